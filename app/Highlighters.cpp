@@ -1,0 +1,213 @@
+// The configured highlighter instances and the choice by extension.
+#include "app/Highlighters.h"
+
+#include <stdexcept>
+
+#include "highlight/SynHighlighterMulti.h"
+
+namespace {
+
+constexpr std::array<std::string_view, THighlighters::kCount> kNames = {
+    "SynPHP",  "MultiPHP", "SynHTML", "SynCSS",      "SynJavaScript", "MultiHTML", "SynPerl",
+    "SynJava", "SynCPP",   "SynXML",  "SynVBScript", "SynSQL",        "MultiASP"};
+
+constexpr TColor kMarkerPurple = RGB(128, 0, 128);
+
+void AddScheme(TSynMultiSyn* multi, const char* name, const char* startExpr, const char* endExpr,
+               TSynCustomHighlighter* highlighter, bool purpleMarker) {
+  TgmScheme* scheme = multi->Schemes()->Add();
+  scheme->SetSchemeName(name);
+  scheme->SetCaseSensitive(false);
+  scheme->SetStartExpr(startExpr);
+  scheme->SetEndExpr(endExpr);
+  scheme->SetHighlighter(highlighter);
+  if (purpleMarker) scheme->MarkerAttri()->SetForeground(kMarkerPurple);
+  scheme->MarkerAttri()->SetBackground(clNone);
+  scheme->MarkerAttri()->SetStyle(0);
+}
+
+}  // namespace
+
+THighlighters::THighlighters(TComponent* owner) : TComponent(owner) {
+  SynPHP = BuildSynPHP();
+  MultiPHP = InsertComponent(std::make_unique<TSynMultiSyn>(this));
+  SynHTML = BuildSynHTML();
+  SynCSS = BuildSynCSS();
+  SynJavaScript = BuildSynJavaScript();
+  MultiHTML = InsertComponent(std::make_unique<TSynMultiSyn>(this));
+  SynPerl = BuildSynPerl();
+  SynJava = BuildSynJava();
+  SynCPP = BuildSynCPP();
+  SynXML = BuildSynXML();
+  SynVBScript = BuildSynVBScript();
+  SynSQL = BuildSynSQL();
+  MultiASP = InsertComponent(std::make_unique<TSynMultiSyn>(this));
+  BuildMultiInstances();
+  RefreshInstanceTable();
+}
+
+THighlighters::~THighlighters() = default;
+
+void THighlighters::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+}
+
+void THighlighters::RefreshInstanceTable() {
+  const std::array<TSynCustomHighlighter*, kCount> all = {
+      SynPHP,  MultiPHP, SynHTML, SynCSS,      SynJavaScript, MultiHTML, SynPerl,
+      SynJava, SynCPP,   SynXML,  SynVBScript, SynSQL,        MultiASP};
+  for (int i = 0; i < kCount; ++i)
+    m_instances[static_cast<size_t>(i)] = {kNames[static_cast<size_t>(i)],
+                                           all[static_cast<size_t>(i)]};
+  for (int i = 0; i < kCount; ++i)
+    if (all[static_cast<size_t>(i)])
+      all[static_cast<size_t>(i)]->SetName(std::string(kNames[static_cast<size_t>(i)]));
+}
+
+void THighlighters::BuildMultiInstances() {
+  MultiHTML->SetDefaultFilter(
+      "HTML (*.htm,*.html, *.htx, *.otm, *.htt, *.shtm, *.shtml, *.stm)|*.htm;*.html;*.htx;*.otm;"
+      "*.htt;*.shtm;*.shtml;*.stm");
+  MultiHTML->SetDefaultHighlighter(SynHTML);
+  MultiHTML->SetDefaultLanguageName("HTML");
+  AddScheme(MultiHTML, "JS1", "<script language=\"javascript\">", "</script>", SynJavaScript, true);
+  AddScheme(MultiHTML, "JS2", "<script language=\"javascript1.1\">", "</script>", SynJavaScript,
+            true);
+  AddScheme(MultiHTML, "JS3", "<script language=\"javascript1.2\">", "</script>", SynJavaScript,
+            true);
+  AddScheme(MultiHTML, "CSS1", "<style type=\"text/css\">", "</style>", SynCSS, true);
+
+  MultiPHP->SetDefaultFilter(
+      "PHP (*.php, *.pht, *.phtml, *.php3, *.phps)|*.php;*.pht;*.phtml;*.php3;*.phps");
+  MultiPHP->SetDefaultHighlighter(MultiHTML);
+  MultiPHP->SetDefaultLanguageName("PHP");
+  AddScheme(MultiPHP, "PHP1", "<\\?", "\\?>", SynPHP, false);
+
+  MultiASP->SetDefaultFilter("ASP (*.asp)|*.asp");
+  MultiASP->SetDefaultHighlighter(MultiHTML);
+  MultiASP->SetDefaultLanguageName("ASP");
+  AddScheme(MultiASP, "ASP1", "<%", "%>", SynVBScript, true);
+}
+
+// ---- the language instances ----
+
+TSynCustomHighlighter* THighlighters::BuildSynPHP() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynHTML() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynCSS() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynPerl() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynJava() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynCPP() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynXML() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynVBScript() {
+  return nullptr;  // language not built yet
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynSQL() {
+  return nullptr;  // language not built yet
+}
+
+void THighlighters::SetSQLDialect(std::string_view dialect) {
+  throw std::invalid_argument("highlighter not available: SynSQL (dialect " + std::string(dialect) +
+                              ")");
+}
+
+// ---- lookup and choice ----
+
+bool THighlighters::IsInstanceName(std::string_view name) {
+  for (std::string_view n : kNames)
+    if (n == name) return true;
+  return false;
+}
+
+TSynCustomHighlighter* THighlighters::Find(std::string_view name) const {
+  for (const TInstance& inst : m_instances)
+    if (inst.name == name) return inst.highlighter;
+  return nullptr;
+}
+
+std::string THighlighters::ExtensionOf(std::string_view path) {
+  size_t nameStart = path.find_last_of('/');
+#ifdef _WIN32
+  const size_t backslash = path.find_last_of("\\:");
+  if (backslash != std::string_view::npos &&
+      (nameStart == std::string_view::npos || backslash > nameStart))
+    nameStart = backslash;
+#endif
+  std::string_view name = nameStart == std::string_view::npos ? path : path.substr(nameStart + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(name.substr(dot));
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return ext;
+}
+
+TSynCustomHighlighter* THighlighters::ForPath(std::string_view path,
+                                              TSynCustomHighlighter* current) const {
+  const std::string ext = ExtensionOf(path);
+  if (ext.empty()) return current;
+  TSynCustomHighlighter* chosen = current;
+  for (const TInstance& inst : m_instances)
+    if (inst.highlighter && inst.highlighter->DefaultFilter().find(ext) != std::string::npos)
+      chosen = inst.highlighter;
+  return chosen;
+}
+
+namespace {
+
+struct TFilterLists {
+  std::string extensions;
+  std::string filters;
+};
+
+TFilterLists BuildFilterLists(
+    const std::array<THighlighters::TInstance, THighlighters::kCount>& all) {
+  TFilterLists lists;
+  for (const auto& inst : all) {
+    if (!inst.highlighter) continue;
+    const std::string& filter = inst.highlighter->DefaultFilter();
+    if (filter.size() <= 1) continue;
+    const size_t bar = filter.find('|');
+    lists.extensions += (bar == std::string::npos ? std::string() : filter.substr(bar + 1)) + ";";
+    lists.filters += "|" + filter;
+  }
+  if (!lists.filters.empty()) lists.filters.erase(0, 1);
+  lists.filters += "|Text (*.txt, *.ini, *.conf, *.diz, *.nfo)|*.txt;*.ini;*.conf;*.diz;*.nfo";
+  return lists;
+}
+
+}  // namespace
+
+std::string THighlighters::OpenFilter() const {
+  const TFilterLists lists = BuildFilterLists(m_instances);
+  return "Supported Types|" + lists.extensions + "|" + lists.filters + "|All Files (*.*)|*.*";
+}
+
+std::string THighlighters::SaveFilter() const {
+  return "All Files (*.*)|*.*|" + BuildFilterLists(m_instances).filters;
+}

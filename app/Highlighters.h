@@ -1,0 +1,84 @@
+// The program's thirteen highlighter instances, configured with its own colours and
+// schemes, in their fixed order, and the choice of an instance by file extension. No Qt, so
+// the command-line tool builds exactly what the main window shows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "highlight/SynHighlighter.h"
+
+class TSynMultiSyn;
+
+class THighlighters : public TComponent {
+ public:
+  static constexpr int kCount = 13;
+
+  struct TInstance {
+    std::string_view name;
+    TSynCustomHighlighter* highlighter;  // none while the language is not built
+  };
+
+  explicit THighlighters(TComponent* owner = nullptr);
+  ~THighlighters() override;
+
+  std::string_view ClassName() const override { return "THighlighters"; }
+
+  // In the fixed order: SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript, MultiHTML, SynPerl,
+  // SynJava, SynCPP, SynXML, SynVBScript, SynSQL, MultiASP.
+  const std::array<TInstance, kCount>& Instances() const { return m_instances; }
+  // The instance of that name, or none (also for a known name whose language is not built).
+  TSynCustomHighlighter* Find(std::string_view name) const;
+  static bool IsInstanceName(std::string_view name);
+
+  // The extension of a path: from the last "." of the file name on, ASCII letters made
+  // small; empty without a dot.
+  static std::string ExtensionOf(std::string_view path);
+  // The automatic choice: the last instance in the fixed order whose whole filter contains
+  // the extension; `current` when none does.
+  TSynCustomHighlighter* ForPath(std::string_view path, TSynCustomHighlighter* current) const;
+
+  // Sets the SQL instance's dialect by name ("sqlSybase", "sqlOracle", ...). Throws
+  // std::invalid_argument for an unknown name or when SQL is not built.
+  void SetSQLDialect(std::string_view dialect);
+
+  // The Open and Save dialog filters built from the instances' filters.
+  std::string OpenFilter() const;
+  std::string SaveFilter() const;
+
+  TSynCustomHighlighter* SynPHP = nullptr;
+  TSynMultiSyn* MultiPHP = nullptr;
+  TSynCustomHighlighter* SynHTML = nullptr;
+  TSynCustomHighlighter* SynCSS = nullptr;
+  TSynCustomHighlighter* SynJavaScript = nullptr;
+  TSynMultiSyn* MultiHTML = nullptr;
+  TSynCustomHighlighter* SynPerl = nullptr;
+  TSynCustomHighlighter* SynJava = nullptr;
+  TSynCustomHighlighter* SynCPP = nullptr;
+  TSynCustomHighlighter* SynXML = nullptr;
+  TSynCustomHighlighter* SynVBScript = nullptr;
+  TSynCustomHighlighter* SynSQL = nullptr;
+  TSynMultiSyn* MultiASP = nullptr;
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  // One builder per language instance: creates, colours and returns it, or none while the
+  // language is not built.
+  TSynCustomHighlighter* BuildSynPHP();
+  TSynCustomHighlighter* BuildSynHTML();
+  TSynCustomHighlighter* BuildSynCSS();
+  TSynCustomHighlighter* BuildSynJavaScript();
+  TSynCustomHighlighter* BuildSynPerl();
+  TSynCustomHighlighter* BuildSynJava();
+  TSynCustomHighlighter* BuildSynCPP();
+  TSynCustomHighlighter* BuildSynXML();
+  TSynCustomHighlighter* BuildSynVBScript();
+  TSynCustomHighlighter* BuildSynSQL();
+  void BuildMultiInstances();
+  void RefreshInstanceTable();
+
+  std::array<TInstance, kCount> m_instances{};
+};

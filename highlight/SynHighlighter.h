@@ -1,0 +1,216 @@
+// The contract between the editor control and a highlighter: token styles, the base
+// highlighter with its style list and change listeners, and the scanning operations that
+// the editor control calls line by line. Everything a highlighter must carry from one line
+// to the next is in its 32-bit line state.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "highlight/Component.h"
+
+// 0x00BBGGRR for an RGB colour, 0x80000000 + n for system colour n, clNone for none.
+using TColor = std::uint32_t;
+
+constexpr TColor RGB(unsigned r, unsigned g, unsigned b) {
+  return r | (g << 8) | (b << 16);
+}
+
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clNavy = 0x800000;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clMaroon = 0x000080;
+inline constexpr TColor clOlive = 0x008080;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clGray = 0x808080;
+inline constexpr TColor clSilver = 0xC0C0C0;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clSystemColor = 0x80000000;
+inline constexpr TColor clWindowText = clSystemColor + 8;
+inline constexpr TColor clWindow = clSystemColor + 5;
+inline constexpr TColor clHighlight = clSystemColor + 13;
+inline constexpr TColor clHighlightText = clSystemColor + 14;
+inline constexpr TColor clBtnFace = clSystemColor + 15;
+inline constexpr TColor clGrayText = clSystemColor + 17;
+
+// Font style set: one byte of flags.
+using TFontStyles = std::uint8_t;
+inline constexpr TFontStyles fsBold = 1;
+inline constexpr TFontStyles fsItalic = 2;
+inline constexpr TFontStyles fsUnderline = 4;
+inline constexpr TFontStyles fsStrikeOut = 8;
+
+// Opaque scanner state at a line boundary.
+using TLineState = std::uint32_t;
+
+using TSynCharSet = std::bitset<256>;
+
+// Builds a character set from a list of single characters and inclusive ranges.
+TSynCharSet CharSetOf(std::string_view chars);
+TSynCharSet CharRange(unsigned first, unsigned last);
+
+// Style roles.
+inline constexpr int SYN_ATTR_COMMENT = 0;
+inline constexpr int SYN_ATTR_IDENTIFIER = 1;
+inline constexpr int SYN_ATTR_KEYWORD = 2;
+inline constexpr int SYN_ATTR_STRING = 3;
+inline constexpr int SYN_ATTR_WHITESPACE = 4;
+inline constexpr int SYN_ATTR_SYMBOL = 5;
+
+class TSynHighlighterAttributes : public TPersistent {
+ public:
+  using ChangeHandler = std::function<void(TSynHighlighterAttributes*)>;
+
+  explicit TSynHighlighterAttributes(std::string name);
+
+  std::string_view ClassName() const override { return "TSynHighlighterAttributes"; }
+  void Assign(const TPersistent& source) override;
+
+  const std::string& Name() const { return m_name; }
+  TColor Background() const { return m_background; }
+  TColor Foreground() const { return m_foreground; }
+  TFontStyles Style() const { return m_style; }
+  void SetBackground(TColor value);
+  void SetForeground(TColor value);
+  void SetStyle(TFontStyles value);
+
+  TColor DefaultBackground() const { return m_defaultBackground; }
+  TColor DefaultForeground() const { return m_defaultForeground; }
+  TFontStyles DefaultStyle() const { return m_defaultStyle; }
+  // A property is worth storing only while it differs from its recorded default.
+  bool BackgroundStored() const { return m_background != m_defaultBackground; }
+  bool ForegroundStored() const { return m_foreground != m_defaultForeground; }
+  bool StyleStored() const { return m_style != m_defaultStyle; }
+  void RecordDefaults();
+
+  void SetOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+  virtual void Changed();
+
+ private:
+  std::string m_name;
+  TColor m_background = clNone;
+  TColor m_foreground = clNone;
+  TFontStyles m_style = 0;
+  TColor m_defaultBackground = 0;
+  TColor m_defaultForeground = 0;
+  TFontStyles m_defaultStyle = 0;
+  ChangeHandler m_onChange;
+};
+
+class TSynCustomHighlighter;
+
+// A change listener is a plain function with the object it serves, so that the pair can be
+// registered and removed again by value.
+using TSynChangeCallback = void (*)(void* object, TSynCustomHighlighter* sender);
+
+class TSynCustomHighlighter : public TComponent {
+ public:
+  explicit TSynCustomHighlighter(TComponent* owner = nullptr);
+  ~TSynCustomHighlighter() override;
+
+  std::string_view ClassName() const override { return "TSynCustomHighlighter"; }
+  void Assign(const TPersistent& source) override;
+
+  // Styles.
+  virtual int StyleCount() const;
+  virtual TSynHighlighterAttributes* StyleAt(int index) const;
+  virtual TSynHighlighterAttributes* StyleForRole(int role) const = 0;
+
+  virtual const std::string& DefaultFilter() const { return m_defaultFilter; }
+  virtual void SetDefaultFilter(std::string value) { m_defaultFilter = std::move(value); }
+
+  virtual TSynCharSet WordCharacters() const;
+  const TSynCharSet& WordBreakChars() const { return m_wordBreakChars; }
+  virtual std::string LanguageName() const { return "<Unknown>"; }
+
+  // Scanning.
+  virtual bool IsLineEnd() const = 0;
+  virtual TLineState SaveLineState() const { return 0; }
+  virtual std::string CurrentTokenText() const = 0;
+  // Length of CurrentTokenText without building it.
+  virtual int CurrentTokenLength() const { return static_cast<int>(CurrentTokenText().size()); }
+  virtual TSynHighlighterAttributes* CurrentTokenStyle() const = 0;
+  virtual int CurrentTokenKind() const = 0;
+  virtual int CurrentTokenStart() const = 0;
+  virtual bool KeywordTest(std::string_view) { return false; }
+  virtual void AdvanceToken() = 0;
+  // `text` is NUL-terminated and stays valid and unchanged until the next BeginLine.
+  virtual void BeginLine(const char* text, int lineNumber) = 0;
+  virtual void RestoreLineState(TLineState) {}
+  virtual void ResetLineState() {}
+
+  void ScanToLineEnd();
+
+  bool Enabled() const { return m_enabled; }
+  void SetEnabled(bool value);
+
+  void AddChangeListener(TSynChangeCallback callback, void* object);
+  void RemoveChangeListener(TSynChangeCallback callback, void* object);
+  // Member-function form: AddChangeListener<&Editor::HighlighterChanged>(editor).
+  template <auto Method, class T>
+  void AddChangeListener(T* object) {
+    AddChangeListener(&MemberThunk<Method, T>, object);
+  }
+  template <auto Method, class T>
+  void RemoveChangeListener(T* object) {
+    RemoveChangeListener(&MemberThunk<Method, T>, object);
+  }
+  void SignalChange();
+
+  // Callback form of SignalChange, so another highlighter can forward its changes here.
+  static void SignalChangeCallback(void* object, TSynCustomHighlighter* sender);
+
+ protected:
+  // Inserts the style at its sorted place and takes ownership. Refuses a duplicate name
+  // (letter case ignored).
+  TSynHighlighterAttributes* AddStyle(std::unique_ptr<TSynHighlighterAttributes> style);
+  // Convenience for constructors: creates, colours and adds a style in one step.
+  TSynHighlighterAttributes* AddStyle(std::string name, TFontStyles style = 0,
+                                      TColor foreground = clNone, TColor background = clNone);
+  void ConnectStyles();
+
+ private:
+  template <auto Method, class T>
+  static void MemberThunk(void* object, TSynCustomHighlighter* sender) {
+    (static_cast<T*>(object)->*Method)(sender);
+  }
+
+  struct Listener {
+    TSynChangeCallback callback;
+    void* object;
+  };
+
+  std::vector<std::unique_ptr<TSynHighlighterAttributes>> m_styles;  // sorted by name
+  std::vector<Listener> m_listeners;
+  std::string m_defaultFilter;
+  TSynCharSet m_wordBreakChars;
+  bool m_enabled = true;
+};
+
+// The highlighter class list: every language registers its class once at start-up.
+struct TSynHighlighterClass {
+  std::string_view name;
+  std::unique_ptr<TSynCustomHighlighter> (*create)();
+};
+
+const std::vector<TSynHighlighterClass>& GetPlaceableHighlighters();
+void RegisterPlaceableHighlighter(const TSynHighlighterClass& cls);
+
+template <class T>
+bool RegisterHighlighterClass(std::string_view name) {
+  RegisterPlaceableHighlighter(
+      {name, []() -> std::unique_ptr<TSynCustomHighlighter> { return std::make_unique<T>(); }});
+  return true;
+}

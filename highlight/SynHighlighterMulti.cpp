@@ -1,0 +1,413 @@
+// Embedded-language highlighter.
+//
+// Two departures from the plain reading of how markers switch, both needed by PHP pages
+// whose script blocks hold PHP blocks (tests: MultiNesting*):
+// - a marker's switch is made when it becomes the current token, so that a nested
+//   highlighter's saved state and the next stretch already see the new scheme;
+// - the saved default state lives across the stretches of one line and into the next line;
+//   when it is unknown, an end marker resets the default highlighter instead of restoring 0.
+#include "highlight/SynHighlighterMulti.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSchemeBits = 5;
+constexpr TLineState kSchemeMask = (1u << kSchemeBits) - 1;
+
+void UpperAscii(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+}  // namespace
+
+// ---- TgmScheme ----
+
+TgmScheme::TgmScheme(TgmSchemes* collection)
+    : m_collection(collection),
+      m_markerAttri(std::make_unique<TSynHighlighterAttributes>("Marker")) {
+  m_markerAttri->SetBackground(clYellow);
+  m_markerAttri->SetStyle(fsBold);
+  m_markerAttri->RecordDefaults();
+  m_markerAttri->SetOnChange([this](TSynHighlighterAttributes*) { Changed(); });
+}
+
+TgmScheme::~TgmScheme() {
+  TSynMultiSyn* owner = m_collection ? m_collection->Owner() : nullptr;
+  TSynCustomHighlighter* previous = m_highlighter;
+  m_highlighter = nullptr;
+  if (owner && previous && previous != owner && !previous->Destroying()) owner->Unhook(previous);
+}
+
+int TgmScheme::Index() const {
+  return m_collection ? m_collection->IndexOf(this) : -1;
+}
+
+std::string TgmScheme::DisplayName() const {
+  if (!m_schemeName.empty()) return m_schemeName;
+  return "TgmScheme";
+}
+
+void TgmScheme::Changed() {
+  if (m_collection) m_collection->Changed();
+}
+
+std::string TgmScheme::ComparedForm(const std::string& expr) const {
+  std::string form = expr;
+  if (!m_caseSensitive) UpperAscii(form);
+  return form;
+}
+
+void TgmScheme::SetCaseSensitive(bool value) {
+  if (m_caseSensitive == value) return;
+  m_caseSensitive = value;
+  m_startRegex.reset();
+  m_endRegex.reset();
+  Changed();
+}
+
+void TgmScheme::SetStartExpr(std::string value) {
+  if (m_startExpr == value) return;
+  const bool differs = ComparedForm(m_startExpr) != ComparedForm(value);
+  m_startExpr = std::move(value);
+  m_startRegex.reset();
+  if (differs) Changed();
+}
+
+void TgmScheme::SetEndExpr(std::string value) {
+  if (m_endExpr == value) return;
+  const bool differs = ComparedForm(m_endExpr) != ComparedForm(value);
+  m_endExpr = std::move(value);
+  m_endRegex.reset();
+  if (differs) Changed();
+}
+
+void TgmScheme::SetHighlighter(TSynCustomHighlighter* value) {
+  if (m_highlighter == value) return;
+  TSynMultiSyn* owner = m_collection ? m_collection->Owner() : nullptr;
+  TSynCustomHighlighter* previous = m_highlighter;
+  m_highlighter = value;
+  if (owner && previous && previous != owner && !previous->Destroying()) owner->Unhook(previous);
+  if (owner && m_highlighter && m_highlighter != owner) owner->Hook(m_highlighter);
+  Changed();
+}
+
+bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
+  return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter && m_highlighter != owner &&
+         m_highlighter->Enabled();
+}
+
+const TRegex& TgmScheme::StartRegex() {
+  if (!m_startRegex) m_startRegex = std::make_unique<TRegex>(ComparedForm(m_startExpr));
+  return *m_startRegex;
+}
+
+const TRegex& TgmScheme::EndRegex() {
+  if (!m_endRegex) m_endRegex = std::make_unique<TRegex>(ComparedForm(m_endExpr));
+  return *m_endRegex;
+}
+
+// ---- TgmSchemes ----
+
+TgmScheme* TgmSchemes::Items(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return m_items[static_cast<size_t>(index)].get();
+}
+
+TgmScheme* TgmSchemes::Add() {
+  m_items.push_back(std::make_unique<TgmScheme>(this));
+  Changed();
+  return m_items.back().get();
+}
+
+void TgmSchemes::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  // Take the scheme out before it dies, so that its farewell sees only the others.
+  std::unique_ptr<TgmScheme> doomed = std::move(m_items[static_cast<size_t>(index)]);
+  m_items.erase(m_items.begin() + index);
+  doomed.reset();
+  Changed();
+}
+
+void TgmSchemes::Clear() {
+  if (m_items.empty()) return;
+  std::vector<std::unique_ptr<TgmScheme>> doomed = std::move(m_items);
+  m_items.clear();
+  doomed.clear();
+  Changed();
+}
+
+int TgmSchemes::IndexOf(const TgmScheme* scheme) const {
+  for (int i = 0; i < Count(); ++i)
+    if (m_items[static_cast<size_t>(i)].get() == scheme) return i;
+  return -1;
+}
+
+void TgmSchemes::Changed() {
+  if (m_owner && !m_owner->Destroying()) m_owner->SignalChange();
+}
+
+// ---- TSynMultiSyn ----
+
+TSynMultiSyn::TSynMultiSyn(TComponent* owner) : TSynCustomHighlighter(owner), m_schemes(this) {}
+
+TSynMultiSyn::~TSynMultiSyn() {
+  BeginDestruction();
+  m_schemes.Clear();
+  SetDefaultHighlighter(nullptr);
+}
+
+void TSynMultiSyn::Hook(TSynCustomHighlighter* highlighter) {
+  highlighter->FreeNotification(this);
+  highlighter->AddChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+}
+
+void TSynMultiSyn::Unhook(TSynCustomHighlighter* highlighter) {
+  // One highlighter may serve several schemes (the three script schemes share one); it stays
+  // hooked while any of them, or the default, still refers to it.
+  bool stillUsed = m_defaultHighlighter == highlighter;
+  for (int i = 0; i < m_schemes.Count(); ++i)
+    stillUsed = stillUsed || m_schemes.Items(i)->m_highlighter == highlighter;
+  if (stillUsed) return;
+  highlighter->RemoveChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+  highlighter->RemoveFreeNotification(this);
+}
+
+void TSynMultiSyn::SetDefaultHighlighter(TSynCustomHighlighter* value) {
+  if (m_defaultHighlighter == value) return;
+  if (value == this)
+    throw ESynMultiError(
+        "It is not good to set the DefaultHighlighter of a SynMultiSyn to the SynMultiSyn "
+        "itself. Please do not try this again");
+  TSynCustomHighlighter* previous = m_defaultHighlighter;
+  m_defaultHighlighter = value;
+  if (previous && !previous->Destroying()) Unhook(previous);
+  if (m_defaultHighlighter) Hook(m_defaultHighlighter);
+  if (!Destroying()) SignalChange();
+}
+
+void TSynMultiSyn::Notification(TComponent* component, TOperation operation) {
+  TSynCustomHighlighter::Notification(component, operation);
+  if (operation != TOperation::opRemove) return;
+  if (component == m_defaultHighlighter) SetDefaultHighlighter(nullptr);
+  for (int i = 0; i < m_schemes.Count(); ++i) {
+    TgmScheme* scheme = m_schemes.Items(i);
+    if (scheme->m_highlighter == component) scheme->SetHighlighter(nullptr);
+  }
+}
+
+TSynCustomHighlighter* TSynMultiSyn::InCharge() const {
+  if (m_currentScheme >= 0) {
+    TgmScheme* scheme = m_schemes.Items(m_currentScheme);
+    if (scheme && scheme->m_highlighter && scheme->m_highlighter != this)
+      return scheme->m_highlighter;
+  }
+  return m_defaultHighlighter;
+}
+
+int TSynMultiSyn::StyleCount() const {
+  return m_schemes.Count();
+}
+
+TSynHighlighterAttributes* TSynMultiSyn::StyleAt(int index) const {
+  TgmScheme* scheme = m_schemes.Items(index);
+  return scheme ? scheme->MarkerAttri() : nullptr;
+}
+
+TSynHighlighterAttributes* TSynMultiSyn::StyleForRole(int role) const {
+  TSynCustomHighlighter* h = InCharge();
+  return h ? h->StyleForRole(role) : nullptr;
+}
+
+TSynCharSet TSynMultiSyn::WordCharacters() const {
+  TSynCustomHighlighter* h = InCharge();
+  return h ? h->WordCharacters() : TSynCustomHighlighter::WordCharacters();
+}
+
+std::string TSynMultiSyn::MarkerText(const TgmMarker& marker) const {
+  return m_line.substr(static_cast<size_t>(marker.position - 1),
+                       static_cast<size_t>(marker.length));
+}
+
+void TSynMultiSyn::FindMarkers() {
+  m_markers.clear();
+  const int lineLength = static_cast<int>(m_line.size());
+  bool anyCaseless = false;
+  for (int i = 0; i < m_schemes.Count(); ++i)
+    anyCaseless = anyCaseless || !m_schemes.Items(i)->CaseSensitive();
+  if (anyCaseless) {
+    m_upperLine = m_line;
+    UpperAscii(m_upperLine);
+  }
+  int offset = 0;
+  int open = -1;
+  if (m_currentScheme >= 0 && m_currentScheme < m_schemes.Count()) open = m_currentScheme;
+  while (offset < lineLength) {
+    if (open >= 0) {
+      TgmScheme* scheme = m_schemes.Items(open);
+      if (!scheme->TakesPart(this)) return;
+      const std::string& subject = scheme->CaseSensitive() ? m_line : m_upperLine;
+      int pos = 0;
+      int len = 0;
+      if (!scheme->EndRegex().Search(std::string_view(subject).substr(static_cast<size_t>(offset)),
+                                     pos, len))
+        return;
+      m_markers.push_back({open, offset + pos + 1, len, false});
+      offset += pos + len;
+      open = -1;
+    } else {
+      bool found = false;
+      for (int i = 0; i < m_schemes.Count() && !found; ++i) {
+        TgmScheme* scheme = m_schemes.Items(i);
+        if (!scheme->TakesPart(this)) continue;
+        const std::string& subject = scheme->CaseSensitive() ? m_line : m_upperLine;
+        int pos = 0;
+        int len = 0;
+        if (!scheme->StartRegex().Search(
+                std::string_view(subject).substr(static_cast<size_t>(offset)), pos, len))
+          continue;
+        m_markers.push_back({i, offset + pos + 1, len, true});
+        offset += pos + len;
+        open = i;
+        found = true;
+      }
+      if (!found) return;
+    }
+  }
+}
+
+void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
+  m_line.assign(text ? text : "");
+  FindMarkers();
+  // The saved default state survives the stretches of one line and the step to the next.
+  if (lineNumber != m_lineNumber && lineNumber != m_lineNumber + 1) {
+    m_savedDefaultState = 0;
+    m_savedDefaultKnown = false;
+  }
+  m_lineNumber = lineNumber;
+  m_currentMarker = -1;
+  m_run = 1;
+  m_tokenPos = 0;
+  m_markerCursor = 0;
+  m_stretchStart = 0;
+  m_stretchDue = false;
+  AdvanceToken();
+}
+
+void TSynMultiSyn::SwitchAtMarker(const TgmMarker& marker) {
+  if (marker.isOpenMarker) {
+    m_savedDefaultState = m_defaultHighlighter->SaveLineState();
+    m_savedDefaultKnown = true;
+    m_currentScheme = marker.schemeIndex;
+  } else {
+    m_currentScheme = -1;
+    if (m_savedDefaultKnown)
+      m_defaultHighlighter->RestoreLineState(m_savedDefaultState);
+    else
+      m_defaultHighlighter->ResetLineState();
+  }
+}
+
+void TSynMultiSyn::AdvanceWithoutDefault() {
+  if (m_run == 1) {
+    m_run = static_cast<int>(m_line.size()) + 2;
+  } else {
+    ++m_run;
+  }
+}
+
+void TSynMultiSyn::AdvanceToken() {
+  if (!m_defaultHighlighter) {
+    AdvanceWithoutDefault();
+    return;
+  }
+  if (m_currentMarker >= 0) {
+    m_currentMarker = -1;
+    m_stretchDue = true;
+  }
+  if (m_markerCursor < static_cast<int>(m_markers.size())) {
+    const TgmMarker& marker = m_markers[static_cast<size_t>(m_markerCursor)];
+    if (marker.position <= m_run) {
+      m_currentMarker = m_markerCursor;
+      m_tokenPos = m_run - 1;
+      m_run += marker.length;
+      ++m_markerCursor;
+      m_stretchStart = marker.position + marker.length - 1;
+      SwitchAtMarker(marker);
+      return;
+    }
+  }
+  TSynCustomHighlighter* inCharge = InCharge();
+  if (m_stretchDue || m_run == 1) {
+    const size_t from = static_cast<size_t>(m_run - 1);
+    size_t to = m_line.size();
+    if (m_markerCursor < static_cast<int>(m_markers.size()))
+      to = static_cast<size_t>(m_markers[static_cast<size_t>(m_markerCursor)].position - 1);
+    m_stretch.assign(m_line, from, to - from);
+    m_stretchDue = false;
+    inCharge->BeginLine(m_stretch.c_str(), m_lineNumber);
+  } else {
+    inCharge->AdvanceToken();
+  }
+  m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+  m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+}
+
+bool TSynMultiSyn::IsLineEnd() const {
+  if (m_currentMarker >= 0) return false;
+  if (m_defaultHighlighter) return InCharge()->IsLineEnd();
+  return m_run > static_cast<int>(m_line.size()) + 2;
+}
+
+std::string TSynMultiSyn::CurrentTokenText() const {
+  if (!m_defaultHighlighter) return m_line;
+  return m_line.substr(static_cast<size_t>(m_tokenPos), static_cast<size_t>(CurrentTokenLength()));
+}
+
+int TSynMultiSyn::CurrentTokenLength() const {
+  if (!m_defaultHighlighter) return static_cast<int>(m_line.size());
+  return std::max(0, m_run - m_tokenPos - 1);
+}
+
+TSynHighlighterAttributes* TSynMultiSyn::CurrentTokenStyle() const {
+  if (m_currentMarker >= 0) {
+    TgmScheme* scheme =
+        m_schemes.Items(m_markers[static_cast<size_t>(m_currentMarker)].schemeIndex);
+    return scheme ? scheme->MarkerAttri() : nullptr;
+  }
+  TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
+  return h ? h->CurrentTokenStyle() : nullptr;
+}
+
+int TSynMultiSyn::CurrentTokenKind() const {
+  if (m_currentMarker >= 0) return 0;
+  TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
+  return h ? h->CurrentTokenKind() : 0;
+}
+
+TLineState TSynMultiSyn::SaveLineState() const {
+  const int scheme = m_defaultHighlighter ? m_currentScheme : -1;
+  TLineState state = static_cast<TLineState>(scheme + 2) & kSchemeMask;
+  TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
+  if (h) state |= h->SaveLineState() << kSchemeBits;
+  return state;
+}
+
+void TSynMultiSyn::RestoreLineState(TLineState value) {
+  if (value == 0) return;
+  int scheme = static_cast<int>(value & kSchemeMask) - 2;
+  // A state from another configuration names no usable scheme: the default takes over.
+  TgmScheme* item = m_schemes.Items(scheme);
+  if (!item || !item->m_highlighter || item->m_highlighter == this) scheme = -1;
+  m_currentScheme = scheme;
+  TSynCustomHighlighter* h = InCharge();
+  if (h) h->RestoreLineState(value >> kSchemeBits);
+}
+
+void TSynMultiSyn::ResetLineState() {
+  m_currentScheme = -1;
+  m_savedDefaultState = 0;
+  m_savedDefaultKnown = false;
+  if (m_defaultHighlighter) m_defaultHighlighter->ResetLineState();
+}

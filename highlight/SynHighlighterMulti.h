@@ -1,0 +1,161 @@
+// The embedded-language highlighter: cuts each line at the block markers of its schemes and
+// lets the highlighter in charge of each stretch scan it. The line state packs the scheme in
+// charge (five bits) with that highlighter's own state, so blocks continue across lines and
+// these highlighters nest.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+#include "platform/regex/Regex.h"
+
+class TSynMultiSyn;
+class TgmSchemes;
+
+class ESynMultiError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One block kind: where it starts and ends, who scans it, how its markers look.
+class TgmScheme {
+ public:
+  explicit TgmScheme(TgmSchemes* collection);
+  ~TgmScheme();
+  TgmScheme(const TgmScheme&) = delete;
+  TgmScheme& operator=(const TgmScheme&) = delete;
+
+  bool CaseSensitive() const { return m_caseSensitive; }
+  void SetCaseSensitive(bool value);
+  const std::string& StartExpr() const { return m_startExpr; }
+  void SetStartExpr(std::string value);
+  const std::string& EndExpr() const { return m_endExpr; }
+  void SetEndExpr(std::string value);
+  TSynCustomHighlighter* Highlighter() const { return m_highlighter; }
+  void SetHighlighter(TSynCustomHighlighter* value);
+  TSynHighlighterAttributes* MarkerAttri() const { return m_markerAttri.get(); }
+  // Copies the given style's values into the marker style.
+  void SetMarkerAttri(const TSynHighlighterAttributes& value) { m_markerAttri->Assign(value); }
+  const std::string& SchemeName() const { return m_schemeName; }
+  void SetSchemeName(std::string value) { m_schemeName = std::move(value); }
+  std::string DisplayName() const;
+  int Index() const;
+
+  // Whether the scheme can be entered at all.
+  bool TakesPart(const TSynMultiSyn* owner) const;
+  // The compiled expressions in their compared form, built on first use.
+  const TRegex& StartRegex();
+  const TRegex& EndRegex();
+
+ private:
+  friend class TSynMultiSyn;
+  void Changed();
+  std::string ComparedForm(const std::string& expr) const;
+
+  TgmSchemes* m_collection;
+  bool m_caseSensitive = true;
+  std::string m_startExpr;
+  std::string m_endExpr;
+  TSynCustomHighlighter* m_highlighter = nullptr;
+  std::unique_ptr<TSynHighlighterAttributes> m_markerAttri;
+  std::string m_schemeName;
+  std::unique_ptr<TRegex> m_startRegex;
+  std::unique_ptr<TRegex> m_endRegex;
+};
+
+class TgmSchemes {
+ public:
+  explicit TgmSchemes(TSynMultiSyn* owner) : m_owner(owner) {}
+  TSynMultiSyn* Owner() const { return m_owner; }
+  int Count() const { return static_cast<int>(m_items.size()); }
+  TgmScheme* Items(int index) const;
+  TgmScheme* Add();
+  void Delete(int index);
+  void Clear();
+  int IndexOf(const TgmScheme* scheme) const;
+
+ private:
+  friend class TgmScheme;
+  void Changed();
+  TSynMultiSyn* m_owner;
+  std::vector<std::unique_ptr<TgmScheme>> m_items;
+};
+
+struct TgmMarker {
+  int schemeIndex;
+  int position;  // 1-based
+  int length;
+  bool isOpenMarker;
+};
+
+class TSynMultiSyn : public TSynCustomHighlighter {
+ public:
+  explicit TSynMultiSyn(TComponent* owner = nullptr);
+  ~TSynMultiSyn() override;
+
+  std::string_view ClassName() const override { return "TSynMultiSyn"; }
+
+  TgmSchemes* Schemes() { return &m_schemes; }
+  const TgmSchemes* Schemes() const { return &m_schemes; }
+  TSynCustomHighlighter* DefaultHighlighter() const { return m_defaultHighlighter; }
+  void SetDefaultHighlighter(TSynCustomHighlighter* value);
+  const std::string& DefaultLanguageName() const { return m_defaultLanguageName; }
+  void SetDefaultLanguageName(std::string value) { m_defaultLanguageName = std::move(value); }
+
+  int StyleCount() const override;
+  TSynHighlighterAttributes* StyleAt(int index) const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  TSynCharSet WordCharacters() const override;
+  std::string LanguageName() const override { return "General Multi-Highlighter"; }
+
+  bool IsLineEnd() const override;
+  TLineState SaveLineState() const override;
+  std::string CurrentTokenText() const override;
+  int CurrentTokenLength() const override;
+  TSynHighlighterAttributes* CurrentTokenStyle() const override;
+  int CurrentTokenKind() const override;
+  int CurrentTokenStart() const override { return m_tokenPos; }
+  void AdvanceToken() override;
+  void BeginLine(const char* text, int lineNumber) override;
+  void RestoreLineState(TLineState value) override;
+  void ResetLineState() override;
+
+  // The markers found in the current line, in line order.
+  const std::vector<TgmMarker>& Markers() const { return m_markers; }
+  std::string MarkerText(const TgmMarker& marker) const;
+  int CurrentScheme() const { return m_currentScheme; }
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
+ private:
+  friend class TgmScheme;
+  friend class TgmSchemes;
+  TSynCustomHighlighter* InCharge() const;
+  void FindMarkers();
+  void SwitchAtMarker(const TgmMarker& marker);
+  void Hook(TSynCustomHighlighter* highlighter);
+  void Unhook(TSynCustomHighlighter* highlighter);
+  void AdvanceWithoutDefault();
+
+  TgmSchemes m_schemes;
+  TSynCustomHighlighter* m_defaultHighlighter = nullptr;
+  std::string m_defaultLanguageName;
+
+  std::vector<TgmMarker> m_markers;
+  int m_markerCursor = 0;
+  int m_currentMarker = -1;  // index into m_markers while a marker is the current token
+  int m_currentScheme = -1;
+  TLineState m_savedDefaultState = 0;
+  bool m_savedDefaultKnown = false;
+  std::string m_line;
+  std::string m_upperLine;
+  int m_lineNumber = -2;
+  std::string m_stretch;
+  int m_stretchStart = 0;  // 0-based column of the current stretch's first character
+  bool m_stretchDue = false;
+  int m_tokenPos = 0;
+  int m_run = 1;  // 1-based index of the character after the current token
+};

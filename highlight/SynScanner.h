@@ -1,0 +1,49 @@
+// The scan state every language highlighter shares: the caller's NUL-terminated line, the
+// scan position, the current token and a one-byte line state. Languages add their dispatch
+// table and rules; they never allocate while scanning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+
+class TSynScanner : public TSynCustomHighlighter {
+ public:
+  // `endOfLineKind` is the language's EndOfLine code; `initialState` its ResetLineState value.
+  TSynScanner(TComponent* owner, int endOfLineKind, TLineState initialState);
+
+  bool IsLineEnd() const override { return m_tokenKind == m_endOfLineKind; }
+  std::string CurrentTokenText() const override;
+  int CurrentTokenLength() const override { return m_run - m_tokenPos; }
+  int CurrentTokenKind() const override { return m_tokenKind; }
+  int CurrentTokenStart() const override { return m_tokenPos; }
+  // The style drawn for the current kind, from the table filled by SetKindStyle.
+  TSynHighlighterAttributes* CurrentTokenStyle() const override;
+
+  void BeginLine(const char* text, int lineNumber) override;
+  // Languages whose state is one byte keep these; wider ones override them.
+  TLineState SaveLineState() const override { return m_range; }
+  void RestoreLineState(TLineState value) override { m_range = value & 0xFF; }
+  void ResetLineState() override { m_range = m_initialState; }
+
+ protected:
+  void SetKindStyle(int kind, TSynHighlighterAttributes* style);
+  // Byte at an offset from the scan position; the caller never looks past the NUL.
+  unsigned char At(int offset = 0) const {
+    return static_cast<unsigned char>(m_line[m_run + offset]);
+  }
+
+  const char* m_line = "";
+  int m_run = 0;
+  int m_tokenPos = 0;
+  int m_tokenKind = 0;
+  int m_lineNumber = 0;
+  TLineState m_range = 0;
+
+ private:
+  int m_endOfLineKind;
+  TLineState m_initialState;
+  std::vector<TSynHighlighterAttributes*> m_kindStyles;
+};

@@ -1,0 +1,34 @@
+// The regular-expression engine: a thin adapter over PCRE2 (8-bit, JIT where the machine
+// has it). An expression is compiled once and searched as often as needed.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+class ERegexError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TRegex {
+ public:
+  // Compiles the expression with the engine's default modes; an invalid one raises
+  // ERegexError with a message that names the expression.
+  explicit TRegex(std::string_view expression);
+  ~TRegex();
+  TRegex(const TRegex&) = delete;
+  TRegex& operator=(const TRegex&) = delete;
+
+  const std::string& Expression() const { return m_expression; }
+
+  // Leftmost match in `subject`. An empty match counts as none, so every match found moves a
+  // search forward. On success, `position` is the 0-based offset and `length` > 0.
+  bool Search(std::string_view subject, int& position, int& length) const;
+
+ private:
+  struct TImpl;
+  std::string m_expression;
+  std::unique_ptr<TImpl> m_impl;
+};

@@ -1,0 +1,178 @@
+// Golden files: every example under examples/<instance>/ is dumped with the tool's own JSON
+// writer and compared with its .tokens file. Each example also checks that CR LF, LF and CR
+// files give the same tokens, and (where the whole state is in the line state) that a
+// line-by-line scan from the stored start states gives the continuous scan's tokens. A file
+// "kinds" in an instance folder lists the token kinds its examples must use between them.
+//
+// On a difference the test writes x.tokens.new beside the example; promote.sh accepts them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/Highlighters.h"
+#include "highlight/SynHighlighterMulti.h"
+#include "tools/TokenDump.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string WithBreaks(const std::vector<std::string>& lines, const char* brk) {
+  std::string out;
+  for (const auto& l : lines) out += l + brk;
+  return out;
+}
+
+// Collects the tokens of each line as text, and the kinds seen.
+class TCollectSink : public TTokenSink {
+ public:
+  std::vector<std::string> lines;
+  std::set<int> kinds;
+  void LineBegin(int, TLineState, const std::string&) override { lines.emplace_back(); }
+  void Token(int start, int kind, const std::string& text,
+             const TSynHighlighterAttributes* style) override {
+    kinds.insert(kind);
+    lines.back() += std::to_string(start) + "," + std::to_string(kind) + "," + text + "," +
+                    (style ? style->Name() : "-") + ";";
+  }
+  void LineEnd(TLineState end) override { lines.back() += "|" + std::to_string(end); }
+};
+
+int FirstDifferentLine(const std::string& a, const std::string& b) {
+  std::istringstream sa(a), sb(b);
+  std::string la, lb;
+  int n = 1;
+  while (true) {
+    const bool ha = static_cast<bool>(std::getline(sa, la));
+    const bool hb = static_cast<bool>(std::getline(sb, lb));
+    if (!ha && !hb) return 0;
+    if (ha != hb || la != lb) return n;
+    ++n;
+  }
+}
+
+void CheckLineByLine(TSynCustomHighlighter* h, const std::vector<std::string>& lines,
+                     const std::vector<std::string>& continuous, const std::string& where) {
+  // Start states from the full re-scan, then every line on its own.
+  std::vector<TLineState> starts;
+  h->ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    starts.push_back(h->SaveLineState());
+    h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h->ScanToLineEnd();
+  }
+  for (size_t k = lines.size(); k-- > 0;) {
+    h->RestoreLineState(starts[k]);
+    TCollectSink one;
+    one.LineBegin(0, 0, lines[k]);
+    h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    while (!h->IsLineEnd()) {
+      one.Token(h->CurrentTokenStart(), h->CurrentTokenKind(), h->CurrentTokenText(),
+                h->CurrentTokenStyle());
+      h->AdvanceToken();
+    }
+    one.LineEnd(h->SaveLineState());
+    if (one.lines[0] != continuous[k]) {
+      ADD_FAILURE() << where << ":" << k + 1
+                    << ": line scanned alone differs\n  alone:      " << one.lines[0]
+                    << "\n  continuous: " << continuous[k];
+      return;
+    }
+  }
+}
+
+void RunInstance(const fs::path& dir) {
+  std::string folder = dir.filename().string();
+  std::string name = folder;
+  std::string dialect;
+  if (const size_t at = folder.find('@'); at != std::string::npos) {
+    name = folder.substr(0, at);
+    dialect = folder.substr(at + 1);
+  }
+  THighlighters all;
+  TSynCustomHighlighter* h = all.Find(name);
+  if (!h) GTEST_SKIP() << name << " is not built";
+  if (!dialect.empty()) all.SetSQLDialect(dialect);
+  const bool stateInLine = dynamic_cast<TSynMultiSyn*>(h) == nullptr;
+
+  std::set<int> kindsSeen;
+  std::vector<fs::path> examples;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string fn = entry.path().filename().string();
+    if (!entry.is_regular_file() || fn == "kinds" || fn.ends_with(".tokens") ||
+        fn.ends_with(".new"))
+      continue;
+    examples.push_back(entry.path());
+  }
+  std::sort(examples.begin(), examples.end());
+  for (const fs::path& example : examples) {
+    const std::string where = example.string();
+    const std::vector<std::string> lines = SplitLines(ReadFile(example));
+    const std::string dump = DumpJson(h, lines);
+    const fs::path golden = example.string() + ".tokens";
+    const fs::path fresh = example.string() + ".tokens.new";
+    if (!fs::exists(golden)) {
+      std::ofstream(fresh, std::ios::binary) << dump;
+      ADD_FAILURE() << where << ":1: no golden file; wrote " << fresh.string();
+    } else if (const std::string expected = ReadFile(golden); expected != dump) {
+      std::ofstream(fresh, std::ios::binary) << dump;
+      ADD_FAILURE() << golden.string() << ":" << FirstDifferentLine(expected, dump)
+                    << ": tokens differ; wrote " << fresh.string();
+    } else {
+      fs::remove(fresh);
+    }
+
+    TCollectSink continuous;
+    ScanLines(h, lines, continuous);
+    kindsSeen.insert(continuous.kinds.begin(), continuous.kinds.end());
+    for (const char* brk : {"\r\n", "\n", "\r"}) {
+      TCollectSink other;
+      ScanLines(h, SplitLines(WithBreaks(lines, brk)), other);
+      EXPECT_EQ(other.lines, continuous.lines) << where << ": line breaks change the tokens";
+    }
+    if (stateInLine) CheckLineByLine(h, lines, continuous.lines, where);
+  }
+
+  if (fs::exists(dir / "kinds")) {
+    std::istringstream in(ReadFile(dir / "kinds"));
+    int kind;
+    while (in >> kind)
+      EXPECT_TRUE(kindsSeen.count(kind)) << dir.string() << ": no example uses kind " << kind;
+  }
+}
+
+const bool kRegistered = [] {
+  const fs::path root = fs::path(QM_SOURCE_DIR) / "tests" / "highlight" / "examples";
+  if (!fs::exists(root)) return false;
+  std::vector<fs::path> dirs;
+  for (const auto& entry : fs::directory_iterator(root))
+    if (entry.is_directory()) dirs.push_back(entry.path());
+  std::sort(dirs.begin(), dirs.end());
+  for (const fs::path& dir : dirs) {
+    std::string testName = dir.filename().string();
+    for (char& c : testName)
+      if (c == '@') c = '_';
+    testing::RegisterTest("Golden", testName.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                          [dir]() -> testing::Test* {
+                            struct T : testing::Test {
+                              fs::path d;
+                              explicit T(fs::path p) : d(std::move(p)) {}
+                              void TestBody() override { RunInstance(d); }
+                            };
+                            return new T(dir);
+                          });
+  }
+  return true;
+}();
+
+}  // namespace

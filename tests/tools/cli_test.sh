@@ -1,0 +1,38 @@
+#!/bin/bash
+# Command-line behaviour of quillmere-highlight: exit codes and messages.
+set -u
+tool="$1"
+dir="$2"
+fail=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+expect() {  # expect NAME STATUS PATTERN -- command...
+  local name="$1" want="$2" pattern="$3"
+  shift 4
+  "$@" >"$tmp/out" 2>"$tmp/err"
+  local got=$?
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: exit $got, wanted $want"; cat "$tmp/err"; fail=1; return
+  fi
+  if [ -n "$pattern" ] && ! grep -q -- "$pattern" "$tmp/out" "$tmp/err"; then
+    echo "FAIL $name: output lacks '$pattern'"; cat "$tmp/out" "$tmp/err"; fail=1; return
+  fi
+  echo "ok $name"
+}
+
+printf 'a\r\nb\n' >"$tmp/plain.txt"
+expect help 0 "usage: quillmere-highlight" -- "$tool" --help
+expect bad-option 2 "usage:" -- "$tool" --bogus
+expect bad-format 2 "usage:" -- "$tool" --format xml "$tmp/plain.txt"
+expect unknown-name 2 "unknown highlighter" -- "$tool" --highlighter Nothing "$tmp/plain.txt"
+expect missing-file 1 "$tmp/none.txt: No such file or directory" -- "$tool" "$tmp/none.txt"
+chmod 000 "$tmp/plain.txt"
+if [ "$(id -u)" != 0 ]; then
+  expect unreadable 1 "Permission denied" -- "$tool" "$tmp/plain.txt"
+fi
+chmod 644 "$tmp/plain.txt"
+expect auto-plain 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "$tool" --auto "$tmp/plain.txt"
+expect stdin 0 '{"line":0,"start":0,"end":0,"tokens":\[\[0,0,"a",null\]\]}' -- "$tool" "$tmp/plain.txt"
+expect html 0 '<!DOCTYPE html>' -- "$tool" --format html "$tmp/plain.txt"
+exit $fail

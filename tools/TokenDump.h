@@ -1,0 +1,65 @@
+// One scan, several sinks: the JSON-lines token dump, the HTML export and the golden tests
+// all read tokens through ScanLines, a full re-scan in the order the editor control uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+
+// Splits at CR LF, LF or CR; a break after the last line starts no further line.
+std::vector<std::string> SplitLines(std::string_view data);
+
+class TTokenSink {
+ public:
+  virtual ~TTokenSink() = default;
+  virtual void LineBegin(int line, TLineState start, const std::string& text) = 0;
+  virtual void Token(int start, int kind, const std::string& text,
+                     const TSynHighlighterAttributes* style) = 0;
+  virtual void LineEnd(TLineState end) = 0;
+};
+
+// Full re-scan: reset, then for each line store its start state, scan it to its end.
+// Without a highlighter every line is one plain token and every state 0.
+void ScanLines(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines,
+               TTokenSink& sink);
+
+// {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
+class TJsonTokenSink : public TTokenSink {
+ public:
+  explicit TJsonTokenSink(std::string& out) : m_out(out) {}
+  void LineBegin(int line, TLineState start, const std::string& text) override;
+  void Token(int start, int kind, const std::string& text,
+             const TSynHighlighterAttributes* style) override;
+  void LineEnd(TLineState end) override;
+
+ private:
+  std::string& m_out;
+  std::string m_tokens;  // the line's tokens, written after its end state
+};
+
+// A standalone HTML page: each token a span in its style's colours.
+class THtmlTokenSink : public TTokenSink {
+ public:
+  THtmlTokenSink(std::string& out, const TSynCustomHighlighter* highlighter, std::string title);
+  void LineBegin(int line, TLineState start, const std::string& text) override;
+  void Token(int start, int kind, const std::string& text,
+             const TSynHighlighterAttributes* style) override;
+  void LineEnd(TLineState end) override;
+  void Finish();
+
+ private:
+  std::string& m_out;
+  TColor m_pageBackground;
+  const std::string* m_line = nullptr;
+  std::vector<std::uint8_t> m_units;  // DisplayUnits of the line
+};
+
+std::string DumpJson(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines);
+std::string ExportHtml(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines,
+                       const std::string& title);
+
+// CSS colour text (#rrggbb) of a colour, resolving the system colours the program uses.
+std::string CssColor(TColor color);

@@ -1,0 +1,140 @@
+// quillmere-highlight: runs one of the program's configured highlighters over a file and
+// prints its tokens as JSON lines or the file as an HTML page.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Highlighters.h"
+#include "tools/TokenDump.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillmere-highlight [--highlighter NAME | --auto] [--sql-dialect DIALECT]\n"
+    "                           [--format json|html] [FILE]\n"
+    "\n"
+    "Highlights FILE (or standard input) and prints one JSON object per line, or with\n"
+    "--format html a standalone HTML page.\n"
+    "\n"
+    "  --highlighter NAME  one of SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript,\n"
+    "                      MultiHTML, SynPerl, SynJava, SynCPP, SynXML, SynVBScript,\n"
+    "                      SynSQL, MultiASP\n"
+    "  --auto              choose by the file's extension (the default)\n"
+    "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
+    "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
+    "                      sqlMSSQL2K)\n"
+    "  --format F          json (the default) or html\n"
+    "  --help              show this text\n";
+
+int UsageError(const std::string& message) {
+  std::cerr << "quillmere-highlight: " << message << "\n" << kUsage;
+  return 2;
+}
+
+bool ReadAll(std::FILE* f, std::string& data) {
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  return !std::ferror(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string name;
+  bool automatic = false;
+  std::string dialect;
+  std::string format = "json";
+  std::string file;
+  bool haveFile = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (arg == "--highlighter") {
+      if (!value(name)) return UsageError("--highlighter needs a name");
+    } else if (arg == "--auto") {
+      automatic = true;
+    } else if (arg == "--sql-dialect") {
+      if (!value(dialect)) return UsageError("--sql-dialect needs a dialect");
+    } else if (arg == "--format") {
+      if (!value(format)) return UsageError("--format needs json or html");
+      if (format != "json" && format != "html") return UsageError("unknown format: " + format);
+    } else if (arg == "--") {
+      if (i + 1 < argc) file = argv[++i], haveFile = true;
+      if (i + 1 < argc) return UsageError("more than one file");
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option: " + arg);
+    } else {
+      if (haveFile) return UsageError("more than one file");
+      file = arg;
+      haveFile = true;
+    }
+  }
+  if (automatic && !name.empty()) return UsageError("--highlighter and --auto exclude each other");
+  if (!name.empty() && !THighlighters::IsInstanceName(name))
+    return UsageError("unknown highlighter: " + name);
+
+  try {
+    THighlighters highlighters;
+    if (!dialect.empty()) {
+      try {
+        highlighters.SetSQLDialect(dialect);
+      } catch (const std::invalid_argument& e) {
+        return UsageError(e.what());
+      }
+    }
+    TSynCustomHighlighter* h = nullptr;
+    if (!name.empty()) {
+      h = highlighters.Find(name);
+      if (!h) {
+        std::cerr << "quillmere-highlight: highlighter not available: " << name << "\n";
+        return 1;
+      }
+    } else {
+      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr);
+    }
+
+    std::string data;
+    if (haveFile) {
+      std::FILE* f = std::fopen(file.c_str(), "rb");
+      if (!f) {
+        std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(errno) << "\n";
+        return 1;
+      }
+      const bool ok = ReadAll(f, data);
+      const int err = errno;
+      std::fclose(f);
+      if (!ok) {
+        std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(err) << "\n";
+        return 1;
+      }
+    } else if (!ReadAll(stdin, data)) {
+      std::cerr << "quillmere-highlight: standard input: " << std::strerror(errno) << "\n";
+      return 1;
+    }
+
+    const std::vector<std::string> lines = SplitLines(data);
+    const std::string out = format == "html"
+                                ? ExportHtml(h, lines, haveFile ? file : "standard input")
+                                : DumpJson(h, lines);
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+      std::cerr << "quillmere-highlight: standard output: " << std::strerror(errno) << "\n";
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "quillmere-highlight: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
