@@ -291,7 +291,9 @@ void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   m_tokenPos = 0;
   m_markerCursor = 0;
   m_stretchStart = 0;
-  m_stretchDue = false;
+  // The first stretch is due. (Asking "is the run position still 1?" instead would begin
+  // the line again and again after an empty first token.)
+  m_stretchDue = true;
   AdvanceToken();
 }
 
@@ -339,7 +341,7 @@ void TSynMultiSyn::AdvanceToken() {
     }
   }
   TSynCustomHighlighter* inCharge = InCharge();
-  if (m_stretchDue || m_run == 1) {
+  if (m_stretchDue) {
     const size_t from = static_cast<size_t>(m_run - 1);
     size_t to = m_line.size();
     if (m_markerCursor < static_cast<int>(m_markers.size()))

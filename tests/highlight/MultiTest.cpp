@@ -291,3 +291,22 @@ TEST(Regex, EmptyMatchesCountAsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Multi, EmptyFirstTokenOfANestedHighlighterEndsTheLine) {
+  // The inner page highlighter has no default, so an empty line is one empty token.
+  TSynMultiSyn inner;
+  TSynMultiSyn outer;
+  outer.SetDefaultHighlighter(&inner);
+  outer.RestoreLineState(0x05CECECE);
+  outer.BeginLine("", 0);
+  int tokens = 0;
+  while (!outer.IsLineEnd() && tokens < 10) {
+    ++tokens;
+    outer.AdvanceToken();
+  }
+  EXPECT_EQ(tokens, 1);
+}
+
+}  // namespace
