@@ -48,7 +48,8 @@ std::vector<TToken> ScanLine(TSynCustomHighlighter& h, const std::string& line, 
     if (tokens.size() > limit) Fail("the scan does not end", who, number);
     TToken t{h.CurrentTokenStart(), h.CurrentTokenKind(), h.CurrentTokenText(),
              h.CurrentTokenStyle()};
-    if (t.start != static_cast<int>(pos)) Fail("a token does not start where the last ended", who, number);
+    if (t.start != static_cast<int>(pos))
+      Fail("a token does not start where the last ended", who, number);
     if (static_cast<int>(t.text.size()) != h.CurrentTokenLength())
       Fail("CurrentTokenLength differs from the text", who, number);
     if (pos + t.text.size() > visible) Fail("a token runs past the line", who, number);
