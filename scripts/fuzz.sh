@@ -10,10 +10,10 @@ cmake --build build-fuzz --target highlighter_fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 # Seed with the golden examples so the run starts from real text.
-find tests/highlight/examples -type f ! -name '*.tokens' ! -name kinds | while read -r f; do
+find tests/highlight/examples tests/highlight/samples -type f 2>/dev/null ! -name '*.tokens' ! -name kinds | while read -r f; do
   for i in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
     { printf "\\$(printf %03o "$i")\\000\\000\\000\\000\\000"; head -c 4000 "$f"; } >"$corpus/$(basename "$f").$i"
   done
-done
+done || true
 build-fuzz/tests/fuzz/highlighter_fuzz -max_total_time="$seconds" -timeout=10 \
     -artifact_prefix=build-fuzz/ "$corpus"
