@@ -3,6 +3,9 @@
 // the ampersand rule can return the reference as a token of its own.
 #include "highlight/languages/SynHighlighterHtml.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynHTMLSyn>("TSynHTMLSyn");
@@ -91,6 +94,33 @@ const std::array<bool, 256>& TextStops() {
     return s;
   }();
   return stops;
+}
+
+// Characters that end an attribute name or other word inside a tag.
+const std::array<bool, 256>& IdentifierStops() {
+  static const std::array<bool, 256> stops = [] {
+    std::array<bool, 256> s{};
+    for (int c = 0; c <= 32; ++c) s[static_cast<size_t>(c)] = true;
+    s['"'] = true;
+    s['='] = true;
+    s['>'] = true;
+    return s;
+  }();
+  return stops;
+}
+
+// The entity table split by the letter after "&" (small), each list in table order, so that
+// the first match is the one a walk of the whole table finds.
+using TEntityLists = std::array<std::vector<std::int16_t>, 256>;
+const TEntityLists& EntitiesByLetter() {
+  static const TEntityLists lists = [] {
+    TEntityLists l;
+    for (size_t i = 0; i < kEntities.size(); ++i)
+      l[LowerAscii(static_cast<unsigned char>(kEntities[i][1]))].push_back(
+          static_cast<std::int16_t>(i));
+    return l;
+  }();
+  return lists;
 }
 
 }  // namespace
@@ -256,8 +286,10 @@ void TSynHTMLSyn::EndOfLineRule() {
 }
 
 void TSynHTMLSyn::SpaceRule() {
-  ++m_run;
-  while (IsFollowingSpace(At())) ++m_run;
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (IsFollowingSpace(line[run])) ++run;
+  m_run = run;
   m_tokenKind = Space;
 }
 
@@ -279,15 +311,12 @@ void TSynHTMLSyn::StringRule() {
   } else {
     m_tokenKind = String;
   }
-  ++m_run;
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
   // The string ends with its line when no closing quote follows; nothing records it.
-  while (!IsLineBreakOrEnd(At())) {
-    if (At() == '"') {
-      ++m_run;
-      return;
-    }
-    ++m_run;
-  }
+  while (line[run] != '"' && !IsLineBreakOrEnd(line[run])) ++run;
+  if (line[run] == '"') ++run;
+  m_run = run;
 }
 
 int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
@@ -363,112 +392,118 @@ void TSynHTMLSyn::WordRule() {
 // ---- state rules ----
 
 int TSynHTMLSyn::EntityAt(int pos) const {
-  const char* at = m_line + pos;
-  for (int i = 0; i < kEntityCount; ++i) {
-    const std::string_view entity = kEntities[static_cast<size_t>(i)];
-    size_t k = 1;  // both start with "&"
+  const unsigned char* at = Bytes() + pos;
+  for (const std::int16_t index : EntitiesByLetter()[LowerAscii(at[1])]) {
+    const std::string_view entity = kEntities[static_cast<size_t>(index)];
+    size_t k = 2;  // "&" and the first letter already agree
     // A mismatch at the line's NUL stops the comparison before it runs past the line.
-    while (k < entity.size() && LowerAscii(static_cast<unsigned char>(at[k])) ==
-                                    LowerAscii(static_cast<unsigned char>(entity[k])))
+    while (k < entity.size() &&
+           LowerAscii(at[k]) == LowerAscii(static_cast<unsigned char>(entity[k])))
       ++k;
-    if (k == entity.size()) return i;
+    if (k == entity.size()) return index;
   }
   return -1;
 }
 
 void TSynHTMLSyn::TextRule() {
-  const unsigned char first = At();
+  const unsigned char* line = Bytes();
+  const unsigned char first = line[m_run];
   if (first < 32 || first == '<') {
     (this->*m_dispatch[first])();
     return;
   }
   m_tokenKind = Text;
   const std::array<bool, 256>& stops = TextStops();
+  int run = m_run;
   while (true) {
-    const unsigned char c = At();
-    if (!stops[c]) {
-      ++m_run;
-      continue;
-    }
-    if (c != '&') return;
-    if (At(1) == '#') {
+    while (!stops[line[run]]) ++run;
+    if (line[run] != '&') break;
+    if (line[run + 1] == '#') {
+      m_run = run;
       bool terminated = false;
       const int len = NumericReferenceLength(terminated);
-      if (terminated) {
+      if (terminated)
         m_range = EntityNext;
-      } else {
-        m_run += len;
-      }
-      return;
+      else
+        run += len;
+      break;
     }
-    const int entity = EntityAt(m_run);
+    const int entity = EntityAt(run);
     if (entity >= 0) {
       m_entityIndex = entity;
       m_range = EntityNext;
-      return;
+      break;
     }
-    ++m_run;
+    ++run;
   }
+  m_run = run;
 }
 
 void TSynHTMLSyn::AspRule() {
-  if (IsLineBreakOrEnd(At())) {
-    (this->*m_dispatch[At()])();
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  if (IsLineBreakOrEnd(line[run])) {
+    (this->*m_dispatch[line[run]])();
     return;
   }
   m_tokenKind = ASP;
-  while (!IsLineBreakOrEnd(At())) {
+  for (; !IsLineBreakOrEnd(line[run]); ++run) {
     // The "%" may be the opener's own, which lies before this token.
-    if (At() == '>' && m_run >= 1 && m_line[m_run - 1] == '%') {
-      ++m_run;
+    if (line[run] == '>' && run >= 1 && line[run - 1] == '%') {
+      ++run;
       m_range = InText;
-      return;
+      break;
     }
-    ++m_run;
   }
+  m_run = run;
 }
 
 void TSynHTMLSyn::CommentRule() {
-  if (IsLineBreakOrEnd(At())) {
-    (this->*m_dispatch[At()])();
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  if (IsLineBreakOrEnd(line[run])) {
+    (this->*m_dispatch[line[run]])();
     return;
   }
   m_tokenKind = Comment;
-  while (!IsLineBreakOrEnd(At())) {
+  for (; !IsLineBreakOrEnd(line[run]); ++run) {
     // The "--" may be the opener's own, which lies before this token.
-    if (At() == '>' && m_run >= 2 && m_line[m_run - 1] == '-' && m_line[m_run - 2] == '-') {
-      ++m_run;
+    if (line[run] == '>' && run >= 2 && line[run - 1] == '-' && line[run - 2] == '-') {
+      ++run;
       m_range = InText;
-      return;
+      break;
     }
-    ++m_run;
   }
+  m_run = run;
 }
 
 void TSynHTMLSyn::TagNameRule() {
   const TSynValueTable& values = CharValues();
+  const unsigned char* line = Bytes();
+  int run = m_run;
   // Only hashes below the table matter; stopping the sum there keeps long words from
   // overflowing it.
   int hash = 0;
-  while (IsTagLetter(At())) {
-    if (hash < kBucketCount) hash += values[At()];
-    ++m_run;
-  }
-  while (IsDigit(At())) {
-    if (hash < kBucketCount) hash += At() - '0';
-    ++m_run;
-  }
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, m_run - m_tokenPos, hash, Identifier);
+  for (; IsTagLetter(line[run]); ++run)
+    if (hash < kBucketCount) hash += values[line[run]];
+  for (; IsDigit(line[run]); ++run)
+    if (hash < kBucketCount) hash += line[run] - '0';
+  m_run = run;
+  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
 }
 
 void TSynHTMLSyn::ValueWordRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (line[run] > 32 && line[run] != '>') ++run;
+  m_run = run;
   m_tokenKind = Value;
-  ++m_run;
-  while (At() > 32 && At() != '>') ++m_run;
 }
 
 void TSynHTMLSyn::IdentifierRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (!IdentifierStops()[line[run]]) ++run;
+  m_run = run;
   m_tokenKind = Identifier;
-  ++m_run;
-  while (At() > 32 && At() != '"' && At() != '=' && At() != '>') ++m_run;
 }

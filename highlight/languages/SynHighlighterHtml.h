@@ -94,6 +94,7 @@ class TSynHTMLSyn : public TSynScanner {
   void ValueWordRule();
   void IdentifierRule();
 
+  const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_line); }
   // Index of the entity whose text starts at `pos`, or -1.
   int EntityAt(int pos) const;
   // Length of "&#" and its digits at the scan position, and whether ";" follows them.
