@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterHtml.h"
 
 namespace {
 
@@ -96,7 +97,23 @@ TSynCustomHighlighter* THighlighters::BuildSynPHP() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynHTML() {
-  return nullptr;  // language not built yet
+  auto* html = InsertComponent(std::make_unique<TSynHTMLSyn>(this));
+  html->SetDefaultFilter("n");
+  html->AndAttri()->SetForeground(RGB(128, 128, 0));
+  html->AndAttri()->SetStyle(0);
+  html->ASPAttri()->SetForeground(clNone);
+  html->ASPAttri()->SetBackground(clNone);
+  html->CommentAttri()->SetForeground(RGB(255, 0, 255));
+  html->IdentifierAttri()->SetForeground(RGB(255, 0, 0));
+  html->IdentifierAttri()->SetStyle(0);
+  html->KeyAttri()->SetForeground(RGB(0, 0, 255));
+  html->KeyAttri()->SetStyle(0);
+  html->SymbolAttri()->SetForeground(RGB(0, 0, 255));
+  html->SymbolAttri()->SetStyle(0);
+  html->UndefKeyAttri()->SetForeground(clNone);
+  html->UndefKeyAttri()->SetStyle(0);
+  html->ValueAttri()->SetForeground(RGB(0, 128, 0));
+  return html;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCSS() {
