@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterJScript.h"
 
 namespace {
 
@@ -104,7 +105,16 @@ TSynCustomHighlighter* THighlighters::BuildSynCSS() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
-  return nullptr;  // language not built yet
+  auto* js = InsertComponent(std::make_unique<TSynJScriptSyn>(this));
+  js->SetDefaultFilter("JavaScript (*.js)|*.js");
+  js->CommentAttri()->SetForeground(clFuchsia);
+  js->CommentAttri()->SetStyle(0);
+  js->IdentifierAttri()->SetForeground(RGB(0, 96, 0));
+  js->KeyAttri()->SetStyle(0);
+  js->NumberAttri()->SetForeground(clRed);
+  js->StringAttri()->SetForeground(clRed);
+  js->SymbolAttri()->SetForeground(clNavy);
+  return js;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynPerl() {
