@@ -55,35 +55,47 @@ constexpr const char* kNonReservedWords =
     "Undefined, undefined, unescape, untaint, unwatch, URL, userAgent, UTC, value, valueOf, "
     "visibility, vlinkColor, vspace, watch, width, Window, window, write, writeln, zIndex";
 
-bool IsIdentChar(unsigned char c) {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0; c < 256; ++c)
-      t[static_cast<size_t>(c)] =
-          (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
-    return t;
-  }();
-  return table[c];
+// Byte classes as constant tables, so the hot loops test one byte with one load.
+template <class Pred>
+constexpr std::array<bool, 256> ByteClass(Pred pred) {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
+  return t;
 }
 
-bool IsSpaceChar(unsigned char c) {
-  return c >= 1 && c <= 32 && c != '\n' && c != '\r';
-}
-
-bool IsLineBreakOrNul(unsigned char c) {
-  return c == 0 || c == '\n' || c == '\r';
-}
-
-bool IsHexDigit(unsigned char c) {
+constexpr bool IsHexDigit(int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-bool IsHexLetter(unsigned char c) {
-  return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+constexpr auto kIdentChars = ByteClass([](int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
+});
+constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
+constexpr auto kHexLetters =
+    ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
+constexpr auto kNumberChars =
+    ByteClass([](int c) { return IsHexDigit(c) || c == '.' || c == 'x' || c == 'X'; });
+constexpr auto kSpaceChars =
+    ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
+constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
+// Where a comment body has to look closer: a line end or a star.
+constexpr auto kCommentStops =
+    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
 
+bool IsIdentChar(unsigned char c) {
+  return kIdentChars[c];
+}
+bool IsSpaceChar(unsigned char c) {
+  return kSpaceChars[c];
+}
+bool IsLineBreakOrNul(unsigned char c) {
+  return kLineEnds[c];
+}
+bool IsHexLetter(unsigned char c) {
+  return kHexLetters[c];
+}
 bool IsNumberChar(unsigned char c) {
-  return IsHexDigit(c) || c == '.' || c == 'x' || c == 'X';
+  return kNumberChars[c];
 }
 
 // The table is filled before the class joins the class list, as every instance expects.
@@ -273,7 +285,7 @@ void TSynJScriptSyn::NumberProc() {
     } else if (IsHexLetter(c)) {
       if (!hex) break;
     } else if (c == 'x' || c == 'X') {
-      if (!leadingZero || m_run != m_tokenPos + 1 || !IsHexDigit(At(1))) break;
+      if (!leadingZero || m_run != m_tokenPos + 1 || !kHexDigits[At(1)]) break;
       hex = true;
     }
     ++m_run;
@@ -325,13 +337,15 @@ void TSynJScriptSyn::SlashProc() {
 }
 
 void TSynJScriptSyn::ScanBlockCommentBody() {
-  while (!IsLineBreakOrNul(At())) {
-    if (At() == '*' && At(1) == '/') {
-      m_run += 2;
+  for (;;) {
+    while (!kCommentStops[At()]) ++m_run;
+    if (At() != '*') return;  // the line ends inside the comment
+    ++m_run;
+    if (At() == '/') {
+      ++m_run;
       m_range = Normal;
       return;
     }
-    ++m_run;
   }
 }
 
