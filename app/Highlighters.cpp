@@ -5,6 +5,7 @@
 
 #include "highlight/SynHighlighterMulti.h"
 #include "highlight/languages/SynHighlighterJScript.h"
+#include "highlight/languages/SynHighlighterJava.h"
 
 namespace {
 
@@ -122,7 +123,19 @@ TSynCustomHighlighter* THighlighters::BuildSynPerl() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJava() {
-  return nullptr;  // language not built yet
+  auto* java = InsertComponent(std::make_unique<TSynJavaSyn>(this));
+  java->SetDefaultFilter("Java (*.java)|*.java");
+  java->CommentAttri()->SetForeground(clOlive);
+  java->CommentAttri()->SetStyle(0);
+  java->DocumentAttri()->SetForeground(RGB(128, 0, 128));
+  java->DocumentAttri()->SetStyle(0);
+  java->IdentifierAttri()->SetForeground(clMaroon);
+  java->KeyAttri()->SetForeground(clNavy);
+  java->KeyAttri()->SetStyle(0);
+  java->NumberAttri()->SetForeground(clGreen);
+  java->SpaceAttri()->SetForeground(clNone);
+  java->StringAttri()->SetForeground(clGreen);
+  return java;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCPP() {
