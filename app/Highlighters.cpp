@@ -5,6 +5,8 @@
 
 #include "highlight/SynHighlighterMulti.h"
 #include "highlight/languages/SynHighlighterHtml.h"
+#include "highlight/languages/SynHighlighterJScript.h"
+#include "highlight/languages/SynHighlighterJava.h"
 
 namespace {
 
@@ -121,7 +123,16 @@ TSynCustomHighlighter* THighlighters::BuildSynCSS() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
-  return nullptr;  // language not built yet
+  auto* js = InsertComponent(std::make_unique<TSynJScriptSyn>(this));
+  js->SetDefaultFilter("JavaScript (*.js)|*.js");
+  js->CommentAttri()->SetForeground(clFuchsia);
+  js->CommentAttri()->SetStyle(0);
+  js->IdentifierAttri()->SetForeground(RGB(0, 96, 0));
+  js->KeyAttri()->SetStyle(0);
+  js->NumberAttri()->SetForeground(clRed);
+  js->StringAttri()->SetForeground(clRed);
+  js->SymbolAttri()->SetForeground(clNavy);
+  return js;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynPerl() {
@@ -129,7 +140,19 @@ TSynCustomHighlighter* THighlighters::BuildSynPerl() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJava() {
-  return nullptr;  // language not built yet
+  auto* java = InsertComponent(std::make_unique<TSynJavaSyn>(this));
+  java->SetDefaultFilter("Java (*.java)|*.java");
+  java->CommentAttri()->SetForeground(clOlive);
+  java->CommentAttri()->SetStyle(0);
+  java->DocumentAttri()->SetForeground(RGB(128, 0, 128));
+  java->DocumentAttri()->SetStyle(0);
+  java->IdentifierAttri()->SetForeground(clMaroon);
+  java->KeyAttri()->SetForeground(clNavy);
+  java->KeyAttri()->SetStyle(0);
+  java->NumberAttri()->SetForeground(clGreen);
+  java->SpaceAttri()->SetForeground(clNone);
+  java->StringAttri()->SetForeground(clGreen);
+  return java;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCPP() {
