@@ -2,6 +2,8 @@
 // of the word's byte codes, compared case-sensitively.
 #include "highlight/languages/SynHighlighterPerl.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -18,41 +20,39 @@ enum : std::uint8_t {
   kAfterCaret = 32,   // the letters that make "$^" plus one letter a variable
 };
 
-const std::array<std::uint8_t, 256>& ByteClasses() {
-  static const std::array<std::uint8_t, 256> classes = [] {
-    std::array<std::uint8_t, 256> t{};
-    auto mark = [&t](unsigned first, unsigned last, std::uint8_t bit) {
-      for (unsigned c = first; c <= last; ++c) t[c] = static_cast<std::uint8_t>(t[c] | bit);
-    };
-    auto markEach = [&t](std::string_view chars, std::uint8_t bit) {
-      for (char c : chars) {
-        const auto b = static_cast<unsigned char>(c);
-        t[b] = static_cast<std::uint8_t>(t[b] | bit);
-      }
-    };
-    markEach("$%@_", kWordScan);
-    mark('0', '9', kWordScan);
-    mark('A', 'Z', kWordScan);
-    mark('a', 'z', kWordScan);
-    mark(1, 9, kWhite);
-    mark(11, 12, kWhite);
-    mark(14, 32, kWhite);
-    markEach("-._Xx", kNumberChar);
-    mark('0', '9', kNumberChar);
-    mark('A', 'F', kNumberChar);
-    mark('a', 'f', kNumberChar);
-    t[0] = kEndOfLine;
-    markEach("\n\r", kEndOfLine);
-    mark('0', '9', kAfterDollar);
-    markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
-    markEach("ADFILPTWX", kAfterCaret);
-    return t;
-  }();
-  return classes;
-}
+// Built at compile time, so testing a byte costs one load and no guard.
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> t{};
+  auto mark = [&t](unsigned first, unsigned last, std::uint8_t bit) {
+    for (unsigned c = first; c <= last; ++c) t[c] = static_cast<std::uint8_t>(t[c] | bit);
+  };
+  auto markEach = [&t](std::string_view chars, std::uint8_t bit) {
+    for (char c : chars) {
+      const auto b = static_cast<unsigned char>(c);
+      t[b] = static_cast<std::uint8_t>(t[b] | bit);
+    }
+  };
+  markEach("$%@_", kWordScan);
+  mark('0', '9', kWordScan);
+  mark('A', 'Z', kWordScan);
+  mark('a', 'z', kWordScan);
+  mark(1, 9, kWhite);
+  mark(11, 12, kWhite);
+  mark(14, 32, kWhite);
+  markEach("-._Xx", kNumberChar);
+  mark('0', '9', kNumberChar);
+  mark('A', 'F', kNumberChar);
+  mark('a', 'f', kNumberChar);
+  t[0] = kEndOfLine;
+  markEach("\n\r", kEndOfLine);
+  mark('0', '9', kAfterDollar);
+  markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
+  markEach("ADFILPTWX", kAfterCaret);
+  return t;
+}();
 
-bool Is(unsigned char c, std::uint8_t bit) {
-  return (ByteClasses()[c] & bit) != 0;
+constexpr bool Is(unsigned char c, std::uint8_t bit) {
+  return (kByteClasses[c] & bit) != 0;
 }
 
 // Every byte counts its own code, so the two cases of a letter hash apart.
@@ -121,14 +121,11 @@ constexpr TOperatorForms kOperatorForms[] = {
     {'|', {"||=", "||", "|="}},
 };
 
-const std::array<const TOperatorForms*, 256>& OperatorFormsByByte() {
-  static const std::array<const TOperatorForms*, 256> table = [] {
-    std::array<const TOperatorForms*, 256> t{};
-    for (const TOperatorForms& f : kOperatorForms) t[static_cast<unsigned char>(f.first)] = &f;
-    return t;
-  }();
-  return table;
-}
+constexpr std::array<const TOperatorForms*, 256> kOperatorFormsByByte = [] {
+  std::array<const TOperatorForms*, 256> t{};
+  for (const TOperatorForms& f : kOperatorForms) t[static_cast<unsigned char>(f.first)] = &f;
+  return t;
+}();
 
 }  // namespace
 
@@ -172,30 +169,29 @@ void TSynPerlSyn::FillKeywords() {
   m_keywords.AddList(kKeys, Key);
 }
 
+// Row by row as the rules are laid out; backquote and 127 to 255 stay unrecognized.
 void TSynPerlSyn::FillDispatch() {
-  for (unsigned c = 0; c < 256; ++c) {
-    TRule rule = &TSynPerlSyn::UnknownProc;
-    if (c == 0)
-      rule = &TSynPerlSyn::NullProc;
-    else if (c == '\n')
-      rule = &TSynPerlSyn::LFProc;
-    else if (c == '\r')
-      rule = &TSynPerlSyn::CRProc;
-    else if (Is(static_cast<unsigned char>(c), kWhite))
-      rule = &TSynPerlSyn::SpaceProc;
-    else if (c == '.' || (c >= '0' && c <= '9'))
-      rule = &TSynPerlSyn::NumberProc;
-    else if (Is(static_cast<unsigned char>(c), kWordScan))
-      rule = &TSynPerlSyn::WordProc;
-    else if (OperatorFormsByByte()[c])
-      rule = &TSynPerlSyn::OperatorProc;
-    m_rules[c] = rule;
-  }
+  auto setEach = [this](std::string_view chars, TRule rule) {
+    for (char c : chars) m_rules[static_cast<unsigned char>(c)] = rule;
+  };
+  auto setRange = [this](unsigned first, unsigned last, TRule rule) {
+    for (unsigned c = first; c <= last; ++c) m_rules[c] = rule;
+  };
+  m_rules.fill(&TSynPerlSyn::UnknownProc);
+  m_rules[0] = &TSynPerlSyn::NullProc;
+  setRange(1, 32, &TSynPerlSyn::SpaceProc);
+  m_rules['\n'] = &TSynPerlSyn::LFProc;
+  m_rules['\r'] = &TSynPerlSyn::CRProc;
   m_rules['#'] = &TSynPerlSyn::CommentProc;
   m_rules['"'] = &TSynPerlSyn::DoubleQuoteProc;
   m_rules['\''] = &TSynPerlSyn::SingleQuoteProc;
-  for (char c : std::string_view("(),;?[\\]{}~"))
-    m_rules[static_cast<unsigned char>(c)] = &TSynPerlSyn::SymbolProc;
+  setEach("$%@_", &TSynPerlSyn::WordProc);
+  setRange('A', 'Z', &TSynPerlSyn::WordProc);
+  setRange('a', 'z', &TSynPerlSyn::WordProc);
+  setEach(".", &TSynPerlSyn::NumberProc);
+  setRange('0', '9', &TSynPerlSyn::NumberProc);
+  setEach("!&*+-/:<=>^|", &TSynPerlSyn::OperatorProc);
+  setEach("(),;?[\\]{}~", &TSynPerlSyn::SymbolProc);
 }
 
 TSynCharSet TSynPerlSyn::WordCharacters() const {
@@ -233,8 +229,9 @@ void TSynPerlSyn::NullProc() {
 
 void TSynPerlSyn::SpaceProc() {
   m_tokenKind = Space;
-  do ++m_run;
-  while (Is(At(), kWhite));
+  int run = m_run + 1;
+  while (Is(ByteAt(run), kWhite)) ++run;
+  m_run = run;
 }
 
 void TSynPerlSyn::LFProc() {
@@ -249,8 +246,9 @@ void TSynPerlSyn::CRProc() {
 
 void TSynPerlSyn::CommentProc() {
   m_tokenKind = Comment;
-  do ++m_run;
-  while (!Is(At(), kEndOfLine));
+  int run = m_run + 1;
+  while (!Is(ByteAt(run), kEndOfLine)) ++run;
+  m_run = run;
 }
 
 void TSynPerlSyn::DoubleQuoteProc() {
@@ -269,13 +267,16 @@ void TSynPerlSyn::SingleQuoteProc() {
 // escapes the one byte after it, so "C:\\" closes at its last quote (tested by the
 // "escaped backslash" cases); a backslash never escapes a line end.
 void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
-  while (!Is(At(), kEndOfLine)) {
-    if (backslashEscapes && At() == '\\' && (At(1) == quote || At(1) == '\\')) ++m_run;
-    ++m_run;
-    if (At() == quote) break;
+  int run = m_run;
+  while (!Is(ByteAt(run), kEndOfLine)) {
+    if (backslashEscapes && ByteAt(run) == '\\' &&
+        (ByteAt(run + 1) == quote || ByteAt(run + 1) == '\\'))
+      ++run;
+    ++run;
+    if (ByteAt(run) == quote) break;
   }
   // The closing quote belongs to the string, and so does a CR or LF it stopped at.
-  if (At() != 0) ++m_run;
+  m_run = ByteAt(run) != 0 ? run + 1 : run;
 }
 
 // The punctuation variables and the short forms of "%" and "x"; true when one was taken.
@@ -309,14 +310,14 @@ bool TSynPerlSyn::SpecialWordForm() {
 }
 
 void TSynPerlSyn::WordProc() {
-  if (SpecialWordForm()) return;
+  const unsigned char first = At();
+  if ((first == '$' || first == '%' || first == 'x') && SpecialWordForm()) return;
   const TSynValueTable& values = CharValues();
+  int run = m_run;
   int hash = 0;
-  do {
-    hash += values[At()];
-    ++m_run;
-  } while (Is(At(), kWordScan));
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, m_run - m_tokenPos, hash, Identifier);
+  for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) hash += values[c];
+  m_run = run;
+  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
 }
 
 void TSynPerlSyn::NumberProc() {
@@ -335,18 +336,19 @@ void TSynPerlSyn::NumberProc() {
     }
   }
   m_tokenKind = Number;
-  ++m_run;
-  for (unsigned char c = At(); Is(c, kNumberChar); c = At()) {
+  int run = m_run + 1;
+  for (unsigned char c = ByteAt(run); Is(c, kNumberChar); c = ByteAt(++run)) {
     // "1..5" is a range, and a minus belongs to the number only before an exponent letter.
-    if (c == '.' && At(1) == '.') break;
-    if (c == '-' && At(1) != 'e' && At(1) != 'E') break;
-    ++m_run;
+    const unsigned char next = ByteAt(run + 1);
+    if (c == '.' && next == '.') break;
+    if (c == '-' && next != 'e' && next != 'E') break;
   }
+  m_run = run;
 }
 
 void TSynPerlSyn::OperatorProc() {
   m_tokenKind = Symbol;
-  const TOperatorForms* entry = OperatorFormsByByte()[At()];
+  const TOperatorForms* entry = kOperatorFormsByByte[At()];
   for (std::string_view form : entry->forms) {
     if (form.empty()) break;
     size_t i = 1;  // the first byte is the dispatch byte

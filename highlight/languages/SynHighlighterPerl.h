@@ -59,6 +59,9 @@ class TSynPerlSyn : public TSynScanner {
  private:
   using TRule = void (TSynPerlSyn::*)();
 
+  // Byte at a column of the line; the rules never pass the NUL.
+  unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
+
   void FillKeywords();
   void FillDispatch();
 

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Highlighters.h"
@@ -324,6 +326,33 @@ TEST(PerlHighlighter, Cases) {
       EXPECT_EQ(Scan(h, c.lines[k], static_cast<int>(k)), c.tokens[k]) << "line " << k;
       EXPECT_EQ(h.SaveLineState(), 0u);
     }
+  }
+}
+
+// Each byte alone on a line: its first-byte rule decides the one token.
+TEST(PerlHighlighter, EveryByteAloneHasItsRule) {
+  TSynPerlSyn h;
+  auto in = [](int b, std::string_view set) {
+    return set.find(static_cast<char>(b)) != std::string_view::npos;
+  };
+  for (int b = 1; b < 256; ++b) {
+    int kind = K::Unrecognized;  // backquote and 127 to 255
+    if (b <= 32)
+      kind = K::Space;
+    else if (b == '#')
+      kind = K::Comment;
+    else if (in(b, "\"'"))
+      kind = K::String;
+    else if (in(b, "%x!&*+-/:<=>^|(),;?[\\]{}~"))
+      kind = K::Symbol;
+    else if (in(b, "mq"))
+      kind = K::Key;
+    else if (in(b, "$@_") || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
+      kind = K::Identifier;
+    else if (b == '.' || (b >= '0' && b <= '9'))
+      kind = K::Number;
+    const std::string line(1, static_cast<char>(b));
+    EXPECT_EQ(Scan(h, line, 0), (std::vector<TTok>{{line, kind}})) << "byte " << b;
   }
 }
 
