@@ -177,21 +177,21 @@ void TSynPerlSyn::FillDispatch() {
   auto setRange = [this](unsigned first, unsigned last, TRule rule) {
     for (unsigned c = first; c <= last; ++c) m_rules[c] = rule;
   };
-  m_rules.fill(&TSynPerlSyn::UnknownProc);
-  m_rules[0] = &TSynPerlSyn::NullProc;
-  setRange(1, 32, &TSynPerlSyn::SpaceProc);
-  m_rules['\n'] = &TSynPerlSyn::LFProc;
-  m_rules['\r'] = &TSynPerlSyn::CRProc;
-  m_rules['#'] = &TSynPerlSyn::CommentProc;
-  m_rules['"'] = &TSynPerlSyn::DoubleQuoteProc;
-  m_rules['\''] = &TSynPerlSyn::SingleQuoteProc;
-  setEach("$%@_", &TSynPerlSyn::WordProc);
-  setRange('A', 'Z', &TSynPerlSyn::WordProc);
-  setRange('a', 'z', &TSynPerlSyn::WordProc);
-  setEach(".", &TSynPerlSyn::NumberProc);
-  setRange('0', '9', &TSynPerlSyn::NumberProc);
-  setEach("!&*+-/:<=>^|", &TSynPerlSyn::OperatorProc);
-  setEach("(),;?[\\]{}~", &TSynPerlSyn::SymbolProc);
+  m_rules.fill(&Rule<&TSynPerlSyn::UnknownProc>);
+  m_rules[0] = &Rule<&TSynPerlSyn::NullProc>;
+  setRange(1, 32, &Rule<&TSynPerlSyn::SpaceProc>);
+  m_rules['\n'] = &Rule<&TSynPerlSyn::LFProc>;
+  m_rules['\r'] = &Rule<&TSynPerlSyn::CRProc>;
+  m_rules['#'] = &Rule<&TSynPerlSyn::CommentProc>;
+  m_rules['"'] = &Rule<&TSynPerlSyn::DoubleQuoteProc>;
+  m_rules['\''] = &Rule<&TSynPerlSyn::SingleQuoteProc>;
+  setEach("$%@_", &Rule<&TSynPerlSyn::WordProc>);
+  setRange('A', 'Z', &Rule<&TSynPerlSyn::WordProc>);
+  setRange('a', 'z', &Rule<&TSynPerlSyn::WordProc>);
+  setEach(".", &Rule<&TSynPerlSyn::NumberProc>);
+  setRange('0', '9', &Rule<&TSynPerlSyn::NumberProc>);
+  setEach("!&*+-/:<=>^|", &Rule<&TSynPerlSyn::OperatorProc>);
+  setEach("(),;?[\\]{}~", &Rule<&TSynPerlSyn::SymbolProc>);
 }
 
 TSynCharSet TSynPerlSyn::WordCharacters() const {
@@ -220,7 +220,7 @@ TSynHighlighterAttributes* TSynPerlSyn::StyleForRole(int role) const {
 
 void TSynPerlSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  (this->*m_rules[At()])();
+  m_rules[At()](*this);
 }
 
 void TSynPerlSyn::NullProc() {

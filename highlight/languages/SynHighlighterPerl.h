@@ -57,7 +57,14 @@ class TSynPerlSyn : public TSynScanner {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
-  using TRule = void (TSynPerlSyn::*)();
+  // The rules are member functions; the table holds a plain function per rule that calls
+  // it inline, because a call through a member-function pointer adds a test and an
+  // adjustment to every token (about a fifth of the scan time on ordinary scripts).
+  using TRule = void (*)(TSynPerlSyn&);
+  template <void (TSynPerlSyn::*Proc)()>
+  static void Rule(TSynPerlSyn& self) {
+    (self.*Proc)();
+  }
 
   // Byte at a column of the line; the rules never pass the NUL.
   unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
