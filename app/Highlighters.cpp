@@ -7,6 +7,7 @@
 #include "highlight/languages/SynHighlighterHtml.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
+#include "highlight/languages/SynHighlighterPerl.h"
 
 namespace {
 
@@ -136,7 +137,21 @@ TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynPerl() {
-  return nullptr;  // language not built yet
+  TSynPerlSyn* perl = InsertComponent(std::make_unique<TSynPerlSyn>(this));
+  perl->SetDefaultFilter("Perl (*.pl, *.perl, *.pm, *.plx, *.cgi)|*.pl;*.perl;*.pm;*.plx;*.cgi");
+  perl->CommentAttri()->SetForeground(RGB(0, 128, 128));
+  perl->CommentAttri()->SetStyle(0);
+  perl->IdentifierAttri()->SetForeground(RGB(0, 0, 128));
+  perl->KeyAttri()->SetForeground(RGB(0, 0, 255));
+  perl->KeyAttri()->SetStyle(0);
+  perl->NumberAttri()->SetForeground(RGB(255, 0, 0));
+  perl->OperatorAttri()->SetForeground(RGB(255, 128, 0));
+  perl->PragmaAttri()->SetForeground(RGB(0, 0, 255));
+  perl->PragmaAttri()->SetStyle(0);
+  perl->SpaceAttri()->SetForeground(clNone);
+  perl->StringAttri()->SetForeground(RGB(128, 128, 128));
+  perl->VariableAttri()->SetStyle(0);
+  return perl;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJava() {
