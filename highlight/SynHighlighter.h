@@ -151,7 +151,8 @@ class TSynCustomHighlighter : public TComponent {
   virtual void RestoreLineState(TLineState) {}
   virtual void ResetLineState() {}
 
-  void ScanToLineEnd();
+  // Calls AdvanceToken until IsLineEnd; scanners override it only to save the virtual calls.
+  virtual void ScanToLineEnd();
 
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool value);

@@ -26,6 +26,7 @@ int TSynKeywordTable::Add(std::string_view keyword, int kind, int hash) {
                             std::to_string(hash) + ", beyond the table of " +
                             std::to_string(BucketCount()));
   m_buckets[static_cast<size_t>(hash)].entries.push_back({std::string(keyword), kind});
+  m_flatStale = true;
   return hash;
 }
 
@@ -44,24 +45,45 @@ void TSynKeywordTable::AddList(std::string_view list, int kind) {
 
 void TSynKeywordTable::SetBucketDefault(int bucket, int kind) {
   m_buckets.at(static_cast<size_t>(bucket)).defaultKind = kind;
+  m_flatStale = true;
 }
 
-bool TSynKeywordTable::Matches(const std::string& keyword, const char* word, int length) const {
-  if (static_cast<int>(keyword.size()) != length) return false;
+void TSynKeywordTable::Flatten() const {
+  m_flatStarts.assign(1, 0);
+  m_flatDefaults.clear();
+  m_flatLengths.clear();
+  m_flatEntries.clear();
+  m_flatText.clear();
+  for (const TBucket& bucket : m_buckets) {
+    std::uint64_t lengths = 0;
+    for (const Entry& e : bucket.entries) {
+      lengths |= std::uint64_t{1} << std::min<size_t>(e.keyword.size(), 63);
+      m_flatEntries.push_back({static_cast<std::uint32_t>(m_flatText.size()),
+                               static_cast<std::int32_t>(e.keyword.size()), e.kind});
+      m_flatText += e.keyword;
+    }
+    m_flatStarts.push_back(static_cast<std::uint32_t>(m_flatEntries.size()));
+    m_flatDefaults.push_back(bucket.defaultKind);
+    m_flatLengths.push_back(lengths);
+  }
+  m_flatStale = false;
+}
+
+bool TSynKeywordTable::Matches(const char* keyword, const char* word, int length) const {
   for (int i = 0; i < length; ++i) {
-    const auto k = static_cast<unsigned char>(keyword[static_cast<size_t>(i)]);
+    const auto k = static_cast<unsigned char>(keyword[i]);
     const auto w = static_cast<unsigned char>(word[i]);
     if (m_match == TMatch::Exact ? k != w : m_values[k] != m_values[w]) return false;
   }
   return true;
 }
 
-int TSynKeywordTable::Lookup(const char* word, int length, int hash, int beyondKind) const {
-  if (hash < 0 || hash >= BucketCount()) return beyondKind;
-  const TBucket& bucket = m_buckets[static_cast<size_t>(hash)];
-  for (const Entry& entry : bucket.entries)
-    if (Matches(entry.keyword, word, length)) return entry.kind;
-  return bucket.defaultKind;
+int TSynKeywordTable::LookupInBucket(const char* word, int length, size_t h) const {
+  const TFlatEntry* e = m_flatEntries.data() + m_flatStarts[h];
+  const TFlatEntry* end = m_flatEntries.data() + m_flatStarts[h + 1];
+  for (; e != end; ++e)
+    if (e->length == length && Matches(m_flatText.data() + e->text, word, length)) return e->kind;
+  return m_flatDefaults[h];
 }
 
 int TSynKeywordTable::KeywordCount() const {

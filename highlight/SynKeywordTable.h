@@ -38,7 +38,15 @@ class TSynKeywordTable {
   void SetBucketDefault(int bucket, int kind);
 
   // Kind of a scanned word with its hash; `beyondKind` for a hash outside the table.
-  int Lookup(const char* word, int length, int hash, int beyondKind) const;
+  int Lookup(const char* word, int length, int hash, int beyondKind) const {
+    if (hash < 0 || hash >= static_cast<int>(m_buckets.size())) return beyondKind;
+    if (m_flatStale) Flatten();
+    const auto h = static_cast<size_t>(hash);
+    // Most words are no keyword: a mask of the lengths present rejects them at once.
+    const std::uint64_t lengthBit = std::uint64_t{1} << (length < 63 ? length : 63);
+    if ((m_flatLengths[h] & lengthBit) == 0) return m_flatDefaults[h];
+    return LookupInBucket(word, length, h);
+  }
 
   int BucketCount() const { return static_cast<int>(m_buckets.size()); }
   const std::vector<Entry>& Bucket(int hash) const {
@@ -54,9 +62,24 @@ class TSynKeywordTable {
     std::vector<Entry> entries;
     int defaultKind;
   };
-  bool Matches(const std::string& keyword, const char* word, int length) const;
+  // The lookup reads a flat copy of the buckets: one array of entries ordered by bucket, one
+  // of bucket starts and one of the keywords' bytes, so a test touches no scattered strings.
+  struct TFlatEntry {
+    std::uint32_t text;
+    std::int32_t length;
+    std::int32_t kind;
+  };
+  void Flatten() const;
+  int LookupInBucket(const char* word, int length, size_t bucket) const;
+  bool Matches(const char* keyword, const char* word, int length) const;
 
   const TSynValueTable& m_values;
   TMatch m_match;
   std::vector<TBucket> m_buckets;
+  mutable bool m_flatStale = true;
+  mutable std::vector<std::uint32_t> m_flatStarts;
+  mutable std::vector<std::int32_t> m_flatDefaults;
+  mutable std::vector<std::uint64_t> m_flatLengths;  // bit n: a keyword of length n (63: 63+)
+  mutable std::vector<TFlatEntry> m_flatEntries;
+  mutable std::string m_flatText;
 };

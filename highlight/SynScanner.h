@@ -23,6 +23,9 @@ class TSynScanner : public TSynCustomHighlighter {
   TSynHighlighterAttributes* CurrentTokenStyle() const override;
 
   void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override {
+    while (m_tokenKind != m_endOfLineKind) AdvanceToken();
+  }
   // Languages whose state is one byte keep these; wider ones override them.
   TLineState SaveLineState() const override { return m_range; }
   void RestoreLineState(TLineState value) override { m_range = value & 0xFF; }
@@ -46,4 +49,16 @@ class TSynScanner : public TSynCustomHighlighter {
   int m_endOfLineKind;
   TLineState m_initialState;
   std::vector<TSynHighlighterAttributes*> m_kindStyles;
+};
+
+// A language derives from TSynScannerOf<itself>: the line loop then calls its AdvanceToken
+// directly, where the compiler can inline it, instead of through the virtual table.
+template <class TDerived>
+class TSynScannerOf : public TSynScanner {
+ public:
+  using TSynScanner::TSynScanner;
+  void ScanToLineEnd() override {
+    auto* self = static_cast<TDerived*>(this);
+    while (!self->TDerived::IsLineEnd()) self->TDerived::AdvanceToken();
+  }
 };

@@ -154,7 +154,7 @@ const std::array<std::string_view, TSynHTMLSyn::kEntityCount>& TSynHTMLSyn::Enti
 }
 
 TSynHTMLSyn::TSynHTMLSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, InText),
+    : TSynScannerOf(owner, EndOfLine, InText),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, UndefKey) {
   (void)kRegistered;
   m_aspAttri = AddStyle("Asp", 0, clBlack, clYellow);

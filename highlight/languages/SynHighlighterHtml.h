@@ -10,7 +10,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynHTMLSyn : public TSynScanner {
+class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
  public:
   enum TTokenKind : int {
     And = 0,

@@ -120,7 +120,7 @@ const TSynValueTable& TSynJScriptSyn::CharValues() {
 }
 
 TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, Normal),
+    : TSynScannerOf(owner, EndOfLine, Normal),
       m_commentAttri(AddStyle("Comment", fsItalic)),
       m_identifierAttri(AddStyle("Identifier")),
       m_keyAttri(AddStyle("Reserved word", fsBold)),

@@ -9,7 +9,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynJScriptSyn : public TSynScanner {
+class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,

@@ -87,7 +87,7 @@ const TSynValueTable& TSynJavaSyn::CharValues() {
 }
 
 TSynJavaSyn::TSynJavaSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, Normal),
+    : TSynScannerOf(owner, EndOfLine, Normal),
       m_commentAttri(AddStyle("Comment", fsItalic)),
       m_documentAttri(AddStyle("Documentation", fsItalic)),
       m_identifierAttri(AddStyle("Identifier")),

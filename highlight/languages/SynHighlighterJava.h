@@ -9,7 +9,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynJavaSyn : public TSynScanner {
+class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,

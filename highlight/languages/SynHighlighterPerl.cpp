@@ -130,7 +130,7 @@ constexpr std::array<const TOperatorForms*, 256> kOperatorFormsByByte = [] {
 }  // namespace
 
 TSynPerlSyn::TSynPerlSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, 0),
+    : TSynScannerOf(owner, EndOfLine, 0),
       m_keywords(CharValues(), kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");

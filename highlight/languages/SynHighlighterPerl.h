@@ -9,7 +9,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynPerlSyn : public TSynScanner {
+class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
  public:
   // Token kinds as CurrentTokenKind reports them.
   enum TtkTokenKind : int {
