@@ -65,13 +65,14 @@ constexpr bool IsDigit(unsigned char c) {
 }  // namespace
 
 const TSynValueTable& TSynCppSyn::CharValues() {
-  static const TSynValueTable values = [] {
+  // Constant-initialized, so the word rule reads it without a guard.
+  static constexpr TSynValueTable kValues = [] {
     TSynValueTable v{};
     for (int c = 'A'; c <= 'Z'; ++c) v[static_cast<size_t>(c)] = c - 64;
     for (int c = 'a'; c <= 'z'; ++c) v[static_cast<size_t>(c)] = c - 95;
     return v;
   }();
-  return values;
+  return kValues;
 }
 
 TSynCppSyn::TSynCppSyn(TComponent* owner)
@@ -166,6 +167,7 @@ TSynHighlighterAttributes* TSynCppSyn::StyleForRole(int role) const {
 
 void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
   m_directiveCommentPos = -1;
+  m_firstVisible = -1;
   TSynScanner::BeginLine(text, lineNumber);
 }
 
@@ -198,8 +200,9 @@ void TSynCppSyn::NullProc() {
 
 void TSynCppSyn::SpaceProc() {
   m_tokenKind = tkSpace;
-  do ++m_run;
-  while (Is(At(), cSpace));
+  const char* p = m_line + m_run + 1;
+  while (Is(static_cast<unsigned char>(*p), cSpace)) ++p;
+  m_run = static_cast<int>(p - m_line);
 }
 
 void TSynCppSyn::LFProc() {
@@ -214,13 +217,13 @@ void TSynCppSyn::CRProc() {
 }
 
 void TSynCppSyn::IdentProc() {
-  int hash = 0;
   const TSynValueTable& values = CharValues();
-  while (Is(At(), cWord)) {
-    hash += values[At()];
-    ++m_run;
-  }
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, m_run - m_tokenPos, hash, tkIdentifier);
+  const char* const word = m_line + m_tokenPos;
+  const char* p = word;
+  int hash = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) hash += values[c];
+  m_run = static_cast<int>(p - m_line);
+  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
 }
 
 void TSynCppSyn::DotProc() {
@@ -247,7 +250,7 @@ void TSynCppSyn::SlashProc() {
     case '/':
       m_tokenKind = tkComment;
       m_run += 2;
-      while (!Is(At(), cLineEnd)) ++m_run;
+      SkipToLineEnd();
       break;
     case '*':
       m_tokenKind = tkComment;
@@ -342,9 +345,13 @@ void TSynCppSyn::StringLoop() {
 // ---- directives ----
 
 void TSynCppSyn::DirectiveProc() {
-  int first = 0;
-  while (static_cast<unsigned char>(m_line[first]) <= 32) ++first;  // stops at this "#" at last
-  if (first != m_run) {
+  if (m_firstVisible < 0) {
+    // Found once per line, so a line of many stray "#" stays linear. Stops at this "#" at
+    // the latest.
+    m_firstVisible = 0;
+    while (static_cast<unsigned char>(m_line[m_firstVisible]) <= 32) ++m_firstVisible;
+  }
+  if (m_firstVisible != m_run) {
     m_tokenKind = tkUnknown;
     ++m_run;
     return;
@@ -393,17 +400,25 @@ void TSynCppSyn::CommentContinuation() {
 // where the comment stays open. A comment opened inside a directive hands the rest of its
 // line back to the directive.
 void TSynCppSyn::BlockCommentLoop() {
-  for (;;) {
-    const unsigned char c = At();
-    if (Is(c, cLineEnd)) return;
-    if (c == '*' && At(1) == '/') {
-      m_run += 2;
-      m_range =
-          (m_range == rsDirectiveComment && !Is(At(), cLineEnd)) ? rsContinuedDirective : rsNormal;
-      return;
+  const char* p = m_line + m_run;
+  for (;; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (Is(c, cLineEnd)) break;
+    if (c == '*' && p[1] == '/') {
+      p += 2;
+      m_range = (m_range == rsDirectiveComment && !Is(static_cast<unsigned char>(*p), cLineEnd))
+                    ? rsContinuedDirective
+                    : rsNormal;
+      break;
     }
-    ++m_run;
   }
+  m_run = static_cast<int>(p - m_line);
+}
+
+void TSynCppSyn::SkipToLineEnd() {
+  const char* p = m_line + m_run;
+  while (!Is(static_cast<unsigned char>(*p), cLineEnd)) ++p;
+  m_run = static_cast<int>(p - m_line);
 }
 
 bool TSynCppSyn::LineEndInContinuation() {

@@ -104,6 +104,7 @@ class TSynCppSyn : public TSynScanner {
   void StringLoop();
   void DirectiveLoop();
   void BlockCommentLoop();
+  void SkipToLineEnd();
   // End-of-line, line-feed or carriage-return rule for a continued construct; false when the
   // byte at the scan position is none of those.
   bool LineEndInContinuation();
@@ -130,4 +131,7 @@ class TSynCppSyn : public TSynScanner {
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.
   int m_directiveCommentPos = -1;
+  // Position of the line's first byte above 32, the only place a directive may start; -1
+  // until a "#" asks for it.
+  int m_firstVisible = -1;
 };

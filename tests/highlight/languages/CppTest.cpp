@@ -179,8 +179,8 @@ const std::vector<Case>& Cases() {
       // Directives.
       One("directive then line comment", "  #define X 1 // note",
           {{"  ", Sp}, {"#define X 1 ", Dir}, {"// note", Cmt}}),
-      One("a # that does not start its line", "x; # y",
-          {{"x", Id}, {";", Sym}, {" ", Sp}, {"#", Bad}, {" ", Sp}, {"y", Id}}),
+      One("a # that does not start its line", "x; # y#",
+          {{"x", Id}, {";", Sym}, {" ", Sp}, {"#", Bad}, {" ", Sp}, {"y", Id}, {"#", Bad}}),
       One("a high byte before # is not blank", "\xe9#", {{"\xe9", Bad}, {"#", Bad}}),
       One("slashes that are not comments", "#include <a/b.h>", {{"#include <a/b.h>", Dir}}),
       One("comment inside a directive, directive again after it", "#define X 1 /* note */ + 2",
