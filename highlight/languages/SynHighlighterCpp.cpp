@@ -25,12 +25,13 @@ constexpr const char* kKeywords =
 
 // Byte classes the rules test, one table lookup each.
 enum : std::uint8_t {
-  cWord = 1,       // word-scan characters
-  cSpace = 2,      // white space
-  cLineEnd = 4,    // NUL, line feed, carriage return
-  cNumber = 8,     // bytes a number may hold
-  cHexDigit = 16,  // hexadecimal digits
-  cLetter = 32,    // "A" to "Z", "a" to "z", "_": a number followed by one is malformed
+  cWord = 1,          // word-scan characters
+  cSpace = 2,         // white space
+  cLineEnd = 4,       // NUL, line feed, carriage return
+  cNumber = 8,        // bytes a number may hold
+  cHexDigit = 16,     // hexadecimal digits
+  cLetter = 32,       // "A" to "Z", "a" to "z", "_": a number followed by one is malformed
+  cCommentStop = 64,  // line ends and "*": where a block comment may stop
 };
 
 constexpr std::array<std::uint8_t, 256> kClass = [] {
@@ -48,6 +49,7 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   add(0, 0, cLineEnd);
   add(10, 10, cLineEnd);
   add(13, 13, cLineEnd);
+  for (unsigned char c : {'\0', '\n', '\r', '*'}) add(c, c, cCommentStop);
   add('A', 'F', cNumber | cHexDigit);
   add('a', 'f', cNumber | cHexDigit);
   for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);
@@ -173,6 +175,10 @@ void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
 
 void TSynCppSyn::AdvanceToken() {
   m_tokenPos = m_run;
+  if (m_range == rsNormal) [[likely]] {
+    (this->*m_dispatch[At()])();
+    return;
+  }
   switch (m_range) {
     case rsBlockComment:
     case rsDirectiveComment:
@@ -402,6 +408,7 @@ void TSynCppSyn::CommentContinuation() {
 void TSynCppSyn::BlockCommentLoop() {
   const char* p = m_line + m_run;
   for (;; ++p) {
+    while (!Is(static_cast<unsigned char>(*p), cCommentStop)) ++p;
     const auto c = static_cast<unsigned char>(*p);
     if (Is(c, cLineEnd)) break;
     if (c == '*' && p[1] == '/') {
