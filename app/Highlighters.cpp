@@ -8,6 +8,7 @@
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterCpp.h"
 
 namespace {
 
@@ -171,7 +172,21 @@ TSynCustomHighlighter* THighlighters::BuildSynJava() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCPP() {
-  return nullptr;  // language not built yet
+  TSynCppSyn* cpp = InsertComponent(std::make_unique<TSynCppSyn>(this));
+  cpp->SetDefaultFilter("C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
+  const TColor azure = RGB(0, 128, 255);
+  cpp->AsmAttri()->SetForeground(azure);
+  cpp->CommentAttri()->SetForeground(clFuchsia);
+  cpp->CommentAttri()->SetStyle(0);
+  cpp->DirecAttri()->SetForeground(azure);
+  cpp->IdentifierAttri()->SetForeground(clRed);
+  cpp->KeyAttri()->SetForeground(RGB(0, 96, 0));
+  cpp->KeyAttri()->SetStyle(0);
+  for (TSynHighlighterAttributes* style : {cpp->NumberAttri(), cpp->FloatAttri(), cpp->HexAttri(),
+                                           cpp->OctalAttri(), cpp->StringAttri(), cpp->CharAttri()})
+    style->SetForeground(azure);
+  cpp->SpaceAttri()->SetForeground(clNone);
+  return cpp;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynXML() {

@@ -1,0 +1,570 @@
+// The C/C++ highlighter. One rule per first byte; the constructs that continue over line
+// ends (block comments, strings and directives ending in a backslash, comments opened
+// inside a directive) resume from the line state. Keywords are matched case-sensitively
+// through a 207-bucket keyword hash.
+#include "highlight/languages/SynHighlighterCpp.h"
+
+#include <cstdint>
+
+namespace {
+
+const bool kRegistered = RegisterHighlighterClass<TSynCppSyn>("TSynCppSyn");
+
+constexpr int kBucketCount = 207;
+
+constexpr const char* kKeywords =
+    "__asm,__automated,__cdecl,__classid,__closure,__declspec,__dispid,__except,__export,"
+    "__fastcall,__finally,__import,__int16,__int32,__int64,__int8,__pascal,__property,"
+    "__published,__rtti,__stdcall,__thread,__try,_asm,_cdecl,_export,_fastcall,_import,_pascal,"
+    "_stdcall,asm,auto,bool,break,case,catch,cdecl,char,class,const,const_cast,continue,"
+    "default,delete,do,double,dynamic_cast,else,enum,explicit,extern,false,float,for,friend,"
+    "goto,if,inline,int,long,mutable,namespace,new,operator,pascal,private,protected,public,"
+    "register,reinterpret_cast,return,short,signed,sizeof,static,static_cast,struct,switch,"
+    "template,this,throw,true,try,typedef,typeid,typename,union,unsigned,using,virtual,void,"
+    "volatile,wchar_t,while";
+
+// Byte classes the rules test, one table lookup each.
+enum : std::uint8_t {
+  cWord = 1,          // word-scan characters
+  cSpace = 2,         // white space
+  cLineEnd = 4,       // NUL, line feed, carriage return
+  cNumber = 8,        // bytes a number may hold
+  cHexDigit = 16,     // hexadecimal digits
+  cLetter = 32,       // "A" to "Z", "a" to "z", "_": a number followed by one is malformed
+  cCommentStop = 64,  // line ends and "*": where a block comment may stop
+};
+
+constexpr std::array<std::uint8_t, 256> kClass = [] {
+  std::array<std::uint8_t, 256> t{};
+  auto add = [&t](unsigned first, unsigned last, std::uint8_t bits) {
+    for (unsigned c = first; c <= last; ++c) t[c] |= bits;
+  };
+  add('0', '9', cWord | cNumber | cHexDigit);
+  add('A', 'Z', cWord | cLetter);
+  add('a', 'z', cWord | cLetter);
+  add('_', '_', cWord | cLetter);
+  add(1, 9, cSpace);
+  add(11, 12, cSpace);
+  add(14, 32, cSpace);
+  add(0, 0, cLineEnd);
+  add(10, 10, cLineEnd);
+  add(13, 13, cLineEnd);
+  for (unsigned char c : {'\0', '\n', '\r', '*'}) add(c, c, cCommentStop);
+  add('A', 'F', cNumber | cHexDigit);
+  add('a', 'f', cNumber | cHexDigit);
+  for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);
+  return t;
+}();
+
+constexpr bool Is(unsigned char c, std::uint8_t bits) {
+  return (kClass[c] & bits) != 0;
+}
+
+constexpr bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+const TSynValueTable& TSynCppSyn::CharValues() {
+  // Constant-initialized, so the word rule reads it without a guard.
+  static constexpr TSynValueTable kValues = [] {
+    TSynValueTable v{};
+    for (int c = 'A'; c <= 'Z'; ++c) v[static_cast<size_t>(c)] = c - 64;
+    for (int c = 'a'; c <= 'z'; ++c) v[static_cast<size_t>(c)] = c - 95;
+    return v;
+  }();
+  return kValues;
+}
+
+TSynCppSyn::TSynCppSyn(TComponent* owner)
+    : TSynScanner(owner, tkNull, rsNormal),
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, tkIdentifier) {
+  m_asmAttri = AddStyle("Assembler");
+  m_commentAttri = AddStyle("Comment", fsItalic);
+  m_identifierAttri = AddStyle("Identifier");
+  m_invalidAttri = AddStyle("Illegal char");
+  m_keyAttri = AddStyle("Reserved word", fsBold);
+  m_numberAttri = AddStyle("Number");
+  m_charAttri = AddStyle("Character");
+  m_floatAttri = AddStyle("Float");
+  m_hexAttri = AddStyle("Hexadecimal");
+  m_octalAttri = AddStyle("Octal");
+  m_spaceAttri = AddStyle("Space", 0, clWindow);
+  m_stringAttri = AddStyle("String");
+  m_symbolAttri = AddStyle("Symbol");
+  m_direcAttri = AddStyle("Preprocessor");
+  ConnectStyles();
+
+  SetKindStyle(tkAsm, m_asmAttri);
+  SetKindStyle(tkComment, m_commentAttri);
+  SetKindStyle(tkDirective, m_direcAttri);
+  SetKindStyle(tkIdentifier, m_identifierAttri);
+  SetKindStyle(tkKey, m_keyAttri);
+  SetKindStyle(tkNumber, m_numberAttri);
+  SetKindStyle(tkSpace, m_spaceAttri);
+  SetKindStyle(tkString, m_stringAttri);
+  SetKindStyle(tkSymbol, m_symbolAttri);
+  SetKindStyle(tkUnknown, m_invalidAttri);
+  SetKindStyle(tkChar, m_charAttri);
+  SetKindStyle(tkFloat, m_floatAttri);
+  SetKindStyle(tkHex, m_hexAttri);
+  SetKindStyle(tkOctal, m_octalAttri);
+
+  m_keywords.AddList(kKeywords, tkKey);
+  BuildDispatch();
+  ResetLineState();
+  SetDefaultFilter("C++ Files (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
+}
+
+void TSynCppSyn::BuildDispatch() {
+  for (unsigned c = 0; c < 256; ++c) {
+    TRule rule = &TSynCppSyn::UnknownProc;
+    if (Is(static_cast<unsigned char>(c), cSpace))
+      rule = &TSynCppSyn::SpaceProc;
+    else if (Is(static_cast<unsigned char>(c), cLetter))
+      rule = &TSynCppSyn::IdentProc;
+    else if (IsDigit(static_cast<unsigned char>(c)))
+      rule = &TSynCppSyn::NumberProc;
+    m_dispatch[c] = rule;
+  }
+  m_dispatch[0] = &TSynCppSyn::NullProc;
+  m_dispatch['\n'] = &TSynCppSyn::LFProc;
+  m_dispatch['\r'] = &TSynCppSyn::CRProc;
+  m_dispatch['.'] = &TSynCppSyn::DotProc;
+  m_dispatch['"'] = &TSynCppSyn::StringProc;
+  m_dispatch['\''] = &TSynCppSyn::CharProc;
+  m_dispatch['#'] = &TSynCppSyn::DirectiveProc;
+  m_dispatch['/'] = &TSynCppSyn::SlashProc;
+  for (unsigned char c : {'!', '%', '&', '*', '+', '-', ':', '<', '=', '>', '^', '|'})
+    m_dispatch[c] = &TSynCppSyn::OperatorProc;
+  for (unsigned char c : {'(', ')', ',', ';', '?', '[', ']', '{', '}', '~'})
+    m_dispatch[c] = &TSynCppSyn::SymbolProc;
+  // "@", "$", backslash, backquote and 127 to 255 keep the unrecognized-byte rule.
+}
+
+TSynCharSet TSynCppSyn::WordCharacters() const {
+  return CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") | CharRange('a', 'z') |
+         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
+}
+
+TSynHighlighterAttributes* TSynCppSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
+  m_directiveCommentPos = -1;
+  m_firstVisible = -1;
+  TSynScanner::BeginLine(text, lineNumber);
+}
+
+void TSynCppSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  if (m_range == rsNormal) [[likely]] {
+    (this->*m_dispatch[At()])();
+    return;
+  }
+  switch (m_range) {
+    case rsBlockComment:
+    case rsDirectiveComment:
+    case rsAsmComment:
+    case rsAsmBlockComment:
+      CommentContinuation();
+      return;
+    case rsContinuedString:
+      StringContinuation();
+      return;
+    case rsContinuedDirective:
+      DirectiveContinuation();
+      return;
+    default:
+      m_range = rsNormal;
+      (this->*m_dispatch[At()])();
+  }
+}
+
+// ---- first-byte rules ----
+
+void TSynCppSyn::NullProc() {
+  m_tokenKind = tkNull;
+}
+
+void TSynCppSyn::SpaceProc() {
+  m_tokenKind = tkSpace;
+  const char* p = m_line + m_run + 1;
+  while (Is(static_cast<unsigned char>(*p), cSpace)) ++p;
+  m_run = static_cast<int>(p - m_line);
+}
+
+void TSynCppSyn::LFProc() {
+  m_tokenKind = tkSpace;
+  ++m_run;
+}
+
+void TSynCppSyn::CRProc() {
+  m_tokenKind = tkSpace;
+  ++m_run;
+  if (At() == '\n') ++m_run;
+}
+
+void TSynCppSyn::IdentProc() {
+  const TSynValueTable& values = CharValues();
+  const char* const word = m_line + m_tokenPos;
+  const char* p = word;
+  int hash = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) hash += values[c];
+  m_run = static_cast<int>(p - m_line);
+  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
+}
+
+void TSynCppSyn::DotProc() {
+  if (IsDigit(At(1))) {
+    NumberProc();
+    return;
+  }
+  m_tokenKind = tkSymbol;
+  m_run += (At(1) == '.' && At(2) == '.') ? 3 : 1;
+}
+
+void TSynCppSyn::CharProc() {
+  m_tokenKind = tkChar;
+  do {
+    if (At() == '\\' && (At(1) == '\'' || At(1) == '\\')) ++m_run;
+    ++m_run;
+  } while (!Is(At(), cLineEnd) && At() != '\'');
+  if (At() == '\'') ++m_run;
+}
+
+void TSynCppSyn::SlashProc() {
+  m_tokenKind = tkSymbol;
+  switch (At(1)) {
+    case '/':
+      m_tokenKind = tkComment;
+      m_run += 2;
+      SkipToLineEnd();
+      break;
+    case '*':
+      m_tokenKind = tkComment;
+      m_range = rsBlockComment;
+      m_run += 2;
+      BlockCommentLoop();
+      break;
+    case '=':
+      m_run += 2;
+      break;
+    default:
+      ++m_run;
+  }
+}
+
+void TSynCppSyn::OperatorProc() {
+  m_tokenKind = tkSymbol;
+  const unsigned char first = At();
+  const unsigned char next = At(1);
+  ++m_run;
+  switch (first) {
+    case '<':
+    case '>':
+      if (next == first) {
+        ++m_run;
+        if (At() == '=') ++m_run;
+      } else if (next == '=') {
+        ++m_run;
+      }
+      break;
+    case '&':
+    case '+':
+    case '|':
+      if (next == first || next == '=') ++m_run;
+      break;
+    case '-':
+      if (next == '-' || next == '=' || next == '>') ++m_run;
+      break;
+    case ':':
+      if (next == ':') ++m_run;
+      break;
+    default:  // "!", "%", "*", "=", "^"
+      if (next == '=') ++m_run;
+  }
+}
+
+void TSynCppSyn::SymbolProc() {
+  m_tokenKind = tkSymbol;
+  ++m_run;
+}
+
+void TSynCppSyn::UnknownProc() {
+  m_tokenKind = tkUnknown;
+  ++m_run;
+}
+
+// ---- strings ----
+
+void TSynCppSyn::StringProc() {
+  m_tokenKind = tkString;
+  StringLoop();
+}
+
+void TSynCppSyn::StringContinuation() {
+  if (LineEndInContinuation()) return;
+  m_range = rsNormal;
+  m_tokenKind = tkString;
+  if (At() == '"') {
+    ++m_run;
+    return;
+  }
+  StringLoop();
+}
+
+// A backslash takes the quote or backslash after it into the string; one at the very end of
+// the line carries the string over to the next line.
+void TSynCppSyn::StringLoop() {
+  do {
+    if (At() == '\\') {
+      if (At(1) == 0) {
+        ++m_run;
+        m_range = rsContinuedString;
+        return;
+      }
+      if (At(1) == '"' || At(1) == '\\') ++m_run;
+    }
+    ++m_run;
+  } while (!Is(At(), cLineEnd) && At() != '"');
+  if (At() == '"') ++m_run;
+}
+
+// ---- directives ----
+
+void TSynCppSyn::DirectiveProc() {
+  if (m_firstVisible < 0) {
+    // Found once per line, so a line of many stray "#" stays linear. Stops at this "#" at
+    // the latest.
+    m_firstVisible = 0;
+    while (static_cast<unsigned char>(m_line[m_firstVisible]) <= 32) ++m_firstVisible;
+  }
+  if (m_firstVisible != m_run) {
+    m_tokenKind = tkUnknown;
+    ++m_run;
+    return;
+  }
+  m_tokenKind = tkDirective;
+  DirectiveLoop();
+}
+
+void TSynCppSyn::DirectiveContinuation() {
+  if (LineEndInContinuation()) return;
+  m_range = rsNormal;
+  m_tokenKind = tkDirective;
+  DirectiveLoop();
+}
+
+// Runs to the end of the line, stopping short of a comment so that it becomes a token of its
+// own; may stop at once and leave an empty token when the text starts with one.
+void TSynCppSyn::DirectiveLoop() {
+  for (;;) {
+    if (At() == '/' && At(1) == '/') return;
+    if (At() == '/' && At(1) == '*') {
+      m_range = rsDirectiveComment;
+      m_directiveCommentPos = m_run;
+      return;
+    }
+    if (At() == '\\' && At(1) == 0) {
+      ++m_run;
+      m_range = rsContinuedDirective;
+      return;
+    }
+    ++m_run;
+    if (Is(At(), cLineEnd)) return;
+  }
+}
+
+// ---- comments ----
+
+void TSynCppSyn::CommentContinuation() {
+  if (LineEndInContinuation()) return;
+  m_tokenKind = tkComment;
+  if (m_run == m_directiveCommentPos) m_run += 2;
+  BlockCommentLoop();
+}
+
+// Takes comment text up to and including "*/", or up to a line break or the end of the line,
+// where the comment stays open. A comment opened inside a directive hands the rest of its
+// line back to the directive.
+void TSynCppSyn::BlockCommentLoop() {
+  const char* p = m_line + m_run;
+  for (;; ++p) {
+    while (!Is(static_cast<unsigned char>(*p), cCommentStop)) ++p;
+    const auto c = static_cast<unsigned char>(*p);
+    if (Is(c, cLineEnd)) break;
+    if (c == '*' && p[1] == '/') {
+      p += 2;
+      m_range = (m_range == rsDirectiveComment && !Is(static_cast<unsigned char>(*p), cLineEnd))
+                    ? rsContinuedDirective
+                    : rsNormal;
+      break;
+    }
+  }
+  m_run = static_cast<int>(p - m_line);
+}
+
+void TSynCppSyn::SkipToLineEnd() {
+  const char* p = m_line + m_run;
+  while (!Is(static_cast<unsigned char>(*p), cLineEnd)) ++p;
+  m_run = static_cast<int>(p - m_line);
+}
+
+bool TSynCppSyn::LineEndInContinuation() {
+  switch (At()) {
+    case 0:
+      NullProc();
+      return true;
+    case '\n':
+      LFProc();
+      return true;
+    case '\r':
+      CRProc();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- numbers ----
+
+// The token starts at a digit or at a "." before a digit. Each following byte a number may
+// hold either joins the token or ends it; the shape rules only ever turn the kind into a
+// more specific one or into a malformed number.
+void TSynCppSyn::NumberProc() {
+  m_tokenKind = At() == '.' ? tkFloat : tkNumber;
+  ++m_run;
+  while (Is(At(), cNumber) && NumberStep()) {
+  }
+  if (Is(At(), cLetter)) m_tokenKind = tkUnknown;
+}
+
+// Examines the byte at the scan position; true when it was taken and the number goes on.
+bool TSynCppSyn::NumberStep() {
+  const unsigned char c = At();
+  const unsigned char before = At(-1);
+  const unsigned char after = At(1);
+  const bool second = m_run == m_tokenPos + 1;
+  const bool zeroFirst = m_line[m_tokenPos] == '0';
+  switch (c) {
+    case '.':
+      if (after == '.') return false;
+      if (m_tokenKind == tkHex) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      m_tokenKind = tkFloat;
+      break;
+    case '+':
+    case '-':
+      if (m_tokenKind != tkFloat || (before != 'e' && before != 'E')) return false;
+      ++m_run;
+      if (after != '+' && after != '-' && !IsDigit(after)) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      return true;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+      if (second && zeroFirst) m_tokenKind = tkOctal;
+      break;
+    case '8':
+    case '9':
+      if (zeroFirst && m_tokenKind != tkHex && m_tokenKind != tkFloat) m_tokenKind = tkUnknown;
+      break;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+      if (m_tokenKind != tkHex) return false;
+      break;
+    case 'E':
+    case 'e':
+      if (m_tokenKind == tkHex) break;
+      if (!IsDigit(before)) return false;
+      if (NumberHolds('E', 'e')) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      if (after != '+' && after != '-' && !IsDigit(after)) return false;
+      m_tokenKind = tkFloat;
+      break;
+    case 'F':
+    case 'f':
+      if (m_tokenKind == tkHex) break;
+      if (NumberHolds('F', 'f')) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      if (m_tokenKind == tkFloat) {
+        if (before == 'L' || before == 'l') return false;
+      } else {
+        m_tokenKind = tkFloat;
+      }
+      break;
+    case 'L':
+    case 'l':
+      if (NumberHolds('L', 'l')) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      if (m_tokenKind == tkFloat && (before == 'F' || before == 'f')) return false;
+      break;
+    case 'U':
+    case 'u':
+      if (m_tokenKind == tkFloat) return false;
+      if (NumberHolds('U', 'u')) {
+        m_tokenKind = tkUnknown;
+        return false;
+      }
+      break;
+    default:  // "X", "x"
+      if (second && zeroFirst && Is(after, cHexDigit)) {
+        m_tokenKind = tkHex;
+        break;
+      }
+      if (Is(after, cWord)) return false;
+      if (m_line[m_tokenPos + 1] == 'X' || m_line[m_tokenPos + 1] == 'x') {
+        ++m_run;
+        m_tokenKind = tkUnknown;
+      }
+      return false;
+  }
+  ++m_run;
+  return true;
+}
+
+// The duplicate-suffix checks look back over the number's own bytes, which are few.
+bool TSynCppSyn::NumberHolds(char upper, char lower) const {
+  for (int i = m_tokenPos; i < m_run; ++i)
+    if (m_line[i] == upper || m_line[i] == lower) return true;
+  return false;
+}
