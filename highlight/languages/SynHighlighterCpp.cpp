@@ -78,7 +78,7 @@ const TSynValueTable& TSynCppSyn::CharValues() {
 }
 
 TSynCppSyn::TSynCppSyn(TComponent* owner)
-    : TSynScanner(owner, tkNull, rsNormal),
+    : TSynScannerOf(owner, tkNull, rsNormal),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, tkIdentifier) {
   m_asmAttri = AddStyle("Assembler");
   m_commentAttri = AddStyle("Comment", fsItalic);

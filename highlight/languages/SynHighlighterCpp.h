@@ -10,7 +10,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynCppSyn : public TSynScanner {
+class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
  public:
   // Token kinds as CurrentTokenKind reports them.
   enum TtkTokenKind : int {
