@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(std::string_view data) {
   return lines;
 }
 
-void ScanLines(TSynCustomHighlighter* h, const std::vector<std::string>& lines, TTokenSink& sink) {
+void ScanLines(TSynCustomHighlighter* h, const std::vector<std::string>& lines, TTokenSink& sink,
+               bool viewsOfLine) {
   if (!h) {
     for (size_t k = 0; k < lines.size(); ++k) {
       sink.LineBegin(static_cast<int>(k), 0, lines[k]);
@@ -37,9 +38,17 @@ void ScanLines(TSynCustomHighlighter* h, const std::vector<std::string>& lines, 
   for (size_t k = 0; k < lines.size(); ++k) {
     sink.LineBegin(static_cast<int>(k), h->SaveLineState(), lines[k]);
     h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    const std::string_view line = lines[k];
     while (!h->IsLineEnd()) {
-      sink.Token(h->CurrentTokenStart(), h->CurrentTokenKind(), h->CurrentTokenText(),
-                 h->CurrentTokenStyle());
+      const int start = h->CurrentTokenStart();
+      if (viewsOfLine) {
+        sink.Token(start, h->CurrentTokenKind(),
+                   line.substr(std::min(line.size(), static_cast<size_t>(start)),
+                               static_cast<size_t>(h->CurrentTokenLength())),
+                   h->CurrentTokenStyle());
+      } else {
+        sink.Token(start, h->CurrentTokenKind(), h->CurrentTokenText(), h->CurrentTokenStyle());
+      }
       h->AdvanceToken();
     }
     sink.LineEnd(h->SaveLineState());
@@ -122,7 +131,7 @@ void TJsonTokenSink::LineBegin(int line, TLineState start, const std::string&) {
   m_tokens.clear();
 }
 
-void TJsonTokenSink::Token(int start, int kind, const std::string& text,
+void TJsonTokenSink::Token(int start, int kind, std::string_view text,
                            const TSynHighlighterAttributes* style) {
   if (!m_tokens.empty()) m_tokens += ',';
   m_tokens += '[' + std::to_string(start) + ',' + std::to_string(kind) + ',';
@@ -146,67 +155,125 @@ THtmlTokenSink::THtmlTokenSink(std::string& out, const TSynCustomHighlighter* h,
     if (space->Background() != clNone) m_pageBackground = space->Background();
   m_out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlEscaped(m_out, DisplayUtf8(title));
-  m_out +=
-      "</title>\n</head>\n<body style=\"margin:0;background:" + CssColor(m_pageBackground) +
-      "\">\n<pre style=\"font-family:'Courier New',monospace;margin:0;padding:4px;color:#000000;"
-      "background:" +
-      CssColor(m_pageBackground) + "\">";
+  m_out += "</title>\n";
+  // The style sheet goes here once every style met is known.
+  m_styleSheetPlace = m_out.size();
+  m_out += "</head>\n<body style=\"margin:0;background:" + CssColor(m_pageBackground) +
+           "\">\n<pre style=\"font-family:'Courier New',monospace;margin:0;padding:4px;"
+           "color:#000000;background:" +
+           CssColor(m_pageBackground) + "\">";
 }
 
 void THtmlTokenSink::LineBegin(int, TLineState, const std::string& text) {
   m_line = &text;
-  m_units = DisplayUnits(text);
+  m_lineHasHighBytes = false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      m_lineHasHighBytes = true;
+      break;
+    }
+  if (m_lineHasHighBytes) m_units = DisplayUnits(text);
 }
 
-void THtmlTokenSink::Token(int start, int, const std::string& text,
-                           const TSynHighlighterAttributes* style) {
-  // A UTF-8 sequence cut by a token boundary shows as one character, in the token where it
-  // starts.
+int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
+  if (!style) return -1;
+  if (style == m_lastStyle) return m_lastClass;
+  int cls = -2;
+  for (const auto& [known, number] : m_classes)
+    if (known == style) cls = number;
+  if (cls == -2) {
+    std::string css;
+    if (style->Foreground() != clNone) css += "color:" + CssColor(style->Foreground()) + ";";
+    if (style->Background() != clNone) css += "background:" + CssColor(style->Background()) + ";";
+    if (style->Style() & fsBold) css += "font-weight:bold;";
+    if (style->Style() & fsItalic) css += "font-style:italic;";
+    if (style->Style() & (fsUnderline | fsStrikeOut)) {
+      css += "text-decoration:";
+      if (style->Style() & fsUnderline) css += " underline";
+      if (style->Style() & fsStrikeOut) css += " line-through";
+      css += ";";
+    }
+    cls = -1;
+    if (!css.empty()) {
+      cls = static_cast<int>(m_classRules.size());
+      m_classRules.push_back(std::move(css));
+    }
+    m_classes.emplace_back(style, cls);
+  }
+  m_lastStyle = style;
+  m_lastClass = cls;
+  return cls;
+}
+
+// The bytes [from, from + size) of the line as shown, HTML-escaped. A UTF-8 sequence cut by a
+// token boundary shows as one character, in the token where it starts.
+void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
   const std::string& line = *m_line;
-  const size_t from = static_cast<size_t>(start);
-  const size_t to = std::min(line.size(), from + text.size());
-  std::string shown;
-  size_t i = from;
-  while (i < to && m_units[i] == 0) ++i;
-  while (i < to) {
-    if (m_units[i] > 1) {
-      shown.append(line, i, m_units[i]);
-      i += m_units[i];
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (i < n) {
+    size_t run = i;
+    while (run < n) {
+      const char c = bytes[run];
+      if (c == '<' || c == '>' || c == '&' || c == '"' || static_cast<unsigned char>(c) >= 0x80)
+        break;
+      ++run;
+    }
+    m_out.append(bytes.data() + i, run - i);
+    i = run;
+    if (i >= n) break;
+    const char c = bytes[i];
+    if (c == '<') m_out += "&lt;";
+    else if (c == '>') m_out += "&gt;";
+    else if (c == '&') m_out += "&amp;";
+    else if (c == '"') m_out += "&quot;";
+    if (static_cast<unsigned char>(c) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t at = from + i;
+    const std::uint8_t unit = m_lineHasHighBytes && at < m_units.size() ? m_units[at] : 1;
+    if (unit == 0) {
+      ++i;  // the tail of a sequence shown with the token before
+    } else if (unit > 1) {
+      m_out.append(line, at, unit);
+      i += unit;
     } else {
-      AppendUtf8(shown, Windows1252ToUnicode(static_cast<unsigned char>(line[i])));
+      AppendUtf8(m_out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
       ++i;
     }
   }
-  if (!style) {
-    AppendHtmlEscaped(m_out, shown);
-    return;
+}
+
+void THtmlTokenSink::Token(int start, int, std::string_view text,
+                           const TSynHighlighterAttributes* style) {
+  // Neighbouring tokens of one look share a span.
+  const int cls = ClassOf(style);
+  if (cls != m_openClass) {
+    if (m_openClass >= 0) m_out += "</span>";
+    if (cls >= 0) {
+      m_out += "<span class=\"s";
+      m_out += std::to_string(cls);
+      m_out += "\">";
+    }
+    m_openClass = cls;
   }
-  std::string css;
-  if (style->Foreground() != clNone) css += "color:" + CssColor(style->Foreground()) + ";";
-  if (style->Background() != clNone) css += "background:" + CssColor(style->Background()) + ";";
-  if (style->Style() & fsBold) css += "font-weight:bold;";
-  if (style->Style() & fsItalic) css += "font-style:italic;";
-  if (style->Style() & (fsUnderline | fsStrikeOut)) {
-    css += "text-decoration:";
-    if (style->Style() & fsUnderline) css += " underline";
-    if (style->Style() & fsStrikeOut) css += " line-through";
-    css += ";";
-  }
-  if (css.empty()) {
-    AppendHtmlEscaped(m_out, shown);
-    return;
-  }
-  m_out += "<span style=\"" + css + "\">";
-  AppendHtmlEscaped(m_out, shown);
-  m_out += "</span>";
+  AppendShown(text, static_cast<size_t>(start));
 }
 
 void THtmlTokenSink::LineEnd(TLineState) {
+  if (m_openClass >= 0) m_out += "</span>";
+  m_openClass = -1;
   m_out += '\n';
 }
 
 void THtmlTokenSink::Finish() {
   m_out += "</pre>\n</body>\n</html>\n";
+  std::string sheet = "<style>\n";
+  for (size_t i = 0; i < m_classRules.size(); ++i)
+    sheet += ".s" + std::to_string(i) + "{" + m_classRules[i] + "}\n";
+  sheet += "</style>\n";
+  m_out.insert(m_styleSheetPlace, sheet);
 }
 
 std::string DumpJson(TSynCustomHighlighter* h, const std::vector<std::string>& lines) {
@@ -219,8 +286,11 @@ std::string DumpJson(TSynCustomHighlighter* h, const std::vector<std::string>& l
 std::string ExportHtml(TSynCustomHighlighter* h, const std::vector<std::string>& lines,
                        const std::string& title) {
   std::string out;
+  size_t bytes = 0;
+  for (const auto& l : lines) bytes += l.size();
+  out.reserve(bytes * 3 + 4096);
   THtmlTokenSink sink(out, h, title);
-  ScanLines(h, lines, sink);
+  ScanLines(h, lines, sink, true);
   sink.Finish();
   return out;
 }

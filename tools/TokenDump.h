@@ -16,22 +16,24 @@ class TTokenSink {
  public:
   virtual ~TTokenSink() = default;
   virtual void LineBegin(int line, TLineState start, const std::string& text) = 0;
-  virtual void Token(int start, int kind, const std::string& text,
+  virtual void Token(int start, int kind, std::string_view text,
                      const TSynHighlighterAttributes* style) = 0;
   virtual void LineEnd(TLineState end) = 0;
 };
 
 // Full re-scan: reset, then for each line store its start state, scan it to its end.
-// Without a highlighter every line is one plain token and every state 0.
+// Without a highlighter every line is one plain token and every state 0. The token texts
+// are CurrentTokenText, or with `viewsOfLine` the same bytes read from the line itself
+// (CurrentTokenStart and CurrentTokenLength), which spares a copy per token.
 void ScanLines(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines,
-               TTokenSink& sink);
+               TTokenSink& sink, bool viewsOfLine = false);
 
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
  public:
   explicit TJsonTokenSink(std::string& out) : m_out(out) {}
   void LineBegin(int line, TLineState start, const std::string& text) override;
-  void Token(int start, int kind, const std::string& text,
+  void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
 
@@ -45,7 +47,7 @@ class THtmlTokenSink : public TTokenSink {
  public:
   THtmlTokenSink(std::string& out, const TSynCustomHighlighter* highlighter, std::string title);
   void LineBegin(int line, TLineState start, const std::string& text) override;
-  void Token(int start, int kind, const std::string& text,
+  void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
   void Finish();
@@ -53,8 +55,19 @@ class THtmlTokenSink : public TTokenSink {
  private:
   std::string& m_out;
   TColor m_pageBackground;
+  int ClassOf(const TSynHighlighterAttributes* style);
+  void AppendShown(std::string_view bytes, size_t from);
+
   const std::string* m_line = nullptr;
-  std::vector<std::uint8_t> m_units;  // DisplayUnits of the line
+  bool m_lineHasHighBytes = false;
+  std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
+  // One CSS class per style met; -1 for a style that draws like plain text.
+  std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
+  std::vector<std::string> m_classRules;
+  const TSynHighlighterAttributes* m_lastStyle = nullptr;
+  int m_lastClass = -1;
+  int m_openClass = -1;
+  size_t m_styleSheetPlace = 0;
 };
 
 std::string DumpJson(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines);

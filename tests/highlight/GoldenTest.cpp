@@ -39,10 +39,10 @@ class TCollectSink : public TTokenSink {
   std::vector<std::string> lines;
   std::set<int> kinds;
   void LineBegin(int, TLineState, const std::string&) override { lines.emplace_back(); }
-  void Token(int start, int kind, const std::string& text,
+  void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override {
     kinds.insert(kind);
-    lines.back() += std::to_string(start) + "," + std::to_string(kind) + "," + text + "," +
+    lines.back() += std::to_string(start) + "," + std::to_string(kind) + "," + std::string(text) + "," +
                     (style ? style->Name() : "-") + ";";
   }
   void LineEnd(TLineState end) override { lines.back() += "|" + std::to_string(end); }
