@@ -156,28 +156,28 @@ void TSynSQLSyn::CreateStyles() {
 }
 
 void TSynSQLSyn::BuildDispatch() {
-  m_dispatch.fill(&TSynSQLSyn::UnrecognizedProc);
+  m_dispatch.fill(&Call<&TSynSQLSyn::UnrecognizedProc>);
   auto set = [this](std::string_view chars, TRule rule) {
     for (char c : chars) m_dispatch[static_cast<unsigned char>(c)] = rule;
   };
   auto range = [this](unsigned first, unsigned last, TRule rule) {
     for (unsigned c = first; c <= last; ++c) m_dispatch[c] = rule;
   };
-  m_dispatch[0] = &TSynSQLSyn::EndOfLineProc;
-  range(1, 32, &TSynSQLSyn::SpaceProc);
-  m_dispatch['\n'] = &TSynSQLSyn::LineFeedProc;
-  m_dispatch['\r'] = &TSynSQLSyn::CarriageReturnProc;
-  range('A', 'Z', &TSynSQLSyn::WordProc);
-  range('a', 'z', &TSynSQLSyn::WordProc);
-  m_dispatch['_'] = &TSynSQLSyn::WordProc;
-  range('0', '9', &TSynSQLSyn::NumberProc);
-  m_dispatch['\''] = &TSynSQLSyn::SingleQuotedProc;
-  m_dispatch['"'] = &TSynSQLSyn::DoubleQuotedProc;
-  set(":@", &TSynSQLSyn::VariableProc);
-  m_dispatch['-'] = &TSynSQLSyn::MinusProc;
-  m_dispatch['/'] = &TSynSQLSyn::SlashProc;
-  set("!%&*+<=>^|", &TSynSQLSyn::OperatorProc);
-  set("(),.;?[]{}~", &TSynSQLSyn::SymbolProc);
+  m_dispatch[0] = &Call<&TSynSQLSyn::EndOfLineProc>;
+  range(1, 32, &Call<&TSynSQLSyn::SpaceProc>);
+  m_dispatch['\n'] = &Call<&TSynSQLSyn::LineFeedProc>;
+  m_dispatch['\r'] = &Call<&TSynSQLSyn::CarriageReturnProc>;
+  range('A', 'Z', &Call<&TSynSQLSyn::WordProc>);
+  range('a', 'z', &Call<&TSynSQLSyn::WordProc>);
+  m_dispatch['_'] = &Call<&TSynSQLSyn::WordProc>;
+  range('0', '9', &Call<&TSynSQLSyn::NumberProc>);
+  m_dispatch['\''] = &Call<&TSynSQLSyn::SingleQuotedProc>;
+  m_dispatch['"'] = &Call<&TSynSQLSyn::DoubleQuotedProc>;
+  set(":@", &Call<&TSynSQLSyn::VariableProc>);
+  m_dispatch['-'] = &Call<&TSynSQLSyn::MinusProc>;
+  m_dispatch['/'] = &Call<&TSynSQLSyn::SlashProc>;
+  set("!%&*+<=>^|", &Call<&TSynSQLSyn::OperatorProc>);
+  set("(),.;?[]{}~", &Call<&TSynSQLSyn::SymbolProc>);
 }
 
 // ---- dialect and keyword table ----
@@ -260,7 +260,7 @@ void TSynSQLSyn::AdvanceToken() {
   else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
     SingleQuotedProc();
   else
-    (this->*m_dispatch[At()])();
+    m_dispatch[At()](*this);
 }
 
 void TSynSQLSyn::SkipToLineEnd() {

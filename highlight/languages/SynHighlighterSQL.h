@@ -86,7 +86,12 @@ class TSynSQLSyn : public TSynScanner {
   TSynHighlighterAttributes* VariableAttri() const { return m_variableAttri; }
 
  private:
-  using TRule = void (TSynSQLSyn::*)();
+  // Plain function pointers: a call through one is cheaper than through a member pointer.
+  using TRule = void (*)(TSynSQLSyn&);
+  template <void (TSynSQLSyn::*Proc)()>
+  static void Call(TSynSQLSyn& self) {
+    (self.*Proc)();
+  }
 
   void CreateStyles();
   void BuildDispatch();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -373,6 +375,41 @@ TEST(SQLScan, OperatorsTakeTheirLongestForm) {
     sql.AdvanceToken();
   }
   EXPECT_TRUE(sql.IsLineEnd());
+}
+
+// Any bytes from any state: tokens follow each other without gaps, each but the last takes
+// at least one byte, the scan stops at the NUL, and the state is a defined one. The lines
+// are exact-sized heap buffers, so the sanitizers see any read past the NUL.
+TEST(SQLScan, AnyBytesFromAnyStateScanSafely) {
+  const D dialects[] = {D::sqlStandard, D::sqlMSSQL7, D::sqlMySQL, D::sqlOracle, D::sqlIngres};
+  const std::string alphabet = "'\"\\/*-#@:$.0a_Z \r\n\x80\xff";
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  TSynSQLSyn sql;
+  for (D dialect : dialects) {
+    sql.SetSQLDialect(dialect);
+    for (int n = 0; n < 2000; ++n) {
+      const size_t length = next() % 24;
+      auto line = std::make_unique<char[]>(length + 1);
+      for (size_t i = 0; i < length; ++i)
+        line[i] = next() % 4 == 0 ? static_cast<char>(1 + next() % 255)
+                                  : alphabet[next() % alphabet.size()];
+      line[length] = 0;
+      const TLineState start = next();
+      sql.RestoreLineState(start);
+      sql.BeginLine(line.get(), 0);
+      int pos = 0;
+      while (!sql.IsLineEnd()) {
+        ASSERT_EQ(sql.CurrentTokenStart(), pos);
+        ASSERT_GE(sql.CurrentTokenLength(), 1);
+        pos += sql.CurrentTokenLength();
+        sql.AdvanceToken();
+      }
+      EXPECT_EQ(pos, static_cast<int>(std::strlen(line.get())));
+      const TLineState end = sql.SaveLineState();
+      EXPECT_TRUE(end <= 2 || end == (start & 0xFF)) << end;
+    }
+  }
 }
 
 // ---- keyword lists ----
