@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
 
@@ -18,8 +19,9 @@ struct TKeywordList {
   const std::string_view* words;  // a pointer, so the table needs no start-up copy
 };
 
-// Each dialect's lists in the order they are added; the order decides nothing visible
-// (no dialect repeats a word) but keeps the chains as every build has them.
+// Each dialect's lists in the order they are added. Entries of equal length keep that order
+// in their chain; it decides a lookup only where two words match each other (INT1, INT4),
+// and such words always share a list.
 constexpr TKeywordList kStandardLists[] = {
     {K::Key, &SQLKeywords::kStandardReservedWords},
 };
