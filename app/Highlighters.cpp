@@ -4,6 +4,10 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterHtml.h"
+#include "highlight/languages/SynHighlighterJScript.h"
+#include "highlight/languages/SynHighlighterJava.h"
+#include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterSQL.h"
 
 namespace {
@@ -97,7 +101,23 @@ TSynCustomHighlighter* THighlighters::BuildSynPHP() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynHTML() {
-  return nullptr;  // language not built yet
+  auto* html = InsertComponent(std::make_unique<TSynHTMLSyn>(this));
+  html->SetDefaultFilter("n");
+  html->AndAttri()->SetForeground(RGB(128, 128, 0));
+  html->AndAttri()->SetStyle(0);
+  html->ASPAttri()->SetForeground(clNone);
+  html->ASPAttri()->SetBackground(clNone);
+  html->CommentAttri()->SetForeground(RGB(255, 0, 255));
+  html->IdentifierAttri()->SetForeground(RGB(255, 0, 0));
+  html->IdentifierAttri()->SetStyle(0);
+  html->KeyAttri()->SetForeground(RGB(0, 0, 255));
+  html->KeyAttri()->SetStyle(0);
+  html->SymbolAttri()->SetForeground(RGB(0, 0, 255));
+  html->SymbolAttri()->SetStyle(0);
+  html->UndefKeyAttri()->SetForeground(clNone);
+  html->UndefKeyAttri()->SetStyle(0);
+  html->ValueAttri()->SetForeground(RGB(0, 128, 0));
+  return html;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCSS() {
@@ -105,15 +125,50 @@ TSynCustomHighlighter* THighlighters::BuildSynCSS() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
-  return nullptr;  // language not built yet
+  auto* js = InsertComponent(std::make_unique<TSynJScriptSyn>(this));
+  js->SetDefaultFilter("JavaScript (*.js)|*.js");
+  js->CommentAttri()->SetForeground(clFuchsia);
+  js->CommentAttri()->SetStyle(0);
+  js->IdentifierAttri()->SetForeground(RGB(0, 96, 0));
+  js->KeyAttri()->SetStyle(0);
+  js->NumberAttri()->SetForeground(clRed);
+  js->StringAttri()->SetForeground(clRed);
+  js->SymbolAttri()->SetForeground(clNavy);
+  return js;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynPerl() {
-  return nullptr;  // language not built yet
+  TSynPerlSyn* perl = InsertComponent(std::make_unique<TSynPerlSyn>(this));
+  perl->SetDefaultFilter("Perl (*.pl, *.perl, *.pm, *.plx, *.cgi)|*.pl;*.perl;*.pm;*.plx;*.cgi");
+  perl->CommentAttri()->SetForeground(RGB(0, 128, 128));
+  perl->CommentAttri()->SetStyle(0);
+  perl->IdentifierAttri()->SetForeground(RGB(0, 0, 128));
+  perl->KeyAttri()->SetForeground(RGB(0, 0, 255));
+  perl->KeyAttri()->SetStyle(0);
+  perl->NumberAttri()->SetForeground(RGB(255, 0, 0));
+  perl->OperatorAttri()->SetForeground(RGB(255, 128, 0));
+  perl->PragmaAttri()->SetForeground(RGB(0, 0, 255));
+  perl->PragmaAttri()->SetStyle(0);
+  perl->SpaceAttri()->SetForeground(clNone);
+  perl->StringAttri()->SetForeground(RGB(128, 128, 128));
+  perl->VariableAttri()->SetStyle(0);
+  return perl;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJava() {
-  return nullptr;  // language not built yet
+  auto* java = InsertComponent(std::make_unique<TSynJavaSyn>(this));
+  java->SetDefaultFilter("Java (*.java)|*.java");
+  java->CommentAttri()->SetForeground(clOlive);
+  java->CommentAttri()->SetStyle(0);
+  java->DocumentAttri()->SetForeground(RGB(128, 0, 128));
+  java->DocumentAttri()->SetStyle(0);
+  java->IdentifierAttri()->SetForeground(clMaroon);
+  java->KeyAttri()->SetForeground(clNavy);
+  java->KeyAttri()->SetStyle(0);
+  java->NumberAttri()->SetForeground(clGreen);
+  java->SpaceAttri()->SetForeground(clNone);
+  java->StringAttri()->SetForeground(clGreen);
+  return java;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCPP() {

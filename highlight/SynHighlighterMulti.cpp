@@ -1,5 +1,9 @@
 // Embedded-language highlighter.
 //
+// Without case sensitivity an expression matches letters of either case (ASCII letters),
+// which is what upper-casing both the expression and the text gives for the literal
+// expressions the program configures, without copying every line.
+//
 // Two departures from the plain reading of how markers switch, both needed by PHP pages
 // whose script blocks hold PHP blocks (tests: MultiNesting*):
 // - a marker's switch is made when it becomes the current token, so that a nested
@@ -99,12 +103,12 @@ bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
 }
 
 const TRegex& TgmScheme::StartRegex() {
-  if (!m_startRegex) m_startRegex = std::make_unique<TRegex>(ComparedForm(m_startExpr));
+  if (!m_startRegex) m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
   return *m_startRegex;
 }
 
 const TRegex& TgmScheme::EndRegex() {
-  if (!m_endRegex) m_endRegex = std::make_unique<TRegex>(ComparedForm(m_endExpr));
+  if (!m_endRegex) m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
   return *m_endRegex;
 }
 
@@ -226,20 +230,13 @@ TSynCharSet TSynMultiSyn::WordCharacters() const {
 }
 
 std::string TSynMultiSyn::MarkerText(const TgmMarker& marker) const {
-  return m_line.substr(static_cast<size_t>(marker.position - 1),
-                       static_cast<size_t>(marker.length));
+  return std::string(
+      m_line.substr(static_cast<size_t>(marker.position - 1), static_cast<size_t>(marker.length)));
 }
 
 void TSynMultiSyn::FindMarkers() {
   m_markers.clear();
   const int lineLength = static_cast<int>(m_line.size());
-  bool anyCaseless = false;
-  for (int i = 0; i < m_schemes.Count(); ++i)
-    anyCaseless = anyCaseless || !m_schemes.Items(i)->CaseSensitive();
-  if (anyCaseless) {
-    m_upperLine = m_line;
-    UpperAscii(m_upperLine);
-  }
   int offset = 0;
   int open = -1;
   if (m_currentScheme >= 0 && m_currentScheme < m_schemes.Count()) open = m_currentScheme;
@@ -247,12 +244,9 @@ void TSynMultiSyn::FindMarkers() {
     if (open >= 0) {
       TgmScheme* scheme = m_schemes.Items(open);
       if (!scheme->TakesPart(this)) return;
-      const std::string& subject = scheme->CaseSensitive() ? m_line : m_upperLine;
       int pos = 0;
       int len = 0;
-      if (!scheme->EndRegex().Search(std::string_view(subject).substr(static_cast<size_t>(offset)),
-                                     pos, len))
-        return;
+      if (!scheme->EndRegex().Search(m_line.substr(static_cast<size_t>(offset)), pos, len)) return;
       m_markers.push_back({open, offset + pos + 1, len, false});
       offset += pos + len;
       open = -1;
@@ -261,11 +255,9 @@ void TSynMultiSyn::FindMarkers() {
       for (int i = 0; i < m_schemes.Count() && !found; ++i) {
         TgmScheme* scheme = m_schemes.Items(i);
         if (!scheme->TakesPart(this)) continue;
-        const std::string& subject = scheme->CaseSensitive() ? m_line : m_upperLine;
         int pos = 0;
         int len = 0;
-        if (!scheme->StartRegex().Search(
-                std::string_view(subject).substr(static_cast<size_t>(offset)), pos, len))
+        if (!scheme->StartRegex().Search(m_line.substr(static_cast<size_t>(offset)), pos, len))
           continue;
         m_markers.push_back({i, offset + pos + 1, len, true});
         offset += pos + len;
@@ -278,7 +270,8 @@ void TSynMultiSyn::FindMarkers() {
 }
 
 void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
-  m_line.assign(text ? text : "");
+  // The caller keeps the text valid and unchanged until the next BeginLine.
+  m_line = text ? std::string_view(text) : std::string_view();
   FindMarkers();
   // The saved default state survives the stretches of one line and the step to the next.
   if (lineNumber != m_lineNumber && lineNumber != m_lineNumber + 1) {
@@ -291,7 +284,9 @@ void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   m_tokenPos = 0;
   m_markerCursor = 0;
   m_stretchStart = 0;
-  m_stretchDue = false;
+  // The first stretch is due. (Asking "is the run position still 1?" instead would begin
+  // the line again and again after an empty first token.)
+  m_stretchDue = true;
   AdvanceToken();
 }
 
@@ -339,14 +334,19 @@ void TSynMultiSyn::AdvanceToken() {
     }
   }
   TSynCustomHighlighter* inCharge = InCharge();
-  if (m_stretchDue || m_run == 1) {
+  if (m_stretchDue) {
     const size_t from = static_cast<size_t>(m_run - 1);
     size_t to = m_line.size();
     if (m_markerCursor < static_cast<int>(m_markers.size()))
       to = static_cast<size_t>(m_markers[static_cast<size_t>(m_markerCursor)].position - 1);
-    m_stretch.assign(m_line, from, to - from);
     m_stretchDue = false;
-    inCharge->BeginLine(m_stretch.c_str(), m_lineNumber);
+    if (to == m_line.size()) {
+      // The last stretch ends where the line does, with the line's own NUL.
+      inCharge->BeginLine(m_line.data() + from, m_lineNumber);
+    } else {
+      m_stretch.assign(m_line.substr(from, to - from));
+      inCharge->BeginLine(m_stretch.c_str(), m_lineNumber);
+    }
   } else {
     inCharge->AdvanceToken();
   }
@@ -361,8 +361,9 @@ bool TSynMultiSyn::IsLineEnd() const {
 }
 
 std::string TSynMultiSyn::CurrentTokenText() const {
-  if (!m_defaultHighlighter) return m_line;
-  return m_line.substr(static_cast<size_t>(m_tokenPos), static_cast<size_t>(CurrentTokenLength()));
+  if (!m_defaultHighlighter) return std::string(m_line);
+  return std::string(
+      m_line.substr(static_cast<size_t>(m_tokenPos), static_cast<size_t>(CurrentTokenLength())));
 }
 
 int TSynMultiSyn::CurrentTokenLength() const {

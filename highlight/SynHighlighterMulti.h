@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "highlight/SynHighlighter.h"
@@ -150,8 +151,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   int m_currentScheme = -1;
   TLineState m_savedDefaultState = 0;
   bool m_savedDefaultKnown = false;
-  std::string m_line;
-  std::string m_upperLine;
+  std::string_view m_line;
   int m_lineNumber = -2;
   std::string m_stretch;
   int m_stretchStart = 0;  // 0-based column of the current stretch's first character

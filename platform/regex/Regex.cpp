@@ -13,12 +13,13 @@ struct TRegex::TImpl {
   }
 };
 
-TRegex::TRegex(std::string_view expression)
+TRegex::TRegex(std::string_view expression, bool caseless)
     : m_expression(expression), m_impl(std::make_unique<TImpl>()) {
   int error = 0;
   PCRE2_SIZE offset = 0;
-  m_impl->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(m_expression.data()),
-                               m_expression.size(), 0, &error, &offset, nullptr);
+  m_impl->code =
+      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(m_expression.data()), m_expression.size(),
+                    caseless ? PCRE2_CASELESS : 0u, &error, &offset, nullptr);
   if (!m_impl->code) {
     PCRE2_UCHAR buffer[256];
     pcre2_get_error_message(error, buffer, sizeof buffer);

@@ -16,7 +16,8 @@ class TRegex {
  public:
   // Compiles the expression with the engine's default modes; an invalid one raises
   // ERegexError with a message that names the expression.
-  explicit TRegex(std::string_view expression);
+  // With `caseless`, ASCII letters match either case.
+  explicit TRegex(std::string_view expression, bool caseless = false);
   ~TRegex();
   TRegex(const TRegex&) = delete;
   TRegex& operator=(const TRegex&) = delete;

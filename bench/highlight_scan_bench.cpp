@@ -1,0 +1,111 @@
+// Full re-scan throughput of the configured instances over real files, and the HTML export
+// over the same files. Tokens go to a sink that discards them, so only scanning is timed.
+//   highlight_scan_bench --corpus=DIR [benchmark flags]
+// DIR is what bench/make-corpus.sh (in the shared bench folder) builds: corpus.css, .js, ...
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Highlighters.h"
+#include "tools/TokenDump.h"
+
+namespace {
+
+struct TInput {
+  std::string name;
+  std::vector<std::string> lines;
+  size_t bytes;
+};
+
+void FullRescan(TSynCustomHighlighter& h, const std::vector<std::string>& lines) {
+  h.ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    benchmark::DoNotOptimize(h.SaveLineState());
+    h.BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h.ScanToLineEnd();
+  }
+}
+
+THighlighters& Instances() {
+  static THighlighters instances;
+  return instances;
+}
+
+void Register(const TInput* input, const std::string& instance, const std::string& dialect) {
+  std::string label = instance + (dialect.empty() ? "" : "@" + dialect) + "/" + input->name;
+  benchmark::RegisterBenchmark(("scan/" + label).c_str(), [=](benchmark::State& state) {
+    TSynCustomHighlighter* h = Instances().Find(instance);
+    if (!h) {
+      state.SkipWithError("not built");
+      return;
+    }
+    if (!dialect.empty()) Instances().SetSQLDialect(dialect);
+    for (auto _ : state) FullRescan(*h, input->lines);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes));
+  })->Unit(benchmark::kMillisecond);
+  if (!dialect.empty() && dialect != "sqlSybase") return;
+  benchmark::RegisterBenchmark(("html/" + label).c_str(), [=](benchmark::State& state) {
+    TSynCustomHighlighter* h = Instances().Find(instance);
+    if (!h) {
+      state.SkipWithError("not built");
+      return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ExportHtml(h, input->lines, input->name));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes));
+  })->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string corpus;
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--corpus=", 9) == 0) corpus = argv[i] + 9;
+  benchmark::Initialize(&argc, argv);
+  if (corpus.empty()) {
+    std::fprintf(stderr, "usage: highlight_scan_bench --corpus=DIR [benchmark flags]\n");
+    return 2;
+  }
+  struct TPlan {
+    const char* file;
+    std::vector<const char*> instances;
+  };
+  const TPlan plans[] = {
+      {"corpus.html", {"SynHTML", "MultiHTML"}},
+      {"corpus.css", {"SynCSS"}},
+      {"corpus.xml", {"SynXML"}},
+      {"corpus.js", {"SynJavaScript"}},
+      {"corpus.php", {"SynPHP", "MultiPHP"}},
+      {"corpus.vbs", {"SynVBScript"}},
+      {"corpus.asp", {"MultiASP"}},
+      {"corpus.sql", {"SynSQL"}},
+      {"corpus.pl", {"SynPerl"}},
+      {"corpus.cpp", {"SynCPP"}},
+      {"corpus.java", {"SynJava"}},
+  };
+  static std::vector<std::unique_ptr<TInput>> inputs;
+  for (const TPlan& plan : plans) {
+    std::ifstream in(corpus + "/" + plan.file, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string data = s.str();
+    inputs.push_back(std::make_unique<TInput>(TInput{plan.file, SplitLines(data), data.size()}));
+    for (const char* instance : plan.instances) {
+      if (std::strcmp(instance, "SynSQL") == 0) {
+        for (const char* d : {"sqlStandard", "sqlInterbase6", "sqlMSSQL7", "sqlMySQL", "sqlOracle",
+                              "sqlSybase", "sqlIngres", "sqlMSSQL2K"})
+          Register(inputs.back().get(), instance, d);
+      } else {
+        Register(inputs.back().get(), instance, "");
+      }
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,509 @@
+// HTML page highlighter. Tag names are looked up through the keyword buckets; entity
+// references are found by the text rule, which stops the text token in front of them so that
+// the ampersand rule can return the reference as a token of its own.
+#include "highlight/languages/SynHighlighterHtml.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const bool kRegistered = RegisterHighlighterClass<TSynHTMLSyn>("TSynHTMLSyn");
+
+constexpr std::string_view kOpeningTags =
+    "!DOCTYPE, A, ABBR, ACRONYM, ADDRESS, APPLET, AREA, B, BASE, BASEFONT, BGSOUND, BIG, BLINK, "
+    "BLOCKQUOTE, BODY, BR, BUTTON, CAPTION, CENTER, CITE, CODE, COL, COLGROUP, COMMENT, DD, DEL, "
+    "DFN, DIR, DIV, DL, DT, EM, EMBED, FIELDSET, FONT, FORM, FRAME, FRAMESET, H1, H2, H3, H4, H5, "
+    "H6, HEAD, HR, HTML, I, IFRAME, ILAYER, IMG, INPUT, INS, ISINDEX, KBD, KEYGEN, LABEL, LAYER, "
+    "LEGend, LI, LINK, LISTING, MAP, MARQUEE, MENU, META, MULTICOL, NEXTID, NOBR, NOEMBED, "
+    "NOFRAMES, NOLAYER, NOSCRIPT, object, OL, OPTION, P, PARAM, PLAINTEXT, PRE, Q, S, SAMP, "
+    "SCRIPT, SELECT, SERVER, SMALL, SPACER, SPAN, STRIKE, STRONG, STYLE, SUB, SUP, TABLE, TBODY, "
+    "TD, TEXTAREA, TFOOT, TH, THEAD, TITLE, TR, TT, U, UL, var, WBR, XMP";
+constexpr std::string_view kClosingTags =
+    "/A, /ABBR, /ACRONYM, /ADDRESS, /APPLET, /B, /BIG, /BLINK, /BLOCKQUOTE, /BODY, /BUTTON, "
+    "/CAPTION, /CENTER, /CITE, /CODE, /COLGROUP, /COMMENT, /DD, /DEL, /DFN, /DIR, /DIV, /DL, /DT, "
+    "/EM, /EMBED, /FIELDSET, /FONT, /FORM, /FRAMESET, /H1, /H2, /H3, /H4, /H5, /H6, /HEAD, /HTML, "
+    "/I, /IFRAME, /ILAYER, /INS, /KBD, /LABEL, /LAYER, /LEGend, /LI, /LISTING, /MAP, /MARQUEE, "
+    "/MENU, /MULTICOL, /NOBR, /NOEMBED, /NOFRAMES, /NOLAYER, /NOSCRIPT, /object, /OL, /OPTION, /P, "
+    "/PRE, /Q, /S, /SAMP, /SCRIPT, /SELECT, /SERVER, /SMALL, /SPAN, /STRIKE, /STRONG, /STYLE, "
+    "/SUB, /SUP, /TABLE, /TBODY, /TD, /TEXTAREA, /TFOOT, /TH, /THEAD, /TITLE, /TR, /TT, /U, /UL, "
+    "/var, /XMP";
+
+constexpr std::array<std::string_view, TSynHTMLSyn::kEntityCount> kEntities = {
+    "&Alpha;",    "&Beta;",   "&Gamma;",   "&Delta;",   "&Epsilon;", "&Zeta;",    "&Eta;",
+    "&Theta;",    "&Iota;",   "&Kappa;",   "&Lambda;",  "&Mu;",      "&Nu;",      "&Xi;",
+    "&Omicron;",  "&Pi;",     "&Rho;",     "&Sigma;",   "&Tau;",     "&Upsilon;", "&Phi;",
+    "&Chi;",      "&Psi;",    "&Omega;",   "&alpha;",   "&beta;",    "&gamma;",   "&delta;",
+    "&epsilon;",  "&zeta;",   "&eta;",     "&theta;",   "&iota;",    "&kappa;",   "&lambda;",
+    "&mu;",       "&nu;",     "&xi;",      "&omicron;", "&pi;",      "&rho;",     "&sigmaf;",
+    "&sigma;",    "&tau;",    "&upsilon;", "&phi;",     "&chi;",     "&psi;",     "&omega;",
+    "&thetasym;", "&upsih;",  "&piv;",     "&bull;",    "&hellip;",  "&prime;",   "&Prime;",
+    "&oline;",    "&frasl;",  "&weierp;",  "&image;",   "&real;",    "&trade;",   "&alefsym;",
+    "&larr;",     "&uarr;",   "&rarr;",    "&darr;",    "&harr;",    "&crarr;",   "&lArr;",
+    "&uArr;",     "&rArr;",   "&dArr;",    "&hArr;",    "&forall;",  "&part;",    "&exist;",
+    "&empty;",    "&nabla;",  "&isin;",    "&notin;",   "&ni;",      "&prod;",    "&sum;",
+    "&minus;",    "&lowast;", "&radic;",   "&prop;",    "&infin;",   "&ang;",     "&and;",
+    "&or;",       "&cap;",    "&cup;",     "&int;",     "&there4;",  "&sim;",     "&cong;",
+    "&asymp;",    "&ne;",     "&equiv;",   "&le;",      "&ge;",      "&sub;",     "&sup;",
+    "&nsub;",     "&sube;",   "&supe;",    "&oplus;",   "&otimes;",  "&perp;",    "&sdot;",
+    "&lceil;",    "&rceil;",  "&lfloor;",  "&rfloor;",  "&lang;",    "&rang;",    "&loz;",
+    "&spades;",   "&clubs;",  "&hearts;",  "&diams;",   "&lsquo;",   "&rsquo;",   "&sbquo;",
+    "&ldquo;",    "&rdquo;",  "&bdquo;",   "&dagger;",  "&Dagger;",  "&permil;",  "&lsaquo;",
+    "&rsaquo;",   "&quot;",   "&amp;",     "&lt;",      "&gt;",      "&ndash;",   "&mdash;",
+    "&nbsp;",     "&thinsp;", "&ensp;",    "&emsp;",    "&iexcl;",   "&cent;",    "&pound;",
+    "&curren;",   "&yen;",    "&brvbar;",  "&brkbar;",  "&sect;",    "&uml;",     "&die;",
+    "&copy;",     "&ordf;",   "&laquo;",   "&not;",     "&shy;",     "&reg;",     "&macr;",
+    "&hibar;",    "&deg;",    "&plusmn;",  "&sup2;",    "&sup3;",    "&acute;",   "&micro;",
+    "&para;",     "&middot;", "&cedil;",   "&sup1;",    "&ordm;",    "&raquo;",   "&frac14;",
+    "&frac12;",   "&frac34;", "&iquest;",  "&Agrave;",  "&Aacute;",  "&Acirc;",   "&Atilde;",
+    "&Auml;",     "&Aring;",  "&AElig;",   "&Ccedil;",  "&Egrave;",  "&Eacute;",  "&Ecirc;",
+    "&Euml;",     "&Igrave;", "&Iacute;",  "&Icirc;",   "&Iuml;",    "&ETH;",     "&Ntilde;",
+    "&Ograve;",   "&Oacute;", "&Ocirc;",   "&Otilde;",  "&Ouml;",    "&times;",   "&Oslash;",
+    "&Ugrave;",   "&Uacute;", "&Ucirc;",   "&Uuml;",    "&Yacute;",  "&THORN;",   "&szlig;",
+    "&agrave;",   "&aacute;", "&acirc;",   "&atilde;",  "&auml;",    "&aring;",   "&aelig;",
+    "&ccedil;",   "&egrave;", "&eacute;",  "&ecirc;",   "&euml;",    "&igrave;",  "&iacute;",
+    "&icirc;",    "&iuml;",   "&eth;",     "&ntilde;",  "&ograve;",  "&oacute;",  "&ocirc;",
+    "&otilde;",   "&ouml;",   "&divide;",  "&oslash;",  "&ugrave;",  "&uacute;",  "&ucirc;",
+    "&uuml;",     "&yacute;", "&thorn;",   "&yuml;",    "&euro;",    "&OElig;",   "&oelig;",
+    "&scaron;",   "&Scaron;", "&fnof;",    "&circ;"};
+
+constexpr bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool IsTagLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '!' || c == '/';
+}
+constexpr unsigned char LowerAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+}
+constexpr bool IsLineBreakOrEnd(unsigned char c) {
+  return c == 0 || c == '\r' || c == '\n';
+}
+// Following characters of a white-space token: 1 to 8, 11, 12, 14 to 32 (a tab starts anew).
+constexpr bool IsFollowingSpace(unsigned char c) {
+  return c != 0 && c <= 32 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// Characters that end a run of plain text or make the text rule look closer.
+const std::array<bool, 256>& TextStops() {
+  static const std::array<bool, 256> stops = [] {
+    std::array<bool, 256> s{};
+    for (int c = 0; c < 32; ++c) s[static_cast<size_t>(c)] = true;
+    s['<'] = true;
+    s['&'] = true;
+    return s;
+  }();
+  return stops;
+}
+
+// Characters that end an attribute name or other word inside a tag.
+const std::array<bool, 256>& IdentifierStops() {
+  static const std::array<bool, 256> stops = [] {
+    std::array<bool, 256> s{};
+    for (int c = 0; c <= 32; ++c) s[static_cast<size_t>(c)] = true;
+    s['"'] = true;
+    s['='] = true;
+    s['>'] = true;
+    return s;
+  }();
+  return stops;
+}
+
+// The entity table split by the letter after "&" (small), each list in table order, so that
+// the first match is the one a walk of the whole table finds.
+using TEntityLists = std::array<std::vector<std::int16_t>, 256>;
+const TEntityLists& EntitiesByLetter() {
+  static const TEntityLists lists = [] {
+    TEntityLists l;
+    for (size_t i = 0; i < kEntities.size(); ++i)
+      l[LowerAscii(static_cast<unsigned char>(kEntities[i][1]))].push_back(
+          static_cast<std::int16_t>(i));
+    return l;
+  }();
+  return lists;
+}
+
+}  // namespace
+
+const TSynValueTable& TSynHTMLSyn::CharValues() {
+  static const TSynValueTable values = [] {
+    TSynValueTable v{};
+    for (int c = 'A'; c <= 'Z'; ++c) {
+      v[static_cast<size_t>(c)] = c - 64;
+      v[static_cast<size_t>(c + 32)] = c - 64;
+    }
+    v['!'] = 123;
+    v['/'] = 122;
+    return v;
+  }();
+  return values;
+}
+
+int TSynHTMLSyn::TagHash(std::string_view name) {
+  const TSynValueTable& values = CharValues();
+  int hash = 0;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    hash += IsDigit(c) ? c - '0' : values[c];
+  }
+  return hash;
+}
+
+const std::array<std::string_view, TSynHTMLSyn::kEntityCount>& TSynHTMLSyn::Entities() {
+  return kEntities;
+}
+
+TSynHTMLSyn::TSynHTMLSyn(TComponent* owner)
+    : TSynScanner(owner, EndOfLine, InText),
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, UndefKey) {
+  (void)kRegistered;
+  m_aspAttri = AddStyle("Asp", 0, clBlack, clYellow);
+  m_commentAttri = AddStyle("Comment");
+  m_identifierAttri = AddStyle("Identifier", fsBold);
+  m_keyAttri = AddStyle("Reserved word", fsBold, RGB(128, 0, 255));
+  m_spaceAttri = AddStyle("Space");
+  m_symbolAttri = AddStyle("Symbol", fsBold);
+  m_textAttri = AddStyle("Text");
+  m_undefKeyAttri = AddStyle("Unknown word", fsBold, clRed);
+  m_valueAttri = AddStyle("Value", 0, RGB(0, 128, 255));
+  m_andAttri = AddStyle("Escape ampersand", fsBold, clLime);
+  ConnectStyles();
+
+  SetKindStyle(And, m_andAttri);
+  SetKindStyle(ASP, m_aspAttri);
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(Identifier, m_identifierAttri);
+  SetKindStyle(Key, m_keyAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(String, m_valueAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+  SetKindStyle(Text, m_textAttri);
+  SetKindStyle(UndefKey, m_undefKeyAttri);
+  SetKindStyle(Value, m_valueAttri);
+
+  AddTagNames();
+  MakeDispatchTable();
+  m_range = InText;
+  SetDefaultFilter("HTML Document (*.htm,*.html)|*.htm;*.html");
+  m_entityIndex = -1;
+}
+
+void TSynHTMLSyn::AddTagNames() {
+  // Digits add their own value to a tag name's hash, so the plain sum does not do.
+  for (std::string_view list : {kOpeningTags, kClosingTags}) {
+    size_t start = 0;
+    while (start < list.size()) {
+      size_t comma = list.find(',', start);
+      if (comma == std::string_view::npos) comma = list.size();
+      std::string_view name = list.substr(start, comma - start);
+      while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+      m_keywords.Add(name, Key, TagHash(name));
+      start = comma + 1;
+    }
+  }
+}
+
+void TSynHTMLSyn::MakeDispatchTable() {
+  for (int c = 0; c < 256; ++c) {
+    TRule rule = &TSynHTMLSyn::WordRule;
+    switch (c) {
+      case 0:
+        rule = &TSynHTMLSyn::EndOfLineRule;
+        break;
+      case '\n':
+        rule = &TSynHTMLSyn::LineFeedRule;
+        break;
+      case '\r':
+        rule = &TSynHTMLSyn::CarriageReturnRule;
+        break;
+      case '"':
+        rule = &TSynHTMLSyn::StringRule;
+        break;
+      case '&':
+        rule = &TSynHTMLSyn::AmpersandRule;
+        break;
+      case '<':
+        rule = &TSynHTMLSyn::TagOpenRule;
+        break;
+      case '=':
+        rule = &TSynHTMLSyn::EqualsRule;
+        break;
+      case '>':
+        rule = &TSynHTMLSyn::TagCloseRule;
+        break;
+      default:
+        if (c <= 32) rule = &TSynHTMLSyn::SpaceRule;
+        break;
+    }
+    m_dispatch[static_cast<size_t>(c)] = rule;
+  }
+}
+
+TSynCharSet TSynHTMLSyn::WordCharacters() const {
+  return CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") | CharRange('a', 'z') |
+         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
+}
+
+TSynHighlighterAttributes* TSynHTMLSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynHTMLSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  switch (m_range) {
+    case InAsp:
+      AspRule();
+      break;
+    case InComment:
+      CommentRule();
+      break;
+    case InText:
+      TextRule();
+      break;
+    default:
+      (this->*m_dispatch[At()])();
+      break;
+  }
+}
+
+// ---- dispatch rules ----
+
+void TSynHTMLSyn::EndOfLineRule() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynHTMLSyn::SpaceRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (IsFollowingSpace(line[run])) ++run;
+  m_run = run;
+  m_tokenKind = Space;
+}
+
+void TSynHTMLSyn::LineFeedRule() {
+  ++m_run;
+  m_tokenKind = Space;
+}
+
+void TSynHTMLSyn::CarriageReturnRule() {
+  ++m_run;
+  if (At() == '\n') ++m_run;
+  m_tokenKind = Space;
+}
+
+void TSynHTMLSyn::StringRule() {
+  if (m_range == ValueNext) {
+    m_tokenKind = Value;
+    m_range = InTag;
+  } else {
+    m_tokenKind = String;
+  }
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  // The string ends with its line when no closing quote follows; nothing records it.
+  while (line[run] != '"' && !IsLineBreakOrEnd(line[run])) ++run;
+  if (line[run] == '"') ++run;
+  m_run = run;
+}
+
+int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
+  int len = 2;
+  while (IsDigit(At(len))) ++len;
+  terminated = At(len) == ';';
+  return len;
+}
+
+void TSynHTMLSyn::AmpersandRule() {
+  // The pending entity is checked again at the scan position: a state restored from outside
+  // may reach this rule with an index left over from another line.
+  if (m_entityIndex >= 0 && EntityAt(m_run) == m_entityIndex) {
+    m_run += static_cast<int>(kEntities[static_cast<size_t>(m_entityIndex)].size());
+    m_tokenKind = And;
+  } else if (At(1) == '#') {
+    bool terminated = false;
+    m_run += NumericReferenceLength(terminated);
+    if (terminated) ++m_run;
+    m_tokenKind = terminated ? And : Text;
+  } else {
+    // An empty token: the text rule takes the "&" on the next call.
+    m_tokenKind = Text;
+  }
+  m_entityIndex = -1;
+  m_range = InText;
+}
+
+void TSynHTMLSyn::TagOpenRule() {
+  if (At(1) == '!' && At(2) == '-' && At(3) == '-') {
+    m_run += 4;
+    m_tokenKind = Comment;
+    m_range = InComment;
+  } else if (At(1) == '%') {
+    m_run += 2;
+    m_tokenKind = ASP;
+    m_range = InAsp;
+  } else {
+    ++m_run;
+    m_tokenKind = Symbol;
+    m_range = TagNameNext;
+  }
+}
+
+void TSynHTMLSyn::EqualsRule() {
+  ++m_run;
+  m_tokenKind = Symbol;
+  m_range = ValueNext;
+}
+
+void TSynHTMLSyn::TagCloseRule() {
+  ++m_run;
+  m_tokenKind = Symbol;
+  m_range = InText;
+}
+
+void TSynHTMLSyn::WordRule() {
+  switch (m_range) {
+    case TagNameNext:
+      m_range = InTag;
+      TagNameRule();
+      break;
+    case ValueNext:
+      m_range = InTag;
+      ValueWordRule();
+      break;
+    default:
+      IdentifierRule();
+      break;
+  }
+}
+
+// ---- state rules ----
+
+int TSynHTMLSyn::EntityAt(int pos) const {
+  const unsigned char* at = Bytes() + pos;
+  for (const std::int16_t index : EntitiesByLetter()[LowerAscii(at[1])]) {
+    const std::string_view entity = kEntities[static_cast<size_t>(index)];
+    size_t k = 2;  // "&" and the first letter already agree
+    // A mismatch at the line's NUL stops the comparison before it runs past the line.
+    while (k < entity.size() &&
+           LowerAscii(at[k]) == LowerAscii(static_cast<unsigned char>(entity[k])))
+      ++k;
+    if (k == entity.size()) return index;
+  }
+  return -1;
+}
+
+void TSynHTMLSyn::TextRule() {
+  const unsigned char* line = Bytes();
+  const unsigned char first = line[m_run];
+  if (first < 32 || first == '<') {
+    (this->*m_dispatch[first])();
+    return;
+  }
+  m_tokenKind = Text;
+  const std::array<bool, 256>& stops = TextStops();
+  int run = m_run;
+  while (true) {
+    while (!stops[line[run]]) ++run;
+    if (line[run] != '&') break;
+    if (line[run + 1] == '#') {
+      m_run = run;
+      bool terminated = false;
+      const int len = NumericReferenceLength(terminated);
+      if (terminated)
+        m_range = EntityNext;
+      else
+        run += len;
+      break;
+    }
+    const int entity = EntityAt(run);
+    if (entity >= 0) {
+      m_entityIndex = entity;
+      m_range = EntityNext;
+      break;
+    }
+    ++run;
+  }
+  m_run = run;
+}
+
+void TSynHTMLSyn::AspRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  if (IsLineBreakOrEnd(line[run])) {
+    (this->*m_dispatch[line[run]])();
+    return;
+  }
+  m_tokenKind = ASP;
+  for (; !IsLineBreakOrEnd(line[run]); ++run) {
+    // The "%" may be the opener's own, which lies before this token.
+    if (line[run] == '>' && run >= 1 && line[run - 1] == '%') {
+      ++run;
+      m_range = InText;
+      break;
+    }
+  }
+  m_run = run;
+}
+
+void TSynHTMLSyn::CommentRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  if (IsLineBreakOrEnd(line[run])) {
+    (this->*m_dispatch[line[run]])();
+    return;
+  }
+  m_tokenKind = Comment;
+  for (; !IsLineBreakOrEnd(line[run]); ++run) {
+    // The "--" may be the opener's own, which lies before this token.
+    if (line[run] == '>' && run >= 2 && line[run - 1] == '-' && line[run - 2] == '-') {
+      ++run;
+      m_range = InText;
+      break;
+    }
+  }
+  m_run = run;
+}
+
+void TSynHTMLSyn::TagNameRule() {
+  const TSynValueTable& values = CharValues();
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  // Only hashes below the table matter; stopping the sum there keeps long words from
+  // overflowing it.
+  int hash = 0;
+  for (; IsTagLetter(line[run]); ++run)
+    if (hash < kBucketCount) hash += values[line[run]];
+  for (; IsDigit(line[run]); ++run)
+    if (hash < kBucketCount) hash += line[run] - '0';
+  m_run = run;
+  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
+}
+
+void TSynHTMLSyn::ValueWordRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (line[run] > 32 && line[run] != '>') ++run;
+  m_run = run;
+  m_tokenKind = Value;
+}
+
+void TSynHTMLSyn::IdentifierRule() {
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (!IdentifierStops()[line[run]]) ++run;
+  m_run = run;
+  m_tokenKind = Identifier;
+}

@@ -1,0 +1,117 @@
+// HTML page highlighter: document text with its character entity references, tags with
+// their names looked up in a fixed tag list, attribute names and values, comments and
+// server-script blocks. Script and style contents are left to the embedded-language
+// highlighter, which uses this one as its default for HTML pages.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "highlight/SynKeywordTable.h"
+#include "highlight/SynScanner.h"
+
+class TSynHTMLSyn : public TSynScanner {
+ public:
+  enum TTokenKind : int {
+    And = 0,
+    ASP = 1,
+    Comment = 2,
+    Identifier = 3,
+    Key = 4,
+    EndOfLine = 5,
+    Space = 6,
+    String = 7,
+    Symbol = 8,
+    Text = 9,
+    UndefKey = 10,
+    Value = 11,
+  };
+
+  // One byte; 6 and 8 to 255 are never set by a rule and scan like InTag.
+  enum TRangeState : TLineState {
+    EntityNext = 0,
+    InAsp = 1,
+    InComment = 2,
+    TagNameNext = 3,
+    InTag = 4,
+    InText = 5,
+    ValueNext = 7,
+  };
+
+  static constexpr int kBucketCount = 244;
+  static constexpr int kEntityCount = 249;
+
+  explicit TSynHTMLSyn(TComponent* owner = nullptr);
+
+  std::string_view ClassName() const override { return "TSynHTMLSyn"; }
+  std::string LanguageName() const override { return "HTML document"; }
+  TSynCharSet WordCharacters() const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  void AdvanceToken() override;
+
+  TSynHighlighterAttributes* AndAttri() const { return m_andAttri; }
+  TSynHighlighterAttributes* ASPAttri() const { return m_aspAttri; }
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+  TSynHighlighterAttributes* TextAttri() const { return m_textAttri; }
+  TSynHighlighterAttributes* UndefKeyAttri() const { return m_undefKeyAttri; }
+  TSynHighlighterAttributes* ValueAttri() const { return m_valueAttri; }
+
+  // The class-wide character value table: "!" 123, "/" 122, letters 1 to 26, all else 0.
+  static const TSynValueTable& CharValues();
+  // The tag-name hash: letter, "!" and "/" values, then each trailing digit's own value.
+  static int TagHash(std::string_view name);
+  // The entity texts ("&name;") in table order.
+  static const std::array<std::string_view, kEntityCount>& Entities();
+  const TSynKeywordTable& Keywords() const { return m_keywords; }
+
+ private:
+  using TRule = void (TSynHTMLSyn::*)();
+
+  void MakeDispatchTable();
+  void AddTagNames();
+
+  // Dispatch rules.
+  void EndOfLineRule();
+  void SpaceRule();
+  void LineFeedRule();
+  void CarriageReturnRule();
+  void StringRule();
+  void AmpersandRule();
+  void TagOpenRule();
+  void EqualsRule();
+  void TagCloseRule();
+  void WordRule();
+
+  // State rules.
+  void TextRule();
+  void AspRule();
+  void CommentRule();
+  void TagNameRule();
+  void ValueWordRule();
+  void IdentifierRule();
+
+  const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_line); }
+  // Index of the entity whose text starts at `pos`, or -1.
+  int EntityAt(int pos) const;
+  // Length of "&#" and its digits at the scan position, and whether ";" follows them.
+  int NumericReferenceLength(bool& terminated) const;
+
+  std::array<TRule, 256> m_dispatch{};
+  TSynKeywordTable m_keywords;
+  int m_entityIndex = -1;
+
+  TSynHighlighterAttributes* m_aspAttri = nullptr;
+  TSynHighlighterAttributes* m_commentAttri = nullptr;
+  TSynHighlighterAttributes* m_identifierAttri = nullptr;
+  TSynHighlighterAttributes* m_keyAttri = nullptr;
+  TSynHighlighterAttributes* m_spaceAttri = nullptr;
+  TSynHighlighterAttributes* m_symbolAttri = nullptr;
+  TSynHighlighterAttributes* m_textAttri = nullptr;
+  TSynHighlighterAttributes* m_undefKeyAttri = nullptr;
+  TSynHighlighterAttributes* m_valueAttri = nullptr;
+  TSynHighlighterAttributes* m_andAttri = nullptr;
+};

@@ -1,0 +1,421 @@
+// Java highlighter. One dispatch on the first byte picks the rule of each token; words are
+// looked up in 173 keyword buckets by the sum of their bytes' values, then compared byte for
+// byte. A comment opened by "/**" is documentation and keeps a line state of its own.
+#include "highlight/languages/SynHighlighterJava.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kKeywords =
+    "abstract, boolean, break, byte, case, catch, char, class, const, continue, default, do, "
+    "double, else, extends, false, final, finally, float, for, goto, if, implements, import, "
+    "instanceof, int, interface, long, native, new, null, package, private, protected, "
+    "public, return, short, static, strictfp, super, switch, synchronized, this, throw, "
+    "throws, transient, true, try, void, volatile, while";
+
+constexpr bool IsLatin1Letter(int c) {
+  return (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || (c >= 248 && c <= 255);
+}
+
+// Byte classes as constant tables, so the hot loops test one byte with one load.
+template <class Pred>
+constexpr std::array<bool, 256> ByteClass(Pred pred) {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
+  return t;
+}
+
+constexpr auto kWordChars = ByteClass([](int c) {
+  return c == '$' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' ||
+         (c >= 'a' && c <= 'z') || IsLatin1Letter(c);
+});
+constexpr auto kNumberChars = ByteClass([](int c) {
+  return std::string_view("-.0123456789ABCDEFLXabcdeflx").find(static_cast<char>(c)) !=
+         std::string_view::npos;
+});
+constexpr auto kSpaceChars =
+    ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
+constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
+// Where a comment body has to look closer: a line end or a star.
+constexpr auto kCommentStops =
+    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
+
+bool IsWordChar(unsigned char c) {
+  return kWordChars[c];
+}
+bool IsNumberChar(unsigned char c) {
+  return kNumberChars[c];
+}
+bool IsSpaceChar(unsigned char c) {
+  return kSpaceChars[c];
+}
+bool IsLineBreakOrNul(unsigned char c) {
+  return kLineEnds[c];
+}
+
+// Length of the longest form at `text`, or 1 for the first byte alone. Each form is compared
+// byte by byte from its second byte, so the comparison stops at the line's NUL.
+int LongestForm(const char* text, std::initializer_list<std::string_view> longestFirst) {
+  for (std::string_view form : longestFirst) {
+    size_t i = 1;
+    while (i < form.size() && text[i] == form[i]) ++i;
+    if (i == form.size()) return static_cast<int>(form.size());
+  }
+  return 1;
+}
+
+// The table is filled before the class joins the class list, as every instance expects.
+const bool kRegistered =
+    (TSynJavaSyn::CharValues(), RegisterHighlighterClass<TSynJavaSyn>("TSynJavaSyn"));
+
+}  // namespace
+
+const TSynValueTable& TSynJavaSyn::CharValues() {
+  static const TSynValueTable table = [] {
+    TSynValueTable t{};
+    for (int c = 0; c < 256; ++c) {
+      int value = 0;
+      if (c >= 'A' && c <= 'Z') value = c - 64;
+      if ((c >= 'a' && c <= 'z') || IsLatin1Letter(c)) value = c - 95;
+      t[static_cast<size_t>(c)] = value;
+    }
+    return t;
+  }();
+  return table;
+}
+
+TSynJavaSyn::TSynJavaSyn(TComponent* owner)
+    : TSynScanner(owner, EndOfLine, Normal),
+      m_commentAttri(AddStyle("Comment", fsItalic)),
+      m_documentAttri(AddStyle("Documentation", fsItalic)),
+      m_identifierAttri(AddStyle("Identifier")),
+      m_invalidAttri(AddStyle("Invalid symbol")),
+      m_keyAttri(AddStyle("Reserved word", fsBold)),
+      m_numberAttri(AddStyle("Number")),
+      m_spaceAttri(AddStyle("Space", 0, clWindow)),
+      m_stringAttri(AddStyle("String")),
+      m_symbolAttri(AddStyle("Symbol")),
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  m_range = Normal;
+  ConnectStyles();
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(Document, m_documentAttri);
+  SetKindStyle(Identifier, m_identifierAttri);
+  SetKindStyle(InvalidSymbol, m_invalidAttri);
+  SetKindStyle(Key, m_keyAttri);
+  SetKindStyle(Number, m_numberAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(String, m_stringAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+  SetKindStyle(Unrecognized, m_invalidAttri);
+
+  m_keywords.AddList(kKeywords, Key);
+  InitProcTable();
+  SetDefaultFilter("Java Files (*.java)|*.java");
+}
+
+void TSynJavaSyn::InitProcTable() {
+  for (int c = 0; c < 256; ++c) {
+    TProc proc = &TSynJavaSyn::UnknownProc;  // backslash, backquote, 127 to 191, 215, 247
+    if (c == 0) {
+      proc = &TSynJavaSyn::NullProc;
+    } else if (c == '\n') {
+      proc = &TSynJavaSyn::LFProc;
+    } else if (c == '\r') {
+      proc = &TSynJavaSyn::CRProc;
+    } else if (c <= 32) {
+      proc = &TSynJavaSyn::SpaceProc;
+    } else if (c >= '0' && c <= '9') {
+      proc = &TSynJavaSyn::NumberProc;
+    } else if (IsWordChar(static_cast<unsigned char>(c))) {
+      proc = &TSynJavaSyn::IdentProc;
+    } else {
+      switch (c) {
+        case '.':
+          proc = &TSynJavaSyn::DotProc;
+          break;
+        case '"':
+          proc = &TSynJavaSyn::DoubleQuoteProc;
+          break;
+        case '\'':
+          proc = &TSynJavaSyn::SingleQuoteProc;
+          break;
+        case '/':
+          proc = &TSynJavaSyn::SlashProc;
+          break;
+        case '!':
+        case '%':
+        case '&':
+        case '*':
+        case '+':
+        case '-':
+        case '<':
+        case '=':
+        case '>':
+        case '^':
+        case '|':
+          proc = &TSynJavaSyn::OperatorProc;
+          break;
+        case '(':
+        case ')':
+        case ',':
+        case ':':
+        case ';':
+        case '?':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '~':
+          proc = &TSynJavaSyn::SymbolProc;
+          break;
+        case '@':
+        case '#':
+          proc = &TSynJavaSyn::InvalidSymbolProc;
+          break;
+        default:
+          break;
+      }
+    }
+    m_procTable[static_cast<size_t>(c)] = proc;
+  }
+}
+
+TSynCharSet TSynJavaSyn::WordCharacters() const {
+  static const TSynCharSet set = CharSetOf("$_") | CharRange('0', '9') | CharRange('A', 'Z') |
+                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
+                                 CharRange(248, 255);
+  return set;
+}
+
+TSynHighlighterAttributes* TSynJavaSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynJavaSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  if (m_range == BlockComment || m_range == DocumentComment) {
+    CommentContinuationProc();
+  } else {
+    m_range = Normal;  // a restored state of any other value scans, and ends, as Normal
+    (this->*m_procTable[At()])();
+  }
+}
+
+void TSynJavaSyn::NullProc() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynJavaSyn::SpaceProc() {
+  m_tokenKind = Space;
+  do ++m_run;
+  while (IsSpaceChar(At()));
+}
+
+void TSynJavaSyn::LFProc() {
+  m_tokenKind = Space;
+  ++m_run;
+}
+
+void TSynJavaSyn::CRProc() {
+  m_tokenKind = Space;
+  m_run += At(1) == '\n' ? 2 : 1;
+}
+
+void TSynJavaSyn::IdentProc() {
+  const TSynValueTable& values = CharValues();
+  const int start = m_run;
+  int hash = 0;
+  while (IsWordChar(At())) {
+    hash += values[At()];
+    ++m_run;
+  }
+  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+}
+
+void TSynJavaSyn::NumberProc() {
+  m_tokenKind = Number;
+  ++m_run;
+  ScanNumberTail();
+}
+
+void TSynJavaSyn::DotProc() {
+  if (At(1) >= '0' && At(1) <= '9') {
+    m_tokenKind = Number;
+    m_run += 2;
+    ScanNumberTail();
+  } else {
+    m_tokenKind = Symbol;
+    ++m_run;
+  }
+}
+
+void TSynJavaSyn::ScanNumberTail() {
+  // Signs and suffix letters ride along, so "1e-5" and "5-3" are single numbers.
+  while (IsNumberChar(At()) && !(At() == '.' && At(1) == '.')) ++m_run;
+}
+
+void TSynJavaSyn::DoubleQuoteProc() {
+  m_tokenKind = String;
+  // Three quotes in a row must not close at the second or third.
+  if (At(1) == '"' && At(2) == '"') m_run += 2;
+  ScanStringBody('"');
+}
+
+void TSynJavaSyn::SingleQuoteProc() {
+  m_tokenKind = String;
+  ScanStringBody('\'');
+}
+
+void TSynJavaSyn::ScanStringBody(unsigned char quote) {
+  for (;;) {
+    const unsigned char c = At();
+    if (IsLineBreakOrNul(c)) break;
+    ++m_run;
+    // A backslash escapes exactly the next character, so "C:\\" closes at its last quote
+    // (JavaTest, "escaped backslash closes").
+    if (c == '\\') {
+      if (IsLineBreakOrNul(At())) break;
+      ++m_run;
+    }
+    if (At() == quote) break;
+  }
+  if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
+}
+
+void TSynJavaSyn::SlashProc() {
+  switch (At(1)) {
+    case '/':
+      m_tokenKind = Comment;
+      m_run += 2;
+      while (!IsLineBreakOrNul(At())) ++m_run;
+      break;
+    case '*':
+      if (At(2) == '*') {
+        m_tokenKind = Document;
+        m_range = DocumentComment;
+      } else {
+        m_tokenKind = Comment;
+        m_range = BlockComment;
+      }
+      // The search starts after "/*", so the second star of "/**/" may close it.
+      m_run += 2;
+      ScanCommentBody();
+      break;
+    case '=':
+      m_tokenKind = Symbol;
+      m_run += 2;
+      break;
+    default:
+      m_tokenKind = Symbol;
+      ++m_run;
+      break;
+  }
+}
+
+void TSynJavaSyn::ScanCommentBody() {
+  for (;;) {
+    while (!kCommentStops[At()]) ++m_run;
+    if (At() != '*') return;  // the line ends inside the comment
+    ++m_run;
+    if (At() == '/') {
+      ++m_run;
+      m_range = Normal;
+      return;
+    }
+  }
+}
+
+void TSynJavaSyn::CommentContinuationProc() {
+  switch (At()) {
+    case 0:
+      NullProc();
+      return;
+    case '\n':
+      LFProc();
+      return;
+    case '\r':
+      CRProc();
+      return;
+    default:
+      m_tokenKind = m_range == BlockComment ? Comment : Document;
+      ScanCommentBody();
+      return;
+  }
+}
+
+void TSynJavaSyn::OperatorProc() {
+  m_tokenKind = Symbol;
+  const char* text = m_line + m_run;
+  int length = 1;
+  switch (*text) {
+    case '!':
+      length = LongestForm(text, {"!="});
+      break;
+    case '%':
+      length = LongestForm(text, {"%="});
+      break;
+    case '&':
+      length = LongestForm(text, {"&&", "&="});
+      break;
+    case '*':
+      length = LongestForm(text, {"*="});
+      break;
+    case '+':
+      length = LongestForm(text, {"++", "+="});
+      break;
+    case '-':
+      length = LongestForm(text, {"--", "-="});
+      break;
+    case '<':
+      length = LongestForm(text, {"<<=", "<<", "<="});
+      break;
+    case '=':
+      length = LongestForm(text, {"=="});
+      break;
+    case '>':
+      length = LongestForm(text, {">>>=", ">>>", ">>=", ">>", ">="});
+      break;
+    case '^':
+      length = LongestForm(text, {"^="});
+      break;
+    case '|':
+      length = LongestForm(text, {"||", "|="});
+      break;
+    default:
+      break;
+  }
+  m_run += length;
+}
+
+void TSynJavaSyn::SymbolProc() {
+  m_tokenKind = Symbol;
+  ++m_run;
+}
+
+void TSynJavaSyn::InvalidSymbolProc() {
+  m_tokenKind = InvalidSymbol;
+  ++m_run;
+}
+
+void TSynJavaSyn::UnknownProc() {
+  m_tokenKind = Unrecognized;
+  ++m_run;
+}

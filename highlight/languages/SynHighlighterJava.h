@@ -1,0 +1,94 @@
+// Java highlighter: keywords, identifiers with "$" and Latin-1 letters, numbers, strings,
+// line, block and documentation comments. Block and documentation comments run over line
+// ends; everything else ends with its line.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "highlight/SynKeywordTable.h"
+#include "highlight/SynScanner.h"
+
+class TSynJavaSyn : public TSynScanner {
+ public:
+  enum TTokenKind : int {
+    Comment = 0,
+    Document = 1,
+    Identifier = 2,
+    InvalidSymbol = 3,
+    Key = 4,
+    EndOfLine = 5,
+    Number = 6,
+    Space = 7,
+    String = 8,
+    Symbol = 9,
+    Unrecognized = 10,
+  };
+  enum TRangeState : TLineState {
+    BlockComment = 1,
+    DocumentComment = 2,
+    Normal = 3,
+  };
+  static constexpr int kBucketCount = 173;
+
+  explicit TSynJavaSyn(TComponent* owner = nullptr);
+
+  std::string_view ClassName() const override { return "TSynJavaSyn"; }
+  std::string LanguageName() const override { return "Java"; }
+  TSynCharSet WordCharacters() const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  void AdvanceToken() override;
+
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* DocumentAttri() const { return m_documentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* InvalidAttri() const { return m_invalidAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return m_numberAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+
+  const TSynKeywordTable& Keywords() const { return m_keywords; }
+  // The character values that keyword hashes add up.
+  static const TSynValueTable& CharValues();
+
+ private:
+  using TProc = void (TSynJavaSyn::*)();
+
+  void InitProcTable();
+  void NullProc();
+  void SpaceProc();
+  void LFProc();
+  void CRProc();
+  void IdentProc();
+  void NumberProc();
+  void DotProc();
+  void DoubleQuoteProc();
+  void SingleQuoteProc();
+  void SlashProc();
+  void OperatorProc();
+  void SymbolProc();
+  void InvalidSymbolProc();
+  void UnknownProc();
+  void CommentContinuationProc();
+  // The digits, letters, dots and signs that follow a number's first characters.
+  void ScanNumberTail();
+  // From the opening quote (or the last of three) to the closing quote or the line's end.
+  void ScanStringBody(unsigned char quote);
+  // From the scan position to a "*/" (which closes the comment) or the line's end.
+  void ScanCommentBody();
+
+  TSynHighlighterAttributes* m_commentAttri;
+  TSynHighlighterAttributes* m_documentAttri;
+  TSynHighlighterAttributes* m_identifierAttri;
+  TSynHighlighterAttributes* m_invalidAttri;
+  TSynHighlighterAttributes* m_keyAttri;
+  TSynHighlighterAttributes* m_numberAttri;
+  TSynHighlighterAttributes* m_spaceAttri;
+  TSynHighlighterAttributes* m_stringAttri;
+  TSynHighlighterAttributes* m_symbolAttri;
+
+  TSynKeywordTable m_keywords;
+  std::array<TProc, 256> m_procTable{};
+};

@@ -1,0 +1,373 @@
+// Perl highlighter: one dispatch on the first byte of each token, keyword lookup by the sum
+// of the word's byte codes, compared case-sensitively.
+#include "highlight/languages/SynHighlighterPerl.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+const bool kRegistered = RegisterHighlighterClass<TSynPerlSyn>("TSynPerlSyn");
+
+// Byte classes the rules test, as bits of one table so each test is a single load.
+enum : std::uint8_t {
+  kWordScan = 1,      // $ % 0-9 @ A-Z _ a-z
+  kWhite = 2,         // 1-9, 11, 12, 14-32
+  kNumberChar = 4,    // - . 0-9 A-F X _ a-f x
+  kEndOfLine = 8,     // NUL, LF, CR
+  kAfterDollar = 16,  // the bytes that make "$" plus one byte a punctuation variable
+  kAfterCaret = 32,   // the letters that make "$^" plus one letter a variable
+};
+
+// Built at compile time, so testing a byte costs one load and no guard.
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+  std::array<std::uint8_t, 256> t{};
+  auto mark = [&t](unsigned first, unsigned last, std::uint8_t bit) {
+    for (unsigned c = first; c <= last; ++c) t[c] = static_cast<std::uint8_t>(t[c] | bit);
+  };
+  auto markEach = [&t](std::string_view chars, std::uint8_t bit) {
+    for (char c : chars) {
+      const auto b = static_cast<unsigned char>(c);
+      t[b] = static_cast<std::uint8_t>(t[b] | bit);
+    }
+  };
+  markEach("$%@_", kWordScan);
+  mark('0', '9', kWordScan);
+  mark('A', 'Z', kWordScan);
+  mark('a', 'z', kWordScan);
+  mark(1, 9, kWhite);
+  mark(11, 12, kWhite);
+  mark(14, 32, kWhite);
+  markEach("-._Xx", kNumberChar);
+  mark('0', '9', kNumberChar);
+  mark('A', 'F', kNumberChar);
+  mark('a', 'f', kNumberChar);
+  t[0] = kEndOfLine;
+  markEach("\n\r", kEndOfLine);
+  mark('0', '9', kAfterDollar);
+  markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
+  markEach("ADFILPTWX", kAfterCaret);
+  return t;
+}();
+
+constexpr bool Is(unsigned char c, std::uint8_t bit) {
+  return (kByteClasses[c] & bit) != 0;
+}
+
+// Every byte counts its own code, so the two cases of a letter hash apart.
+const TSynValueTable& CharValues() {
+  static const TSynValueTable values = [] {
+    TSynValueTable t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = c;
+    return t;
+  }();
+  return values;
+}
+
+constexpr std::string_view kOperators = "and,cmp,eq,ge,gt,le,lt,ne,not,or,xor";
+
+constexpr std::string_view kPragmas =
+    "constant,diagnostics,integer,less,locale,sigtrap,strict,subs,vars";
+
+constexpr std::string_view kVariables =
+    "$ACCUMULATOR,$ARG,$ARGV,$BASETIME,$CHILD_ERROR,$DEBUGGING,$EFFECTIVE_GROUP_ID,"
+    "$EFFECTIVE_USER_ID,$EGID,$ENV,$ERRNO,$EUID,$EVAL_ERROR,$EXECUTABLE_NAME,$FORMAT_FORMFEED,"
+    "$FORMAT_LINES_LEFT,$FORMAT_LINES_PER_PAGE,$FORMAT_LINE_BREAK_CHARACTERS,$FORMAT_NAME,"
+    "$FORMAT_PAGE_NUMBER,$FORMAT_TOP_NAME,$GID,$INPLACE_EDIT,$INPUT_LINE_NUMBER,"
+    "$INPUT_RECORD_SEPARATOR,$LAST_PAREN_MATCH,$LIST_SEPARATOR,$MATCH,$MULTILINE_MATCHING,$NR,"
+    "$OFMT,$ORS,$OS_ERROR,$OUTPUT_AUTOFLUSH,$OUTPUT_FIELD_SEPARATOR,$PERLDB,$PERL_VERSION,$PID,"
+    "$POSTMATCH,$PREMATCH,$PROCESS_ID,$PROGRAM_NAME,$REAL_GROUP_ID,$REAL_USER_ID,$RS,$SIG,"
+    "$SUBSCRIPT_SEPARATOR,$SUBSEP,$SYSTEM_FD_MAX,$UID,$WARNING,%INC,@ARGV,@INC";
+
+constexpr std::string_view kKeys =
+    "abs,accept,alarm,atan2,bind,binmode,bless,caller,chdir,chmod,chomp,chop,chown,chr,chroot,"
+    "close,closedir,connect,cos,crypt,dbmclose,dbmopen,defined,delete,die,do,dump,each,else,"
+    "elsif,endgrent,endhostent,endnetent,endprotoent,endpwent,endservent,eof,eval,exec,exists,"
+    "exit,exp,fcntl,fileno,flock,for,foreach,fork,format,formline,getc,getgrent,getgrgid,"
+    "getgrnam,gethostbyaddr,gethostbyname,gethostent,getlogin,getnetbyaddr,getnetbyname,"
+    "getnetent,getpeername,getpgrp,getppid,getpriority,getprotobyname,getprotobynumber,"
+    "getprotoent,getpwent,getpwnam,getpwuid,getservbyname,getservbyport,getservent,getsockname,"
+    "getsockopt,glob,gmtime,goto,grep,hex,if,import,index,int,ioctl,join,keys,kill,last,lc,"
+    "lcfirst,length,link,listen,local,localtime,log,lstat,m,map,mkdir,msgctl,msgget,msgrcv,"
+    "msgsnd,my,next,no,oct,open,opendir,ord,pack,package,pipe,pop,pos,print,push,q,qq,quotemeta,"
+    "qw,qx,rand,read,readdir,readlink,recv,redo,ref,rename,require,reset,return,reverse,"
+    "rewinddir,rindex,rmdir,scalar,seek,seekdir,select,semctl,semget,semop,send,setgrent,"
+    "sethostent,setnetent,setpgrp,setpriority,setprotoent,setpwent,setservent,setsockopt,shift,"
+    "shmctl,shmget,shmread,shmwrite,shutdown,sin,sleep,socket,socketpair,sort,splice,split,"
+    "sprintf,sqrt,srand,stat,study,sub,substr,symlink,syscall,sysread,system,syswrite,tell,"
+    "telldir,tie,time,times,tr,truncate,uc,ucfirst,umask,undef,unless,unlink,unpack,unshift,"
+    "untie,use,utime,values,vec,wait,waitpid,wantarray,warn,while,write";
+
+// The multi-byte operator symbols by first byte, longest first; the first byte alone is the
+// fallback. No form is longer than three bytes.
+struct TOperatorForms {
+  char first;
+  std::array<std::string_view, 4> forms;
+};
+
+constexpr TOperatorForms kOperatorForms[] = {
+    {'!', {"!=", "!~"}},
+    {'&', {"&&=", "&&", "&="}},
+    {'*', {"**=", "**", "*="}},
+    {'+', {"++", "+="}},
+    {'-', {"--", "-=", "->"}},
+    {'/', {"/="}},
+    {':', {"::"}},
+    {'<', {"<<=", "<=>", "<<", "<="}},
+    {'=', {"==", "=>", "=~"}},
+    {'>', {">>=", ">>", ">="}},
+    {'^', {"^="}},
+    {'|', {"||=", "||", "|="}},
+};
+
+constexpr std::array<const TOperatorForms*, 256> kOperatorFormsByByte = [] {
+  std::array<const TOperatorForms*, 256> t{};
+  for (const TOperatorForms& f : kOperatorForms) t[static_cast<unsigned char>(f.first)] = &f;
+  return t;
+}();
+
+}  // namespace
+
+TSynPerlSyn::TSynPerlSyn(TComponent* owner)
+    : TSynScanner(owner, EndOfLine, 0),
+      m_keywords(CharValues(), kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
+  m_commentAttri = AddStyle("Comment", fsItalic);
+  m_identifierAttri = AddStyle("Identifier");
+  m_invalidAttri = AddStyle("Illegal char");
+  m_keyAttri = AddStyle("Reserved word", fsBold);
+  m_numberAttri = AddStyle("Number");
+  m_operatorAttri = AddStyle("Operator");
+  m_pragmaAttri = AddStyle("Pragma", fsBold);
+  m_spaceAttri = AddStyle("Space", 0, clWindow);
+  m_stringAttri = AddStyle("String");
+  m_symbolAttri = AddStyle("Symbol");
+  m_variableAttri = AddStyle("Variable", fsBold);
+  ConnectStyles();
+
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(Identifier, m_identifierAttri);
+  SetKindStyle(Key, m_keyAttri);
+  SetKindStyle(Number, m_numberAttri);
+  SetKindStyle(Operator, m_operatorAttri);
+  SetKindStyle(Pragma, m_pragmaAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(String, m_stringAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+  SetKindStyle(Unrecognized, m_invalidAttri);
+  SetKindStyle(Variable, m_variableAttri);
+
+  FillKeywords();
+  FillDispatch();
+  SetDefaultFilter("Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi");
+}
+
+void TSynPerlSyn::FillKeywords() {
+  m_keywords.AddList(kOperators, Operator);
+  m_keywords.AddList(kPragmas, Pragma);
+  m_keywords.AddList(kVariables, Variable);
+  m_keywords.AddList(kKeys, Key);
+}
+
+// Row by row as the rules are laid out; backquote and 127 to 255 stay unrecognized.
+void TSynPerlSyn::FillDispatch() {
+  auto setEach = [this](std::string_view chars, TRule rule) {
+    for (char c : chars) m_rules[static_cast<unsigned char>(c)] = rule;
+  };
+  auto setRange = [this](unsigned first, unsigned last, TRule rule) {
+    for (unsigned c = first; c <= last; ++c) m_rules[c] = rule;
+  };
+  m_rules.fill(&Rule<&TSynPerlSyn::UnknownProc>);
+  m_rules[0] = &Rule<&TSynPerlSyn::NullProc>;
+  setRange(1, 32, &Rule<&TSynPerlSyn::SpaceProc>);
+  m_rules['\n'] = &Rule<&TSynPerlSyn::LFProc>;
+  m_rules['\r'] = &Rule<&TSynPerlSyn::CRProc>;
+  m_rules['#'] = &Rule<&TSynPerlSyn::CommentProc>;
+  m_rules['"'] = &Rule<&TSynPerlSyn::DoubleQuoteProc>;
+  m_rules['\''] = &Rule<&TSynPerlSyn::SingleQuoteProc>;
+  setEach("$%@_", &Rule<&TSynPerlSyn::WordProc>);
+  setRange('A', 'Z', &Rule<&TSynPerlSyn::WordProc>);
+  setRange('a', 'z', &Rule<&TSynPerlSyn::WordProc>);
+  setEach(".", &Rule<&TSynPerlSyn::NumberProc>);
+  setRange('0', '9', &Rule<&TSynPerlSyn::NumberProc>);
+  setEach("!&*+-/:<=>^|", &Rule<&TSynPerlSyn::OperatorProc>);
+  setEach("(),;?[\\]{}~", &Rule<&TSynPerlSyn::SymbolProc>);
+}
+
+TSynCharSet TSynPerlSyn::WordCharacters() const {
+  return CharSetOf("$%@_") | CharRange('0', '9') | CharRange('A', 'Z') | CharRange('a', 'z') |
+         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
+}
+
+TSynHighlighterAttributes* TSynPerlSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynPerlSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  m_rules[At()](*this);
+}
+
+void TSynPerlSyn::NullProc() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynPerlSyn::SpaceProc() {
+  m_tokenKind = Space;
+  int run = m_run + 1;
+  while (Is(ByteAt(run), kWhite)) ++run;
+  m_run = run;
+}
+
+void TSynPerlSyn::LFProc() {
+  m_tokenKind = Space;
+  ++m_run;
+}
+
+void TSynPerlSyn::CRProc() {
+  m_tokenKind = Space;
+  m_run += At(1) == '\n' ? 2 : 1;
+}
+
+void TSynPerlSyn::CommentProc() {
+  m_tokenKind = Comment;
+  int run = m_run + 1;
+  while (!Is(ByteAt(run), kEndOfLine)) ++run;
+  m_run = run;
+}
+
+void TSynPerlSyn::DoubleQuoteProc() {
+  m_tokenKind = String;
+  // Three quotes in a row open one string: the second and third do not close it.
+  if (At(1) == '"' && At(2) == '"') m_run += 2;
+  ScanQuoted('"', true);
+}
+
+void TSynPerlSyn::SingleQuoteProc() {
+  m_tokenKind = String;
+  ScanQuoted('\'', false);
+}
+
+// From the opening quote to the closing one, or to the end of the line. A backslash
+// escapes the one byte after it, so "C:\\" closes at its last quote (tested by the
+// "escaped backslash" cases); a backslash never escapes a line end.
+void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
+  int run = m_run;
+  while (!Is(ByteAt(run), kEndOfLine)) {
+    if (backslashEscapes && ByteAt(run) == '\\' &&
+        (ByteAt(run + 1) == quote || ByteAt(run + 1) == '\\'))
+      ++run;
+    ++run;
+    if (ByteAt(run) == quote) break;
+  }
+  // The closing quote belongs to the string, and so does a CR or LF it stopped at.
+  m_run = ByteAt(run) != 0 ? run + 1 : run;
+}
+
+// The punctuation variables and the short forms of "%" and "x"; true when one was taken.
+bool TSynPerlSyn::SpecialWordForm() {
+  const unsigned char first = At();
+  const unsigned char next = At(1);
+  if (first == '$') {
+    if (Is(next, kAfterDollar)) {
+      m_tokenKind = Variable;
+      m_run += 2;
+      return true;
+    }
+    if (next == '^') {
+      const unsigned char third = At(2);
+      if (Is(third, kAfterCaret) || Is(third, kEndOfLine)) {
+        m_tokenKind = Variable;
+        m_run += Is(third, kEndOfLine) ? 2 : 3;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (first == '%' || first == 'x') {
+    if (Is(next, kEndOfLine) || next == '=') {
+      m_tokenKind = Symbol;
+      m_run += next == '=' ? 2 : 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TSynPerlSyn::WordProc() {
+  const unsigned char first = At();
+  if ((first == '$' || first == '%' || first == 'x') && SpecialWordForm()) return;
+  const TSynValueTable& values = CharValues();
+  int run = m_run;
+  int hash = 0;
+  for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) hash += values[c];
+  m_run = run;
+  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
+}
+
+void TSynPerlSyn::NumberProc() {
+  if (At() == '.') {
+    const unsigned char next = At(1);
+    if (next == '.') {
+      m_tokenKind = Symbol;
+      m_run += At(2) == '.' ? 3 : 2;
+      return;
+    }
+    if (next == '=' || next == '_' || (next >= 'A' && next <= 'Z') ||
+        (next >= 'a' && next <= 'z')) {
+      m_tokenKind = Symbol;
+      m_run += next == '=' ? 2 : 1;
+      return;
+    }
+  }
+  m_tokenKind = Number;
+  int run = m_run + 1;
+  for (unsigned char c = ByteAt(run); Is(c, kNumberChar); c = ByteAt(++run)) {
+    // "1..5" is a range, and a minus belongs to the number only before an exponent letter.
+    const unsigned char next = ByteAt(run + 1);
+    if (c == '.' && next == '.') break;
+    if (c == '-' && next != 'e' && next != 'E') break;
+  }
+  m_run = run;
+}
+
+void TSynPerlSyn::OperatorProc() {
+  m_tokenKind = Symbol;
+  const TOperatorForms* entry = kOperatorFormsByByte[At()];
+  for (std::string_view form : entry->forms) {
+    if (form.empty()) break;
+    size_t i = 1;  // the first byte is the dispatch byte
+    while (i < form.size() && m_line[m_run + static_cast<int>(i)] == form[i]) ++i;
+    if (i == form.size()) {
+      m_run += static_cast<int>(form.size());
+      return;
+    }
+  }
+  ++m_run;
+}
+
+void TSynPerlSyn::SymbolProc() {
+  m_tokenKind = Symbol;
+  ++m_run;
+}
+
+// Our text has no lead bytes of a multi-byte character set, so this is always one byte.
+void TSynPerlSyn::UnknownProc() {
+  m_tokenKind = Unrecognized;
+  ++m_run;
+}

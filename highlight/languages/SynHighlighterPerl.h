@@ -1,0 +1,104 @@
+// Perl scripts: comments, quoted strings, numbers, keywords, word operators, pragmas,
+// special and punctuation variables, operator symbols. Every line is scanned from the same
+// state: multi-line strings, POD and here-documents are not followed, so the highlighter
+// keeps no line state at all.
+#pragma once
+
+#include <array>
+
+#include "highlight/SynKeywordTable.h"
+#include "highlight/SynScanner.h"
+
+class TSynPerlSyn : public TSynScanner {
+ public:
+  // Token kinds as CurrentTokenKind reports them.
+  enum TtkTokenKind : int {
+    Comment = 0,
+    Identifier = 1,
+    Key = 2,
+    EndOfLine = 3,
+    Number = 4,
+    Operator = 5,
+    Pragma = 6,
+    Space = 7,
+    String = 8,
+    Symbol = 9,
+    Unrecognized = 10,
+    Variable = 11,
+  };
+
+  static constexpr int kKeywordBuckets = 2168;
+
+  explicit TSynPerlSyn(TComponent* owner = nullptr);
+
+  std::string_view ClassName() const override { return "TSynPerlSyn"; }
+  std::string LanguageName() const override { return "Perl"; }
+  TSynCharSet WordCharacters() const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+
+  void AdvanceToken() override;
+  // Nothing carries over from one line to the next.
+  TLineState SaveLineState() const override { return 0; }
+  void RestoreLineState(TLineState) override {}
+  void ResetLineState() override {}
+
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* InvalidAttri() const { return m_invalidAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return m_numberAttri; }
+  TSynHighlighterAttributes* OperatorAttri() const { return m_operatorAttri; }
+  TSynHighlighterAttributes* PragmaAttri() const { return m_pragmaAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+  TSynHighlighterAttributes* VariableAttri() const { return m_variableAttri; }
+
+  const TSynKeywordTable& Keywords() const { return m_keywords; }
+
+ private:
+  // The rules are member functions; the table holds a plain function per rule that calls
+  // it inline, because a call through a member-function pointer adds a test and an
+  // adjustment to every token (about a fifth of the scan time on ordinary scripts).
+  using TRule = void (*)(TSynPerlSyn&);
+  template <void (TSynPerlSyn::*Proc)()>
+  static void Rule(TSynPerlSyn& self) {
+    (self.*Proc)();
+  }
+
+  // Byte at a column of the line; the rules never pass the NUL.
+  unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
+
+  void FillKeywords();
+  void FillDispatch();
+
+  void NullProc();
+  void SpaceProc();
+  void LFProc();
+  void CRProc();
+  void CommentProc();
+  void DoubleQuoteProc();
+  void SingleQuoteProc();
+  void ScanQuoted(unsigned char quote, bool backslashEscapes);
+  void WordProc();
+  bool SpecialWordForm();
+  void NumberProc();
+  void OperatorProc();
+  void SymbolProc();
+  void UnknownProc();
+
+  TSynHighlighterAttributes* m_commentAttri;
+  TSynHighlighterAttributes* m_identifierAttri;
+  TSynHighlighterAttributes* m_invalidAttri;
+  TSynHighlighterAttributes* m_keyAttri;
+  TSynHighlighterAttributes* m_numberAttri;
+  TSynHighlighterAttributes* m_operatorAttri;
+  TSynHighlighterAttributes* m_pragmaAttri;
+  TSynHighlighterAttributes* m_spaceAttri;
+  TSynHighlighterAttributes* m_stringAttri;
+  TSynHighlighterAttributes* m_symbolAttri;
+  TSynHighlighterAttributes* m_variableAttri;
+
+  TSynKeywordTable m_keywords;
+  std::array<TRule, 256> m_rules{};
+};

@@ -1,0 +1,70 @@
+// The editor control's side of the highlighter contract: the line state in force at the start
+// of every line, kept aligned with the text by the one path that inserts and removes lines.
+// After an edit only as many lines are re-scanned as needed until a start state comes out
+// unchanged. Scanning can be bounded: what is left is marked, and painting or idle time
+// continues it, so a change at the top of a huge file never blocks.
+#pragma once
+
+#include <climits>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+
+// Where the cache reads line texts from. The pointer returned stays valid until the next call.
+class TLineSource {
+ public:
+  virtual ~TLineSource() = default;
+  virtual int LineCount() const = 0;
+  virtual const char* LineText(int line) const = 0;
+};
+
+class TLineStateCache {
+ public:
+  static constexpr TLineState kUnscanned = 0xFFFFFFFFu;
+  static constexpr int kUnbounded = INT_MAX;
+
+  explicit TLineStateCache(const TLineSource& source) : m_source(source) {}
+
+  // Attaches (or with none, detaches) a highlighter and re-scans the whole text.
+  void SetHighlighter(TSynCustomHighlighter* highlighter);
+  TSynCustomHighlighter* Highlighter() const { return m_highlighter; }
+
+  // Full re-scan: reset, then every line's start state from the line before it.
+  void FullRescan();
+
+  // The text of line `line` changed in place.
+  void LineChanged(int line);
+  // `count` lines were inserted before line `line` (so they are lines line .. line+count-1).
+  void LinesInserted(int line, int count);
+  // `count` lines starting at `line` were removed.
+  void LinesDeleted(int line, int count);
+  // The whole text was replaced (a file loaded).
+  void TextReplaced() { FullRescan(); }
+
+  // The start state of a line; valid for lines up to ValidThrough().
+  TLineState StartState(int line) const { return m_starts[static_cast<size_t>(line)]; }
+  int Count() const { return static_cast<int>(m_starts.size()); }
+  // Start states of lines 0 .. ValidThrough() are up to date.
+  int ValidThrough() const { return m_validThrough; }
+  bool Complete() const { return m_validThrough >= Count() - 1; }
+
+  // Continues a pending re-scan for at most `maxLines` lines; returns true when complete.
+  bool ContinueScan(int maxLines);
+  // Scans as far as needed for `line`'s start state to be up to date.
+  void EnsureValidThrough(int line);
+
+  // Lines scanned at most per edit before the rest is left for ContinueScan.
+  void SetScanBudget(int lines) { m_budget = lines > 0 ? lines : 1; }
+
+ private:
+  void MarkDirty(int from, int mustReach);
+  bool Scan(int maxLines);
+
+  const TLineSource& m_source;
+  TSynCustomHighlighter* m_highlighter = nullptr;
+  std::vector<TLineState> m_starts;
+  int m_validThrough = -1;
+  // A pending re-scan may stop at an unchanged start state only after this line.
+  int m_mustReach = -1;
+  int m_budget = kUnbounded;
+};

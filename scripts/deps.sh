@@ -1,0 +1,19 @@
+#!/bin/bash
+# Installs what building and testing Quillmere needs on Debian or Ubuntu, skipping what is
+# already there. Uses sudo when not run as root.
+set -euo pipefail
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
+          libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth)
+[ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
+missing=()
+for p in "${packages[@]}"; do
+  [ -z "$p" ] && continue
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" != 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Builds the highlighter fuzz target with clang and runs it for the given seconds (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+seconds=${1:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_FUZZ=ON -DQM_BUILD_GUI=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz --target highlighter_fuzz
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+# Seed with the golden examples so the run starts from real text.
+find tests/highlight/examples tests/highlight/samples -type f 2>/dev/null ! -name '*.tokens' ! -name kinds | while read -r f; do
+  for i in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+    { printf "\\$(printf %03o "$i")\\000\\000\\000\\000\\000"; head -c 4000 "$f"; } >"$corpus/$(basename "$f").$i"
+  done
+done || true
+build-fuzz/tests/fuzz/highlighter_fuzz -max_total_time="$seconds" -timeout=10 \
+    -artifact_prefix=build-fuzz/ "$corpus"

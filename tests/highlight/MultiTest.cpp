@@ -1,0 +1,312 @@
+// The embedded-language highlighter with small highlighters of our own: markers, stretches,
+// the packed line state, configuration writes and destruction.
+#include <gtest/gtest.h>
+
+#include "highlight/SynHighlighterMulti.h"
+#include "tests/support/TestHighlighters.h"
+
+namespace {
+
+constexpr TLineState kOuterNormal = 5;  // so that "restored 0" shows
+
+struct TPage {
+  TTestSyn outer{kOuterNormal};
+  TTestSyn inner;
+  TSynMultiSyn multi;
+  TPage() {
+    multi.SetDefaultHighlighter(&outer);
+    TgmScheme* s = multi.Schemes()->Add();
+    s->SetSchemeName("Q");
+    s->SetStartExpr("<\\?");
+    s->SetEndExpr("\\?>");
+    s->SetHighlighter(&inner);
+  }
+};
+
+struct TLineCase {
+  const char* name;
+  std::vector<const char*> lines;
+  std::vector<std::string> tokens;  // per line: "text:kind" joined by spaces
+  std::vector<TLineState> ends;
+};
+
+TEST(Multi, MarkersAndStretches) {
+  // Outer state 5 packs as 1 + 32*5 = 161; inner (0) inside the scheme as 2.
+  const TLineCase cases[] = {
+      {"block within a line", {"ab<?cd?>ef"}, {"ab:0 <?:0 cd:0 ?>:0 ef:0"}, {161}},
+      {"start marker ends the line", {"x <?", "y?>z"}, {"x:0  :2 <?:0", "y:0 ?>:0 z:0"}, {2, 161}},
+      {"touching markers",
+       {"\"s<?"
+        "?>t"},
+       {"\"s:3 <?:0 ?>:0 t:3"},
+       {1 + 32 * 1}},
+      {"markers that touch keep the outer state",
+       {"a<?"
+        "?>b"},
+       {"a:0 <?:0 ?>:0 b:0"},
+       {161}},
+      {"empty line inside a block", {"<?", "", "?>"}, {"<?:0", "", "?>:0"}, {2, 2, 161}},
+      {"string of the block runs on",
+       {"<?\"a", "b\"?>"},
+       {"<?:0 \"a:3", "b\":3 ?>:0"},
+       {2 + 32, 161}},
+      {"empty line outside", {""}, {""}, {161}},
+  };
+  for (const TLineCase& c : cases) {
+    TPage page;
+    page.multi.ResetLineState();
+    for (size_t k = 0; k < c.lines.size(); ++k) {
+      EXPECT_EQ(TokensOf(page.multi, c.lines[k], static_cast<int>(k)), c.tokens[k])
+          << c.name << " line " << k;
+      EXPECT_EQ(page.multi.SaveLineState(), c.ends[k]) << c.name << " line " << k;
+    }
+  }
+}
+
+TEST(Multi, MarkerTokensCarryTheMarkerStyle) {
+  TPage page;
+  TgmScheme* scheme = page.multi.Schemes()->Items(0);
+  EXPECT_EQ(scheme->MarkerAttri()->Name(), "Marker");
+  EXPECT_EQ(scheme->MarkerAttri()->Background(), clYellow);
+  EXPECT_EQ(scheme->MarkerAttri()->Foreground(), clNone);
+  EXPECT_EQ(scheme->MarkerAttri()->Style(), fsBold);
+  EXPECT_EQ(page.multi.StyleCount(), 1);
+  EXPECT_EQ(page.multi.StyleAt(0), scheme->MarkerAttri());
+  EXPECT_EQ(page.multi.StyleAt(1), nullptr);
+  page.multi.ResetLineState();
+  page.multi.BeginLine("a<?b", 0);
+  EXPECT_EQ(page.multi.CurrentTokenStyle(), page.outer.StyleAt(3));  // Word
+  page.multi.AdvanceToken();
+  EXPECT_EQ(page.multi.CurrentTokenStart(), 1);
+  EXPECT_EQ(page.multi.CurrentTokenStyle(), scheme->MarkerAttri());
+  EXPECT_FALSE(page.multi.IsLineEnd());
+  page.multi.AdvanceToken();
+  EXPECT_EQ(page.multi.CurrentTokenStart(), 3);
+  EXPECT_EQ(page.multi.CurrentTokenStyle(), page.inner.StyleAt(3));
+  EXPECT_EQ(page.multi.LanguageName(), "General Multi-Highlighter");
+}
+
+TEST(Multi, WithoutDefaultEveryLineIsOnePlainToken) {
+  TSynMultiSyn multi;
+  for (const char* line : {"", "abc <? x ?>"}) {
+    multi.ResetLineState();
+    multi.BeginLine(line, 0);
+    ASSERT_FALSE(multi.IsLineEnd());
+    EXPECT_EQ(multi.CurrentTokenText(), line);
+    EXPECT_EQ(multi.CurrentTokenStyle(), nullptr);
+    EXPECT_EQ(multi.CurrentTokenKind(), 0);
+    multi.AdvanceToken();
+    EXPECT_TRUE(multi.IsLineEnd());
+    EXPECT_EQ(multi.SaveLineState(), 1u);
+  }
+  EXPECT_EQ(multi.StyleForRole(0), nullptr);
+  EXPECT_EQ(multi.WordCharacters(), CharRange(33, 255));
+}
+
+TEST(Multi, FirstSchemeFoundAnywhereWinsAndCaseIsIgnored) {
+  TTestSyn outer, a, b;
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(&outer);
+  for (auto [start, h] : {std::pair{"<a.1>", &a}, std::pair{"<b>", &b}}) {
+    TgmScheme* s = multi.Schemes()->Add();
+    s->SetCaseSensitive(false);
+    s->SetStartExpr(start);
+    s->SetEndExpr("</x>");
+    s->SetHighlighter(h);
+  }
+  struct Case {
+    const char* line;
+    int scheme;  // scheme open at the end of the line
+  };
+  const Case cases[] = {
+      {"<b> then <A.1>", 0}, {"<B>", 1}, {"<aX1>", 0}, {"<a1>", -1}, {"<a.1></X>", -1}};
+  for (const Case& c : cases) {
+    multi.ResetLineState();
+    multi.BeginLine(c.line, 0);
+    multi.ScanToLineEnd();
+    EXPECT_EQ(static_cast<int>(multi.SaveLineState() & 31) - 2, c.scheme) << c.line;
+  }
+}
+
+TEST(Multi, EndMarkerOnALineScannedAloneResetsTheDefault) {
+  TPage page;
+  // The line before was not scanned just before: the default highlighter starts afresh,
+  // not from a restored 0.
+  page.multi.RestoreLineState(2);  // inside the block
+  page.multi.BeginLine("x?>\"", 7);
+  page.multi.ScanToLineEnd();
+  EXPECT_EQ(page.multi.SaveLineState(), 1 + 32 * TTestSyn::kInString);
+  page.multi.RestoreLineState(2);
+  EXPECT_EQ(TokensOf(page.multi, "?>a", 9), "?>:0 a:0");
+  EXPECT_EQ(page.multi.SaveLineState(), 161u);
+}
+
+TEST(Multi, SavedDefaultStateSurvivesTheNextLine) {
+  TPage page;
+  page.multi.ResetLineState();
+  page.multi.BeginLine("\"open <?", 0);  // the outer string is open at the start marker
+  page.multi.ScanToLineEnd();
+  page.multi.BeginLine("?> still", 1);
+  page.multi.ScanToLineEnd();
+  EXPECT_EQ(page.multi.SaveLineState(), 1 + 32 * TTestSyn::kInString);
+}
+
+// A page highlighter whose default is itself a page highlighter, as PHP pages nest inside
+// HTML with script blocks.
+struct TNested {
+  TTestSyn html{kOuterNormal};
+  TTestSyn script;
+  TTestSyn php;
+  TSynMultiSyn page;   // html with <s> ... </s> script blocks
+  TSynMultiSyn outer;  // page with <? ... ?> blocks
+  TNested() {
+    page.SetDefaultHighlighter(&html);
+    TgmScheme* s = page.Schemes()->Add();
+    s->SetStartExpr("<s>");
+    s->SetEndExpr("</s>");
+    s->SetHighlighter(&script);
+    outer.SetDefaultHighlighter(&page);
+    TgmScheme* p = outer.Schemes()->Add();
+    p->SetStartExpr("<\\?");
+    p->SetEndExpr("\\?>");
+    p->SetHighlighter(&php);
+  }
+};
+
+TEST(MultiNesting, ScriptBlockHoldingAPhpBlockStaysOpen) {
+  TNested n;
+  n.outer.ResetLineState();
+  EXPECT_EQ(TokensOf(n.outer, "<s><?x?>y", 0), "<s>:0 <?:0 x:0 ?>:0 y:0");
+  // outer default in charge (1), page in the script scheme (2), script normal (0).
+  EXPECT_EQ(n.outer.SaveLineState(), 1u + 32u * 2u);
+  n.outer.BeginLine("z", 1);
+  n.outer.ScanToLineEnd();
+  EXPECT_EQ(n.script.beginLines, 2);  // "y", then "z"
+}
+
+TEST(MultiNesting, ScriptEndAfterPhpBlockRestoresThePageState) {
+  TNested n;
+  n.outer.ResetLineState();
+  // The html string is open when the script starts; after </s> it must still be open.
+  n.outer.BeginLine("\"t<s>q<?x?>w</s>z", 0);
+  n.outer.ScanToLineEnd();
+  EXPECT_EQ(n.outer.SaveLineState(), 1u + 32u * (1u + 32u * TTestSyn::kInString));
+  // The same across lines: the block opens on one line and closes on the next.
+  n.outer.ResetLineState();
+  n.outer.BeginLine("\"t<s>q", 0);
+  n.outer.ScanToLineEnd();
+  n.outer.BeginLine("<?x?></s>z", 1);
+  n.outer.ScanToLineEnd();
+  EXPECT_EQ(n.outer.SaveLineState(), 1u + 32u * (1u + 32u * TTestSyn::kInString));
+}
+
+TEST(Multi, RestoreLineState) {
+  TPage page;
+  page.multi.ResetLineState();
+  page.multi.RestoreLineState(0);  // changes nothing
+  EXPECT_EQ(page.multi.SaveLineState(), 161u);
+  page.multi.RestoreLineState(2 + 32 * TTestSyn::kInString);
+  EXPECT_EQ(page.multi.SaveLineState(), 2u + 32u);
+  page.multi.RestoreLineState(31);  // no such scheme: the default takes over
+  EXPECT_EQ(page.multi.CurrentScheme(), -1);
+  page.multi.BeginLine("ok", 0);
+  page.multi.ScanToLineEnd();
+}
+
+TEST(Multi, ConfigurationWritesSignalChange) {
+  TPage page;
+  int changes = 0;
+  struct L {
+    int* n;
+    void Changed(TSynCustomHighlighter*) { ++*n; }
+  } listener{&changes};
+  page.multi.AddChangeListener<&L::Changed>(&listener);
+  TgmScheme* s = page.multi.Schemes()->Items(0);
+  s->SetCaseSensitive(false);                     // 1
+  s->SetStartExpr("<\\?");                        // same: nothing
+  s->SetStartExpr("<\\?PHP");                     // 2
+  s->SetStartExpr("<\\?php");                     // same compared form: nothing
+  s->MarkerAttri()->SetStyle(0);                  // 3
+  page.inner.StyleAt(0)->SetStyle(fsBold);        // 4: scheme highlighters' changes pass through
+  page.outer.SetEnabled(false);                   // 5
+  page.multi.SetDefaultHighlighter(&page.outer);  // same: nothing
+  EXPECT_EQ(changes, 5);
+  try {
+    page.multi.SetDefaultHighlighter(&page.multi);
+    FAIL();
+  } catch (const ESynMultiError& e) {
+    EXPECT_STREQ(e.what(),
+                 "It is not good to set the DefaultHighlighter of a SynMultiSyn to the "
+                 "SynMultiSyn itself. Please do not try this again");
+  }
+  EXPECT_EQ(page.multi.DefaultHighlighter(), &page.outer);
+}
+
+TEST(Multi, DestroyedHighlightersAreDropped) {
+  auto outer = std::make_unique<TTestSyn>();
+  auto inner = std::make_unique<TTestSyn>();
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(outer.get());
+  TgmScheme* s = multi.Schemes()->Add();
+  s->SetStartExpr("<");
+  s->SetEndExpr(">");
+  s->SetHighlighter(inner.get());
+  inner.reset();
+  EXPECT_EQ(s->Highlighter(), nullptr);
+  outer.reset();
+  EXPECT_EQ(multi.DefaultHighlighter(), nullptr);
+  multi.BeginLine("a<b>", 0);
+  EXPECT_EQ(multi.CurrentTokenText(), "a<b>");
+}
+
+TEST(Multi, DisabledOrIncompleteSchemesAreNeverEntered) {
+  TPage page;
+  page.inner.SetEnabled(false);
+  page.multi.ResetLineState();
+  EXPECT_EQ(TokensOf(page.multi, "a<?b", 0), "a:0 <:1 ?:1 b:0");
+  page.inner.SetEnabled(true);
+  page.multi.Schemes()->Items(0)->SetEndExpr("");
+  EXPECT_EQ(TokensOf(page.multi, "a<?b", 0), "a:0 <:1 ?:1 b:0");
+}
+
+TEST(Multi, InvalidExpressionRaisesFromBeginLine) {
+  TPage page;
+  page.multi.Schemes()->Items(0)->SetStartExpr("(unclosed");
+  try {
+    page.multi.BeginLine("x", 0);
+    FAIL();
+  } catch (const ERegexError& e) {
+    EXPECT_NE(std::string(e.what()).find("(unclosed"), std::string::npos) << e.what();
+  }
+}
+
+TEST(Regex, EmptyMatchesCountAsNone) {
+  TRegex any("x*");
+  int pos = -1, len = -1;
+  EXPECT_TRUE(any.Search("abxx", pos, len));
+  EXPECT_EQ(pos, 2);
+  EXPECT_EQ(len, 2);
+  EXPECT_FALSE(any.Search("abc", pos, len));
+  EXPECT_THROW(TRegex("[z"), ERegexError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Multi, EmptyFirstTokenOfANestedHighlighterEndsTheLine) {
+  // The inner page highlighter has no default, so an empty line is one empty token.
+  TSynMultiSyn inner;
+  TSynMultiSyn outer;
+  outer.SetDefaultHighlighter(&inner);
+  outer.RestoreLineState(0x05CECECE);
+  outer.BeginLine("", 0);
+  int tokens = 0;
+  while (!outer.IsLineEnd() && tokens < 10) {
+    ++tokens;
+    outer.AdvanceToken();
+  }
+  EXPECT_EQ(tokens, 1);
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+<html>
+<body>
+<?php echo "Hello, $name"; ?>
+<script language="javascript">var x = 1;</script>
+</body>
+</html>

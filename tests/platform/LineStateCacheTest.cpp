@@ -1,0 +1,147 @@
+// How far the line-state cache re-scans after an edit, counted in highlighter calls.
+#include <gtest/gtest.h>
+
+#include "platform/editor/LineStateCache.h"
+#include "tests/support/TestHighlighters.h"
+
+namespace {
+
+class TLines : public TLineSource {
+ public:
+  std::vector<std::string> lines;
+  int LineCount() const override { return static_cast<int>(lines.size()); }
+  const char* LineText(int k) const override { return lines[static_cast<size_t>(k)].c_str(); }
+};
+
+struct TFixture {
+  TLines text;
+  TTestSyn syn{7};
+  TLineStateCache cache{text};
+  explicit TFixture(int n) {
+    text.lines.assign(static_cast<size_t>(n), "word");
+    cache.SetHighlighter(&syn);
+    syn.beginLines = 0;
+  }
+  std::vector<TLineState> States() const {
+    std::vector<TLineState> s;
+    for (int k = 0; k < cache.Count(); ++k) s.push_back(cache.StartState(k));
+    return s;
+  }
+  // What a full re-scan from scratch gives.
+  std::vector<TLineState> Expected() {
+    TTestSyn fresh{7};
+    TLineStateCache full(text);
+    full.SetHighlighter(&fresh);
+    std::vector<TLineState> s;
+    for (int k = 0; k < full.Count(); ++k) s.push_back(full.StartState(k));
+    return s;
+  }
+};
+
+TEST(LineStateCache, FullRescanGivesEveryLineItsStartState) {
+  TFixture f(0);
+  f.text.lines = {"a \"b", "c", "d\" e", ""};
+  f.cache.FullRescan();
+  EXPECT_EQ(f.States(), (std::vector<TLineState>{7, 1, 1, 7}));
+  EXPECT_EQ(f.syn.beginLines, 4);
+}
+
+TEST(LineStateCache, EditsRescanOnlyAsFarAsStatesChange) {
+  struct Case {
+    const char* name;
+    int edit;  // line changed
+    const char* newText;
+    int expectedBeginLines;
+  };
+  const Case cases[] = {
+      {"end state unchanged", 3, "other words", 1},
+      {"opens a string to the end", 3, "\"open", 7},
+      {"last line", 9, "\"open", 0},
+  };
+  for (const Case& c : cases) {
+    TFixture f(10);
+    f.text.lines[static_cast<size_t>(c.edit)] = c.newText;
+    f.cache.LineChanged(c.edit);
+    EXPECT_EQ(f.syn.beginLines, c.expectedBeginLines) << c.name;
+    EXPECT_EQ(f.States(), f.Expected()) << c.name;
+  }
+}
+
+TEST(LineStateCache, StringClosedLaterStopsTheRescanThere) {
+  TFixture f(10);
+  f.text.lines[6] = "#";  // ends a string that is open
+  f.cache.FullRescan();
+  f.syn.beginLines = 0;
+  f.text.lines[2] = "\"open";
+  f.cache.LineChanged(2);
+  // Lines 2 to 6 are scanned; line 7's start state comes out as it was.
+  EXPECT_EQ(f.syn.beginLines, 5);
+  EXPECT_EQ(f.States(), f.Expected());
+}
+
+TEST(LineStateCache, InsertAndDeleteKeepStatesAligned) {
+  TFixture f(6);
+  f.text.lines.insert(f.text.lines.begin() + 2, {"\"a", "b"});
+  f.cache.LinesInserted(2, 2);
+  EXPECT_EQ(f.States(), f.Expected());
+  f.text.lines.erase(f.text.lines.begin() + 2);
+  f.cache.LinesDeleted(2, 1);
+  EXPECT_EQ(f.States(), f.Expected());
+  f.text.lines.insert(f.text.lines.begin(), "\"x");
+  f.cache.LinesInserted(0, 1);
+  EXPECT_EQ(f.States(), f.Expected());
+  f.text.lines.erase(f.text.lines.begin(), f.text.lines.begin() + 3);
+  f.cache.LinesDeleted(0, 3);
+  EXPECT_EQ(f.States(), f.Expected());
+}
+
+TEST(LineStateCache, BoundedScanFinishesLater) {
+  TFixture f(1000);
+  f.cache.SetScanBudget(10);
+  f.text.lines[0] = "\"open";
+  f.cache.LineChanged(0);
+  EXPECT_EQ(f.syn.beginLines, 10);
+  EXPECT_FALSE(f.cache.Complete());
+  // A second edit further down, inside the stale part, must still be scanned.
+  f.text.lines[500] = "x\"y";
+  f.cache.LineChanged(500);
+  f.cache.EnsureValidThrough(300);
+  EXPECT_GE(f.cache.ValidThrough(), 300);
+  while (!f.cache.ContinueScan(50)) {
+  }
+  EXPECT_EQ(f.States(), f.Expected());
+}
+
+TEST(LineStateCache, RandomEditsMatchAFullRescan) {
+  TFixture f(40);
+  f.cache.SetScanBudget(3);
+  unsigned seed = 12345;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char* texts[] = {"a", "\"", "b\"c", "", "\"\"", "x y"};
+  for (int step = 0; step < 3000; ++step) {
+    const int n = static_cast<int>(f.text.lines.size());
+    const unsigned op = next(3);
+    if (op == 0 || n < 2) {
+      const int at = static_cast<int>(next(static_cast<unsigned>(n + 1)));
+      f.text.lines.insert(f.text.lines.begin() + at, texts[next(6)]);
+      f.cache.LinesInserted(at, 1);
+    } else if (op == 1) {
+      const int at = static_cast<int>(next(static_cast<unsigned>(n)));
+      f.text.lines.erase(f.text.lines.begin() + at);
+      f.cache.LinesDeleted(at, 1);
+    } else {
+      const int at = static_cast<int>(next(static_cast<unsigned>(n)));
+      f.text.lines[static_cast<size_t>(at)] = texts[next(6)];
+      f.cache.LineChanged(at);
+    }
+    if (step % 7 == 0) {
+      f.cache.EnsureValidThrough(f.cache.Count() - 1);
+      ASSERT_EQ(f.States(), f.Expected()) << "step " << step;
+    }
+  }
+}
+
+}  // namespace
