@@ -9,6 +9,7 @@
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterCpp.h"
+#include "highlight/languages/SynHighlighterSQL.h"
 
 namespace {
 
@@ -198,12 +199,51 @@ TSynCustomHighlighter* THighlighters::BuildSynVBScript() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynSQL() {
-  return nullptr;  // language not built yet
+  auto* sql = InsertComponent(std::make_unique<TSynSQLSyn>(this));
+  sql->SetDefaultFilter("SQL (*.sql)|*.sql");
+  sql->CommentAttri()->SetForeground(clPurple);
+  sql->CommentAttri()->SetStyle(0);
+  sql->DataTypeAttri()->SetForeground(clTeal);
+  sql->DataTypeAttri()->SetStyle(0);
+  sql->DefaultPackageAttri()->SetForeground(clGray);
+  sql->DefaultPackageAttri()->SetStyle(0);
+  sql->ExceptionAttri()->SetForeground(clRed);
+  sql->ExceptionAttri()->SetStyle(0);
+  sql->FunctionAttri()->SetForeground(clBlue);
+  sql->FunctionAttri()->SetStyle(0);
+  sql->IdentifierAttri()->SetForeground(clGreen);
+  sql->KeyAttri()->SetForeground(clNavy);
+  sql->KeyAttri()->SetStyle(0);
+  sql->PLSQLAttri()->SetForeground(clOlive);
+  sql->PLSQLAttri()->SetStyle(0);
+  sql->SQLPlusAttri()->SetForeground(clOlive);
+  sql->SQLPlusAttri()->SetStyle(0);
+  sql->SymbolAttri()->SetForeground(clPurple);
+  sql->VariableAttri()->SetForeground(clMaroon);
+  sql->SetSQLDialect(TSQLDialect::sqlSybase);
+  return sql;
+}
+
+TSynSQLSyn* THighlighters::SQL() const {
+  return dynamic_cast<TSynSQLSyn*>(SynSQL);
 }
 
 void THighlighters::SetSQLDialect(std::string_view dialect) {
-  throw std::invalid_argument("highlighter not available: SynSQL (dialect " + std::string(dialect) +
-                              ")");
+  static constexpr std::pair<std::string_view, TSQLDialect> kDialects[] = {
+      {"sqlStandard", TSQLDialect::sqlStandard}, {"sqlInterbase6", TSQLDialect::sqlInterbase6},
+      {"sqlMSSQL7", TSQLDialect::sqlMSSQL7},     {"sqlMySQL", TSQLDialect::sqlMySQL},
+      {"sqlOracle", TSQLDialect::sqlOracle},     {"sqlSybase", TSQLDialect::sqlSybase},
+      {"sqlIngres", TSQLDialect::sqlIngres},     {"sqlMSSQL2K", TSQLDialect::sqlMSSQL2K}};
+  for (const auto& [name, value] : kDialects) {
+    if (name != dialect) continue;
+    TSynSQLSyn* sql = SQL();
+    if (!sql) throw std::invalid_argument("highlighter not available: SynSQL");
+    sql->SetSQLDialect(value);
+    return;
+  }
+  throw std::invalid_argument("unknown SQL dialect: " + std::string(dialect) +
+                              " (expected sqlStandard, sqlInterbase6, sqlMSSQL7, sqlMySQL, "
+                              "sqlOracle, sqlSybase, sqlIngres or sqlMSSQL2K)");
 }
 
 // ---- lookup and choice ----

@@ -10,6 +10,7 @@
 #include "highlight/SynHighlighter.h"
 
 class TSynMultiSyn;
+class TSynSQLSyn;
 
 class THighlighters : public TComponent {
  public:
@@ -42,6 +43,8 @@ class THighlighters : public TComponent {
   // Sets the SQL instance's dialect by name ("sqlSybase", "sqlOracle", ...). Throws
   // std::invalid_argument for an unknown name or when SQL is not built.
   void SetSQLDialect(std::string_view dialect);
+  // SynSQL as its own class (none while SQL is not built), for its dialect and styles.
+  TSynSQLSyn* SQL() const;
 
   // The Open and Save dialog filters built from the instances' filters.
   std::string OpenFilter() const;

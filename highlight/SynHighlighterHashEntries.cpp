@@ -113,16 +113,6 @@ const TSynSQLCharTables& ServerSQLTables() {
   return tables;
 }
 
-TSynHashedWord HashSQLWord(const char* text, const TSynSQLCharTables& tables) {
-  std::uint32_t h = 0;
-  int len = 0;
-  while (tables.word[static_cast<unsigned char>(text[len])]) {
-    h = 2 * h + static_cast<std::uint32_t>(tables.value[static_cast<unsigned char>(text[len])]);
-    ++len;
-  }
-  return {static_cast<int>(h & 0xFF), len};
-}
-
 int HashSQLKeyword(std::string_view keyword, const TSynSQLCharTables& tables) {
   std::uint32_t h = 0;
   for (char c : keyword) {
@@ -131,19 +121,4 @@ int HashSQLKeyword(std::string_view keyword, const TSynSQLCharTables& tables) {
     h = 2 * h + static_cast<std::uint32_t>(tables.value[b]);
   }
   return static_cast<int>(h & 0xFF);
-}
-
-int LookupSQLWord(const TSynHashEntryList& list, const char* word, int length, int hash,
-                  int identifierKind) {
-  const auto& values = StandardSQLTables().value;
-  for (const TSynHashEntry* e = list.EntryAt(hash); e; e = e->Next()) {
-    if (e->KeywordLen() > length) break;
-    if (e->KeywordLen() != length) continue;
-    bool same = true;
-    for (int i = 0; i < length && same; ++i)
-      same = values[static_cast<unsigned char>(e->Keyword()[static_cast<size_t>(i)])] ==
-             values[static_cast<unsigned char>(word[i])];
-    if (same) return e->Kind();
-  }
-  return identifierKind;
 }

@@ -88,9 +88,31 @@ struct TSynHashedWord {
   int hash;
   int length;
 };
-TSynHashedWord HashSQLWord(const char* text, const TSynSQLCharTables& tables);
+// Inline: the SQL highlighter calls it for every word it scans.
+inline TSynHashedWord HashSQLWord(const char* text, const TSynSQLCharTables& tables) {
+  std::uint32_t h = 0;
+  int len = 0;
+  while (tables.word[static_cast<unsigned char>(text[len])]) {
+    h = 2 * h + static_cast<std::uint32_t>(tables.value[static_cast<unsigned char>(text[len])]);
+    ++len;
+  }
+  return {static_cast<int>(h & 0xFF), len};
+}
 int HashSQLKeyword(std::string_view keyword, const TSynSQLCharTables& tables);
 
 // Kind of the word of `length` bytes at `word` with the given hash, or `identifierKind`.
-int LookupSQLWord(const TSynHashEntryList& list, const char* word, int length, int hash,
-                  int identifierKind);
+// Inline for the same reason as HashSQLWord.
+inline int LookupSQLWord(const TSynHashEntryList& list, const char* word, int length, int hash,
+                         int identifierKind) {
+  const auto& values = StandardSQLTables().value;
+  for (const TSynHashEntry* e = list.EntryAt(hash); e; e = e->Next()) {
+    if (e->KeywordLen() > length) break;
+    if (e->KeywordLen() != length) continue;
+    bool same = true;
+    for (int i = 0; i < length && same; ++i)
+      same = values[static_cast<unsigned char>(e->Keyword()[static_cast<size_t>(i)])] ==
+             values[static_cast<unsigned char>(word[i])];
+    if (same) return e->Kind();
+  }
+  return identifierKind;
+}

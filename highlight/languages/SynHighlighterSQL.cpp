@@ -1,0 +1,483 @@
+// The SQL highlighter: first-character dispatch over the caller's line, keyword lookup in
+// the dialect's hash list, and the dialect-specific comment, string and variable rules.
+#include "highlight/languages/SynHighlighterSQL.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "highlight/languages/SynHighlighterSQLKeywords.h"
+
+namespace {
+
+using K = TSQLTokenKind;
+using R = TSQLRange;
+
+struct TKeywordList {
+  TSQLTokenKind kind;
+  const std::string_view* words;  // a pointer, so the table needs no start-up copy
+};
+
+// Each dialect's lists in the order they are added. Entries of equal length keep that order
+// in their chain; it decides a lookup only where two words match each other (INT1, INT4),
+// and such words always share a list.
+constexpr TKeywordList kStandardLists[] = {
+    {K::Key, &SQLKeywords::kStandardReservedWords},
+};
+constexpr TKeywordList kInterbaseLists[] = {
+    {K::DataType, &SQLKeywords::kInterbaseTypes},
+    {K::Function, &SQLKeywords::kInterbaseFunctions},
+    {K::Key, &SQLKeywords::kInterbaseReservedWords},
+};
+constexpr TKeywordList kMSSQL7Lists[] = {
+    {K::Key, &SQLKeywords::kMSSQL7ReservedWords},
+    {K::DataType, &SQLKeywords::kMSSQL7Types},
+    {K::Function, &SQLKeywords::kMSSQL7Functions},
+};
+constexpr TKeywordList kMySQLLists[] = {
+    {K::Key, &SQLKeywords::kMySQLReservedWords},
+    {K::DataType, &SQLKeywords::kMySQLTypes},
+    {K::Function, &SQLKeywords::kMySQLFunctions},
+};
+constexpr TKeywordList kOracleLists[] = {
+    {K::Key, &SQLKeywords::kOracleReservedWords},
+    {K::DataType, &SQLKeywords::kOracleTypes},
+    {K::Exception, &SQLKeywords::kOracleExceptions},
+    {K::Function, &SQLKeywords::kOracleFunctions},
+    {K::Comment, &SQLKeywords::kOracleRemarkWords},
+    {K::DefaultPackage, &SQLKeywords::kOraclePackages},
+    {K::PLSQL, &SQLKeywords::kPLSQLWords},
+    {K::SQLPlus, &SQLKeywords::kSQLPlusCommands},
+};
+constexpr TKeywordList kSybaseLists[] = {
+    {K::Key, &SQLKeywords::kSybaseReservedWords},
+};
+constexpr TKeywordList kIngresLists[] = {
+    {K::DataType, &SQLKeywords::kIngresTypes},
+    {K::Key, &SQLKeywords::kIngresReservedWords},
+    {K::Function, &SQLKeywords::kIngresFunctions},
+};
+constexpr TKeywordList kMSSQL2KLists[] = {
+    {K::Key, &SQLKeywords::kMSSQL2000ReservedWords},
+    {K::DataType, &SQLKeywords::kMSSQL2000Types},
+    {K::Function, &SQLKeywords::kMSSQL2000Functions},
+};
+
+std::span<const TKeywordList> ListsOf(TSQLDialect dialect) {
+  switch (dialect) {
+    case TSQLDialect::sqlStandard:
+      return kStandardLists;
+    case TSQLDialect::sqlInterbase6:
+      return kInterbaseLists;
+    case TSQLDialect::sqlMSSQL7:
+      return kMSSQL7Lists;
+    case TSQLDialect::sqlMySQL:
+      return kMySQLLists;
+    case TSQLDialect::sqlOracle:
+      return kOracleLists;
+    case TSQLDialect::sqlSybase:
+      return kSybaseLists;
+    case TSQLDialect::sqlIngres:
+      return kIngresLists;
+    case TSQLDialect::sqlMSSQL2K:
+      return kMSSQL2KLists;
+  }
+  return {};
+}
+
+const TSynCharSet& BaseWordCharacters() {
+  static const TSynCharSet set = CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") |
+                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
+                                 CharRange(248, 255);
+  return set;
+}
+
+constexpr bool IsLineEndChar(unsigned char c) {
+  return c == 0 || c == '\r' || c == '\n';
+}
+
+// The character tables are shared by every instance; build them before the first one.
+[[maybe_unused]] const bool kRegistered = [] {
+  StandardSQLTables();
+  ServerSQLTables();
+  return RegisterHighlighterClass<TSynSQLSyn>("TSynSQLSyn");
+}();
+
+}  // namespace
+
+TSynSQLSyn::TSynSQLSyn(TComponent* owner)
+    : TSynScanner(owner, static_cast<int>(K::EndOfLine), static_cast<TLineState>(R::Normal)),
+      m_tables(&StandardSQLTables()) {
+  CreateStyles();
+  BuildDispatch();
+  SetDefaultFilter("SQL Files (*.sql)|*.sql");
+  SetRange(R::Normal);
+  m_dialect = TSQLDialect::sqlStandard;
+  SetSQLDialect(TSQLDialect::sqlSybase);
+}
+
+TSynSQLSyn::~TSynSQLSyn() = default;
+
+void TSynSQLSyn::CreateStyles() {
+  m_commentAttri = AddStyle("Comment", fsItalic);
+  m_dataTypeAttri = AddStyle("Data type", fsBold);
+  m_defaultPackageAttri = AddStyle("Default packages", fsBold);
+  m_exceptionAttri = AddStyle("Exception", fsItalic);
+  m_functionAttri = AddStyle("Function", fsBold);
+  m_identifierAttri = AddStyle("Identifier");
+  m_keyAttri = AddStyle("Reserved word", fsBold);
+  m_numberAttri = AddStyle("Number");
+  m_plsqlAttri = AddStyle("Reserved word (PL/SQL)", fsBold);
+  m_spaceAttri = AddStyle("Space");
+  m_sqlPlusAttri = AddStyle("SQL*Plus command", fsBold);
+  m_stringAttri = AddStyle("String");
+  m_symbolAttri = AddStyle("Symbol");
+  m_variableAttri = AddStyle("Variable");
+  ConnectStyles();
+
+  const std::pair<K, TSynHighlighterAttributes*> kinds[] = {
+      {K::Comment, m_commentAttri},
+      {K::DataType, m_dataTypeAttri},
+      {K::DefaultPackage, m_defaultPackageAttri},
+      {K::Exception, m_exceptionAttri},
+      {K::Function, m_functionAttri},
+      {K::Identifier, m_identifierAttri},
+      {K::Key, m_keyAttri},
+      {K::EndOfLine, nullptr},
+      {K::Number, m_numberAttri},
+      {K::Space, m_spaceAttri},
+      {K::PLSQL, m_plsqlAttri},
+      {K::SQLPlus, m_sqlPlusAttri},
+      {K::String, m_stringAttri},
+      {K::Symbol, m_symbolAttri},
+      {K::Unrecognized, m_identifierAttri},
+      {K::Variable, m_variableAttri},
+  };
+  for (const auto& [kind, style] : kinds) SetKindStyle(static_cast<int>(kind), style);
+}
+
+void TSynSQLSyn::BuildDispatch() {
+  m_dispatch.fill(&Call<&TSynSQLSyn::UnrecognizedProc>);
+  auto set = [this](std::string_view chars, TRule rule) {
+    for (char c : chars) m_dispatch[static_cast<unsigned char>(c)] = rule;
+  };
+  auto range = [this](unsigned first, unsigned last, TRule rule) {
+    for (unsigned c = first; c <= last; ++c) m_dispatch[c] = rule;
+  };
+  m_dispatch[0] = &Call<&TSynSQLSyn::EndOfLineProc>;
+  range(1, 32, &Call<&TSynSQLSyn::SpaceProc>);
+  m_dispatch['\n'] = &Call<&TSynSQLSyn::LineFeedProc>;
+  m_dispatch['\r'] = &Call<&TSynSQLSyn::CarriageReturnProc>;
+  range('A', 'Z', &Call<&TSynSQLSyn::WordProc>);
+  range('a', 'z', &Call<&TSynSQLSyn::WordProc>);
+  m_dispatch['_'] = &Call<&TSynSQLSyn::WordProc>;
+  range('0', '9', &Call<&TSynSQLSyn::NumberProc>);
+  m_dispatch['\''] = &Call<&TSynSQLSyn::SingleQuotedProc>;
+  m_dispatch['"'] = &Call<&TSynSQLSyn::DoubleQuotedProc>;
+  set(":@", &Call<&TSynSQLSyn::VariableProc>);
+  m_dispatch['-'] = &Call<&TSynSQLSyn::MinusProc>;
+  m_dispatch['/'] = &Call<&TSynSQLSyn::SlashProc>;
+  set("!%&*+<=>^|", &Call<&TSynSQLSyn::OperatorProc>);
+  set("(),.;?[]{}~", &Call<&TSynSQLSyn::SymbolProc>);
+}
+
+// ---- dialect and keyword table ----
+
+void TSynSQLSyn::SetSQLDialect(TSQLDialect value) {
+  if (value == m_dialect) return;
+  m_dialect = value;
+  m_keywords.Clear();
+  m_tables = IsServerDialect() ? &ServerSQLTables() : &StandardSQLTables();
+  FillKeywords();
+  SignalChange();
+}
+
+void TSynSQLSyn::FillKeywords() {
+  const TSynCharSet wordChars = WordCharacters();
+  for (const TKeywordList& list : ListsOf(m_dialect))
+    ForEachKeyword(static_cast<int>(list.kind), *list.words, wordChars,
+                   [this](std::string_view keyword, int kind) {
+                     m_keywords.PutEntry(
+                         HashSQLKeyword(keyword, *m_tables),
+                         std::make_unique<TSynHashEntry>(std::string(keyword), kind));
+                   });
+}
+
+TSynCharSet TSynSQLSyn::WordCharacters() const {
+  TSynCharSet set = BaseWordCharacters();
+  if (IsServerDialect()) set.set('@');
+  if (m_dialect == TSQLDialect::sqlOracle) set |= CharSetOf("#$");
+  return set;
+}
+
+bool TSynSQLSyn::KeywordTest(std::string_view text) {
+  const std::string word(text);  // the hash scan wants a NUL-terminated word
+  const TSynHashedWord hashed = HashSQLWord(word.c_str(), *m_tables);
+  const int kind = LookupSQLWord(m_keywords, word.c_str(), hashed.length, hashed.hash,
+                                 static_cast<int>(K::Identifier));
+  switch (static_cast<K>(kind)) {
+    case K::DataType:
+    case K::DefaultPackage:
+    case K::Exception:
+    case K::Function:
+    case K::Key:
+    case K::PLSQL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TSynSQLSyn::Assign(const TPersistent& source) {
+  TSynScanner::Assign(source);
+  if (const auto* sql = dynamic_cast<const TSynSQLSyn*>(&source)) SetSQLDialect(sql->m_dialect);
+}
+
+TSynHighlighterAttributes* TSynSQLSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+// ---- scanning ----
+
+void TSynSQLSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  if (m_range == static_cast<TLineState>(R::BlockComment))
+    CommentContinuationProc();
+  else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
+    SingleQuotedProc();
+  else
+    m_dispatch[At()](*this);
+}
+
+void TSynSQLSyn::SkipToLineEnd() {
+  while (!IsLineEndChar(At())) ++m_run;
+}
+
+void TSynSQLSyn::EndOfLineProc() {
+  SetKind(K::EndOfLine);
+}
+
+void TSynSQLSyn::SpaceProc() {
+  SetKind(K::Space);
+  ++m_run;
+  for (unsigned char c = At(); c >= 1 && c <= 32 && c != '\r' && c != '\n'; c = At()) ++m_run;
+}
+
+void TSynSQLSyn::LineFeedProc() {
+  SetKind(K::Space);
+  ++m_run;
+}
+
+void TSynSQLSyn::CarriageReturnProc() {
+  SetKind(K::Space);
+  m_run += At(1) == '\n' ? 2 : 1;
+}
+
+void TSynSQLSyn::WordProc() {
+  // Also entered at "@@" in the server dialects, whose word table takes "@".
+  const TSynHashedWord hashed = HashSQLWord(m_line + m_run, *m_tables);
+  m_tokenKind = LookupSQLWord(m_keywords, m_line + m_run, hashed.length, hashed.hash,
+                              static_cast<int>(K::Identifier));
+  m_run += hashed.length;
+  // The remark words of SQL*Plus comment out the rest of their line.
+  if (m_tokenKind == static_cast<int>(K::Comment)) SkipToLineEnd();
+}
+
+void TSynSQLSyn::NumberProc() {
+  SetKind(K::Number);
+  ++m_run;
+  for (;;) {
+    const unsigned char c = At();
+    if ((c >= '0' && c <= '9') || c == '-' || (c == '.' && At(1) != '.'))
+      ++m_run;
+    else
+      break;
+  }
+}
+
+void TSynSQLSyn::MinusProc() {
+  if (At(1) == '-') {
+    SetKind(K::Comment);
+    SkipToLineEnd();
+  } else {
+    SetKind(K::Symbol);
+    ++m_run;
+  }
+}
+
+void TSynSQLSyn::SlashProc() {
+  if (At(1) == '*') {
+    SetKind(K::Comment);
+    SetRange(R::BlockComment);
+    m_run += 2;
+    ScanCommentBody();
+  } else {
+    SetKind(K::Symbol);
+    m_run += At(1) == '=' ? 2 : 1;
+  }
+}
+
+void TSynSQLSyn::ScanCommentBody() {
+  for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (c == '*' && At(1) == '/') {
+      m_run += 2;
+      SetRange(R::Normal);
+      return;
+    }
+    ++m_run;
+  }
+}
+
+void TSynSQLSyn::OperatorProc() {
+  SetKind(K::Symbol);
+  const unsigned char next = At(1);
+  int length = 1;
+  switch (At()) {
+    case '&':
+      if (next == '&' || next == '=') length = 2;
+      break;
+    case '+':
+      if (next == '+' || next == '=') length = 2;
+      break;
+    case '<':
+      if (next == '<')
+        length = At(2) == '=' ? 3 : 2;
+      else if (next == '=')
+        length = 2;
+      break;
+    case '=':
+      if (next == '=' || next == '>') length = 2;
+      break;
+    case '>':
+      if (next == '=' || next == '>') length = 2;
+      break;
+    case '|':
+      if (next == '|' || next == '=') length = 2;
+      break;
+    default:  // "!", "%", "*", "^"
+      if (next == '=') length = 2;
+      break;
+  }
+  m_run += length;
+}
+
+void TSynSQLSyn::SymbolProc() {
+  SetKind(K::Symbol);
+  ++m_run;
+}
+
+void TSynSQLSyn::UnrecognizedProc() {
+  if (m_dialect == TSQLDialect::sqlMySQL && At() == '#' && m_run == 0) {
+    SetKind(K::Comment);
+    SkipToLineEnd();
+    SetRange(R::Normal);
+    return;
+  }
+  // No lead bytes on this platform: every such character is a token of its own.
+  SetKind(K::Unrecognized);
+  ++m_run;
+}
+
+void TSynSQLSyn::VariableProc() {
+  const unsigned char c = At();
+  if (c == '@') {
+    if (IsServerDialect() && At(1) == '@') {
+      WordProc();
+      return;
+    }
+    if (m_dialect == TSQLDialect::sqlMySQL || m_dialect == TSQLDialect::sqlOracle) {
+      SymbolProc();
+      return;
+    }
+  } else if (m_dialect != TSQLDialect::sqlOracle && m_dialect != TSQLDialect::sqlIngres) {
+    SymbolProc();
+    return;
+  }
+  SetKind(K::Variable);
+  ++m_run;
+  while (m_tables->word[At()]) ++m_run;
+}
+
+// A backslash escapes exactly the one character after it, so "\"" stays inside the text
+// and "\\" before a quote lets that quote close it ("C:\\" ends where it should).
+void TSynSQLSyn::DoubleQuotedProc() {
+  SetKind(K::String);
+  ++m_run;
+  for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (c == '"') {
+      if (At(1) != '"') {
+        ++m_run;
+        return;
+      }
+      m_run += 2;
+    } else if (c == '\\' && !IsLineEndChar(At(1))) {
+      m_run += 2;
+    } else {
+      ++m_run;
+    }
+  }
+}
+
+// Outside MySQL a backslash means nothing and a doubled quote is two strings; in MySQL a
+// backslash escapes the one character after it, as in double-quoted text.
+void TSynSQLSyn::SingleQuotedProc() {
+  if (At() == 0) {
+    SetKind(K::EndOfLine);
+    return;
+  }
+  SetKind(K::String);
+  if (m_run == 0 && m_range == static_cast<TLineState>(R::SingleQuotedString) && At() == '\'') {
+    ++m_run;
+    SetRange(R::Normal);
+    return;
+  }
+  SetRange(R::SingleQuotedString);
+  const bool escapes = m_dialect == TSQLDialect::sqlMySQL;
+  // The character at the scan position is always taken: the opening quote, or the first
+  // character of a continuation line.
+  m_run += escapes && At() == '\\' && !IsLineEndChar(At(1)) ? 2 : 1;
+  for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (c == '\'') {
+      ++m_run;
+      SetRange(R::Normal);
+      return;
+    }
+    m_run += escapes && c == '\\' && !IsLineEndChar(At(1)) ? 2 : 1;
+  }
+}
+
+void TSynSQLSyn::CommentContinuationProc() {
+  const unsigned char c = At();
+  if (c == 0) {
+    SetKind(K::EndOfLine);
+    return;
+  }
+  if (c == '\n' || c == '\r') {
+    SetKind(K::Space);
+    m_run += c == '\r' && At(1) == '\n' ? 2 : 1;
+    return;
+  }
+  SetKind(K::Comment);
+  if (m_dialect == TSQLDialect::sqlMySQL && c == '#') {
+    SkipToLineEnd();
+    SetRange(R::Normal);
+    return;
+  }
+  ScanCommentBody();
+}

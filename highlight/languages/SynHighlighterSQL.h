@@ -1,0 +1,148 @@
+// The SQL highlighter. One class serves eight SQL dialects: the dialect chooses the keyword
+// lists, the word characters and a few product-specific rules (MySQL "#" comments and
+// backslash escapes, Oracle remark lines and ":" variables, SQL Server "@@" names). Its
+// keywords live in a hash list that is refilled whenever the dialect changes, so the table
+// is never compiled into fixed buckets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "highlight/SynHighlighterHashEntries.h"
+#include "highlight/SynScanner.h"
+
+enum class TSQLDialect : int {
+  sqlStandard,
+  sqlInterbase6,
+  sqlMSSQL7,
+  sqlMySQL,
+  sqlOracle,
+  sqlSybase,
+  sqlIngres,
+  sqlMSSQL2K,
+};
+
+// The codes CurrentTokenKind returns; the keyword kinds are stored in the hash list as these.
+enum class TSQLTokenKind : int {
+  Comment = 0,
+  DataType = 1,
+  DefaultPackage = 2,
+  Exception = 3,
+  Function = 4,
+  Identifier = 5,
+  Key = 6,
+  EndOfLine = 7,
+  Number = 8,
+  Space = 9,
+  PLSQL = 10,
+  SQLPlus = 11,
+  String = 12,
+  Symbol = 13,
+  Unrecognized = 14,
+  Variable = 15,
+};
+
+// Line states. Any other value scans as Normal and is kept.
+enum class TSQLRange : std::uint8_t {
+  Normal = 0,
+  BlockComment = 1,
+  SingleQuotedString = 2,
+};
+
+class TSynSQLSyn : public TSynScanner {
+ public:
+  explicit TSynSQLSyn(TComponent* owner = nullptr);
+  ~TSynSQLSyn() override;
+
+  std::string_view ClassName() const override { return "TSynSQLSyn"; }
+  void Assign(const TPersistent& source) override;
+
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  TSynCharSet WordCharacters() const override;
+  std::string LanguageName() const override { return "SQL"; }
+  bool KeywordTest(std::string_view text) override;
+  void AdvanceToken() override;
+
+  TSQLDialect SQLDialect() const { return m_dialect; }
+  // Rebuilds the keyword table for the new dialect and signals the change; writing the
+  // current dialect does nothing.
+  void SetSQLDialect(TSQLDialect value);
+  const TSynHashEntryList& Keywords() const { return m_keywords; }
+
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* DataTypeAttri() const { return m_dataTypeAttri; }
+  TSynHighlighterAttributes* DefaultPackageAttri() const { return m_defaultPackageAttri; }
+  TSynHighlighterAttributes* ExceptionAttri() const { return m_exceptionAttri; }
+  TSynHighlighterAttributes* FunctionAttri() const { return m_functionAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return m_numberAttri; }
+  TSynHighlighterAttributes* PLSQLAttri() const { return m_plsqlAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* SQLPlusAttri() const { return m_sqlPlusAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+  TSynHighlighterAttributes* VariableAttri() const { return m_variableAttri; }
+
+ private:
+  // Plain function pointers: a call through one is cheaper than through a member pointer.
+  using TRule = void (*)(TSynSQLSyn&);
+  template <void (TSynSQLSyn::*Proc)()>
+  static void Call(TSynSQLSyn& self) {
+    (self.*Proc)();
+  }
+
+  void CreateStyles();
+  void BuildDispatch();
+  void FillKeywords();
+
+  void SetKind(TSQLTokenKind kind) { m_tokenKind = static_cast<int>(kind); }
+  void SetRange(TSQLRange range) { m_range = static_cast<TLineState>(range); }
+  bool IsServerDialect() const {
+    return m_dialect == TSQLDialect::sqlMSSQL7 || m_dialect == TSQLDialect::sqlMSSQL2K;
+  }
+  // Moves the scan position to the next NUL, CR or LF.
+  void SkipToLineEnd();
+  // The inside of a slash-star comment: up to and including "*/" (state Normal), or up to
+  // the end of the line.
+  void ScanCommentBody();
+
+  // First-character rules.
+  void EndOfLineProc();
+  void SpaceProc();
+  void LineFeedProc();
+  void CarriageReturnProc();
+  void WordProc();
+  void NumberProc();
+  void MinusProc();
+  void SlashProc();
+  void OperatorProc();
+  void SymbolProc();
+  void UnrecognizedProc();
+  void VariableProc();
+  void DoubleQuotedProc();
+  void SingleQuotedProc();
+  // Rule of the BlockComment state.
+  void CommentContinuationProc();
+
+  std::array<TRule, 256> m_dispatch{};
+  TSynHashEntryList m_keywords;
+  TSQLDialect m_dialect = TSQLDialect::sqlStandard;
+  const TSynSQLCharTables* m_tables;
+
+  TSynHighlighterAttributes* m_commentAttri = nullptr;
+  TSynHighlighterAttributes* m_dataTypeAttri = nullptr;
+  TSynHighlighterAttributes* m_defaultPackageAttri = nullptr;
+  TSynHighlighterAttributes* m_exceptionAttri = nullptr;
+  TSynHighlighterAttributes* m_functionAttri = nullptr;
+  TSynHighlighterAttributes* m_identifierAttri = nullptr;
+  TSynHighlighterAttributes* m_keyAttri = nullptr;
+  TSynHighlighterAttributes* m_numberAttri = nullptr;
+  TSynHighlighterAttributes* m_plsqlAttri = nullptr;
+  TSynHighlighterAttributes* m_spaceAttri = nullptr;
+  TSynHighlighterAttributes* m_sqlPlusAttri = nullptr;
+  TSynHighlighterAttributes* m_stringAttri = nullptr;
+  TSynHighlighterAttributes* m_symbolAttri = nullptr;
+  TSynHighlighterAttributes* m_variableAttri = nullptr;
+};
