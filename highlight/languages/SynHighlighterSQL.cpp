@@ -107,7 +107,7 @@ constexpr bool IsLineEndChar(unsigned char c) {
 }  // namespace
 
 TSynSQLSyn::TSynSQLSyn(TComponent* owner)
-    : TSynScanner(owner, static_cast<int>(K::EndOfLine), static_cast<TLineState>(R::Normal)),
+    : TSynScannerOf(owner, static_cast<int>(K::EndOfLine), static_cast<TLineState>(R::Normal)),
       m_tables(&StandardSQLTables()) {
   CreateStyles();
   BuildDispatch();

@@ -50,7 +50,7 @@ enum class TSQLRange : std::uint8_t {
   SingleQuotedString = 2,
 };
 
-class TSynSQLSyn : public TSynScanner {
+class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
  public:
   explicit TSynSQLSyn(TComponent* owner = nullptr);
   ~TSynSQLSyn() override;
