@@ -17,15 +17,15 @@ namespace {
 
 struct TInput {
   std::string name;
-  std::vector<std::string> lines;
+  TTextLines lines;
   size_t bytes;
 };
 
-void FullRescan(TSynCustomHighlighter& h, const std::vector<std::string>& lines) {
+void FullRescan(TSynCustomHighlighter& h, const TTextLines& lines) {
   h.ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
     benchmark::DoNotOptimize(h.SaveLineState());
-    h.BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h.BeginLine(lines[k].data(), static_cast<int>(k));
     h.ScanToLineEnd();
   }
 }
@@ -54,7 +54,11 @@ void Register(const TInput* input, const std::string& instance, const std::strin
       state.SkipWithError("not built");
       return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(ExportHtml(h, input->lines, input->name));
+    std::string out;
+    for (auto _ : state) {
+      ExportHtmlTo(out, h, input->lines, input->name);
+      benchmark::DoNotOptimize(out.data());
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes));
   })->Unit(benchmark::kMillisecond);
 }
@@ -94,7 +98,8 @@ int main(int argc, char** argv) {
     std::ostringstream s;
     s << in.rdbuf();
     const std::string data = s.str();
-    inputs.push_back(std::make_unique<TInput>(TInput{plan.file, SplitLines(data), data.size()}));
+    const size_t bytes = data.size();
+    inputs.push_back(std::make_unique<TInput>(TInput{plan.file, TTextLines(data), bytes}));
     for (const char* instance : plan.instances) {
       if (std::strcmp(instance, "SynSQL") == 0) {
         for (const char* d : {"sqlStandard", "sqlInterbase6", "sqlMSSQL7", "sqlMySQL", "sqlOracle",

@@ -24,7 +24,28 @@ std::vector<std::string> SplitLines(std::string_view data) {
   return lines;
 }
 
-void ScanLines(TSynCustomHighlighter* h, const std::vector<std::string>& lines, TTokenSink& sink,
+TTextLines::TTextLines(std::string data) : m_data(std::move(data)) {
+  char* p = m_data.data();
+  const size_t n = m_data.size();
+  size_t start = 0;
+  size_t i = 0;
+  while (i < n) {
+    const char c = p[i];
+    if (c == '\r' || c == '\n') {
+      m_lines.emplace_back(p + start, i - start);
+      const bool pair = c == '\r' && i + 1 < n && p[i + 1] == '\n';
+      p[i] = '\0';
+      if (pair) p[i + 1] = '\0';
+      i += pair ? 2 : 1;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) m_lines.emplace_back(p + start, n - start);
+}
+
+void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink,
                bool viewsOfLine) {
   if (!h) {
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -37,7 +58,7 @@ void ScanLines(TSynCustomHighlighter* h, const std::vector<std::string>& lines, 
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
     sink.LineBegin(static_cast<int>(k), h->SaveLineState(), lines[k]);
-    h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
     const std::string_view line = lines[k];
     while (!h->IsLineEnd()) {
       const int start = h->CurrentTokenStart();
@@ -126,7 +147,7 @@ std::string CssColor(TColor color) {
   return buf;
 }
 
-void TJsonTokenSink::LineBegin(int line, TLineState start, const std::string&) {
+void TJsonTokenSink::LineBegin(int line, TLineState start, std::string_view) {
   m_out += "{\"line\":" + std::to_string(line) + ",\"start\":" + std::to_string(start);
   m_tokens.clear();
 }
@@ -164,8 +185,8 @@ THtmlTokenSink::THtmlTokenSink(std::string& out, const TSynCustomHighlighter* h,
            CssColor(m_pageBackground) + "\">";
 }
 
-void THtmlTokenSink::LineBegin(int, TLineState, const std::string& text) {
-  m_line = &text;
+void THtmlTokenSink::LineBegin(int, TLineState, std::string_view text) {
+  m_line = text;
   m_lineHasHighBytes = false;
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -177,7 +198,8 @@ void THtmlTokenSink::LineBegin(int, TLineState, const std::string& text) {
 
 int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
   if (!style) return -1;
-  if (style == m_lastStyle) return m_lastClass;
+  TCached& cached = m_classCache[(reinterpret_cast<std::uintptr_t>(style) >> 4) & 63];
+  if (cached.style == style) return cached.cls;
   int cls = -2;
   for (const auto& [known, number] : m_classes)
     if (known == style) cls = number;
@@ -200,15 +222,14 @@ int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
     }
     m_classes.emplace_back(style, cls);
   }
-  m_lastStyle = style;
-  m_lastClass = cls;
+  cached = {style, cls};
   return cls;
 }
 
 // The bytes [from, from + size) of the line as shown, HTML-escaped. A UTF-8 sequence cut by a
 // token boundary shows as one character, in the token where it starts.
 void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
-  const std::string& line = *m_line;
+  const std::string_view line = m_line;
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
@@ -223,10 +244,14 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
     i = run;
     if (i >= n) break;
     const char c = bytes[i];
-    if (c == '<') m_out += "&lt;";
-    else if (c == '>') m_out += "&gt;";
-    else if (c == '&') m_out += "&amp;";
-    else if (c == '"') m_out += "&quot;";
+    if (c == '<')
+      m_out += "&lt;";
+    else if (c == '>')
+      m_out += "&gt;";
+    else if (c == '&')
+      m_out += "&amp;";
+    else if (c == '"')
+      m_out += "&quot;";
     if (static_cast<unsigned char>(c) < 0x80) {
       ++i;
       continue;
@@ -236,7 +261,7 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
     if (unit == 0) {
       ++i;  // the tail of a sequence shown with the token before
     } else if (unit > 1) {
-      m_out.append(line, at, unit);
+      m_out.append(line.substr(at, unit));
       i += unit;
     } else {
       AppendUtf8(m_out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
@@ -276,21 +301,25 @@ void THtmlTokenSink::Finish() {
   m_out.insert(m_styleSheetPlace, sheet);
 }
 
-std::string DumpJson(TSynCustomHighlighter* h, const std::vector<std::string>& lines) {
+std::string DumpJson(TSynCustomHighlighter* h, const TTextLines& lines) {
   std::string out;
   TJsonTokenSink sink(out);
   ScanLines(h, lines, sink);
   return out;
 }
 
-std::string ExportHtml(TSynCustomHighlighter* h, const std::vector<std::string>& lines,
-                       const std::string& title) {
-  std::string out;
-  size_t bytes = 0;
-  for (const auto& l : lines) bytes += l.size();
-  out.reserve(bytes * 3 + 4096);
+void ExportHtmlTo(std::string& out, TSynCustomHighlighter* h, const TTextLines& lines,
+                  const std::string& title) {
+  out.clear();
+  out.reserve(lines.Bytes() * 3 + 4096);
   THtmlTokenSink sink(out, h, title);
   ScanLines(h, lines, sink, true);
   sink.Finish();
+}
+
+std::string ExportHtml(TSynCustomHighlighter* h, const TTextLines& lines,
+                       const std::string& title) {
+  std::string out;
+  ExportHtmlTo(out, h, lines, title);
   return out;
 }

@@ -2,6 +2,7 @@
 // all read tokens through ScanLines, a full re-scan in the order the editor control uses.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,10 +13,26 @@
 // Splits at CR LF, LF or CR; a break after the last line starts no further line.
 std::vector<std::string> SplitLines(std::string_view data);
 
+// A text cut into lines inside its own buffer: every line-break byte becomes a NUL, so each
+// line is NUL-terminated where it lies and nothing is copied per line. Same cuts as
+// SplitLines.
+class TTextLines {
+ public:
+  explicit TTextLines(std::string data);
+  size_t size() const { return m_lines.size(); }
+  // The line's bytes; the byte after them is a NUL.
+  std::string_view operator[](size_t k) const { return m_lines[k]; }
+  size_t Bytes() const { return m_data.size(); }
+
+ private:
+  std::string m_data;
+  std::vector<std::string_view> m_lines;
+};
+
 class TTokenSink {
  public:
   virtual ~TTokenSink() = default;
-  virtual void LineBegin(int line, TLineState start, const std::string& text) = 0;
+  virtual void LineBegin(int line, TLineState start, std::string_view text) = 0;
   virtual void Token(int start, int kind, std::string_view text,
                      const TSynHighlighterAttributes* style) = 0;
   virtual void LineEnd(TLineState end) = 0;
@@ -25,14 +42,14 @@ class TTokenSink {
 // Without a highlighter every line is one plain token and every state 0. The token texts
 // are CurrentTokenText, or with `viewsOfLine` the same bytes read from the line itself
 // (CurrentTokenStart and CurrentTokenLength), which spares a copy per token.
-void ScanLines(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines,
-               TTokenSink& sink, bool viewsOfLine = false);
+void ScanLines(TSynCustomHighlighter* highlighter, const TTextLines& lines, TTokenSink& sink,
+               bool viewsOfLine = false);
 
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
  public:
   explicit TJsonTokenSink(std::string& out) : m_out(out) {}
-  void LineBegin(int line, TLineState start, const std::string& text) override;
+  void LineBegin(int line, TLineState start, std::string_view text) override;
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
@@ -46,7 +63,7 @@ class TJsonTokenSink : public TTokenSink {
 class THtmlTokenSink : public TTokenSink {
  public:
   THtmlTokenSink(std::string& out, const TSynCustomHighlighter* highlighter, std::string title);
-  void LineBegin(int line, TLineState start, const std::string& text) override;
+  void LineBegin(int line, TLineState start, std::string_view text) override;
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
@@ -58,20 +75,27 @@ class THtmlTokenSink : public TTokenSink {
   int ClassOf(const TSynHighlighterAttributes* style);
   void AppendShown(std::string_view bytes, size_t from);
 
-  const std::string* m_line = nullptr;
+  std::string_view m_line;
   bool m_lineHasHighBytes = false;
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
   // One CSS class per style met; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
   std::vector<std::string> m_classRules;
-  const TSynHighlighterAttributes* m_lastStyle = nullptr;
-  int m_lastClass = -1;
+  // A small cache in front of m_classes, indexed by the style's address.
+  struct TCached {
+    const TSynHighlighterAttributes* style = nullptr;
+    int cls = -1;
+  };
+  std::array<TCached, 64> m_classCache{};
   int m_openClass = -1;
   size_t m_styleSheetPlace = 0;
 };
 
-std::string DumpJson(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines);
-std::string ExportHtml(TSynCustomHighlighter* highlighter, const std::vector<std::string>& lines,
+std::string DumpJson(TSynCustomHighlighter* highlighter, const TTextLines& lines);
+// Writes the page into `out` (cleared first; its capacity is reused).
+void ExportHtmlTo(std::string& out, TSynCustomHighlighter* highlighter, const TTextLines& lines,
+                  const std::string& title);
+std::string ExportHtml(TSynCustomHighlighter* highlighter, const TTextLines& lines,
                        const std::string& title);
 
 // CSS colour text (#rrggbb) of a colour, resolving the system colours the program uses.

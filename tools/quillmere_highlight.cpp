@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    const std::vector<std::string> lines = SplitLines(data);
+    const TTextLines lines(std::move(data));
     const std::string out = format == "html"
                                 ? ExportHtml(h, lines, haveFile ? file : "standard input")
                                 : DumpJson(h, lines);

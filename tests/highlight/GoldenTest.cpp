@@ -27,9 +27,9 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-std::string WithBreaks(const std::vector<std::string>& lines, const char* brk) {
+std::string WithBreaks(const TTextLines& lines, const char* brk) {
   std::string out;
-  for (const auto& l : lines) out += l + brk;
+  for (size_t k = 0; k < lines.size(); ++k) out += std::string(lines[k]) + brk;
   return out;
 }
 
@@ -38,12 +38,12 @@ class TCollectSink : public TTokenSink {
  public:
   std::vector<std::string> lines;
   std::set<int> kinds;
-  void LineBegin(int, TLineState, const std::string&) override { lines.emplace_back(); }
+  void LineBegin(int, TLineState, std::string_view) override { lines.emplace_back(); }
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override {
     kinds.insert(kind);
-    lines.back() += std::to_string(start) + "," + std::to_string(kind) + "," + std::string(text) + "," +
-                    (style ? style->Name() : "-") + ";";
+    lines.back() += std::to_string(start) + "," + std::to_string(kind) + "," + std::string(text) +
+                    "," + (style ? style->Name() : "-") + ";";
   }
   void LineEnd(TLineState end) override { lines.back() += "|" + std::to_string(end); }
 };
@@ -61,21 +61,21 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
   }
 }
 
-void CheckLineByLine(TSynCustomHighlighter* h, const std::vector<std::string>& lines,
+void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
                      const std::vector<std::string>& continuous, const std::string& where) {
   // Start states from the full re-scan, then every line on its own.
   std::vector<TLineState> starts;
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
     starts.push_back(h->SaveLineState());
-    h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
     h->ScanToLineEnd();
   }
   for (size_t k = lines.size(); k-- > 0;) {
     h->RestoreLineState(starts[k]);
     TCollectSink one;
     one.LineBegin(0, 0, lines[k]);
-    h->BeginLine(lines[k].c_str(), static_cast<int>(k));
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
     while (!h->IsLineEnd()) {
       one.Token(h->CurrentTokenStart(), h->CurrentTokenKind(), h->CurrentTokenText(),
                 h->CurrentTokenStyle());
@@ -117,7 +117,7 @@ void RunInstance(const fs::path& dir) {
   std::sort(examples.begin(), examples.end());
   for (const fs::path& example : examples) {
     const std::string where = example.string();
-    const std::vector<std::string> lines = SplitLines(ReadFile(example));
+    const TTextLines lines(ReadFile(example));
     const std::string dump = DumpJson(h, lines);
     const fs::path golden = example.string() + ".tokens";
     const fs::path fresh = example.string() + ".tokens.new";
@@ -137,7 +137,7 @@ void RunInstance(const fs::path& dir) {
     kindsSeen.insert(continuous.kinds.begin(), continuous.kinds.end());
     for (const char* brk : {"\r\n", "\n", "\r"}) {
       TCollectSink other;
-      ScanLines(h, SplitLines(WithBreaks(lines, brk)), other);
+      ScanLines(h, TTextLines(WithBreaks(lines, brk)), other);
       EXPECT_EQ(other.lines, continuous.lines) << where << ": line breaks change the tokens";
     }
     if (stateInLine) CheckLineByLine(h, lines, continuous.lines, where);
