@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterPHP.h"
 
 namespace {
 
@@ -92,7 +93,17 @@ void THighlighters::BuildMultiInstances() {
 // ---- the language instances ----
 
 TSynCustomHighlighter* THighlighters::BuildSynPHP() {
-  return nullptr;  // language not built yet
+  auto* php = InsertComponent(std::make_unique<TSynPHPSyn>(this));
+  php->SetDefaultFilter("n");
+  php->CommentAttri()->SetForeground(clOlive);
+  php->CommentAttri()->SetStyle(0);
+  php->IdentifierAttri()->SetForeground(clGreen);
+  php->KeyAttri()->SetForeground(RGB(230, 115, 0));
+  php->KeyAttri()->SetStyle(0);
+  php->NumberAttri()->SetForeground(clRed);
+  php->StringAttri()->SetForeground(clGray);
+  php->VariableAttri()->SetForeground(RGB(128, 64, 64));
+  return php;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynHTML() {
