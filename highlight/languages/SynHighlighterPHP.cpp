@@ -100,63 +100,75 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
 
 void TSynPHPSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynPHPSyn::UnknownProc;  // backslash, grave accent and 127 to 255
+    TProc proc = &Entry<&TSynPHPSyn::UnknownProc>;  // backslash, grave accent and 127 to 255
     if (c == 0) {
-      proc = &TSynPHPSyn::NullProc;
+      proc = &Entry<&TSynPHPSyn::NullProc>;
     } else if (c == '\n') {
-      proc = &TSynPHPSyn::LFProc;
+      proc = &Entry<&TSynPHPSyn::LFProc>;
     } else if (c == '\r') {
-      proc = &TSynPHPSyn::CRProc;
+      proc = &Entry<&TSynPHPSyn::CRProc>;
     } else if (c <= 32) {
-      proc = &TSynPHPSyn::SpaceProc;
+      proc = &Entry<&TSynPHPSyn::SpaceProc>;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
-      proc = &TSynPHPSyn::IdentProc;
+      proc = &Entry<&TSynPHPSyn::IdentProc>;
     } else if (c >= '0' && c <= '9') {
-      proc = &TSynPHPSyn::NumberProc;
+      proc = &Entry<&TSynPHPSyn::NumberProc>;
     } else {
       switch (c) {
         case '$':
-          proc = &TSynPHPSyn::VariableProc;
+          proc = &Entry<&TSynPHPSyn::VariableProc>;
           break;
         case '\'':
-          proc = &TSynPHPSyn::SingleQuoteProc;
+          proc = &Entry<&TSynPHPSyn::SingleQuoteProc>;
           break;
         case '"':
-          proc = &TSynPHPSyn::DoubleQuoteProc;
+          proc = &Entry<&TSynPHPSyn::DoubleQuoteProc>;
           break;
         case '#':
-          proc = &TSynPHPSyn::HashCommentProc;
+          proc = &Entry<&TSynPHPSyn::HashCommentProc>;
           break;
         case '/':
-          proc = &TSynPHPSyn::SlashProc;
+          proc = &Entry<&TSynPHPSyn::SlashProc>;
           break;
         case '@':
-          proc = &TSynPHPSyn::InvalidSymbolProc;
+          proc = &Entry<&TSynPHPSyn::InvalidSymbolProc>;
           break;
         case '!':
         case '%':
+        case '*':
+        case '^':
+          proc = &Entry<&TSynPHPSyn::AssignOperatorProc>;
+          break;
         case '&':
+        case '+':
+        case '|':
+          proc = &Entry<&TSynPHPSyn::DoubledOperatorProc>;
+          break;
+        case '-':
+          proc = &Entry<&TSynPHPSyn::MinusProc>;
+          break;
+        case '<':
+          proc = &Entry<&TSynPHPSyn::LessProc>;
+          break;
+        case '=':
+          proc = &Entry<&TSynPHPSyn::EqualProc>;
+          break;
+        case '>':
+          proc = &Entry<&TSynPHPSyn::GreaterProc>;
+          break;
         case '(':
         case ')':
-        case '*':
-        case '+':
         case ',':
-        case '-':
         case '.':
         case ':':
         case ';':
-        case '<':
-        case '=':
-        case '>':
         case '?':
         case '[':
         case ']':
-        case '^':
         case '{':
         case '}':
         case '~':
-        case '|':
-          proc = &TSynPHPSyn::OperatorProc;
+          proc = &Entry<&TSynPHPSyn::SymbolProc>;
           break;
         default:
           break;
@@ -194,6 +206,10 @@ TSynHighlighterAttributes* TSynPHPSyn::StyleForRole(int role) const {
 
 void TSynPHPSyn::AdvanceToken() {
   m_tokenPos = m_run;
+  if (m_range == Normal) [[likely]] {
+    m_procTable[At()](this);
+    return;
+  }
   switch (m_range) {
     case SingleQuotedString:
     case DoubleQuotedString:
@@ -204,7 +220,7 @@ void TSynPHPSyn::AdvanceToken() {
       break;
     default:
       m_range = Normal;  // a restored value that names no construct
-      (this->*m_procTable[At()])();
+      m_procTable[At()](this);
       break;
   }
 }
@@ -384,40 +400,48 @@ void TSynPHPSyn::UnknownProc() {
   ++m_run;
 }
 
-void TSynPHPSyn::OperatorProc() {
+// The operators, one rule per shape so that the dispatch picks the shape. Each takes the
+// longest of its forms that the text holds; longer runs ("===", "<<<") become several tokens.
+
+void TSynPHPSyn::SymbolProc() {
   m_tokenKind = Symbol;
-  const unsigned char first = At();
+  ++m_run;
+}
+
+void TSynPHPSyn::AssignOperatorProc() {
+  m_tokenKind = Symbol;
+  m_run += At(1) == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::DoubledOperatorProc() {
+  m_tokenKind = Symbol;
   const unsigned char next = At(1);
-  int length = 1;
-  switch (first) {
-    case '!':
-    case '%':
-    case '*':
-    case '^':
-      if (next == '=') length = 2;
-      break;
-    case '&':
-    case '+':
-    case '|':
-      if (next == first || next == '=') length = 2;
-      break;
-    case '-':
-      if (next == '-' || next == '=' || next == '>') length = 2;
-      break;
-    case '<':
-      if (next == '<')
-        length = At(2) == '=' ? 3 : 2;
-      else if (next == '=')
-        length = 2;
-      break;
-    case '=':
-      if (next == '=' || next == '>') length = 2;
-      break;
-    case '>':
-      if (next == '=' || next == '>') length = 2;
-      break;
-    default:
-      break;  // brackets, braces, ",", ".", ":", ";", "?" and "~" stand alone
-  }
-  m_run += length;
+  m_run += next == At() || next == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::MinusProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '-' || next == '=' || next == '>' ? 2 : 1;
+}
+
+void TSynPHPSyn::LessProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  if (next == '<')
+    m_run += At(2) == '=' ? 3 : 2;
+  else
+    m_run += next == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::EqualProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '=' || next == '>' ? 2 : 1;
+}
+
+void TSynPHPSyn::GreaterProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '=' || next == '>' ? 2 : 1;
 }
