@@ -10,6 +10,7 @@
 #include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterPHP.h"
 
 namespace {
 
@@ -98,7 +99,17 @@ void THighlighters::BuildMultiInstances() {
 // ---- the language instances ----
 
 TSynCustomHighlighter* THighlighters::BuildSynPHP() {
-  return nullptr;  // language not built yet
+  auto* php = InsertComponent(std::make_unique<TSynPHPSyn>(this));
+  php->SetDefaultFilter("n");
+  php->CommentAttri()->SetForeground(clOlive);
+  php->CommentAttri()->SetStyle(0);
+  php->IdentifierAttri()->SetForeground(clGreen);
+  php->KeyAttri()->SetForeground(RGB(230, 115, 0));
+  php->KeyAttri()->SetStyle(0);
+  php->NumberAttri()->SetForeground(clRed);
+  php->StringAttri()->SetForeground(clGray);
+  php->VariableAttri()->SetForeground(RGB(128, 64, 64));
+  return php;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynHTML() {

@@ -1,0 +1,447 @@
+// PHP highlighter. One dispatch on the first byte picks the rule of each token; words are
+// looked up in 207 keyword buckets by the sum of their letters' values and compared by
+// value, so keywords match in any letter case. "?" and ">" are plain operators here: the
+// embedded-language highlighter finds the block markers before this one sees the text.
+#include "highlight/languages/SynHighlighterPHP.h"
+
+namespace {
+
+constexpr const char* kKeywords =
+    "and, array, break, case, cfunction, class, const, continue, default, die, do, double, "
+    "echo, else, elseif, empty, endfor, endif, endswitch, endwhile, eval, exit, extends, "
+    "false, float, for, function, global, highlight_file, highlight_string, if, include, int, "
+    "integer, isset, list, new, object, old_function, or, print, real, require, return, "
+    "show_source, static, string, switch, true, unset, var, while, xor, __FILE__, __LINE__";
+
+// Byte classes as constant tables, so the hot loops test one byte with one load.
+template <class Pred>
+constexpr std::array<bool, 256> ByteClass(Pred pred) {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
+  return t;
+}
+
+constexpr bool IsLineEndByte(int c) {
+  return c == 0 || c == '\n' || c == '\r';
+}
+
+constexpr auto kIdentChars = ByteClass([](int c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
+});
+constexpr auto kSpaceChars =
+    ByteClass([](int c) { return c >= 1 && c <= 32 && !IsLineEndByte(c); });
+constexpr auto kNumberChars = ByteClass([](int c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || (c >= 'a' && c <= 'f') ||
+         (c >= 'A' && c <= 'F') || c == 'x' || c == 'X' || c == 'l' || c == 'L';
+});
+constexpr auto kLineEnds = ByteClass([](int c) { return IsLineEndByte(c); });
+// Where a string body has to look closer: a line end, its quote or a backslash.
+constexpr auto kSingleQuoteStops =
+    ByteClass([](int c) { return IsLineEndByte(c) || c == '\'' || c == '\\'; });
+constexpr auto kDoubleQuoteStops =
+    ByteClass([](int c) { return IsLineEndByte(c) || c == '"' || c == '\\'; });
+// Where a comment body has to look closer: a line end or a star.
+constexpr auto kCommentStops = ByteClass([](int c) { return IsLineEndByte(c) || c == '*'; });
+
+unsigned char ByteAt(const char* line, int i) {
+  return static_cast<unsigned char>(line[i]);
+}
+
+// The value table is filled before the class joins the class list, as every instance expects.
+const bool kRegistered =
+    (TSynPHPSyn::CharValues(), RegisterHighlighterClass<TSynPHPSyn>("TSynPHPSyn"));
+
+}  // namespace
+
+const TSynValueTable& TSynPHPSyn::CharValues() {
+  static const TSynValueTable table = [] {
+    TSynValueTable t{};
+    for (int c = 0; c < 256; ++c) {
+      int value = 0;
+      if (c >= 'A' && c <= 'Z') value = c - 64;
+      if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
+      if (c == '_') value = 31;
+      t[static_cast<size_t>(c)] = value;
+    }
+    return t;
+  }();
+  return table;
+}
+
+TSynPHPSyn::TSynPHPSyn(TComponent* owner)
+    : TSynScanner(owner, EndOfLine, Normal),
+      m_commentAttri(AddStyle("Comment", fsItalic)),
+      m_identifierAttri(AddStyle("Identifier")),
+      m_invalidSymbolAttri(AddStyle("Invalid symbol")),
+      m_keyAttri(AddStyle("Reserved word", fsBold)),
+      m_numberAttri(AddStyle("Number")),
+      m_spaceAttri(AddStyle("Space")),
+      m_stringAttri(AddStyle("String")),
+      m_symbolAttri(AddStyle("Symbol")),
+      m_variableAttri(AddStyle("Variable")),
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  ConnectStyles();
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(Identifier, m_identifierAttri);
+  SetKindStyle(InvalidSymbol, m_invalidSymbolAttri);
+  SetKindStyle(Key, m_keyAttri);
+  SetKindStyle(Number, m_numberAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(String, m_stringAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+  SetKindStyle(Unrecognized, m_identifierAttri);
+  SetKindStyle(Variable, m_variableAttri);
+
+  m_keywords.AddList(kKeywords, Key);
+  InitProcTable();
+  SetDefaultFilter("PHP Files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc");
+  m_range = Normal;
+}
+
+void TSynPHPSyn::InitProcTable() {
+  for (int c = 0; c < 256; ++c) {
+    TProc proc = &Entry<&TSynPHPSyn::UnknownProc>;  // backslash, grave accent and 127 to 255
+    if (c == 0) {
+      proc = &Entry<&TSynPHPSyn::NullProc>;
+    } else if (c == '\n') {
+      proc = &Entry<&TSynPHPSyn::LFProc>;
+    } else if (c == '\r') {
+      proc = &Entry<&TSynPHPSyn::CRProc>;
+    } else if (c <= 32) {
+      proc = &Entry<&TSynPHPSyn::SpaceProc>;
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+      proc = &Entry<&TSynPHPSyn::IdentProc>;
+    } else if (c >= '0' && c <= '9') {
+      proc = &Entry<&TSynPHPSyn::NumberProc>;
+    } else {
+      switch (c) {
+        case '$':
+          proc = &Entry<&TSynPHPSyn::VariableProc>;
+          break;
+        case '\'':
+          proc = &Entry<&TSynPHPSyn::SingleQuoteProc>;
+          break;
+        case '"':
+          proc = &Entry<&TSynPHPSyn::DoubleQuoteProc>;
+          break;
+        case '#':
+          proc = &Entry<&TSynPHPSyn::HashCommentProc>;
+          break;
+        case '/':
+          proc = &Entry<&TSynPHPSyn::SlashProc>;
+          break;
+        case '@':
+          proc = &Entry<&TSynPHPSyn::InvalidSymbolProc>;
+          break;
+        case '!':
+        case '%':
+        case '*':
+        case '^':
+          proc = &Entry<&TSynPHPSyn::AssignOperatorProc>;
+          break;
+        case '&':
+        case '+':
+        case '|':
+          proc = &Entry<&TSynPHPSyn::DoubledOperatorProc>;
+          break;
+        case '-':
+          proc = &Entry<&TSynPHPSyn::MinusProc>;
+          break;
+        case '<':
+          proc = &Entry<&TSynPHPSyn::LessProc>;
+          break;
+        case '=':
+          proc = &Entry<&TSynPHPSyn::EqualProc>;
+          break;
+        case '>':
+          proc = &Entry<&TSynPHPSyn::GreaterProc>;
+          break;
+        case '(':
+        case ')':
+        case ',':
+        case '.':
+        case ':':
+        case ';':
+        case '?':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '~':
+          proc = &Entry<&TSynPHPSyn::SymbolProc>;
+          break;
+        default:
+          break;
+      }
+    }
+    m_procTable[static_cast<size_t>(c)] = proc;
+  }
+}
+
+TSynCharSet TSynPHPSyn::WordCharacters() const {
+  static const TSynCharSet set = CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") |
+                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
+                                 CharRange(248, 255);
+  return set;
+}
+
+TSynHighlighterAttributes* TSynPHPSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynPHPSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  if (m_range == Normal) [[likely]] {
+    m_procTable[At()](this);
+    return;
+  }
+  switch (m_range) {
+    case SingleQuotedString:
+    case DoubleQuotedString:
+      StringContinuationProc();
+      break;
+    case BlockComment:
+      BlockCommentContinuationProc();
+      break;
+    default:
+      m_range = Normal;  // a restored value that names no construct
+      m_procTable[At()](this);
+      break;
+  }
+}
+
+void TSynPHPSyn::NullProc() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynPHPSyn::SpaceProc() {
+  m_tokenKind = Space;
+  int i = m_run + 1;
+  while (kSpaceChars[ByteAt(m_line, i)]) ++i;
+  m_run = i;
+}
+
+void TSynPHPSyn::LFProc() {
+  m_tokenKind = Space;
+  ++m_run;
+}
+
+void TSynPHPSyn::CRProc() {
+  m_tokenKind = Space;
+  m_run += At(1) == '\n' ? 2 : 1;
+}
+
+void TSynPHPSyn::IdentProc() {
+  const TSynValueTable& values = CharValues();
+  const char* line = m_line;
+  int i = m_run;
+  int hash = 0;
+  for (unsigned char c = ByteAt(line, i); kIdentChars[c]; c = ByteAt(line, ++i)) hash += values[c];
+  m_tokenKind = m_keywords.Lookup(line + m_run, i - m_run, hash, Identifier);
+  m_run = i;
+}
+
+void TSynPHPSyn::NumberProc() {
+  m_tokenKind = Number;
+  const char* line = m_line;
+  int i = m_run + 1;
+  // A dot before another dot is a range of operators, not part of the number.
+  for (unsigned char c = ByteAt(line, i); kNumberChars[c]; c = ByteAt(line, ++i))
+    if (c == '.' && line[i + 1] == '.') break;
+  m_run = i;
+}
+
+void TSynPHPSyn::VariableProc() {
+  m_tokenKind = Variable;
+  int i = m_run + 1;
+  while (kIdentChars[ByteAt(m_line, i)]) ++i;
+  m_run = i;
+}
+
+void TSynPHPSyn::SingleQuoteProc() {
+  OpenString('\'', SingleQuotedString);
+}
+
+void TSynPHPSyn::DoubleQuoteProc() {
+  OpenString('"', DoubleQuotedString);
+}
+
+void TSynPHPSyn::OpenString(unsigned char quote, TRangeState open) {
+  m_tokenKind = String;
+  m_range = open;
+  ++m_run;
+  ScanStringBody(quote);
+  // A string cut by a line break keeps that break; a NUL is never part of a token.
+  if (m_range != Normal && (At() == '\n' || At() == '\r')) ++m_run;
+}
+
+void TSynPHPSyn::ScanStringBody(unsigned char quote) {
+  const auto& stops = quote == '\'' ? kSingleQuoteStops : kDoubleQuoteStops;
+  const char* line = m_line;
+  int i = m_run;
+  for (;;) {
+    while (!stops[ByteAt(line, i)]) ++i;
+    const unsigned char c = ByteAt(line, i);
+    if (c == quote) {
+      ++i;
+      m_range = Normal;
+      break;
+    }
+    if (c != '\\') break;  // the line ends inside the string
+    // A backslash escapes the one character after it: 'C:\\' closes at its last quote, on
+    // the opening line and on continuation lines alike (PHPTest, "escaped backslash").
+    // A line end is never escaped.
+    const unsigned char next = ByteAt(line, i + 1);
+    i += next == quote || next == '\\' ? 2 : 1;
+  }
+  m_run = i;
+}
+
+void TSynPHPSyn::HashCommentProc() {
+  m_tokenKind = Comment;
+  ToLineEnd();
+}
+
+void TSynPHPSyn::ToLineEnd() {
+  int i = m_run + 1;
+  while (!kLineEnds[ByteAt(m_line, i)]) ++i;
+  m_run = i;
+}
+
+void TSynPHPSyn::SlashProc() {
+  switch (At(1)) {
+    case '*':
+      m_tokenKind = Comment;
+      m_range = BlockComment;
+      m_run += 2;
+      ScanBlockCommentBody();
+      break;
+    case '/':
+      m_tokenKind = Comment;
+      ToLineEnd();
+      break;
+    case '=':
+      m_tokenKind = Symbol;
+      m_run += 2;
+      break;
+    default:
+      m_tokenKind = Symbol;
+      ++m_run;
+      break;
+  }
+}
+
+void TSynPHPSyn::ScanBlockCommentBody() {
+  const char* line = m_line;
+  int i = m_run;
+  for (;;) {
+    while (!kCommentStops[ByteAt(line, i)]) ++i;
+    if (line[i] != '*') break;  // the line ends inside the comment
+    ++i;
+    if (line[i] == '/') {
+      ++i;
+      m_range = Normal;
+      break;
+    }
+  }
+  m_run = i;
+}
+
+bool TSynPHPSyn::LineEndInConstruct() {
+  switch (At()) {
+    case 0:
+      NullProc();
+      return true;
+    case '\n':
+      LFProc();
+      return true;
+    case '\r':
+      CRProc();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TSynPHPSyn::BlockCommentContinuationProc() {
+  if (LineEndInConstruct()) return;
+  m_tokenKind = Comment;
+  ScanBlockCommentBody();
+}
+
+void TSynPHPSyn::StringContinuationProc() {
+  if (LineEndInConstruct()) return;
+  m_tokenKind = String;
+  ScanStringBody(m_range == SingleQuotedString ? '\'' : '"');
+}
+
+void TSynPHPSyn::InvalidSymbolProc() {
+  m_tokenKind = InvalidSymbol;
+  ++m_run;
+}
+
+void TSynPHPSyn::UnknownProc() {
+  m_tokenKind = Unrecognized;
+  ++m_run;
+}
+
+// The operators, one rule per shape so that the dispatch picks the shape. Each takes the
+// longest of its forms that the text holds; longer runs ("===", "<<<") become several tokens.
+
+void TSynPHPSyn::SymbolProc() {
+  m_tokenKind = Symbol;
+  ++m_run;
+}
+
+void TSynPHPSyn::AssignOperatorProc() {
+  m_tokenKind = Symbol;
+  m_run += At(1) == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::DoubledOperatorProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == At() || next == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::MinusProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '-' || next == '=' || next == '>' ? 2 : 1;
+}
+
+void TSynPHPSyn::LessProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  if (next == '<')
+    m_run += At(2) == '=' ? 3 : 2;
+  else
+    m_run += next == '=' ? 2 : 1;
+}
+
+void TSynPHPSyn::EqualProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '=' || next == '>' ? 2 : 1;
+}
+
+void TSynPHPSyn::GreaterProc() {
+  m_tokenKind = Symbol;
+  const unsigned char next = At(1);
+  m_run += next == '=' || next == '>' ? 2 : 1;
+}

@@ -1,0 +1,116 @@
+// PHP highlighter: the text between the page's "<?" and "?>" markers, or a PHP file on its
+// own. Keywords ignore case; single- and double-quoted strings and slash-star comments run
+// over line ends, and that is all the line state carries.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "highlight/SynKeywordTable.h"
+#include "highlight/SynScanner.h"
+
+class TSynPHPSyn : public TSynScanner {
+ public:
+  enum TTokenKind : int {
+    Comment = 0,
+    Identifier = 1,
+    InvalidSymbol = 2,
+    Key = 3,
+    EndOfLine = 4,
+    Number = 5,
+    Space = 6,
+    String = 7,
+    Symbol = 8,
+    Unrecognized = 9,
+    Variable = 10,
+  };
+  // One byte; any other value restored scans as Normal.
+  enum TRangeState : TLineState {
+    Normal = 0,
+    SingleQuotedString = 1,
+    DoubleQuotedString = 2,
+    BlockComment = 3,
+  };
+  static constexpr int kBucketCount = 207;
+
+  explicit TSynPHPSyn(TComponent* owner = nullptr);
+
+  std::string_view ClassName() const override { return "TSynPHPSyn"; }
+  std::string LanguageName() const override { return "PHP"; }
+  TSynCharSet WordCharacters() const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  void AdvanceToken() override;
+
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* InvalidSymbolAttri() const { return m_invalidSymbolAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return m_numberAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+  TSynHighlighterAttributes* VariableAttri() const { return m_variableAttri; }
+
+  const TSynKeywordTable& Keywords() const { return m_keywords; }
+  // The character values that keyword hashes add up.
+  static const TSynValueTable& CharValues();
+
+ private:
+  // The dispatch table holds plain functions, each of which calls one rule: a call through
+  // a member-function pointer costs a virtual-or-not test and an adjustment per token, and
+  // a rule body inlined into its entry costs nothing; about a third more speed on real files.
+  using TProc = void (*)(TSynPHPSyn*);
+  template <void (TSynPHPSyn::*Rule)()>
+  static void Entry(TSynPHPSyn* self) {
+    (self->*Rule)();
+  }
+
+  void InitProcTable();
+  void NullProc();
+  void SpaceProc();
+  void LFProc();
+  void CRProc();
+  void IdentProc();
+  void NumberProc();
+  void VariableProc();
+  void SingleQuoteProc();
+  void DoubleQuoteProc();
+  void HashCommentProc();
+  void SlashProc();
+  void InvalidSymbolProc();
+  void UnknownProc();
+  void SymbolProc();
+  void AssignOperatorProc();
+  void DoubledOperatorProc();
+  void MinusProc();
+  void LessProc();
+  void EqualProc();
+  void GreaterProc();
+  void BlockCommentContinuationProc();
+  void StringContinuationProc();
+
+  // A line end inside an open construct: NUL, LF or CR as their own tokens. False when the
+  // scan position holds none of them.
+  bool LineEndInConstruct();
+  void OpenString(unsigned char quote, TRangeState open);
+  // Runs a string from the scan position to its closing quote (taken, state Normal) or
+  // stops before the line's end.
+  void ScanStringBody(unsigned char quote);
+  // Runs a slash-star comment from the scan position to its "*/" (taken, state Normal) or
+  // stops before the line's end.
+  void ScanBlockCommentBody();
+  void ToLineEnd();
+
+  TSynHighlighterAttributes* m_commentAttri;
+  TSynHighlighterAttributes* m_identifierAttri;
+  TSynHighlighterAttributes* m_invalidSymbolAttri;
+  TSynHighlighterAttributes* m_keyAttri;
+  TSynHighlighterAttributes* m_numberAttri;
+  TSynHighlighterAttributes* m_spaceAttri;
+  TSynHighlighterAttributes* m_stringAttri;
+  TSynHighlighterAttributes* m_symbolAttri;
+  TSynHighlighterAttributes* m_variableAttri;
+
+  TSynKeywordTable m_keywords;
+  std::array<TProc, 256> m_procTable{};
+};
