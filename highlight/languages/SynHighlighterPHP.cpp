@@ -69,7 +69,7 @@ const TSynValueTable& TSynPHPSyn::CharValues() {
 }
 
 TSynPHPSyn::TSynPHPSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, Normal),
+    : TSynScannerOf(owner, EndOfLine, Normal),
       m_commentAttri(AddStyle("Comment", fsItalic)),
       m_identifierAttri(AddStyle("Identifier")),
       m_invalidSymbolAttri(AddStyle("Invalid symbol")),

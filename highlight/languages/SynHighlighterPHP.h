@@ -9,7 +9,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynPHPSyn : public TSynScanner {
+class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,
