@@ -15,6 +15,7 @@ enum : unsigned char {
   kNameChar = 1,        // element and attribute names
   kBlankFollower = 2,   // what a white-space token takes after its first byte
   kLineBreakOrNul = 4,  // where comments, values and declarations stop inside a line
+  kStateByte = 8,       // bytes whose first-character entry is the current state's rule
 };
 
 constexpr std::array<unsigned char, 256> kByteClass = [] {
@@ -27,6 +28,8 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
   for (unsigned c = 1; c <= 32; ++c)
     if (c != 9 && c != 10 && c != 13) t[c] |= kBlankFollower;
   for (unsigned char c : {0, 10, 13}) t[c] |= kLineBreakOrNul;
+  for (unsigned c = 33; c < 256; ++c)
+    if (c != '<' && c != '>') t[c] |= kStateByte;
   return t;
 }();
 
@@ -133,6 +136,20 @@ void TSynXMLSyn::RestoreLineState(TLineState value) {
 
 void TSynXMLSyn::AdvanceToken() {
   m_tokenPos = m_run;
+  RunStateRule(true);
+}
+
+// One switch serves both ways in: from AdvanceToken, where the states that do not own their
+// scan first give the first-character table its say, and from that table's catch-all entry.
+// Most tokens in a tag start with a byte whose entry is the current state's rule, so going
+// there straight from the switch spares an indirect jump per token.
+inline void TSynXMLSyn::RunStateRule(bool dispatchFirst) {
+  auto handedOn = [this, dispatchFirst] {
+    if (!dispatchFirst) return false;
+    if (Is(At(), kStateByte)) return false;
+    (this->*m_dispatch[At()])();
+    return true;
+  };
   switch (m_range) {
     case InText:
       TextRule();
@@ -150,8 +167,50 @@ void TSynXMLSyn::AdvanceToken() {
     case InDocTypeBrackets:
       DocTypeRule();
       break;
+    case ElementNameNext:
+      if (!handedOn()) ElementNameNextRule();
+      break;
+    case AttributeNameNext:
+      if (!handedOn()) AttributeNameNextRule();
+      break;
+    case EqualsNext:
+      if (!handedOn()) EqualsNextRule();
+      break;
+    case NsEqualsNext:
+      if (!handedOn()) NsEqualsNextRule();
+      break;
+    case InDoubleQuotedValue:
+      if (!handedOn()) InDoubleQuotedValueRule();
+      break;
+    case InNsDoubleQuotedValue:
+      if (!handedOn()) InNsDoubleQuotedValueRule();
+      break;
+    case InSingleQuotedValue:
+      if (!handedOn()) InSingleQuotedValueRule();
+      break;
+    case InNsSingleQuotedValue:
+      if (!handedOn()) InNsSingleQuotedValueRule();
+      break;
+    case TextEntityNext:
+      if (!handedOn()) TextEntityNextRule();
+      break;
+    case DoubleQuotedEntityNext:
+      if (!handedOn()) DoubleQuotedEntityNextRule();
+      break;
+    case NsDoubleQuotedEntityNext:
+      if (!handedOn()) NsDoubleQuotedEntityNextRule();
+      break;
+    case SingleQuotedEntityNext:
+      if (!handedOn()) SingleQuotedEntityNextRule();
+      break;
+    case NsSingleQuotedEntityNext:
+      if (!handedOn()) NsSingleQuotedEntityNextRule();
+      break;
     default:
-      (this->*m_dispatch[At()])();
+      // RestoreLineState admits no other value; should one get here, text keeps the scan
+      // moving.
+      m_range = InText;
+      TextRule();
       break;
   }
 }
@@ -163,8 +222,7 @@ void TSynXMLSyn::EndOfLineRule() {
 }
 
 void TSynXMLSyn::SpaceRule() {
-  ++m_run;
-  while (Is(At(), kBlankFollower)) ++m_run;
+  m_run = Skip(m_run + 1, kBlankFollower);
   m_tokenKind = Space;
 }
 
@@ -177,6 +235,11 @@ void TSynXMLSyn::CarriageReturnRule() {
   ++m_run;
   if (At() == '\n') ++m_run;
   m_tokenKind = Space;
+}
+
+int TSynXMLSyn::Skip(int pos, unsigned char byteClass) const {
+  while (Is(static_cast<unsigned char>(m_line[pos]), byteClass)) ++pos;
+  return pos;
 }
 
 bool TSynXMLSyn::FollowsAt(const char* text) const {
@@ -220,53 +283,7 @@ void TSynXMLSyn::TagCloseRule() {
 }
 
 void TSynXMLSyn::CurrentStateRule() {
-  switch (m_range) {
-    case ElementNameNext:
-      ElementNameRule();
-      break;
-    case AttributeNameNext:
-      AttributeNameRule();
-      break;
-    case EqualsNext:
-      EqualsRule(EqualsSymbol, InDoubleQuotedValue, InSingleQuotedValue);
-      break;
-    case NsEqualsNext:
-      EqualsRule(NsEqualsSymbol, InNsDoubleQuotedValue, InNsSingleQuotedValue);
-      break;
-    case InDoubleQuotedValue:
-      ValueRule('"', DoubleQuotedValue, DoubleQuotedEntityNext);
-      break;
-    case InNsDoubleQuotedValue:
-      ValueRule('"', NsDoubleQuotedValue, NsDoubleQuotedEntityNext);
-      break;
-    case InSingleQuotedValue:
-      ValueRule('\'', SingleQuotedValue, SingleQuotedEntityNext);
-      break;
-    case InNsSingleQuotedValue:
-      ValueRule('\'', NsSingleQuotedValue, NsSingleQuotedEntityNext);
-      break;
-    case TextEntityNext:
-      EntityRule(EntityRef, InText);
-      break;
-    case DoubleQuotedEntityNext:
-      EntityRule(DoubleQuotedEntity, InDoubleQuotedValue);
-      break;
-    case NsDoubleQuotedEntityNext:
-      EntityRule(NsDoubleQuotedEntity, InNsDoubleQuotedValue);
-      break;
-    case SingleQuotedEntityNext:
-      EntityRule(SingleQuotedEntity, InSingleQuotedValue);
-      break;
-    case NsSingleQuotedEntityNext:
-      EntityRule(NsSingleQuotedEntity, InNsSingleQuotedValue);
-      break;
-    default:
-      // The states with rules of their own never come here; one byte of text keeps the
-      // scan moving should one ever do.
-      ++m_run;
-      m_tokenKind = Text;
-      break;
-  }
+  RunStateRule(false);
 }
 
 // ---- states with rules of their own ----
@@ -284,7 +301,9 @@ void TSynXMLSyn::TextRule() {
     return;
   }
   m_tokenKind = Text;
-  while (c >= 32 && c != '&' && c != '<') c = static_cast<unsigned char>(m_line[++m_run]);
+  int i = m_run;
+  while (c >= 32 && c != '&' && c != '<') c = static_cast<unsigned char>(m_line[++i]);
+  m_run = i;
   if (c == '&') m_range = TextEntityNext;
 }
 
@@ -359,9 +378,48 @@ void TSynXMLSyn::DocTypeRule() {
 
 // ---- rules of the current state ----
 
+void TSynXMLSyn::ElementNameNextRule() {
+  ElementNameRule();
+}
+void TSynXMLSyn::AttributeNameNextRule() {
+  AttributeNameRule();
+}
+void TSynXMLSyn::EqualsNextRule() {
+  EqualsRule(EqualsSymbol, InDoubleQuotedValue, InSingleQuotedValue);
+}
+void TSynXMLSyn::NsEqualsNextRule() {
+  EqualsRule(NsEqualsSymbol, InNsDoubleQuotedValue, InNsSingleQuotedValue);
+}
+void TSynXMLSyn::InDoubleQuotedValueRule() {
+  ValueRule('"', DoubleQuotedValue, DoubleQuotedEntityNext);
+}
+void TSynXMLSyn::InNsDoubleQuotedValueRule() {
+  ValueRule('"', NsDoubleQuotedValue, NsDoubleQuotedEntityNext);
+}
+void TSynXMLSyn::InSingleQuotedValueRule() {
+  ValueRule('\'', SingleQuotedValue, SingleQuotedEntityNext);
+}
+void TSynXMLSyn::InNsSingleQuotedValueRule() {
+  ValueRule('\'', NsSingleQuotedValue, NsSingleQuotedEntityNext);
+}
+void TSynXMLSyn::TextEntityNextRule() {
+  EntityRule(EntityRef, InText);
+}
+void TSynXMLSyn::DoubleQuotedEntityNextRule() {
+  EntityRule(DoubleQuotedEntity, InDoubleQuotedValue);
+}
+void TSynXMLSyn::NsDoubleQuotedEntityNextRule() {
+  EntityRule(NsDoubleQuotedEntity, InNsDoubleQuotedValue);
+}
+void TSynXMLSyn::SingleQuotedEntityNextRule() {
+  EntityRule(SingleQuotedEntity, InSingleQuotedValue);
+}
+void TSynXMLSyn::NsSingleQuotedEntityNextRule() {
+  EntityRule(NsSingleQuotedEntity, InNsSingleQuotedValue);
+}
+
 void TSynXMLSyn::ElementNameRule() {
-  if (At() == '/') ++m_run;
-  while (Is(At(), kNameChar)) ++m_run;
+  m_run = Skip(At() == '/' ? m_run + 1 : m_run, kNameChar);
   m_tokenKind = ElementName;
   m_range = AttributeNameNext;
 }
@@ -373,7 +431,7 @@ void TSynXMLSyn::AttributeNameRule() {
     m_tokenKind = Symbol;
     return;
   }
-  while (Is(At(), kNameChar)) ++m_run;
+  m_run = Skip(m_run, kNameChar);
   const std::string_view name(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
   if (name.find("xmlns") != std::string_view::npos) {
     m_tokenKind = NamespaceAttributeName;
@@ -409,17 +467,15 @@ void TSynXMLSyn::EqualsRule(int kind, TRangeState doubleQuoted, TRangeState sing
 
 void TSynXMLSyn::ValueRule(unsigned char quote, int kind, TRangeState entityNext) {
   m_tokenKind = kind;
-  for (unsigned char c = At();; c = static_cast<unsigned char>(m_line[++m_run])) {
-    if (c == quote) {
-      m_range = AttributeNameNext;
-      return;
-    }
-    if (c == '&') {
-      m_range = entityNext;
-      return;
-    }
-    if (Is(c, kLineBreakOrNul)) return;
-  }
+  int i = m_run;
+  unsigned char c = At();
+  while (c != quote && c != '&' && !Is(c, kLineBreakOrNul))
+    c = static_cast<unsigned char>(m_line[++i]);
+  m_run = i;
+  if (c == quote)
+    m_range = AttributeNameNext;
+  else if (c == '&')
+    m_range = entityNext;
 }
 
 void TSynXMLSyn::EntityRule(int kind, TRangeState after) {

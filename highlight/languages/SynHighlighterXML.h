@@ -108,6 +108,7 @@ class TSynXMLSyn : public TSynScanner {
   void TagOpenRule();
   void TagCloseRule();
   void CurrentStateRule();
+  void RunStateRule(bool dispatchFirst);
 
   // Rules of the states that own their scan.
   void TextRule();
@@ -116,7 +117,21 @@ class TSynXMLSyn : public TSynScanner {
   void CDataRule();
   void DocTypeRule();
 
-  // Rules of the states that the first-character table hands on to.
+  // Rules of the states that the first-character table hands on to, one per state, and
+  // the shapes they share.
+  void ElementNameNextRule();
+  void AttributeNameNextRule();
+  void EqualsNextRule();
+  void NsEqualsNextRule();
+  void InDoubleQuotedValueRule();
+  void InNsDoubleQuotedValueRule();
+  void InSingleQuotedValueRule();
+  void InNsSingleQuotedValueRule();
+  void TextEntityNextRule();
+  void DoubleQuotedEntityNextRule();
+  void NsDoubleQuotedEntityNextRule();
+  void SingleQuotedEntityNextRule();
+  void NsSingleQuotedEntityNextRule();
   void ElementNameRule();
   void AttributeNameRule();
   void EqualsRule(int kind, TRangeState doubleQuoted, TRangeState singleQuoted);
@@ -124,6 +139,8 @@ class TSynXMLSyn : public TSynScanner {
   void EntityRule(int kind, TRangeState after);
 
   // Shared loops.
+  // The first position from `pos` on whose byte is not of the class.
+  int Skip(int pos, unsigned char byteClass) const;
   bool FollowsAt(const char* text) const;
   bool TakeThroughCloser(unsigned char before);
   bool TakeThroughBracket();
