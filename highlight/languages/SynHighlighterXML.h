@@ -107,7 +107,10 @@ class TSynXMLSyn : public TSynScanner {
   void CarriageReturnRule();
   void TagOpenRule();
   void TagCloseRule();
+  // The entry of every other byte: the rule of the current state.
   void CurrentStateRule();
+  // The state switch; `dispatchFirst` lets the first-character table scan the token first
+  // in the states that do not own their scan.
   void RunStateRule(bool dispatchFirst);
 
   // Rules of the states that own their scan.
@@ -138,8 +141,8 @@ class TSynXMLSyn : public TSynScanner {
   void ValueRule(unsigned char quote, int kind, TRangeState entityNext);
   void EntityRule(int kind, TRangeState after);
 
-  // Shared loops.
-  // The first position from `pos` on whose byte is not of the class.
+  // Shared loops. Skip gives the first position from `pos` on whose byte is not of the
+  // class.
   int Skip(int pos, unsigned char byteClass) const;
   bool FollowsAt(const char* text) const;
   bool TakeThroughCloser(unsigned char before);
