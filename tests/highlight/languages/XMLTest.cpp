@@ -496,6 +496,10 @@ TEST(XMLHighlighter, RolesNamesAndWordCharacters) {
   EXPECT_EQ(h.DefaultFilter(),
             "XML Document (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd");
   EXPECT_TRUE(h.WantBracesParsed());
+  const auto& classes = GetPlaceableHighlighters();
+  EXPECT_EQ(std::count_if(classes.begin(), classes.end(),
+                          [](const TSynHighlighterClass& c) { return c.name == "TSynXMLSyn"; }),
+            1);
   EXPECT_EQ(h.SaveLineState(), X::InText);
 
   std::string words;
