@@ -39,7 +39,7 @@ bool Is(unsigned char c, unsigned char byteClass) {
 
 }  // namespace
 
-TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScanner(owner, EndOfLine, InText) {
+TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InText) {
   m_elementAttri = AddStyle("Element Name", fsBold, clMaroon);
   m_textAttri = AddStyle("Text", fsBold, clBlack);
   m_spaceAttri = AddStyle("Whitespace");

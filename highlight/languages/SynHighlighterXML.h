@@ -11,7 +11,7 @@
 
 #include "highlight/SynScanner.h"
 
-class TSynXMLSyn : public TSynScanner {
+class TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
  public:
   // Token kinds as CurrentTokenKind reports them.
   enum TTokenKind : int {
