@@ -11,6 +11,7 @@
 #include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterPHP.h"
+#include "highlight/languages/SynHighlighterXML.h"
 
 namespace {
 
@@ -202,7 +203,18 @@ TSynCustomHighlighter* THighlighters::BuildSynCPP() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynXML() {
-  return nullptr;  // language not built yet
+  TSynXMLSyn* xml = InsertComponent(std::make_unique<TSynXMLSyn>(this));
+  xml->SetDefaultFilter("XML (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd");
+  for (TSynHighlighterAttributes* style :
+       {xml->ElementAttri(), xml->AttributeValueAttri(), xml->NamespaceAttributeValueAttri(),
+        xml->CDATAAttri(), xml->EntityRefAttri(), xml->DocTypeAttri()})
+    style->SetStyle(0);
+  xml->TextAttri()->SetForeground(clNone);
+  xml->TextAttri()->SetStyle(0);
+  xml->CommentAttri()->SetBackground(clNone);
+  xml->CommentAttri()->SetStyle(0);
+  xml->SetWantBracesParsed(false);
+  return xml;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynVBScript() {

@@ -1,0 +1,487 @@
+// XML highlighter. The line state says where in the markup the scan stands; comments,
+// processing instructions, CDATA sections, DOCTYPE declarations and text scan by their own
+// rules, every other state goes through the first-character table, whose catch-all entry
+// runs the rule of the current state. Several rules end on purpose with an empty token (an
+// element name after "<" that has none, the text before an "&"): the state they leave makes
+// the next token take at least one character.
+#include "highlight/languages/SynHighlighterXML.h"
+
+namespace {
+
+const bool kRegistered = RegisterHighlighterClass<TSynXMLSyn>("TSynXMLSyn");
+
+// Byte classes of the scanning loops.
+enum : unsigned char {
+  kNameChar = 1,        // element and attribute names
+  kBlankFollower = 2,   // what a white-space token takes after its first byte
+  kLineBreakOrNul = 4,  // where comments, values and declarations stop inside a line
+  kStateByte = 8,       // bytes whose first-character entry is the current state's rule
+};
+
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned c = '0'; c <= '9'; ++c) t[c] |= kNameChar;
+  for (unsigned c = 'A'; c <= 'Z'; ++c) t[c] |= kNameChar;
+  for (unsigned c = 'a'; c <= 'z'; ++c) t[c] |= kNameChar;
+  for (unsigned char c : {'-', '.', ':', '_'}) t[c] |= kNameChar;
+  // A tab starts a white-space token of its own rather than joining the one before it.
+  for (unsigned c = 1; c <= 32; ++c)
+    if (c != 9 && c != 10 && c != 13) t[c] |= kBlankFollower;
+  for (unsigned char c : {0, 10, 13}) t[c] |= kLineBreakOrNul;
+  for (unsigned c = 33; c < 256; ++c)
+    if (c != '<' && c != '>') t[c] |= kStateByte;
+  return t;
+}();
+
+bool Is(unsigned char c, unsigned char byteClass) {
+  return (kByteClass[c] & byteClass) != 0;
+}
+
+}  // namespace
+
+TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InText) {
+  m_elementAttri = AddStyle("Element Name", fsBold, clMaroon);
+  m_textAttri = AddStyle("Text", fsBold, clBlack);
+  m_spaceAttri = AddStyle("Whitespace");
+  m_entityRefAttri = AddStyle("Entity Reference", fsBold, clBlue);
+  m_processingInstructionAttri = AddStyle("Processing Instruction", 0, clBlue);
+  m_cdataAttri = AddStyle("CDATA Section", fsItalic, clOlive);
+  m_commentAttri = AddStyle("Comment", fsBold | fsItalic, clGray, clSilver);
+  m_docTypeAttri = AddStyle("DOCTYPE Section", fsItalic, clBlue);
+  m_attributeAttri = AddStyle("Attribute Name", 0, clMaroon);
+  m_namespaceAttributeAttri = AddStyle("Namespace Attribute Name", 0, clRed);
+  m_attributeValueAttri = AddStyle("Attribute Value", fsBold, clNavy);
+  m_namespaceAttributeValueAttri = AddStyle("Namespace Attribute Value", fsBold, clRed);
+  m_symbolAttri = AddStyle("Symbol", 0, clBlue);
+  ConnectStyles();
+
+  SetKindStyle(SingleQuotedValue, m_attributeValueAttri);
+  SetKindStyle(SingleQuotedEntity, m_entityRefAttri);
+  SetKindStyle(AttributeName, m_attributeAttri);
+  SetKindStyle(CData, m_cdataAttri);
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(ElementName, m_elementAttri);
+  SetKindStyle(EntityRef, m_entityRefAttri);
+  SetKindStyle(EqualsSymbol, m_symbolAttri);
+  SetKindStyle(EndOfLine, nullptr);
+  SetKindStyle(ProcessingInstruction, m_processingInstructionAttri);
+  SetKindStyle(DoubleQuotedValue, m_attributeValueAttri);
+  SetKindStyle(DoubleQuotedEntity, m_entityRefAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+  SetKindStyle(Text, m_textAttri);
+  SetKindStyle(NsSingleQuotedValue, m_namespaceAttributeValueAttri);
+  SetKindStyle(NsSingleQuotedEntity, m_entityRefAttri);
+  SetKindStyle(NamespaceAttributeName, m_namespaceAttributeAttri);
+  SetKindStyle(NsEqualsSymbol, m_symbolAttri);
+  SetKindStyle(NsDoubleQuotedValue, m_namespaceAttributeValueAttri);
+  SetKindStyle(NsDoubleQuotedEntity, m_entityRefAttri);
+  SetKindStyle(DocType, m_docTypeAttri);
+
+  MakeDispatchTable();
+  m_range = InText;
+  SetDefaultFilter("XML Document (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd");
+}
+
+void TSynXMLSyn::MakeDispatchTable() {
+  for (unsigned c = 0; c < 256; ++c) {
+    TRule rule = &TSynXMLSyn::CurrentStateRule;
+    if (c == 0)
+      rule = &TSynXMLSyn::EndOfLineRule;
+    else if (c == 10)
+      rule = &TSynXMLSyn::LineFeedRule;
+    else if (c == 13)
+      rule = &TSynXMLSyn::CarriageReturnRule;
+    else if (c <= 32)
+      rule = &TSynXMLSyn::SpaceRule;
+    else if (c == '<')
+      rule = &TSynXMLSyn::TagOpenRule;
+    else if (c == '>')
+      rule = &TSynXMLSyn::TagCloseRule;
+    m_dispatch[c] = rule;
+  }
+}
+
+TSynCharSet TSynXMLSyn::WordCharacters() const {
+  static const TSynCharSet set = [] {
+    TSynCharSet s = CharSetOf("-._") | CharRange('0', '9') | CharRange('A', 'Z') |
+                    CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
+                    CharRange(248, 255);
+    return s;
+  }();
+  return set;
+}
+
+TSynHighlighterAttributes* TSynXMLSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_attributeAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_elementAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynXMLSyn::RestoreLineState(TLineState value) {
+  const TLineState state = value & 0xFF;
+  m_range = state <= InDocTypeBrackets ? state : InText;
+}
+
+void TSynXMLSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  RunStateRule(true);
+}
+
+// One switch serves both ways in: from AdvanceToken, where the states that do not own their
+// scan first give the first-character table its say, and from that table's catch-all entry.
+// Most tokens in a tag start with a byte whose entry is the current state's rule, so going
+// there straight from the switch spares an indirect jump per token.
+inline void TSynXMLSyn::RunStateRule(bool dispatchFirst) {
+  auto handedOn = [this, dispatchFirst] {
+    if (!dispatchFirst) return false;
+    if (Is(At(), kStateByte)) return false;
+    (this->*m_dispatch[At()])();
+    return true;
+  };
+  switch (m_range) {
+    case InText:
+      TextRule();
+      break;
+    case InComment:
+      CommentRule();
+      break;
+    case InProcessingInstruction:
+      ProcessingInstructionRule();
+      break;
+    case InCData:
+      CDataRule();
+      break;
+    case InDocType:
+    case InDocTypeBrackets:
+      DocTypeRule();
+      break;
+    case ElementNameNext:
+      if (!handedOn()) ElementNameNextRule();
+      break;
+    case AttributeNameNext:
+      if (!handedOn()) AttributeNameNextRule();
+      break;
+    case EqualsNext:
+      if (!handedOn()) EqualsNextRule();
+      break;
+    case NsEqualsNext:
+      if (!handedOn()) NsEqualsNextRule();
+      break;
+    case InDoubleQuotedValue:
+      if (!handedOn()) InDoubleQuotedValueRule();
+      break;
+    case InNsDoubleQuotedValue:
+      if (!handedOn()) InNsDoubleQuotedValueRule();
+      break;
+    case InSingleQuotedValue:
+      if (!handedOn()) InSingleQuotedValueRule();
+      break;
+    case InNsSingleQuotedValue:
+      if (!handedOn()) InNsSingleQuotedValueRule();
+      break;
+    case TextEntityNext:
+      if (!handedOn()) TextEntityNextRule();
+      break;
+    case DoubleQuotedEntityNext:
+      if (!handedOn()) DoubleQuotedEntityNextRule();
+      break;
+    case NsDoubleQuotedEntityNext:
+      if (!handedOn()) NsDoubleQuotedEntityNextRule();
+      break;
+    case SingleQuotedEntityNext:
+      if (!handedOn()) SingleQuotedEntityNextRule();
+      break;
+    case NsSingleQuotedEntityNext:
+      if (!handedOn()) NsSingleQuotedEntityNextRule();
+      break;
+    default:
+      // RestoreLineState admits no other value; should one get here, text keeps the scan
+      // moving.
+      m_range = InText;
+      TextRule();
+      break;
+  }
+}
+
+// ---- first-character rules ----
+
+void TSynXMLSyn::EndOfLineRule() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynXMLSyn::SpaceRule() {
+  m_run = Skip(m_run + 1, kBlankFollower);
+  m_tokenKind = Space;
+}
+
+void TSynXMLSyn::LineFeedRule() {
+  ++m_run;
+  m_tokenKind = Space;
+}
+
+void TSynXMLSyn::CarriageReturnRule() {
+  ++m_run;
+  if (At() == '\n') ++m_run;
+  m_tokenKind = Space;
+}
+
+int TSynXMLSyn::Skip(int pos, unsigned char byteClass) const {
+  while (Is(static_cast<unsigned char>(m_line[pos]), byteClass)) ++pos;
+  return pos;
+}
+
+bool TSynXMLSyn::FollowsAt(const char* text) const {
+  // Stops at the first difference, so the line's NUL is never passed.
+  for (int i = 0; text[i] != '\0'; ++i)
+    if (m_line[m_run + i] != text[i]) return false;
+  return true;
+}
+
+void TSynXMLSyn::TagOpenRule() {
+  ++m_run;
+  if (At() == '/') ++m_run;
+  m_tokenKind = Symbol;
+  m_range = ElementNameNext;
+  if (At() == '?') {
+    ++m_run;
+    m_tokenKind = ProcessingInstruction;
+    m_range = InProcessingInstruction;
+  } else if (At() == '!') {
+    if (FollowsAt("!--")) {
+      m_run += 3;
+      m_range = InComment;
+    } else if (FollowsAt("!DOCTYPE")) {
+      m_run += 8;
+      m_tokenKind = DocType;
+      m_range = InDocType;
+    } else if (FollowsAt("![CDATA[")) {
+      m_run += 8;
+      m_tokenKind = CData;
+      m_range = InCData;
+    } else {
+      ++m_run;
+    }
+  }
+}
+
+void TSynXMLSyn::TagCloseRule() {
+  ++m_run;
+  m_tokenKind = Symbol;
+  m_range = InText;
+}
+
+void TSynXMLSyn::CurrentStateRule() {
+  RunStateRule(false);
+}
+
+// ---- states with rules of their own ----
+
+bool TSynXMLSyn::DispatchLineBreak() {
+  if (!Is(At(), kLineBreakOrNul)) return false;
+  (this->*m_dispatch[At()])();
+  return true;
+}
+
+void TSynXMLSyn::TextRule() {
+  unsigned char c = At();
+  if (c < 32 || c == '<') {
+    (this->*m_dispatch[c])();
+    return;
+  }
+  m_tokenKind = Text;
+  int i = m_run;
+  while (c >= 32 && c != '&' && c != '<') c = static_cast<unsigned char>(m_line[++i]);
+  m_run = i;
+  if (c == '&') m_range = TextEntityNext;
+}
+
+void TSynXMLSyn::CommentRule() {
+  if (FollowsAt("-->")) {
+    m_run += 3;
+    m_tokenKind = Symbol;
+    m_range = InText;
+    return;
+  }
+  if (DispatchLineBreak()) return;
+  m_tokenKind = Comment;
+  do {
+    ++m_run;
+  } while (!Is(At(), kLineBreakOrNul) && !FollowsAt("-->"));
+}
+
+// Takes bytes up to and including a ">" whose byte before it, anywhere in the line, is
+// `before`; false when the line ends first.
+bool TSynXMLSyn::TakeThroughCloser(unsigned char before) {
+  while (!Is(At(), kLineBreakOrNul)) {
+    const unsigned char c = At();
+    ++m_run;
+    if (c == '>' && m_run >= 2 && static_cast<unsigned char>(m_line[m_run - 2]) == before)
+      return true;
+  }
+  return false;
+}
+
+void TSynXMLSyn::ProcessingInstructionRule() {
+  if (DispatchLineBreak()) return;
+  m_tokenKind = ProcessingInstruction;
+  if (TakeThroughCloser('?')) m_range = InText;
+}
+
+void TSynXMLSyn::CDataRule() {
+  if (DispatchLineBreak()) return;
+  m_tokenKind = CData;
+  if (TakeThroughCloser(']')) m_range = InText;
+}
+
+// Takes bytes up to and including a "]"; false when the line ends first.
+bool TSynXMLSyn::TakeThroughBracket() {
+  while (!Is(At(), kLineBreakOrNul)) {
+    const unsigned char c = At();
+    ++m_run;
+    if (c == ']') return true;
+  }
+  return false;
+}
+
+void TSynXMLSyn::DocTypeRule() {
+  if (DispatchLineBreak()) return;
+  m_tokenKind = DocType;
+  if (m_range == InDocTypeBrackets) {
+    if (TakeThroughBracket()) m_range = InDocType;
+    return;
+  }
+  while (!Is(At(), kLineBreakOrNul)) {
+    const unsigned char c = At();
+    ++m_run;
+    if (c == '>') {
+      m_range = InText;
+      return;
+    }
+    if (c == '[') {
+      if (!TakeThroughBracket()) m_range = InDocTypeBrackets;
+      return;
+    }
+  }
+}
+
+// ---- rules of the current state ----
+
+void TSynXMLSyn::ElementNameNextRule() {
+  ElementNameRule();
+}
+void TSynXMLSyn::AttributeNameNextRule() {
+  AttributeNameRule();
+}
+void TSynXMLSyn::EqualsNextRule() {
+  EqualsRule(EqualsSymbol, InDoubleQuotedValue, InSingleQuotedValue);
+}
+void TSynXMLSyn::NsEqualsNextRule() {
+  EqualsRule(NsEqualsSymbol, InNsDoubleQuotedValue, InNsSingleQuotedValue);
+}
+void TSynXMLSyn::InDoubleQuotedValueRule() {
+  ValueRule('"', DoubleQuotedValue, DoubleQuotedEntityNext);
+}
+void TSynXMLSyn::InNsDoubleQuotedValueRule() {
+  ValueRule('"', NsDoubleQuotedValue, NsDoubleQuotedEntityNext);
+}
+void TSynXMLSyn::InSingleQuotedValueRule() {
+  ValueRule('\'', SingleQuotedValue, SingleQuotedEntityNext);
+}
+void TSynXMLSyn::InNsSingleQuotedValueRule() {
+  ValueRule('\'', NsSingleQuotedValue, NsSingleQuotedEntityNext);
+}
+void TSynXMLSyn::TextEntityNextRule() {
+  EntityRule(EntityRef, InText);
+}
+void TSynXMLSyn::DoubleQuotedEntityNextRule() {
+  EntityRule(DoubleQuotedEntity, InDoubleQuotedValue);
+}
+void TSynXMLSyn::NsDoubleQuotedEntityNextRule() {
+  EntityRule(NsDoubleQuotedEntity, InNsDoubleQuotedValue);
+}
+void TSynXMLSyn::SingleQuotedEntityNextRule() {
+  EntityRule(SingleQuotedEntity, InSingleQuotedValue);
+}
+void TSynXMLSyn::NsSingleQuotedEntityNextRule() {
+  EntityRule(NsSingleQuotedEntity, InNsSingleQuotedValue);
+}
+
+void TSynXMLSyn::ElementNameRule() {
+  m_run = Skip(At() == '/' ? m_run + 1 : m_run, kNameChar);
+  m_tokenKind = ElementName;
+  m_range = AttributeNameNext;
+}
+
+void TSynXMLSyn::AttributeNameRule() {
+  // A quote here is the closing quote of the value before.
+  if (At() == '"' || At() == '\'') {
+    ++m_run;
+    m_tokenKind = Symbol;
+    return;
+  }
+  m_run = Skip(m_run, kNameChar);
+  const std::string_view name(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
+  if (name.find("xmlns") != std::string_view::npos) {
+    m_tokenKind = NamespaceAttributeName;
+    m_range = NsEqualsNext;
+  } else {
+    m_tokenKind = AttributeName;
+    m_range = EqualsNext;
+  }
+}
+
+// Everything from after the name up to the opening quote is one token, so an unquoted value
+// is swallowed until a quote or a "/" lets the scan recover.
+void TSynXMLSyn::EqualsRule(int kind, TRangeState doubleQuoted, TRangeState singleQuoted) {
+  m_tokenKind = kind;
+  while (!Is(At(), kLineBreakOrNul)) {
+    const unsigned char c = At();
+    ++m_run;
+    if (c == '/') {
+      m_tokenKind = Symbol;
+      m_range = ElementNameNext;
+      return;
+    }
+    if (c == '"') {
+      m_range = doubleQuoted;
+      return;
+    }
+    if (c == '\'') {
+      m_range = singleQuoted;
+      return;
+    }
+  }
+}
+
+void TSynXMLSyn::ValueRule(unsigned char quote, int kind, TRangeState entityNext) {
+  m_tokenKind = kind;
+  int i = m_run;
+  unsigned char c = At();
+  while (c != quote && c != '&' && !Is(c, kLineBreakOrNul))
+    c = static_cast<unsigned char>(m_line[++i]);
+  m_run = i;
+  if (c == quote)
+    m_range = AttributeNameNext;
+  else if (c == '&')
+    m_range = entityNext;
+}
+
+void TSynXMLSyn::EntityRule(int kind, TRangeState after) {
+  m_tokenKind = kind;
+  while (At() > 32) {
+    if (m_line[m_run++] == ';') break;
+  }
+  m_range = after;
+}
