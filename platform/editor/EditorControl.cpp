@@ -229,22 +229,20 @@ TBufferCoord TEditorControl::BlockEnd() const {
     return std::pair(a.line, a.column) < std::pair(b.line, b.column);
   });
 }
-void TEditorControl::SetBlockBegin(TBufferCoord coord) {
-  m_model->anchor = coord;
+void TEditorControl::SetSelection(TBufferCoord anchor, TBufferCoord caret) {
+  m_model->anchor = anchor;
+  m_model->caret = caret;
 }
-void TEditorControl::SetBlockEnd(TBufferCoord coord) {
-  m_model->caret = coord;
-}
-int TEditorControl::SelStart() const {
+std::int64_t TEditorControl::SelStart() const {
   return m_model->Position(BlockBegin());
 }
-int TEditorControl::SelEnd() const {
+std::int64_t TEditorControl::SelEnd() const {
   return m_model->Position(BlockEnd());
 }
-void TEditorControl::SetSelStart(int position) {
-  m_model->caret = m_model->anchor = m_model->CoordOf(position);
+void TEditorControl::SetSelStart(std::int64_t position) {
+  m_model->caret = m_model->anchor = m_model->CoordOf(int(position));
 }
-void TEditorControl::SetSelEnd(int position) {
+void TEditorControl::SetSelEnd(std::int64_t position) {
   m_model->caret = m_model->CoordOf(position);
 }
 bool TEditorControl::SelAvail() const {
@@ -256,7 +254,7 @@ std::string TEditorControl::SelText() const {
 }
 void TEditorControl::SetSelText(std::string_view text) {
   std::string all = Text();
-  const int start = SelStart();
+  const auto start = SelStart();
   all.replace(size_t(start - 1), size_t(SelEnd() - start), text);
   all.resize(all.size() - 2);
   m_model->SetText(all);

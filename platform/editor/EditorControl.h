@@ -6,8 +6,8 @@
 //
 // Units used throughout: lines and columns the user sees are counted from 1; columns count
 // characters (a valid UTF-8 sequence, or any other single byte), not bytes. Text goes in and
-// out as bytes (std::string), never re-encoded. Positions (SelStart, SelEnd) count characters
-// from 1 with every line break counted as two, whatever the file's own breaks.
+// out as bytes (std::string), never re-encoded. Positions (SelStart, SelEnd) count the bytes
+// of Text() from 1, so every line break counts as two, whatever the file's own breaks.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,7 @@ class TEditorControl : public QAbstractScrollArea {
   void SetLineBreak(TLineBreak lineBreak);
 
   // ---- Text ----
+  // Lines as the file is saved: 0 for an empty document (which still shows one empty line).
   int LineCount() const;
   // Line `index` (0-based) as bytes, without its break.
   std::string Line(int index) const;
@@ -138,8 +140,8 @@ class TEditorControl : public QAbstractScrollArea {
   // ---- Caret and selection ----
   int CaretX() const;  // character column, from 1
   int CaretY() const;  // line, from 1
-  // Lines outside the text are clamped to the first or last line; columns to the line's
-  // end unless eoScrollPastEol.
+  // Move the caret only; the selection stays. Lines outside the text are clamped to the
+  // first or last line; columns to the line's end unless eoScrollPastEol.
   void SetCaretX(int column);
   void SetCaretY(int line);
   void SetCaretXY(TBufferCoord coord);
@@ -147,19 +149,21 @@ class TEditorControl : public QAbstractScrollArea {
   // The selection's start and end (BlockBegin never after BlockEnd).
   TBufferCoord BlockBegin() const;
   TBufferCoord BlockEnd() const;
-  void SetBlockBegin(TBufferCoord coord);
-  void SetBlockEnd(TBufferCoord coord);
-  // Positions from 1, each line break counting two; SelEnd is after the last selected
-  // character. Setting SelStart collapses the selection to it; SetSelEnd extends from
-  // SelStart.
-  int SelStart() const;
-  int SelEnd() const;
-  void SetSelStart(int position);
-  void SetSelEnd(int position);
+  // Selects from `anchor` to `caret` and puts the caret at `caret` (both clamped).
+  void SetSelection(TBufferCoord anchor, TBufferCoord caret);
+  // Positions in Text() from 1; SelEnd is after the last selected byte. SetSelStart
+  // collapses the selection there with the caret; SetSelEnd selects from the anchor to the
+  // position and puts the caret there. Positions inside a line break or a character snap to
+  // the place before it.
+  std::int64_t SelStart() const;
+  std::int64_t SelEnd() const;
+  void SetSelStart(std::int64_t position);
+  void SetSelEnd(std::int64_t position);
   bool SelAvail() const;
   // Line breaks inside come out as CR LF.
   std::string SelText() const;
-  // Replaces the selection (or inserts at the caret) as one undoable step.
+  // Replaces the selection (or inserts at the caret) as one undoable step; the caret ends
+  // after the new text with nothing selected.
   void SetSelText(std::string_view text);
   void SelectAll();
   // Whole lines that fit the text area.
