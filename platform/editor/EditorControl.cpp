@@ -164,7 +164,7 @@ void TEditorControl::LoadFromFile(const QString& path) {
   m_model->modified = false;
   viewport()->update();
 }
-void TEditorControl::SaveToFile(const QString& path) const {
+void TEditorControl::SaveToFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     throw std::runtime_error(path.toStdString() + ": " + file.errorString().toStdString());
@@ -172,6 +172,7 @@ void TEditorControl::SaveToFile(const QString& path) const {
     file.write(line.data(), qint64(line.size()));
     file.write("\r\n");
   }
+  m_model->modified = false;
 }
 TLineBreak TEditorControl::LineBreak() const {
   return m_model->lineBreak;

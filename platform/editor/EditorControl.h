@@ -27,6 +27,10 @@ class QMimeData;
 class QTimer;
 class TSynCustomHighlighter;
 class TEditorModel;
+
+// Status changes the view adds to the model's: the view scrolled.
+inline constexpr TStatusChanges scTopLine = 1u << 16;
+inline constexpr TStatusChanges scLeftChar = 1u << 17;
 class TEditorHighlighterLink;
 class TEditorPainter;
 
@@ -120,9 +124,9 @@ class TEditorControl : public QAbstractScrollArea {
   // and the path; a failed load leaves the text as it was.
   void LoadFromFile(const QString& path);
   // Writes every line followed by the remembered break, through a temporary file renamed
-  // over the target. Throws ETextFileError; the old file is then untouched. Does not touch
-  // the modified flag: the caller clears it once the save went through.
-  void SaveToFile(const QString& path) const;
+  // over the target, and clears the modified flag. Throws ETextFileError; the old file is
+  // then untouched and the flag stays as it was.
+  void SaveToFile(const QString& path);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
 
