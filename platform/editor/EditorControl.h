@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +28,12 @@ class QMimeData;
 class QTimer;
 class TSynCustomHighlighter;
 class TEditorModel;
-class TEditorHighlighterLink;
-class TEditorPainter;
+class TEditorFontSet;
+class TEditorMouse;
+
+// Status changes the view adds to the model's: the view scrolled.
+inline constexpr TStatusChanges scTopLine = 1u << 16;
+inline constexpr TStatusChanges scLeftChar = 1u << 17;
 
 // A caret or selection end as the user counts: line and character column, both from 1.
 struct TBufferCoord {
@@ -120,9 +125,9 @@ class TEditorControl : public QAbstractScrollArea {
   // and the path; a failed load leaves the text as it was.
   void LoadFromFile(const QString& path);
   // Writes every line followed by the remembered break, through a temporary file renamed
-  // over the target. Throws ETextFileError; the old file is then untouched. Does not touch
-  // the modified flag: the caller clears it once the save went through.
-  void SaveToFile(const QString& path) const;
+  // over the target, and clears the modified flag. Throws ETextFileError; the old file is
+  // then untouched and the flag stays as it was.
+  void SaveToFile(const QString& path);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
 
@@ -192,7 +197,8 @@ class TEditorControl : public QAbstractScrollArea {
   const TEditorModel& Model() const { return *m_model; }
 
  signals:
-  // Caret, selection, modified flag, insert mode, scrolling, read-only, options.
+  // Caret, selection, modified flag, insert mode, scrolling (scTopLine, scLeftChar),
+  // read-only, options.
   void StatusChange(TStatusChanges changes);
 
  protected:
@@ -206,7 +212,6 @@ class TEditorControl : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -218,7 +223,46 @@ class TEditorControl : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  friend class TEditorMouse;
+
+  void ModelStatusChanged(TStatusChanges changes);
+  void ModelTextChanged(const TTextChange& change);
+  void HighlighterChanged();
+  void MeasureCell();
+  void UpdateGutterWidth();
+  void UpdateScrollBars();
+  void StartIdleScan();
+  void IdleScan();
+  void RestartBlink();
+  void RunCommand(const struct TEditorCommand& command);
+  void NoteLineWidths(int first, int count);
+
+  // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
+  int TextAreaLeft() const { return m_gutterWidth; }
+  qreal TextLeft() const { return m_gutterWidth + kTextMargin; }
+  int VisibleColumns() const;
+  int LeftChar() const;
+  void SetLeftChar(int column);
+  // The caret or selection point shown at a place of the viewport, clamped to the text.
+  TEditPoint PointAt(QPoint position) const;
+  QRect CaretRect() const;
+  bool InSelection(TEditPoint point) const;
+  TBufferCoord CoordOf(TEditPoint point) const;
+  TEditPoint PointOf(TBufferCoord coord) const;
+
+  static constexpr int kTextMargin = 2;
+
   std::unique_ptr<TEditorModel> m_model;
+  std::unique_ptr<TEditorFontSet> m_fonts;
+  std::unique_ptr<TEditorMouse> m_mouse;
+  QTimer* m_scanTimer = nullptr;
+  QTimer* m_blinkTimer = nullptr;
+  bool m_caretShown = true;
+  int m_gutterWidth = 0;
+  // Widest line seen, in columns: painted lines and edited ones, for the horizontal range.
+  int m_maxWidth = 0;
+  QString m_preedit;
+  std::array<int, 10> m_bookmarks;
 
   QColor m_color = Qt::white;
   QFont m_font;
@@ -226,7 +270,7 @@ class TEditorControl : public QAbstractScrollArea {
   QColor m_fontColor = Qt::black;
   TEditorGutter m_gutter;
   int m_rightEdge = 80;
-  QColor m_rightEdgeColor = Qt::gray;
+  QColor m_rightEdgeColor = QColor(192, 192, 192);
   QColor m_selBackground = QColor(80, 86, 165);
   QColor m_selForeground = Qt::white;
   bool m_wantTabs = false;
