@@ -61,20 +61,19 @@ void FormMainDocumentsTest::CommandLine_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QStringList>("captions");
   QTest::addColumn<QString>("active");
-  QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{"Untitled"}
-                        << "Untitled";
+  QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{"Untitled"} << "Untitled";
   QTest::newRow("one") << QStringList{"a.txt"} << QStringList{"$/a.txt"} << QStringList{"a.txt"}
                        << "a.txt";
-  QTest::newRow("blank split in two") << QStringList{"my file.txt"}
-                                      << QStringList{"$/my", "file.txt"}
-                                      << QStringList{"my file.txt"} << "my file.txt";
-  QTest::newRow("missing file ignored") << QStringList{} << QStringList{"$/missing.txt"}
-                                        << QStringList{"Untitled"} << "Untitled";
+  QTest::newRow("blank split in two")
+      << QStringList{"my file.txt"} << QStringList{"$/my", "file.txt"} << QStringList{"my file.txt"}
+      << "my file.txt";
+  QTest::newRow("missing file ignored")
+      << QStringList{} << QStringList{"$/missing.txt"} << QStringList{"Untitled"} << "Untitled";
   QTest::newRow("folder ignored") << QStringList{"sub/x.txt"} << QStringList{"$/sub"}
                                   << QStringList{"Untitled"} << "Untitled";
-  QTest::newRow("file after a missing one") << QStringList{"a.txt"}
-                                            << QStringList{"$/missing", "$/a.txt"}
-                                            << QStringList{"a.txt"} << "a.txt";
+  QTest::newRow("file after a missing one")
+      << QStringList{"a.txt"} << QStringList{"$/missing", "$/a.txt"} << QStringList{"a.txt"}
+      << "a.txt";
   QTest::newRow("open file only activated")
       << QStringList{"a.txt", "b.txt"} << QStringList{"$/a.txt", "$/b.txt", "$/a.txt"}
       << QStringList{"a.txt", "b.txt"} << "a.txt";
@@ -162,21 +161,21 @@ void FormMainDocumentsTest::DoubleSpaced_data() {
   QTest::addColumn<bool>("asked");
   QTest::addColumn<bool>("yes");
   QTest::addColumn<Lines>("lines");
-  QTest::newRow("4 lines, 2 empty, yes") << QByteArray("a\n\nb\n\n") << true << true
-                                         << Lines{"a", "b"};
-  QTest::newRow("4 lines, 2 empty, no") << QByteArray("a\n\nb\n\n") << true << false
-                                        << Lines{"a", "", "b", ""};
-  QTest::newRow("5 lines, 2 empty") << QByteArray("a\n\nb\n\nc\n") << true << true
-                                    << Lines{"a", "b", "c"};
-  QTest::newRow("runs of empty lines vanish") << QByteArray("a\r\n\r\n\r\nb\r\n") << true
-                                              << true << Lines{"a", "b"};
-  QTest::newRow("empty first line stays") << QByteArray("\nx\n\ny\n") << true << true
-                                          << Lines{"", "x", "y"};
+  QTest::newRow("4 lines, 2 empty, yes")
+      << QByteArray("a\n\nb\n\n") << true << true << Lines{"a", "b"};
+  QTest::newRow("4 lines, 2 empty, no")
+      << QByteArray("a\n\nb\n\n") << true << false << Lines{"a", "", "b", ""};
+  QTest::newRow("5 lines, 2 empty")
+      << QByteArray("a\n\nb\n\nc\n") << true << true << Lines{"a", "b", "c"};
+  QTest::newRow("runs of empty lines vanish")
+      << QByteArray("a\r\n\r\n\r\nb\r\n") << true << true << Lines{"a", "b"};
+  QTest::newRow("empty first line stays")
+      << QByteArray("\nx\n\ny\n") << true << true << Lines{"", "x", "y"};
   QTest::newRow("1 line") << QByteArray("\n") << false << false << Lines{""};
-  QTest::newRow("4 lines, 3 empty") << QByteArray("a\n\n\n\n") << false << false
-                                    << Lines{"a", "", "", ""};
-  QTest::newRow("blanks are not empty") << QByteArray("a\n \nb\n \n") << false << false
-                                        << Lines{"a", " ", "b", " "};
+  QTest::newRow("4 lines, 3 empty")
+      << QByteArray("a\n\n\n\n") << false << false << Lines{"a", "", "", ""};
+  QTest::newRow("blanks are not empty")
+      << QByteArray("a\n \nb\n \n") << false << false << Lines{"a", " ", "b", " "};
 }
 
 void FormMainDocumentsTest::DoubleSpaced() {
@@ -347,8 +346,9 @@ void FormMainDocumentsTest::WindowMenu() {
   form.OpenDocument(a, false);
   form.OpenDocument(amp, true);
   // An "&" in a path is shown as itself, not as an access letter.
-  QCOMPARE(WindowMenuCaptions(form),
-           (QStringList{"1 - Untitled", "2 - " + a, "3 - " + QString(amp).replace("&", "&&") + " *"}));
+  QCOMPARE(
+      WindowMenuCaptions(form),
+      (QStringList{"1 - Untitled", "2 - " + a, "3 - " + QString(amp).replace("&", "&&") + " *"}));
   QCOMPARE(form.MenuWindow->actions()[1]->statusTip(), "Switch to \"" + a + "\"");
   QCOMPARE(form.Page->tabText(2), QStringLiteral("x&&y.txt"));
   QCOMPARE(form.Document(2)->Caption(), QStringLiteral("x&y.txt"));
@@ -364,7 +364,8 @@ void FormMainDocumentsTest::WindowMenu() {
   QCOMPARE(form.MenuWindow->actions()[0]->text(), "1 - " + QDir::toNativeSeparators(saved));
   // Closing a tab rebuilds the menu with one item fewer.
   form.MenuFileClose->trigger();
-  QCOMPARE(WindowMenuCaptions(form), (QStringList{"1 - " + a + " *", "2 - " + QString(amp).replace("&", "&&")}));
+  QCOMPARE(WindowMenuCaptions(form),
+           (QStringList{"1 - " + a + " *", "2 - " + QString(amp).replace("&", "&&")}));
   QM_CHECK_SCRIPT(fixture);
 }
 
@@ -377,7 +378,8 @@ void FormMainDocumentsTest::WindowMenuLongPath() {
   const QString caption = form.MenuWindow->actions().first()->text();
   QVERIFY2(caption.startsWith(QStringLiteral("1 - ")), qPrintable(caption));
   QVERIFY2(caption.contains(QStringLiteral("...")), qPrintable(caption));
-  QVERIFY2(caption.endsWith(QStringLiteral("/a-rather-long-folder-11/page.html")), qPrintable(caption));
+  QVERIFY2(caption.endsWith(QStringLiteral("/a-rather-long-folder-11/page.html")),
+           qPrintable(caption));
   QVERIFY(QFontMetrics(form.font()).horizontalAdvance(caption.mid(4)) <= 300);
   QCOMPARE(form.MenuWindow->actions().first()->statusTip(), "Switch to \"" + path + "\"");
   QM_CHECK_SCRIPT(fixture);

@@ -14,11 +14,14 @@ namespace {
 QString NameOf(const TFormMain& form, const TSynCustomHighlighter* highlighter) {
   if (!highlighter) return QStringLiteral("none");
   for (const auto& instance : form.Highlighters().Instances())
-    if (instance.highlighter == highlighter) return QString::fromLatin1(instance.name.data(), qsizetype(instance.name.size()));
+    if (instance.highlighter == highlighter)
+      return QString::fromLatin1(instance.name.data(), qsizetype(instance.name.size()));
   return QStringLiteral("unknown");
 }
 
-QString CurrentName(const TFormMain& form) { return NameOf(form, form.CurrentEditor()->Highlighter()); }
+QString CurrentName(const TFormMain& form) {
+  return NameOf(form, form.CurrentEditor()->Highlighter());
+}
 
 bool Built(const TFormMain& form, const QString& name) {
   return name == QLatin1String("none") || form.Highlighters().Find(name.toStdString()) != nullptr;
@@ -52,30 +55,54 @@ class FormMainHighlightingTest : public QObject {
 void FormMainHighlightingTest::ByExtension_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("instance");
-  QTest::newRow("php") << "a.php" << "MultiPHP";
-  QTest::newRow("PHP in capitals") << "A.PHP" << "MultiPHP";
-  QTest::newRow("php3") << "a.php3" << "MultiPHP";
-  QTest::newRow("phtml") << "a.phtml" << "MultiPHP";
-  QTest::newRow("h: C/C++ after HTML") << "a.h" << "SynCPP";
-  QTest::newRow("c: C/C++ after CSS and Perl") << "a.c" << "SynCPP";
-  QTest::newRow("cs") << "a.cs" << "SynCSS";
-  QTest::newRow("sh in shtm") << "a.sh" << "MultiHTML";
-  QTest::newRow("s: SQL after HTML") << "a.s" << "SynSQL";
-  QTest::newRow("d") << "a.d" << "SynXML";
-  QTest::newRow("j: Java after JavaScript") << "a.j" << "SynJava";
-  QTest::newRow("p: Perl after PHP") << "a.p" << "SynPerl";
-  QTest::newRow("trailing dot: the last instance") << "a." << "MultiASP";
-  QTest::newRow("html") << "index.html" << "MultiHTML";
-  QTest::newRow("asp") << "default.asp" << "MultiASP";
-  QTest::newRow("js") << "x.js" << "SynJavaScript";
-  QTest::newRow("css") << "x.css" << "SynCSS";
-  QTest::newRow("vbs") << "x.vbs" << "SynVBScript";
-  QTest::newRow("sql") << "x.sql" << "SynSQL";
-  QTest::newRow("xslt") << "x.xslt" << "SynXML";
-  QTest::newRow("txt") << "notes.txt" << "none";
-  QTest::newRow("ini") << "setup.ini" << "none";
-  QTest::newRow("no extension") << "Makefile" << "none";
-  QTest::newRow("dot in the folder only") << "dir.php/Makefile" << "none";
+  QTest::newRow("php") << "a.php"
+                       << "MultiPHP";
+  QTest::newRow("PHP in capitals") << "A.PHP"
+                                   << "MultiPHP";
+  QTest::newRow("php3") << "a.php3"
+                        << "MultiPHP";
+  QTest::newRow("phtml") << "a.phtml"
+                         << "MultiPHP";
+  QTest::newRow("h: C/C++ after HTML") << "a.h"
+                                       << "SynCPP";
+  QTest::newRow("c: C/C++ after CSS and Perl") << "a.c"
+                                               << "SynCPP";
+  QTest::newRow("cs") << "a.cs"
+                      << "SynCSS";
+  QTest::newRow("sh in shtm") << "a.sh"
+                              << "MultiHTML";
+  QTest::newRow("s: SQL after HTML") << "a.s"
+                                     << "SynSQL";
+  QTest::newRow("d") << "a.d"
+                     << "SynXML";
+  QTest::newRow("j: Java after JavaScript") << "a.j"
+                                            << "SynJava";
+  QTest::newRow("p: Perl after PHP") << "a.p"
+                                     << "SynPerl";
+  QTest::newRow("trailing dot: the last instance") << "a."
+                                                   << "MultiASP";
+  QTest::newRow("html") << "index.html"
+                        << "MultiHTML";
+  QTest::newRow("asp") << "default.asp"
+                       << "MultiASP";
+  QTest::newRow("js") << "x.js"
+                      << "SynJavaScript";
+  QTest::newRow("css") << "x.css"
+                       << "SynCSS";
+  QTest::newRow("vbs") << "x.vbs"
+                       << "SynVBScript";
+  QTest::newRow("sql") << "x.sql"
+                       << "SynSQL";
+  QTest::newRow("xslt") << "x.xslt"
+                        << "SynXML";
+  QTest::newRow("txt") << "notes.txt"
+                       << "none";
+  QTest::newRow("ini") << "setup.ini"
+                       << "none";
+  QTest::newRow("no extension") << "Makefile"
+                                << "none";
+  QTest::newRow("dot in the folder only") << "dir.php/Makefile"
+                                          << "none";
 }
 
 void FormMainHighlightingTest::ByExtension() {
@@ -119,9 +146,9 @@ void FormMainHighlightingTest::ManualChoice() {
   QCOMPARE(CurrentName(form), QStringLiteral("MultiPHP"));
   // Each language item names its instance.
   const std::pair<const char*, const char*> items[] = {
-      {"ASP", "MultiASP"},   {"C/C++", "SynCPP"},           {"CSS", "SynCSS"},
-      {"HTML", "MultiHTML"}, {"Java", "SynJava"},           {"JavaScript", "SynJavaScript"},
-      {"Perl", "SynPerl"},   {"PHP", "MultiPHP"},           {"SQL", "SynSQL"},
+      {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
+      {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
+      {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
       {"VBScript", "SynVBScript"}, {"XML", "SynXML"}};
   for (const auto& [caption, instance] : items) {
     const QString name = QString::fromLatin1(instance);
@@ -143,7 +170,8 @@ void FormMainHighlightingTest::Disable() {
   QVERIFY(form.MenuViewHighlightingDisable->isChecked());
   // The current document at once; the other when its tab next becomes current.
   QCOMPARE(CurrentName(form), QStringLiteral("none"));
-  QCOMPARE(NameOf(form, form.Document(0)->Editor()->Highlighter()), QStringLiteral("SynJavaScript"));
+  QCOMPARE(NameOf(form, form.Document(0)->Editor()->Highlighter()),
+           QStringLiteral("SynJavaScript"));
   form.MenuViewPrevious->trigger();
   QCOMPARE(CurrentName(form), QStringLiteral("none"));
   form.MenuViewHighlightingAutomatic->trigger();

@@ -22,8 +22,8 @@ QString ReadOnlyQuestion(const QString& name) {
 }
 
 void MakeReadOnly(const QString& path) {
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                  QFileDevice::ReadOther);
+  QFile::setPermissions(path,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ void FormMainSavingTest::SaveKeepsLineBreaks_data() {
   QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("Xa\rb\r");
   QTest::newRow("LF, none after the last line") << QByteArray("a\nb") << QByteArray("Xa\nb\n");
   QTest::newRow("no break at all") << QByteArray("ab") << QByteArray("Xab\r\n");
-  QTest::newRow("bytes that are not UTF-8") << QByteArray("\xe9t\xe9\n\x80\n")
-                                           << QByteArray("X\xe9t\xe9\n\x80\n");
+  QTest::newRow("bytes that are not UTF-8")
+      << QByteArray("\xe9t\xe9\n\x80\n") << QByteArray("X\xe9t\xe9\n\x80\n");
 }
 
 void FormMainSavingTest::SaveKeepsLineBreaks() {
@@ -291,26 +291,25 @@ void FormMainSavingTest::Close() {
 
 void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
   // What happens to a modified document on Close, by the answers given.
-  QTest::addColumn<QString>("document");  // "named", "untitled", "read-only", "gone"
+  QTest::addColumn<QString>("document");    // "named", "untitled", "read-only", "gone"
   QTest::addColumn<QList<int>>("answers");  // message answers
   QTest::addColumn<QString>("saveAs");      // the Save As answer; "-" when not asked
   QTest::addColumn<bool>("closed");
   QTest::addColumn<QByteArray>("onDisk");
   QTest::addColumn<int>("errors");
-  QTest::newRow("named, yes") << "named" << QList<int>{mbYes} << "-" << true
-                              << QByteArray("Xa\n") << 0;
+  QTest::newRow("named, yes") << "named" << QList<int>{mbYes} << "-" << true << QByteArray("Xa\n")
+                              << 0;
   QTest::newRow("named, no") << "named" << QList<int>{mbNo} << "-" << true << QByteArray("a\n")
                              << 0;
-  QTest::newRow("untitled, yes, saved") << "untitled" << QList<int>{mbYes} << "new.txt" << true
-                                        << QByteArray("X\r\n") << 0;
+  QTest::newRow("untitled, yes, saved")
+      << "untitled" << QList<int>{mbYes} << "new.txt" << true << QByteArray("X\r\n") << 0;
   QTest::newRow("untitled, yes, dialog cancelled")
       << "untitled" << QList<int>{mbYes} << "" << false << QByteArray() << 0;
-  QTest::newRow("read-only, yes, yes") << "read-only" << QList<int>{mbYes, mbYes} << "-" << true
-                                       << QByteArray("Xa\n") << 0;
-  QTest::newRow("read-only, yes, no") << "read-only" << QList<int>{mbYes, mbNo} << "-" << false
-                                      << QByteArray("a\n") << 0;
-  QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray()
-                               << 1;
+  QTest::newRow("read-only, yes, yes")
+      << "read-only" << QList<int>{mbYes, mbYes} << "-" << true << QByteArray("Xa\n") << 0;
+  QTest::newRow("read-only, yes, no")
+      << "read-only" << QList<int>{mbYes, mbNo} << "-" << false << QByteArray("a\n") << 0;
+  QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray() << 1;
 }
 
 void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
@@ -344,7 +343,8 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
   QCOMPARE(form.DocumentCount(), closed ? 1 : 2);
   QCOMPARE(form.CurrentDocument()->Caption(), closed ? QStringLiteral("other.txt") : caption);
   if (!closed) QVERIFY(form.CurrentEditor()->Modified());
-  const QString written = saveAs.isEmpty() || saveAs == QLatin1String("-") ? path : fixture.Path(saveAs);
+  const QString written =
+      saveAs.isEmpty() || saveAs == QLatin1String("-") ? path : fixture.Path(saveAs);
   if (!written.isEmpty() && document != QLatin1String("gone"))
     QCOMPARE(fixture.ReadFile(written), onDisk);
   QCOMPARE(fixture.Ui().Exceptions().size(), errors);
