@@ -4,13 +4,13 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
-#include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterHtml.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
-#include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterXML.h"
 
 namespace {
