@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterCss.h"
 #include "highlight/languages/SynHighlighterHtml.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
@@ -120,7 +121,17 @@ TSynCustomHighlighter* THighlighters::BuildSynHTML() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCSS() {
-  return nullptr;  // language not built yet
+  auto* css = InsertComponent(std::make_unique<TSynCssSyn>(this));
+  css->SetDefaultFilter("CSS (*.css)|*.css");
+  css->CommentAttri()->SetForeground(clFuchsia);
+  css->CommentAttri()->SetStyle(0);
+  css->IdentifierAttri()->SetForeground(clNavy);
+  css->KeyAttri()->SetForeground(clRed);
+  css->KeyAttri()->SetStyle(0);
+  css->NumberAttri()->SetForeground(RGB(0, 96, 0));
+  css->StringAttri()->SetForeground(RGB(0, 96, 0));
+  css->SymbolAttri()->SetForeground(clMaroon);
+  return css;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
