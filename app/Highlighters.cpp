@@ -9,6 +9,7 @@
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterVBScript.h"
 
 namespace {
 
@@ -190,7 +191,15 @@ TSynCustomHighlighter* THighlighters::BuildSynXML() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynVBScript() {
-  return nullptr;  // language not built yet
+  auto* vbs = InsertComponent(std::make_unique<TSynVBScriptSyn>(this));
+  vbs->SetDefaultFilter("VBScript (*.vbs)|*.vbs");
+  vbs->CommentAttri()->SetForeground(clOlive);
+  vbs->CommentAttri()->SetStyle(0);
+  vbs->IdentifierAttri()->SetForeground(clNavy);
+  vbs->KeyAttri()->SetForeground(clMaroon);
+  vbs->KeyAttri()->SetStyle(0);
+  vbs->SymbolAttri()->SetForeground(clGreen);
+  return vbs;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynSQL() {
