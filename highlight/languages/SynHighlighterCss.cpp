@@ -33,9 +33,20 @@ constexpr auto kHexDigits =
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops =
-    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
+constexpr auto kDigits = ByteClass([](int c) { return IsDigit(c); });
+// What a string or a comment body runs over before it has to look closer.
+constexpr auto kStringBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '\''; });
+constexpr auto kCommentBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '*'; });
+
+// The first position at or after `from` whose byte is outside the class; no class holds
+// NUL, so the line's end stops every skip.
+int Skip(const char* line, int from, const std::array<bool, 256>& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (cls[bytes[from]]) ++from;
+  return from;
+}
 
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
@@ -79,6 +90,8 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
   SetKindStyle(Unrecognized, m_identifierAttri);
 
   m_keywords.AddList(kKeywords, Key);
+  for (int b = 0; b < kBucketCount; ++b)
+    m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
   InitProcTable();
   SetDefaultFilter("Cascading Stylesheets (*.css)|*.css");
   m_range = Normal;
@@ -86,38 +99,38 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
 
 void TSynCssSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynCssSyn::UnknownProc;
+    TProc proc = &Call<&TSynCssSyn::UnknownProc>;
     if (c == 0) {
-      proc = &TSynCssSyn::NullProc;
+      proc = &Call<&TSynCssSyn::NullProc>;
     } else if (c == '\n') {
-      proc = &TSynCssSyn::LFProc;
+      proc = &Call<&TSynCssSyn::LFProc>;
     } else if (c == '\r') {
-      proc = &TSynCssSyn::CRProc;
+      proc = &Call<&TSynCssSyn::CRProc>;
     } else if (c <= 32) {
-      proc = &TSynCssSyn::SpaceProc;
+      proc = &Call<&TSynCssSyn::SpaceProc>;
     } else if (IsDigit(c)) {
-      proc = &TSynCssSyn::NumberProc;
+      proc = &Call<&TSynCssSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
-      proc = &TSynCssSyn::IdentProc;
+      proc = &Call<&TSynCssSyn::IdentProc>;
     } else {
       switch (c) {
         case '#':
         case '$':
-          proc = &TSynCssSyn::HexProc;
+          proc = &Call<&TSynCssSyn::HexProc>;
           break;
         case '\'':
-          proc = &TSynCssSyn::StringProc;
+          proc = &Call<&TSynCssSyn::StringProc>;
           break;
         case '(':
         case ')':
-          proc = &TSynCssSyn::BracketProc;
+          proc = &Call<&TSynCssSyn::BracketProc>;
           break;
         case '/':
-          proc = &TSynCssSyn::SlashProc;
+          proc = &Call<&TSynCssSyn::SlashProc>;
           break;
         case '{':
         case '}':
-          proc = &TSynCssSyn::BraceProc;
+          proc = &Call<&TSynCssSyn::BraceProc>;
           break;
         default:
           break;
@@ -159,7 +172,7 @@ void TSynCssSyn::AdvanceToken() {
   if (m_range == BlockComment) {
     CommentContinuationProc();
   } else {
-    (this->*m_procTable[At()])();
+    m_procTable[At()](*this);
   }
 }
 
@@ -169,8 +182,7 @@ void TSynCssSyn::NullProc() {
 
 void TSynCssSyn::SpaceProc() {
   m_tokenKind = Space;
-  do ++m_run;
-  while (kSpaceChars[At()]);
+  m_run = Skip(m_line, m_run + 1, kSpaceChars);
 }
 
 void TSynCssSyn::LFProc() {
@@ -185,8 +197,7 @@ void TSynCssSyn::CRProc() {
 
 void TSynCssSyn::HexProc() {
   m_tokenKind = Number;
-  do ++m_run;
-  while (kHexDigits[At()]);
+  m_run = Skip(m_line, m_run + 1, kHexDigits);
 }
 
 void TSynCssSyn::StringProc() {
@@ -194,11 +205,7 @@ void TSynCssSyn::StringProc() {
   // After two more quotes the search starts at the third, so ''' does not close at once.
   if (At(1) == '\'' && At(2) == '\'') m_run += 2;
   // No escapes: a backslash is an ordinary character and the next quote closes.
-  for (;;) {
-    if (kLineEnds[At()]) break;
-    ++m_run;
-    if (At() == '\'') break;
-  }
+  m_run = Skip(m_line, m_run + 1, kStringBody);
   if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
 }
 
@@ -222,32 +229,35 @@ void TSynCssSyn::SlashProc() {
 
 void TSynCssSyn::NumberProc() {
   m_tokenKind = Number;
-  ++m_run;
+  const char* line = m_line;
+  int run = m_run + 1;
   for (;;) {
-    const unsigned char c = At();
-    if (IsDigit(c) || c == 'E' || c == 'e' || (c == '.' && At(1) != '.')) {
-      ++m_run;
+    const char c = line[run];
+    if (IsDigit(c) || c == 'E' || c == 'e' || (c == '.' && line[run + 1] != '.')) {
+      ++run;
     } else {
-      return;
+      break;
     }
   }
+  m_run = run;
 }
 
 void TSynCssSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
+  int run = start;
   int hash = 0;
-  while (kIdentChars[At()]) {
-    hash += values[At()];
-    ++m_run;
-  }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  m_run = run;
+  m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
+                    ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
+                    : Identifier;
 }
 
 void TSynCssSyn::BraceProc() {
   m_tokenKind = String;
-  do ++m_run;
-  while (IsDigit(At()));
+  m_run = Skip(m_line, m_run + 1, kDigits);
 }
 
 void TSynCssSyn::UnknownProc() {
@@ -273,7 +283,7 @@ void TSynCssSyn::ScanCommentBody() {
   }
   ++m_run;
   for (;;) {
-    while (!kCommentStops[At()]) ++m_run;
+    m_run = Skip(m_line, m_run, kCommentBody);
     if (At() != '*') return;  // the line ends inside the comment
     if (At(1) == '/') {
       m_run += 2;

@@ -49,7 +49,13 @@ class TSynCssSyn : public TSynScanner {
   static const TSynValueTable& CharValues();
 
  private:
-  using TProc = void (TSynCssSyn::*)();
+  // The dispatch table holds plain functions, each with its rule inlined: calling through
+  // them is markedly faster than through member-function pointers (highlight_scan_bench).
+  using TProc = void (*)(TSynCssSyn&);
+  template <void (TSynCssSyn::*Rule)()>
+  static void Call(TSynCssSyn& self) {
+    (self.*Rule)();
+  }
 
   void InitProcTable();
   void NullProc();
@@ -78,5 +84,7 @@ class TSynCssSyn : public TSynScanner {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
+  // Which buckets hold keywords, so most words skip the lookup call.
+  std::array<bool, kBucketCount> m_bucketUsed{};
   std::array<TProc, 256> m_procTable{};
 };

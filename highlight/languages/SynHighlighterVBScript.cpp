@@ -35,7 +35,20 @@ constexpr auto kNumberChars =
     ByteClass([](int c) { return IsDigit(c) || c == '.' || c == 'E' || c == 'e'; });
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
-constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
+constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != 10 && c != 13; });
+// What a string or a date literal runs over before its delimiter or the line's end.
+constexpr auto kStringBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '"'; });
+constexpr auto kDateBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '#'; });
+
+// The first position at or after `from` whose byte is outside the class; no class holds
+// NUL, so the line's end stops every skip.
+int Skip(const char* line, int from, const std::array<bool, 256>& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (cls[bytes[from]]) ++from;
+  return from;
+}
 
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
@@ -79,40 +92,42 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
 
   SetDefaultFilter("VBScript Files (*.vbs)|*.vbs");
   m_keywords.AddList(kKeywords, Key);
+  for (int b = 0; b < kBucketCount; ++b)
+    m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
   InitProcTable();
 }
 
 void TSynVBScriptSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynVBScriptSyn::UnknownProc;
+    TProc proc = &Call<&TSynVBScriptSyn::UnknownProc>;
     if (c == 0) {
-      proc = &TSynVBScriptSyn::NullProc;
+      proc = &Call<&TSynVBScriptSyn::NullProc>;
     } else if (c == '\n') {
-      proc = &TSynVBScriptSyn::LFProc;
+      proc = &Call<&TSynVBScriptSyn::LFProc>;
     } else if (c == '\r') {
-      proc = &TSynVBScriptSyn::CRProc;
+      proc = &Call<&TSynVBScriptSyn::CRProc>;
     } else if (c <= 32) {
-      proc = &TSynVBScriptSyn::SpaceProc;
+      proc = &Call<&TSynVBScriptSyn::SpaceProc>;
     } else if (IsDigit(c)) {
-      proc = &TSynVBScriptSyn::NumberProc;
+      proc = &Call<&TSynVBScriptSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
-      proc = &TSynVBScriptSyn::IdentProc;
+      proc = &Call<&TSynVBScriptSyn::IdentProc>;
     } else {
       switch (c) {
         case '\'':
-          proc = &TSynVBScriptSyn::ApostropheProc;
+          proc = &Call<&TSynVBScriptSyn::ApostropheProc>;
           break;
         case '"':
-          proc = &TSynVBScriptSyn::StringProc;
+          proc = &Call<&TSynVBScriptSyn::StringProc>;
           break;
         case '#':
-          proc = &TSynVBScriptSyn::DateProc;
+          proc = &Call<&TSynVBScriptSyn::DateProc>;
           break;
         case '<':
-          proc = &TSynVBScriptSyn::LowerProc;
+          proc = &Call<&TSynVBScriptSyn::LowerProc>;
           break;
         case '>':
-          proc = &TSynVBScriptSyn::GreaterProc;
+          proc = &Call<&TSynVBScriptSyn::GreaterProc>;
           break;
         case '&':
         case '(':
@@ -129,7 +144,7 @@ void TSynVBScriptSyn::InitProcTable() {
         case '^':
         case '{':
         case '}':
-          proc = &TSynVBScriptSyn::SymbolProc;
+          proc = &Call<&TSynVBScriptSyn::SymbolProc>;
           break;
         default:
           break;
@@ -167,7 +182,7 @@ TSynHighlighterAttributes* TSynVBScriptSyn::StyleForRole(int role) const {
 
 void TSynVBScriptSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  (this->*m_procTable[At()])();
+  m_procTable[At()](*this);
 }
 
 void TSynVBScriptSyn::NullProc() {
@@ -176,8 +191,7 @@ void TSynVBScriptSyn::NullProc() {
 
 void TSynVBScriptSyn::SpaceProc() {
   m_tokenKind = Space;
-  do ++m_run;
-  while (kSpaceChars[At()]);
+  m_run = Skip(m_line, m_run + 1, kSpaceChars);
 }
 
 void TSynVBScriptSyn::LFProc() {
@@ -192,47 +206,44 @@ void TSynVBScriptSyn::CRProc() {
 
 void TSynVBScriptSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
+  int run = start;
   int hash = 0;
-  while (kIdentChars[At()]) {
-    hash += values[At()];
-    ++m_run;
-  }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  m_run = run;
+  m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
+                    ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
+                    : Identifier;
 }
 
 void TSynVBScriptSyn::NumberProc() {
   // No sign and no "&H": "1E-5" and "&H1F" fall apart into several tokens.
   m_tokenKind = Number;
-  do ++m_run;
-  while (kNumberChars[At()]);
+  m_run = Skip(m_line, m_run + 1, kNumberChars);
 }
 
 void TSynVBScriptSyn::ApostropheProc() {
   // "Rem" is only a reserved word here; the apostrophe is the one comment.
   m_tokenKind = Comment;
-  do ++m_run;
-  while (!kLineEnds[At()]);
+  m_run = Skip(m_line, m_run + 1, kCommentBody);
 }
 
 void TSynVBScriptSyn::StringProc() {
   m_tokenKind = String;
   // After two more quotes the search starts at the third, so """a" is one token.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
-  ScanDelimited('"');
+  ScanDelimited(kStringBody);
 }
 
 void TSynVBScriptSyn::DateProc() {
   m_tokenKind = String;
-  ScanDelimited('#');
+  ScanDelimited(kDateBody);
 }
 
-void TSynVBScriptSyn::ScanDelimited(unsigned char delimiter) {
-  for (;;) {
-    if (kLineEnds[At()]) break;
-    ++m_run;
-    if (At() == delimiter) break;
-  }
+void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
+  // The byte at the scan position opens the token (or is the last of the skipped quotes).
+  m_run = Skip(m_line, m_run + 1, body);
   if (At() != 0) ++m_run;  // the closing delimiter, or the line break that cut the token
 }
 

@@ -47,7 +47,13 @@ class TSynVBScriptSyn : public TSynScanner {
   static const TSynValueTable& CharValues();
 
  private:
-  using TProc = void (TSynVBScriptSyn::*)();
+  // The dispatch table holds plain functions, each with its rule inlined: calling through
+  // them is markedly faster than through member-function pointers (highlight_scan_bench).
+  using TProc = void (*)(TSynVBScriptSyn&);
+  template <void (TSynVBScriptSyn::*Rule)()>
+  static void Call(TSynVBScriptSyn& self) {
+    (self.*Rule)();
+  }
 
   void InitProcTable();
   void NullProc();
@@ -63,8 +69,9 @@ class TSynVBScriptSyn : public TSynScanner {
   void GreaterProc();
   void SymbolProc();
   void UnknownProc();
-  // From the scan position to the next delimiter (taken) or the line's end.
-  void ScanDelimited(unsigned char delimiter);
+  // From the scan position to the next delimiter (taken) or the line's end; `body` holds
+  // every byte but the delimiter and the line ends.
+  void ScanDelimited(const std::array<bool, 256>& body);
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;
@@ -75,5 +82,7 @@ class TSynVBScriptSyn : public TSynScanner {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
+  // Which buckets hold keywords, so most words skip the lookup call.
+  std::array<bool, kBucketCount> m_bucketUsed{};
   std::array<TProc, 256> m_procTable{};
 };
