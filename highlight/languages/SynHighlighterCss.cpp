@@ -70,7 +70,7 @@ const TSynValueTable& TSynCssSyn::CharValues() {
 }
 
 TSynCssSyn::TSynCssSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, Normal),
+    : TSynScannerOf(owner, EndOfLine, Normal),
       m_commentAttri(AddStyle("Comment", fsItalic)),
       m_identifierAttri(AddStyle("Identifier")),
       m_keyAttri(AddStyle("Key", fsBold)),

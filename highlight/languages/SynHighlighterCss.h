@@ -9,7 +9,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynCssSyn : public TSynScanner {
+class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,

@@ -72,7 +72,7 @@ const TSynValueTable& TSynVBScriptSyn::CharValues() {
 }
 
 TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
-    : TSynScanner(owner, EndOfLine, 0),
+    : TSynScannerOf(owner, EndOfLine, 0),
       m_commentAttri(AddStyle("Comment", fsItalic)),
       m_identifierAttri(AddStyle("Identifier")),
       m_keyAttri(AddStyle("Reserved word", fsBold)),

@@ -8,7 +8,7 @@
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
-class TSynVBScriptSyn : public TSynScanner {
+class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,
