@@ -287,7 +287,11 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
         m_firstByte[static_cast<size_t>(b)] + static_cast<std::int64_t>(block.bytes.size());
     const std::int64_t newSize = static_cast<std::int64_t>(block.bytes.size()) - e.length +
                                  static_cast<std::int64_t>(e.text.size());
-    if (e.offset + e.length < blockEnd && newSize <= static_cast<std::int64_t>(2 * m_blockSize)) {
+    // A block of one long line cannot be cut smaller, so an edit that adds no line break
+    // stays in place there too.
+    const bool fits = newSize <= static_cast<std::int64_t>(2 * m_blockSize) ||
+                      (block.starts.size() == 1 && e.text.find('\n') == std::string_view::npos);
+    if (e.offset + e.length < blockEnd && fits) {
       EditInBlock(b, e.offset, e.length, e.text);
       return;
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr size_t kReadChunk = 4 * 1024 * 1024;
-
 std::string SystemMessage(int error) {
   return std::strerror(error);
 }
@@ -177,10 +175,10 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer) {
   // Read into a scratch buffer first, so a failed read leaves the buffer's text alone.
   TTextBuffer loaded(buffer.BlockSize());
   TBreakSplitter splitter(loaded);
-  std::vector<char> chunk(kReadChunk + 1);
+  std::vector<char> chunk(TTextFile::kReadChunk + 1);
   size_t carried = 0;  // a CR held back from the end of the previous chunk
   while (true) {
-    const ssize_t got = ::read(fd.Get(), chunk.data() + carried, kReadChunk);
+    const ssize_t got = ::read(fd.Get(), chunk.data() + carried, TTextFile::kReadChunk);
     if (got < 0) {
       if (errno == EINTR) continue;
       fail(errno);
