@@ -14,8 +14,6 @@ size_t LastNewline(const std::string& s, size_t from, size_t to) {
   return at == std::string::npos ? at : from + at;
 }
 
-}  // namespace
-
 // Collects the bytes of rebuilt blocks and cuts them into blocks near the block size, always
 // just after an LF.
 class TBlockWriter {
@@ -58,6 +56,8 @@ class TBlockWriter {
   std::string m_cur;
   size_t m_lastNewline = std::string::npos;
 };
+
+}  // namespace
 
 TTextBuffer::TTextBuffer(size_t blockSize) : m_blockSize(std::max<size_t>(blockSize, 1)) {
   Clear();
@@ -297,97 +297,104 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
     }
   }
   // Group the edits by the runs of blocks they touch; each run is rebuilt once.
-  struct TGroup {
-    int firstBlock, lastBlock;
-    size_t firstEdit, lastEdit;
-  };
   std::vector<TGroup> groups;
   for (size_t i = 0; i < edits.size(); ++i) {
     const int first = BlockOfOffset(edits[i].offset);
     const int last = BlockOfOffset(edits[i].offset + edits[i].length);
     if (!groups.empty() && first <= groups.back().lastBlock) {
-      groups.back().lastBlock = std::max(groups.back().lastBlock, last);
-      groups.back().lastEdit = i;
+      TGroup& g = groups.back();
+      g.lastBlock = std::max(g.lastBlock, last);
+      g.edits = std::span<const TEdit>(g.edits.data(), g.edits.size() + 1);
     } else {
-      groups.push_back({first, last, i, i});
+      groups.push_back({first, last, edits.subspan(i, 1)});
     }
   }
   std::vector<TBlock> result;
   result.reserve(m_blocks.size() + 16);
   std::vector<std::string> built;
   int next = 0;  // first old block not yet moved to the result
-  for (const TGroup& g : groups) {
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const TGroup& g = groups[gi];
     while (next < g.firstBlock) result.push_back(std::move(m_blocks[static_cast<size_t>(next++)]));
-    TBlockWriter writer(m_blockSize, built);
-    // Copies old bytes [from, to) of the group's blocks.
-    int cursorBlock = g.firstBlock;
-    auto copy = [&](std::int64_t from, std::int64_t to) {
-      while (from < to) {
-        while (m_firstByte[static_cast<size_t>(cursorBlock)] +
-                   static_cast<std::int64_t>(
-                       m_blocks[static_cast<size_t>(cursorBlock)].bytes.size()) <=
-               from)
-          ++cursorBlock;
-        const std::string& bytes = m_blocks[static_cast<size_t>(cursorBlock)].bytes;
-        const std::int64_t base = m_firstByte[static_cast<size_t>(cursorBlock)];
-        const std::int64_t end = std::min(to, base + static_cast<std::int64_t>(bytes.size()));
-        writer.Append(std::string_view(bytes).substr(static_cast<size_t>(from - base),
-                                                     static_cast<size_t>(end - from)));
-        from = end;
-      }
-    };
-    std::int64_t cursor = m_firstByte[static_cast<size_t>(g.firstBlock)];
-    for (size_t i = g.firstEdit; i <= g.lastEdit; ++i) {
-      copy(cursor, edits[i].offset);
-      writer.Append(edits[i].text);
-      cursor = edits[i].offset + edits[i].length;
-    }
-    const TBlock& lastOld = m_blocks[static_cast<size_t>(g.lastBlock)];
-    copy(cursor, m_firstByte[static_cast<size_t>(g.lastBlock)] +
-                     static_cast<std::int64_t>(lastOld.bytes.size()));
-    writer.Finish();
-    for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
-      m_lineCount -= static_cast<int>(m_blocks[static_cast<size_t>(b)].starts.size());
-      m_size -= static_cast<std::int64_t>(m_blocks[static_cast<size_t>(b)].bytes.size());
-    }
+    WriteGroup(g, built);
+    for (int b = g.firstBlock; b <= g.lastBlock; ++b) Uncount(m_blocks[static_cast<size_t>(b)]);
     // The first of the following blocks joins the rebuilt ones when it is small.
     next = g.lastBlock + 1;
-    const bool groupFollows = &g != &groups.back() && (&g + 1)->firstBlock == next;
+    const bool groupFollows = gi + 1 < groups.size() && groups[gi + 1].firstBlock == next;
     if (!groupFollows && next < static_cast<int>(m_blocks.size()) && !built.empty() &&
         built.back().size() + m_blocks[static_cast<size_t>(next)].bytes.size() <= m_blockSize) {
-      TBlock& follower = m_blocks[static_cast<size_t>(next)];
-      m_lineCount -= static_cast<int>(follower.starts.size());
-      m_size -= static_cast<std::int64_t>(follower.bytes.size());
-      built.back() += follower.bytes;
-      ++next;
+      Uncount(m_blocks[static_cast<size_t>(next)]);
+      built.back() += m_blocks[static_cast<size_t>(next++)].bytes;
     }
-    for (std::string& bytes : built) {
-      if (!result.empty() && result.back().bytes.size() + bytes.size() <= m_blockSize / 2) {
-        // Small pieces merge into the block before.
-        TBlock& prev = result.back();
-        m_lineCount -= static_cast<int>(prev.starts.size());
-        m_size -= static_cast<std::int64_t>(prev.bytes.size());
-        const size_t lastLine = prev.starts.size() - 1;
-        prev.bytes += bytes;
-        IndexLines(prev, lastLine);
-        m_lineCount += static_cast<int>(prev.starts.size());
-        m_size += static_cast<std::int64_t>(prev.bytes.size());
-        continue;
-      }
-      TBlock block;
-      block.bytes = std::move(bytes);
-      IndexLines(block, 0);
-      m_lineCount += static_cast<int>(block.starts.size());
-      m_size += static_cast<std::int64_t>(block.bytes.size());
-      result.push_back(std::move(block));
-    }
-    built.clear();
+    AddBuilt(result, built);
   }
   const int firstChanged = groups.front().firstBlock;
   while (next < static_cast<int>(m_blocks.size()))
     result.push_back(std::move(m_blocks[static_cast<size_t>(next++)]));
   m_blocks = std::move(result);
   Invalidate(firstChanged > 0 ? firstChanged - 1 : 0);
+}
+
+void TTextBuffer::WriteGroup(const TGroup& g, std::vector<std::string>& built) const {
+  TBlockWriter writer(m_blockSize, built);
+  int block = g.firstBlock;
+  // Copies old bytes [from, to) of the group's blocks.
+  auto copy = [&](std::int64_t from, std::int64_t to) {
+    while (from < to) {
+      const auto b = static_cast<size_t>(block);
+      const std::string& bytes = m_blocks[b].bytes;
+      const std::int64_t base = m_firstByte[b];
+      const std::int64_t end = base + static_cast<std::int64_t>(bytes.size());
+      if (end <= from) {
+        ++block;
+        continue;
+      }
+      const std::int64_t stop = std::min(to, end);
+      writer.Append(std::string_view(bytes).substr(static_cast<size_t>(from - base),
+                                                   static_cast<size_t>(stop - from)));
+      from = stop;
+    }
+  };
+  std::int64_t cursor = m_firstByte[static_cast<size_t>(g.firstBlock)];
+  for (const TEdit& e : g.edits) {
+    copy(cursor, e.offset);
+    writer.Append(e.text);
+    cursor = e.offset + e.length;
+  }
+  const auto last = static_cast<size_t>(g.lastBlock);
+  copy(cursor, m_firstByte[last] + static_cast<std::int64_t>(m_blocks[last].bytes.size()));
+  writer.Finish();
+}
+
+void TTextBuffer::Uncount(const TBlock& block) {
+  m_lineCount -= static_cast<int>(block.starts.size());
+  m_size -= static_cast<std::int64_t>(block.bytes.size());
+}
+
+void TTextBuffer::Count(const TBlock& block) {
+  m_lineCount += static_cast<int>(block.starts.size());
+  m_size += static_cast<std::int64_t>(block.bytes.size());
+}
+
+void TTextBuffer::AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built) {
+  for (std::string& bytes : built) {
+    if (!result.empty() && result.back().bytes.size() + bytes.size() <= m_blockSize / 2) {
+      // Small pieces merge into the block before.
+      TBlock& prev = result.back();
+      Uncount(prev);
+      const size_t lastLine = prev.starts.size() - 1;
+      prev.bytes += bytes;
+      IndexLines(prev, lastLine);
+      Count(prev);
+      continue;
+    }
+    TBlock block;
+    block.bytes = std::move(bytes);
+    IndexLines(block, 0);
+    Count(block);
+    result.push_back(std::move(block));
+  }
+  built.clear();
 }
 
 void TTextBuffer::Check() const {

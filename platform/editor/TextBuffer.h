@@ -97,8 +97,17 @@ class TTextBuffer : public TLineSource {
   int BlockOfLine(TLineIndex line) const;
   int BlockOfOffset(std::int64_t offset) const;
   static void IndexLines(TBlock& block, size_t fromLine);
+  // Edits touching blocks firstBlock .. lastBlock, which are rebuilt together.
+  struct TGroup {
+    int firstBlock, lastBlock;
+    std::span<const TEdit> edits;
+  };
   void EditInBlock(int block, std::int64_t offset, std::int64_t length, std::string_view text);
-  void RebuildBlocks(int firstBlock, int lastBlock, std::span<const TEdit> edits);
+  // The group's new bytes, cut into block-sized pieces.
+  void WriteGroup(const TGroup& group, std::vector<std::string>& built) const;
+  void AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built);
+  void Count(const TBlock& block);
+  void Uncount(const TBlock& block);
   void Invalidate(int fromBlock);
 
   size_t m_blockSize;
