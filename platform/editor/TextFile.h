@@ -38,7 +38,7 @@ struct TTextFileInfo {
 class TTextFile {
  public:
   // Files are read this many bytes at a time.
-  static constexpr size_t kReadChunk = 1024 * 1024;
+  static constexpr size_t kReadChunk = 4 * 1024 * 1024;
 
   // Replaces the buffer's text by the file's lines. Throws ETextFileError.
   static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer);
