@@ -98,14 +98,16 @@ std::string MakeOneLine(const std::string& dir, int mb) {
   return path;
 }
 
-// The tokens of lines [first, first + count), as painting reads them.
-long ScanScreen(TEditorModel& m, TSynCustomHighlighter& h, int first, int count) {
+// The tokens of lines [first, first + count), as painting reads them: a painter showing
+// only the first `columns` bytes of a line stops there.
+long ScanScreen(TEditorModel& m, TSynCustomHighlighter& h, int first, int count,
+                int columns = 1 << 30) {
   long tokens = 0;
   for (int k = first; k < std::min(first + count, m.ViewLineCount()); ++k) {
     h.RestoreLineState(m.LineStartState(TLineIndex(k)));
     const std::string line(m.Line(TLineIndex(k)));
     h.BeginLine(line.c_str(), k);
-    while (!h.IsLineEnd()) {
+    while (!h.IsLineEnd() && h.CurrentTokenStart() < columns) {
       tokens += h.CurrentTokenLength() > 0;
       h.AdvanceToken();
     }
@@ -199,9 +201,9 @@ void RunOneLine(int mb, const std::string& dir, FILE* out) {
   const double open = TimeMs([&] {
     m.LoadFromFile(path);
     m.SetHighlighter(&js);
-    ScanScreen(m, js, 0, 1);
+    ScanScreen(m, js, 0, 1, 200);
   });
-  Emit(out, "one line: open and paint ms", open);
+  Emit(out, "one line: open, first screen ms", open);
   const TLineIndex line(0);
   const double end = TimeMs([&] {
     // Scrolling to the end: the caret to the line's end and the cells before it.
@@ -220,7 +222,8 @@ void RunOneLine(int mb, const std::string& dir, FILE* out) {
     paint.push_back(TimeMs([&] { ScanScreen(m, js, 0, 1); }));
   }
   Emit(out, "one line: keystroke (model) ms", Median(model));
-  Emit(out, "one line: tokens of the line ms", Median(paint));
+  // The end of the line can only be painted by scanning the whole line up to it.
+  Emit(out, "one line: tokens up to its end ms", Median(paint));
 }
 
 std::vector<int> ParseSizes(const std::string& s) {

@@ -121,15 +121,15 @@ void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
     m_validThrough = Count() - 1;
     return;
   }
-  if (line <= m_validThrough) {
-    // The scan starts at `line`, so it computes the state after the last new line itself.
-    m_validThrough = line;
-    Distrust(line + 1, line + newCount - 1);
-  } else {
-    // A scan still on its way may meet these lines from above: the state after them is
-    // stale too.
+  if (line > m_validThrough) {
+    // Below a scan still on its way, which will get here: the state after the new lines is
+    // stale too, so it may not stop there.
     Distrust(line + 1, line + newCount);
+    return;
   }
+  // The scan starts at `line`, so it computes the state after the last new line itself.
+  m_validThrough = line;
+  Distrust(line + 1, line + newCount - 1);
   Scan(m_budget, true);
 }
 
