@@ -458,6 +458,12 @@ TEST(EditorModel, TextChangesNameTheLinesThatChanged) {
       {"a\nb\n|c\nd", kBackspace, 1, 2, 1},
       {"a\nb|c\nd", Type("x"), 1, 1, 1},
       {"a^\nb\nc|\nd", kDelete, 0, 3, 1},
+      {"a\nb\nc^d|",
+       [](TEditorModel& m) {
+         m.SetSelectionMode(TSelectionMode::smColumn);
+         m.LoadFromBytes("x");
+       },
+       0, 3, 1},
   };
   for (const Case& c : cases) {
     TEditorModel m;
