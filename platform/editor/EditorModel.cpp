@@ -53,7 +53,7 @@ class TEditorModel::THighlighterLink : public TComponent {
 
 struct TEditorModel::TStatusSnapshot {
   TEditPoint caret, anchor, active;
-  bool modified, insertMode, readOnly;
+  bool selAvail, modified, insertMode, readOnly;
   TSelectionMode mode;
   TEditorOptions options;
 };
@@ -84,7 +84,7 @@ void TEditorModel::StartScope() {
 
 void TEditorModel::TakeSnapshot() {
   m_snapshot = std::make_unique<TStatusSnapshot>(
-      TStatusSnapshot{m_caret, m_anchor, m_active, m_modified, m_insertMode, m_readOnly,
+      TStatusSnapshot{m_caret, m_anchor, m_active, SelAvail(), m_modified, m_insertMode, m_readOnly,
                       m_selectionMode, m_options});
 }
 
@@ -141,6 +141,7 @@ void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
 
 void TEditorModel::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText,
                                 TUndoRun run) {
+  if (from == to && lfText.empty()) return;
   const TTextBuffer::TEdit edit{from, to - from, lfText};
   ApplyEdits(std::span<const TTextBuffer::TEdit>(&edit, 1), run);
 }
@@ -172,7 +173,10 @@ void TEditorModel::FinishScope(bool final) {
   if (m_caret.at.byte != s.caret.at.byte || m_caret.beyond != s.caret.beyond ||
       m_caret.at.line != s.caret.at.line)
     changes |= scCaretX;
-  if (m_anchor != s.anchor || m_active != s.active) changes |= scSelection;
+  // An empty selection that moves with the caret is no change of the selection.
+  const bool selAvail = SelAvail();
+  if (selAvail != s.selAvail || (selAvail && (m_anchor != s.anchor || m_active != s.active)))
+    changes |= scSelection;
   if (m_modified != s.modified) changes |= scModified;
   if (m_insertMode != s.insertMode) changes |= scInsertMode;
   if (m_readOnly != s.readOnly) changes |= scReadOnly;
@@ -199,6 +203,8 @@ void TEditorModel::RestoreSelectionState(const TSelectionState& state) {
 
 void TEditorModel::BeginUndoBlock() {
   if (m_scopeDepth++ == 0) StartScope();
+  // The block is a step of its own, not the end of a typing run.
+  m_undo.CloseRun();
 }
 
 void TEditorModel::EndUndoBlock() {
@@ -231,7 +237,6 @@ void TEditorModel::SetText(std::string_view text) {
 }
 
 void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
-  TEditScope scope(*this);
   m_noLines = info.empty;
   m_lineBreak = info.lineBreak;
   m_undo.Clear();
@@ -249,12 +254,16 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
 }
 
 void TEditorModel::LoadFromFile(const std::string& path) {
+  // The scope opens before the text changes, so the notifications compare with the state
+  // before the load.
+  TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Load(path, m_buffer);
   ResetAfterLoad(info, oldLines);
 }
 
 void TEditorModel::LoadFromBytes(std::string_view bytes) {
+  TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
   ResetAfterLoad(info, oldLines);
