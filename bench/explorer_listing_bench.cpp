@@ -80,8 +80,7 @@ BENCHMARK(ListFolderFilesFiltered)->Unit(benchmark::kMillisecond);
 
 class TBenchHost : public TExplorerHost {
  public:
-  void OpenDocument(const QString&, bool) override {}
-  void CloseBlankTab() override {}
+  void OpenDocuments(const QStringList&, bool) override {}
   void PageChange() override {}
   void FocusCurrentEditor() override {}
   QString OpenDialogFilter() const override {

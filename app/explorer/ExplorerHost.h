@@ -3,18 +3,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TExplorerHost {
  public:
   virtual ~TExplorerHost() = default;
 
-  // Opens `path` as a document, or only activates its tab when it is open already; `refresh`
-  // runs the page-change refresh for a newly opened one. May throw (a file that cannot be
-  // read).
-  virtual void OpenDocument(const QString& path, bool refresh) = 0;
-  // Destroys the current tab when it is a blank untitled tab, which opened files replace.
-  virtual void CloseBlankTab() = 0;
+  // Opens each path in order as a document without the page-change refresh (a file open
+  // already only gets its tab activated). With `replaceBlankTab`, a blank untitled current tab
+  // is destroyed first. A file that cannot be read stops it with an error, the window keeping
+  // at least one document.
+  virtual void OpenDocuments(const QStringList& paths, bool replaceBlankTab) = 0;
   // The page-change refresh of the current document.
   virtual void PageChange() = 0;
   // Gives the keyboard focus to the current editor.

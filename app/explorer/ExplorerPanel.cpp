@@ -205,12 +205,12 @@ void TExplorerPanel::CreatePopupFiles() {
       item("PopupFilesNewFolder", "New Folder...", &TExplorerPanel::PopupFilesNewFolderClick);
   m_popupFiles->addSeparator();
   QMenu* columns = m_popupFiles->addMenu(QStringLiteral("Columns"));
-  columns->setObjectName(QStringLiteral("PopupFilesView"));
-  m_popupFilesViewSize = columns->addAction(QStringLiteral("File Size"));
-  m_popupFilesViewSize->setObjectName(QStringLiteral("PopupFilesViewSize"));
-  m_popupFilesViewDate = columns->addAction(QStringLiteral("Date Modified"));
-  m_popupFilesViewDate->setObjectName(QStringLiteral("PopupFilesViewDate"));
-  for (QAction* check : {m_popupFilesViewSize, m_popupFilesViewDate}) {
+  columns->setObjectName(QStringLiteral("PopupFilesColumns"));
+  m_popupFilesSize = columns->addAction(QStringLiteral("File Size"));
+  m_popupFilesSize->setObjectName(QStringLiteral("PopupFilesSize"));
+  m_popupFilesDate = columns->addAction(QStringLiteral("Date Modified"));
+  m_popupFilesDate->setObjectName(QStringLiteral("PopupFilesDate"));
+  for (QAction* check : {m_popupFilesSize, m_popupFilesDate}) {
     check->setCheckable(true);
     connect(check, &QAction::triggered, this, &TExplorerPanel::PopupFilesViewClick);
   }
@@ -249,16 +249,16 @@ void TExplorerPanel::SetColumnWidth(int column, int width) {
 }
 
 bool TExplorerPanel::FileSizeChecked() const {
-  return m_popupFilesViewSize->isChecked();
+  return m_popupFilesSize->isChecked();
 }
 void TExplorerPanel::SetFileSizeChecked(bool checked) {
-  m_popupFilesViewSize->setChecked(checked);
+  m_popupFilesSize->setChecked(checked);
 }
 bool TExplorerPanel::DateModifiedChecked() const {
-  return m_popupFilesViewDate->isChecked();
+  return m_popupFilesDate->isChecked();
 }
 void TExplorerPanel::SetDateModifiedChecked(bool checked) {
-  m_popupFilesViewDate->setChecked(checked);
+  m_popupFilesDate->setChecked(checked);
 }
 
 void TExplorerPanel::ApplyColumnChecks() {
@@ -340,13 +340,9 @@ void TExplorerPanel::PopupFilesRefreshClick() {
 void TExplorerPanel::PopupFilesOpenClick() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
-  {
-    TBusyCursor busy;
-    TFrozenDrawing frozen(window());
-    m_host.CloseBlankTab();
-    for (int row : rows) m_host.OpenDocument(RowPath(row), false);
-  }
-  m_host.PageChange();
+  QStringList paths;
+  for (int row : rows) paths << RowPath(row);
+  OpenAndRefresh(paths, true);
 }
 
 void TExplorerPanel::ExplorerFilesDblClick() {
@@ -355,10 +351,24 @@ void TExplorerPanel::ExplorerFilesDblClick() {
 
 void TExplorerPanel::TargetDrop(const QStringList& paths) {
   m_host.RunCommand([this, paths] {
+    QStringList files;
     for (const QString& path : paths)
-      if (IsExistingFile(ToPath(path))) m_host.OpenDocument(path, false);
-    m_host.PageChange();
+      if (IsExistingFile(ToPath(path))) files << path;
+    OpenAndRefresh(files, false);
   });
+}
+
+void TExplorerPanel::OpenAndRefresh(const QStringList& paths, bool replaceBlankTab) {
+  try {
+    TBusyCursor busy;
+    TFrozenDrawing frozen(window());
+    m_host.OpenDocuments(paths, replaceBlankTab);
+  } catch (...) {
+    // The window still shows the document it ends on, then the error is reported.
+    m_host.PageChange();
+    throw;
+  }
+  m_host.PageChange();
 }
 
 // ---- file operations ----

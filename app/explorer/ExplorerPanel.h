@@ -32,6 +32,13 @@ class TExplorerPanel : public QFrame {
   QFrame* ExplorerFilterPanel() const { return m_explorerFilterPanel; }
   QComboBox* ExplorerFilter() const { return m_explorerFilter; }
   QMenu* PopupFiles() const { return m_popupFiles; }
+  QAction* PopupFilesOpen() const { return m_popupFilesOpen; }
+  QAction* PopupFilesRename() const { return m_popupFilesRename; }
+  QAction* PopupFilesDelete() const { return m_popupFilesDelete; }
+  QAction* PopupFilesRefresh() const { return m_popupFilesRefresh; }
+  QAction* PopupFilesNewFolder() const { return m_popupFilesNewFolder; }
+  QAction* PopupFilesSize() const { return m_popupFilesSize; }
+  QAction* PopupFilesDate() const { return m_popupFilesDate; }
 
   // The values the settings keep.
   int TreeHeight() const;
@@ -91,6 +98,9 @@ class TExplorerPanel : public QFrame {
   void ExplorerFilterKeyUp(QKeyEvent* event);
   bool ExplorerFilesKeyDown(QKeyEvent* event);
   void Run(void (TExplorerPanel::*command)());
+  // Opens the files, busy and with the window's drawing frozen, then runs the page-change
+  // refresh.
+  void OpenAndRefresh(const QStringList& paths, bool replaceBlankTab);
   QString FolderWithSeparator() const;
 
   TExplorerHost& m_host;
@@ -107,6 +117,6 @@ class TExplorerPanel : public QFrame {
   QAction* m_popupFilesDelete = nullptr;
   QAction* m_popupFilesRefresh = nullptr;
   QAction* m_popupFilesNewFolder = nullptr;
-  QAction* m_popupFilesViewSize = nullptr;
-  QAction* m_popupFilesViewDate = nullptr;
+  QAction* m_popupFilesSize = nullptr;
+  QAction* m_popupFilesDate = nullptr;
 };

@@ -279,7 +279,7 @@ TEST_F(ExplorerPanelTest, FileThatCannotBeReadEndsTheOpenInTheErrorBox) {
   Select({"a.txt", "b.txt"});
   m_panel.ExplorerFilesDblClick();
   EXPECT_EQ(m_host.errors, QStringList{"cannot read"});
-  EXPECT_FALSE(m_host.calls.contains("page change"));
+  EXPECT_EQ(m_host.calls, (QStringList{"close blank", "open " + Path("a.txt"), "page change"}));
   EXPECT_FALSE(QGuiApplication::overrideCursor());
   EXPECT_TRUE(m_panel.window()->updatesEnabled());
 }
@@ -307,6 +307,10 @@ struct TRenameCase {
   const char* answer;  // nullptr: nothing may be asked
   QStringList onDisk;
 };
+
+void PrintTo(const TRenameCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class RenameTest : public ExplorerPanelTest, public ::testing::WithParamInterface<TRenameCase> {};
 
@@ -500,10 +504,10 @@ TEST_F(ExplorerPanelTest, PopupChecksFollowTheWidthsAndChecksSetThem) {
   EXPECT_TRUE(m_panel.FileSizeChecked());
   EXPECT_FALSE(m_panel.DateModifiedChecked());
 
-  m_panel.findChild<QAction*>("PopupFilesViewDate")->trigger();
+  m_panel.findChild<QAction*>("PopupFilesDate")->trigger();
   EXPECT_EQ(m_panel.ColumnWidth(1), 70);
   EXPECT_EQ(m_panel.ColumnWidth(2), 90);
-  m_panel.findChild<QAction*>("PopupFilesViewSize")->trigger();
+  m_panel.findChild<QAction*>("PopupFilesSize")->trigger();
   EXPECT_EQ(m_panel.ColumnWidth(1), 0);
   EXPECT_EQ(m_panel.ColumnWidth(2), 90);
 }

@@ -20,24 +20,12 @@ class TFakeExplorerHost : public TExplorerHost {
       "Supported Types|*.php;*.css;*.js;*.htm;*.html;|PHP (*.php)|*.php|Text (*.txt, *.ini)|"
       "*.txt;*.ini|All Files (*.*)|*.*");
 
-  void OpenDocument(const QString& path, bool refresh) override {
-    calls << QStringLiteral("open %1%2")
-                 .arg(QDir::fromNativeSeparators(path), refresh ? " refresh" : "");
-    if (path == unreadable) throw std::runtime_error("cannot read");
-    for (int i = 0; i < tabs.size(); ++i)
-      if (!tabs[i].isEmpty() && tabs[i].compare(path, Qt::CaseInsensitive) == 0) {
-        current = i;
-        return;
-      }
-    tabs << path;
-    current = static_cast<int>(tabs.size()) - 1;
-  }
-  void CloseBlankTab() override {
-    calls << QStringLiteral("close blank");
-    if (current < tabs.size() && tabs[current].isEmpty()) {
-      tabs.removeAt(current);
-      current = tabs.isEmpty() ? 0 : std::min(current, static_cast<int>(tabs.size()) - 1);
+  void OpenDocuments(const QStringList& paths, bool replaceBlankTab) override {
+    if (replaceBlankTab) {
+      calls << QStringLiteral("close blank");
+      if (tabs.value(current, QStringLiteral("-")).isEmpty()) tabs.removeAt(current);
     }
+    for (const QString& path : paths) Open(path);
   }
   void PageChange() override { calls << QStringLiteral("page change"); }
   void FocusCurrentEditor() override { calls << QStringLiteral("focus editor"); }
@@ -51,4 +39,21 @@ class TFakeExplorerHost : public TExplorerHost {
   }
 
   QString CurrentTab() const { return tabs.value(current); }
+
+ private:
+  void Open(const QString& path) {
+    calls << QStringLiteral("open %1").arg(QDir::fromNativeSeparators(path));
+    if (path == unreadable) {
+      if (tabs.isEmpty()) tabs << QString();
+      current = static_cast<int>(tabs.size()) - 1;
+      throw std::runtime_error("cannot read");
+    }
+    for (int i = 0; i < tabs.size(); ++i)
+      if (!tabs[i].isEmpty() && tabs[i].compare(path, Qt::CaseInsensitive) == 0) {
+        current = i;
+        return;
+      }
+    tabs << path;
+    current = static_cast<int>(tabs.size()) - 1;
+  }
 };

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,10 @@ const TIconCase kIconCases[] = {
     {".bashrc", 0},       {"page.html.bak", 0},  // the last dot counts
     {"photo.png.php", 1}, {"bundle.jp", 2},      // part of ".jpg"
 };
+
+void PrintTo(const TIconCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FileIconTest : public ::testing::TestWithParam<TIconCase> {};
 

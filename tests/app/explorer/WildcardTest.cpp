@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -86,6 +87,10 @@ const TWildcardCase kCases[] = {
     // An empty filter lists nothing.
     {"", "a", false},
 };
+
+void PrintTo(const TWildcardCase& c, std::ostream* out) {
+  *out << '"' << c.pattern << "\" on \"" << c.name << '"';
+}
 
 class WildcardTest : public ::testing::TestWithParam<TWildcardCase> {};
 
