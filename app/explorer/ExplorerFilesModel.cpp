@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <string>
 
 #include "app/LocaleFormats.h"
 #include "app/NumberGrouping.h"
@@ -41,6 +42,15 @@ QIcon PaperImage(const QColor& ink, bool lines, bool picture) {
   return QIcon(pixmap);
 }
 
+// Listed names are the system's bytes on Linux and UTF-8 from the wide names on Windows.
+QString NameText(const std::string& name) {
+#ifdef _WIN32
+  return QString::fromStdString(name);
+#else
+  return QFile::decodeName(QByteArray::fromStdString(name));
+#endif
+}
+
 QString SizeText(qint64 size) {
   static const std::string separator = UserThousandSeparator();
   return QString::fromStdString(GroupDigits(static_cast<std::uint64_t>(size), separator));
@@ -60,8 +70,7 @@ void TExplorerFilesModel::SetFiles(std::vector<TFolderFile> files, const QByteAr
   const std::string_view filter(openFilter.constData(), static_cast<size_t>(openFilter.size()));
   for (TFolderFile& file : files) {
     const int icon = FileIconIndex(file.name, filter);
-    m_rows.push_back(
-        {QFile::decodeName(QByteArray::fromStdString(file.name)), file.size, file.modified, icon});
+    m_rows.push_back({NameText(file.name), file.size, file.modified, icon});
   }
   endResetModel();
 }

@@ -20,6 +20,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "app/BusyCursor.h"
 #include "app/FrozenDrawing.h"
@@ -48,6 +49,15 @@ std::filesystem::path ToPath(const QString& path) {
   return std::filesystem::path(path.toStdWString());
 #else
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// The filter in the form the listing matches names in: see NameText in the list's model.
+std::string PatternBytes(const QString& filter) {
+#ifdef _WIN32
+  return filter.toStdString();
+#else
+  return QFile::encodeName(filter).toStdString();
 #endif
 }
 
@@ -324,8 +334,7 @@ void TExplorerPanel::ExplorerTreeChange() {
   m_filesModel->Clear();
   std::vector<TFolderFile> files;
   if (!folder.isEmpty())
-    files = ListFolderFiles(ToPath(FolderWithSeparator()),
-                            QFile::encodeName(FilterText()).toStdString());
+    files = ListFolderFiles(ToPath(FolderWithSeparator()), PatternBytes(FilterText()));
   m_filesModel->SetFiles(std::move(files), m_host.OpenDialogFilter().toUtf8());
   m_explorerFiles->setUpdatesEnabled(true);
   ExplorerPanelResize();

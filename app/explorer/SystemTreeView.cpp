@@ -59,6 +59,9 @@ TSystemTreeView::TSystemTreeView(QWidget* parent)
   setModel(m_fileSystem);
   for (int column = 1; column < m_fileSystem->columnCount(); ++column) hideColumn(column);
   header()->hide();
+  // Deep folders scroll sideways instead of losing the ends of their names.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   setIndentation(19);
   setRootIsDecorated(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
