@@ -128,7 +128,8 @@ void TFormMain::BuildLayout() {
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({kExplorerWidth, kInitialWidth - kExplorerWidth});
   column->addWidget(Splitter1, 1);
-  connect(Page, &QTabWidget::currentChanged, this, [this] { RunCommand([this] { PageChange(); }); });
+  connect(Page, &QTabWidget::currentChanged, this,
+          [this] { RunCommand([this] { PageChange(); }); });
 
   Status = new TStatusBar(central);
   Status->setObjectName(QStringLiteral("Status"));
@@ -229,9 +230,13 @@ void TFormMain::FormResize() {
   }
 }
 
-QString TFormMain::ExplorerFolder() const { return ExplorerPanel->TreeFolder(); }
+QString TFormMain::ExplorerFolder() const {
+  return ExplorerPanel->TreeFolder();
+}
 
-void TFormMain::ExplorerRefresh() { ExplorerPanel->ExplorerTreeChange(); }
+void TFormMain::ExplorerRefresh() {
+  ExplorerPanel->ExplorerTreeChange();
+}
 
 QString TFormMain::OpenDialogFilter() const {
   return QString::fromStdString(m_highlighters->OpenFilter());
@@ -241,7 +246,9 @@ void TFormMain::WriteSettings() {
   // The settings store writes the window, the options and the open files here.
 }
 
-void TFormMain::MenuFileExitClick() { close(); }
+void TFormMain::MenuFileExitClick() {
+  close();
+}
 
 void TFormMain::MenuHelpVisitHomepageClick() {
   UserInterface().OpenUrl(QUrl(QStringLiteral(QM_HOMEPAGE_URL)));
@@ -253,11 +260,14 @@ void TFormMain::MenuHelpEmailAuthorClick() {
 
 void TFormMain::MenuHelpAboutClick() {
   const QString text = QStringLiteral(
-      QM_PRODUCT_NAME " " QM_PRODUCT_VERSION "\r\n"
-      "A text editor for web pages and scripts.\r\n"
-      "Written by " QM_MAKER_NAME ".\r\n\r\n"
-      "Please visit the web site for updates, and send your comments.\r\n\r\n"
-      "Web: " QM_HOMEPAGE_URL "\r\n"
-      "Email: " QM_AUTHOR_EMAIL);
+      QM_PRODUCT_NAME " " QM_PRODUCT_VERSION
+                      "\r\n"
+                      "A text editor for web pages and scripts.\r\n"
+                      "Written by " QM_MAKER_NAME
+                      ".\r\n\r\n"
+                      "Please visit the web site for updates, and send your comments.\r\n\r\n"
+                      "Web: " QM_HOMEPAGE_URL
+                      "\r\n"
+                      "Email: " QM_AUTHOR_EMAIL);
   UserInterface().MessageBox(this, TMsgKind::mtCustom, text, mbOK);
 }

@@ -85,7 +85,9 @@ void TFormMain::MenuOptionsSelectClick() {
   if (TEditorControl* editor = CurrentEditor()) editor->SetSelectionMode(CheckedSelectionMode());
 }
 
-void TFormMain::MenuOptionsItemClick() { PageChange(); }
+void TFormMain::MenuOptionsItemClick() {
+  PageChange();
+}
 
 void TFormMain::MenuSearchFindClick() {}
 void TFormMain::MenuSearchFindNextClick() {}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterCss.h"
 #include "highlight/languages/SynHighlighterHtml.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
@@ -12,6 +13,7 @@
 #include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterXML.h"
+#include "highlight/languages/SynHighlighterVBScript.h"
 
 namespace {
 
@@ -134,7 +136,17 @@ TSynCustomHighlighter* THighlighters::BuildSynHTML() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCSS() {
-  return nullptr;  // language not built yet
+  auto* css = InsertComponent(std::make_unique<TSynCssSyn>(this));
+  css->SetDefaultFilter("CSS (*.css)|*.css");
+  css->CommentAttri()->SetForeground(clFuchsia);
+  css->CommentAttri()->SetStyle(0);
+  css->IdentifierAttri()->SetForeground(clNavy);
+  css->KeyAttri()->SetForeground(clRed);
+  css->KeyAttri()->SetStyle(0);
+  css->NumberAttri()->SetForeground(RGB(0, 96, 0));
+  css->StringAttri()->SetForeground(RGB(0, 96, 0));
+  css->SymbolAttri()->SetForeground(clMaroon);
+  return css;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
@@ -218,7 +230,15 @@ TSynCustomHighlighter* THighlighters::BuildSynXML() {
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynVBScript() {
-  return nullptr;  // language not built yet
+  auto* vbs = InsertComponent(std::make_unique<TSynVBScriptSyn>(this));
+  vbs->SetDefaultFilter("VBScript (*.vbs)|*.vbs");
+  vbs->CommentAttri()->SetForeground(clOlive);
+  vbs->CommentAttri()->SetStyle(0);
+  vbs->IdentifierAttri()->SetForeground(clNavy);
+  vbs->KeyAttri()->SetForeground(clMaroon);
+  vbs->KeyAttri()->SetStyle(0);
+  vbs->SymbolAttri()->SetForeground(clGreen);
+  return vbs;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynSQL() {

@@ -49,8 +49,8 @@ void Floppy(QPainter& p, QRectF r) {
   p.setBrush(kPaper);
   p.drawRect(QRectF(r.left() + 2, r.top(), r.width() - 4, r.height() * 0.45));
   p.setBrush(QColor(200, 200, 200));
-  p.drawRect(QRectF(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.35,
-                    r.width() * 0.4, r.height() * 0.35));
+  p.drawRect(QRectF(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.35, r.width() * 0.4,
+                    r.height() * 0.35));
 }
 
 void Magnifier(QPainter& p, QPointF centre, qreal radius) {

@@ -13,6 +13,7 @@
 #include "highlight/SynHighlighterMulti.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -186,6 +187,7 @@ void TSynMultiSyn::SetDefaultHighlighter(TSynCustomHighlighter* value) {
         "itself. Please do not try this again");
   TSynCustomHighlighter* previous = m_defaultHighlighter;
   m_defaultHighlighter = value;
+  m_scanInCharge = nullptr;  // a scan in progress is void after a configuration change
   if (previous && !previous->Destroying()) Unhook(previous);
   if (m_defaultHighlighter) Hook(m_defaultHighlighter);
   if (!Destroying()) SignalChange();
@@ -194,6 +196,7 @@ void TSynMultiSyn::SetDefaultHighlighter(TSynCustomHighlighter* value) {
 void TSynMultiSyn::Notification(TComponent* component, TOperation operation) {
   TSynCustomHighlighter::Notification(component, operation);
   if (operation != TOperation::opRemove) return;
+  if (component == m_scanInCharge) m_scanInCharge = nullptr;
   if (component == m_defaultHighlighter) SetDefaultHighlighter(nullptr);
   for (int i = 0; i < m_schemes.Count(); ++i) {
     TgmScheme* scheme = m_schemes.Items(i);
@@ -287,6 +290,8 @@ void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   // The first stretch is due. (Asking "is the run position still 1?" instead would begin
   // the line again and again after an empty first token.)
   m_stretchDue = true;
+  m_scanInCharge = m_defaultHighlighter ? InCharge() : nullptr;
+  m_nextMarkerPos = m_markers.empty() ? INT_MAX : m_markers[0].position;
   AdvanceToken();
 }
 
@@ -295,8 +300,10 @@ void TSynMultiSyn::SwitchAtMarker(const TgmMarker& marker) {
     m_savedDefaultState = m_defaultHighlighter->SaveLineState();
     m_savedDefaultKnown = true;
     m_currentScheme = marker.schemeIndex;
+    m_scanInCharge = InCharge();
   } else {
     m_currentScheme = -1;
+    m_scanInCharge = m_defaultHighlighter;
     if (m_savedDefaultKnown)
       m_defaultHighlighter->RestoreLineState(m_savedDefaultState);
     else
@@ -317,6 +324,15 @@ void TSynMultiSyn::AdvanceToken() {
     AdvanceWithoutDefault();
     return;
   }
+  if (!m_scanInCharge) m_scanInCharge = InCharge();
+  TSynCustomHighlighter* inCharge = m_scanInCharge;
+  // Most tokens lie inside a stretch: nothing to switch, no marker reached yet.
+  if (m_currentMarker < 0 && !m_stretchDue && m_run < m_nextMarkerPos) {
+    inCharge->AdvanceToken();
+    m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+    m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+    return;
+  }
   if (m_currentMarker >= 0) {
     m_currentMarker = -1;
     m_stretchDue = true;
@@ -328,12 +344,14 @@ void TSynMultiSyn::AdvanceToken() {
       m_tokenPos = m_run - 1;
       m_run += marker.length;
       ++m_markerCursor;
+      m_nextMarkerPos = m_markerCursor < static_cast<int>(m_markers.size())
+                            ? m_markers[static_cast<size_t>(m_markerCursor)].position
+                            : INT_MAX;
       m_stretchStart = marker.position + marker.length - 1;
       SwitchAtMarker(marker);
       return;
     }
   }
-  TSynCustomHighlighter* inCharge = InCharge();
   if (m_stretchDue) {
     const size_t from = static_cast<size_t>(m_run - 1);
     size_t to = m_line.size();
@@ -354,9 +372,13 @@ void TSynMultiSyn::AdvanceToken() {
   m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
 }
 
+void TSynMultiSyn::ScanToLineEnd() {
+  while (!TSynMultiSyn::IsLineEnd()) TSynMultiSyn::AdvanceToken();
+}
+
 bool TSynMultiSyn::IsLineEnd() const {
   if (m_currentMarker >= 0) return false;
-  if (m_defaultHighlighter) return InCharge()->IsLineEnd();
+  if (m_defaultHighlighter) return !m_scanInCharge || m_scanInCharge->IsLineEnd();
   return m_run > static_cast<int>(m_line.size()) + 2;
 }
 

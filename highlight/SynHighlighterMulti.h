@@ -119,6 +119,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   int CurrentTokenKind() const override;
   int CurrentTokenStart() const override { return m_tokenPos; }
   void AdvanceToken() override;
+  void ScanToLineEnd() override;
   void BeginLine(const char* text, int lineNumber) override;
   void RestoreLineState(TLineState value) override;
   void ResetLineState() override;
@@ -158,4 +159,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   bool m_stretchDue = false;
   int m_tokenPos = 0;
   int m_run = 1;  // 1-based index of the character after the current token
+  // While a line is scanned: the highlighter in charge, and where the next marker starts.
+  TSynCustomHighlighter* m_scanInCharge = nullptr;
+  int m_nextMarkerPos = 0;
 };

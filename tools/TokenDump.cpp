@@ -183,17 +183,23 @@ THtmlTokenSink::THtmlTokenSink(std::string& out, const TSynCustomHighlighter* h,
            "\">\n<pre style=\"font-family:'Courier New',monospace;margin:0;padding:4px;"
            "color:#000000;background:" +
            CssColor(m_pageBackground) + "\">";
+  // From here on the page is written through a raw pointer into the reserved buffer.
+  const size_t used = m_out.size();
+  m_out.resize(std::max(m_out.capacity(), used + 4096));
+  m_put = m_out.data() + used;
+  m_end = m_out.data() + m_out.size();
 }
 
 void THtmlTokenSink::LineBegin(int, TLineState, std::string_view text) {
   m_line = text;
-  m_lineHasHighBytes = false;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      m_lineHasHighBytes = true;
-      break;
-    }
-  if (m_lineHasHighBytes) m_units = DisplayUnits(text);
+  m_unitsReady = false;  // worked out at the line's first non-ASCII byte
+}
+
+void THtmlTokenSink::Grow(size_t n) {
+  const size_t used = static_cast<size_t>(m_put - m_out.data());
+  m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
+  m_put = m_out.data() + used;
+  m_end = m_out.data() + m_out.size();
 }
 
 int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
@@ -219,6 +225,7 @@ int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
     if (!css.empty()) {
       cls = static_cast<int>(m_classRules.size());
       m_classRules.push_back(std::move(css));
+      m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
     }
     m_classes.emplace_back(style, cls);
   }
@@ -226,45 +233,65 @@ int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
   return cls;
 }
 
+namespace {
+
+// Bytes that are not copied as they are: the four HTML specials and every non-ASCII byte.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x80; c < 256; ++c) t[static_cast<size_t>(c)] = true;
+  t['<'] = t['>'] = t['&'] = t['"'] = true;
+  return t;
+}();
+
+}  // namespace
+
 // The bytes [from, from + size) of the line as shown, HTML-escaped. A UTF-8 sequence cut by a
 // token boundary shows as one character, in the token where it starts.
 void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
-  const std::string_view line = m_line;
-  size_t i = 0;
   const size_t n = bytes.size();
+  size_t i = 0;
   while (i < n) {
     size_t run = i;
-    while (run < n) {
-      const char c = bytes[run];
-      if (c == '<' || c == '>' || c == '&' || c == '"' || static_cast<unsigned char>(c) >= 0x80)
-        break;
-      ++run;
-    }
-    m_out.append(bytes.data() + i, run - i);
+    while (run < n && !kSpecial[static_cast<unsigned char>(bytes[run])]) ++run;
+    Put(bytes.substr(i, run - i));
     i = run;
     if (i >= n) break;
     const char c = bytes[i];
-    if (c == '<')
-      m_out += "&lt;";
-    else if (c == '>')
-      m_out += "&gt;";
-    else if (c == '&')
-      m_out += "&amp;";
-    else if (c == '"')
-      m_out += "&quot;";
-    if (static_cast<unsigned char>(c) < 0x80) {
-      ++i;
-      continue;
+    switch (c) {
+      case '<':
+        Put("&lt;");
+        ++i;
+        continue;
+      case '>':
+        Put("&gt;");
+        ++i;
+        continue;
+      case '&':
+        Put("&amp;");
+        ++i;
+        continue;
+      case '"':
+        Put("&quot;");
+        ++i;
+        continue;
+      default:
+        break;
+    }
+    if (!m_unitsReady) {
+      m_units = DisplayUnits(m_line);
+      m_unitsReady = true;
     }
     const size_t at = from + i;
-    const std::uint8_t unit = m_lineHasHighBytes && at < m_units.size() ? m_units[at] : 1;
+    const std::uint8_t unit = at < m_units.size() ? m_units[at] : 1;
     if (unit == 0) {
       ++i;  // the tail of a sequence shown with the token before
     } else if (unit > 1) {
-      m_out.append(line.substr(at, unit));
+      Put(m_line.substr(at, unit));
       i += unit;
     } else {
-      AppendUtf8(m_out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+      std::string one;
+      AppendUtf8(one, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+      Put(one);
       ++i;
     }
   }
@@ -273,26 +300,26 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
 void THtmlTokenSink::Token(int start, int, std::string_view text,
                            const TSynHighlighterAttributes* style) {
   // Neighbouring tokens of one look share a span.
+  // Worst case per byte: a three-byte character or "&quot;"; plus two span tags.
+  Reserve(text.size() * 6 + 64);
   const int cls = ClassOf(style);
   if (cls != m_openClass) {
-    if (m_openClass >= 0) m_out += "</span>";
-    if (cls >= 0) {
-      m_out += "<span class=\"s";
-      m_out += std::to_string(cls);
-      m_out += "\">";
-    }
+    if (m_openClass >= 0) Put("</span>");
+    if (cls >= 0) Put(m_classOpen[static_cast<size_t>(cls)]);
     m_openClass = cls;
   }
   AppendShown(text, static_cast<size_t>(start));
 }
 
 void THtmlTokenSink::LineEnd(TLineState) {
-  if (m_openClass >= 0) m_out += "</span>";
+  Reserve(16);
+  if (m_openClass >= 0) Put("</span>");
   m_openClass = -1;
-  m_out += '\n';
+  Put("\n");
 }
 
 void THtmlTokenSink::Finish() {
+  m_out.resize(static_cast<size_t>(m_put - m_out.data()));
   m_out += "</pre>\n</body>\n</html>\n";
   std::string sheet = "<style>\n";
   for (size_t i = 0; i < m_classRules.size(); ++i)

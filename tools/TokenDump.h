@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,14 +74,25 @@ class THtmlTokenSink : public TTokenSink {
   std::string& m_out;
   TColor m_pageBackground;
   int ClassOf(const TSynHighlighterAttributes* style);
+  void Reserve(size_t n) {
+    if (static_cast<size_t>(m_end - m_put) < n) Grow(n);
+  }
+  void Grow(size_t n);
+  void Put(std::string_view s) {
+    std::memcpy(m_put, s.data(), s.size());
+    m_put += s.size();
+  }
   void AppendShown(std::string_view bytes, size_t from);
 
   std::string_view m_line;
-  bool m_lineHasHighBytes = false;
+  bool m_unitsReady = false;
+  char* m_put = nullptr;
+  char* m_end = nullptr;
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
   // One CSS class per style met; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
   std::vector<std::string> m_classRules;
+  std::vector<std::string> m_classOpen;  // the span tag of each class
   // A small cache in front of m_classes, indexed by the style's address.
   struct TCached {
     const TSynHighlighterAttributes* style = nullptr;

@@ -1,0 +1,268 @@
+// VBScript highlighter. One dispatch on the first byte picks the rule of each token; words
+// are looked up in 134 keyword buckets by the sum of their letters' values and compared
+// without regard to case. A doubled quote inside a string is not special: it closes one
+// string token and opens the next, which draws the same.
+#include "highlight/languages/SynHighlighterVBScript.h"
+
+namespace {
+
+constexpr const char* kKeywords =
+    "And, As, Boolean, ByRef, Byte, ByVal, Call, Case, Class, Const, Currency, Debug, Dim, Do, "
+    "Double, Each, Else, ElseIf, Empty, End, EndIf, Enum, Eqv, Erase, Error, Event, Exit, "
+    "Explicit, False, For, Function, Get, GoTo, If, Imp, Implements, In, Integer, Is, Let, "
+    "Like, Long, Loop, LSet, Me, Mod, New, Next, Not, Nothing, Null, On, Option, Optional, Or, "
+    "ParamArray, Preserve, Private, property, Public, RaiseEvent, Randomize, ReDim, Rem, "
+    "Resume, RSet, Select, Set, Shared, Single, Static, Stop, Sub, Then, To, True, Type, "
+    "TypeOf, Until, Variant, Wend, While, With, Xor";
+
+// Byte classes as constant tables, so the hot loops test one byte with one load.
+template <class Pred>
+constexpr std::array<bool, 256> ByteClass(Pred pred) {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
+  return t;
+}
+
+constexpr bool IsDigit(int c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool IsLetter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr auto kIdentChars = ByteClass([](int c) { return IsDigit(c) || IsLetter(c) || c == '_'; });
+constexpr auto kNumberChars =
+    ByteClass([](int c) { return IsDigit(c) || c == '.' || c == 'E' || c == 'e'; });
+constexpr auto kSpaceChars =
+    ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
+constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != 10 && c != 13; });
+// What a string or a date literal runs over before its delimiter or the line's end.
+constexpr auto kStringBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '"'; });
+constexpr auto kDateBody =
+    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '#'; });
+
+// The first position at or after `from` whose byte is outside the class; no class holds
+// NUL, so the line's end stops every skip.
+int Skip(const char* line, int from, const std::array<bool, 256>& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (cls[bytes[from]]) ++from;
+  return from;
+}
+
+// The table is filled before the class joins the class list, as every instance expects.
+const bool kRegistered =
+    (TSynVBScriptSyn::CharValues(), RegisterHighlighterClass<TSynVBScriptSyn>("TSynVBScriptSyn"));
+
+}  // namespace
+
+const TSynValueTable& TSynVBScriptSyn::CharValues() {
+  static const TSynValueTable table = [] {
+    TSynValueTable t{};
+    for (int c = 0; c < 256; ++c) {
+      int value = 0;
+      if (c >= 'A' && c <= 'Z') value = c - 64;
+      if (c >= 'a' && c <= 'z') value = c - 96;
+      if (c == '_') value = 31;
+      t[static_cast<size_t>(c)] = value;
+    }
+    return t;
+  }();
+  return table;
+}
+
+TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
+    : TSynScannerOf(owner, EndOfLine, 0),
+      m_commentAttri(AddStyle("Comment", fsItalic)),
+      m_identifierAttri(AddStyle("Identifier")),
+      m_keyAttri(AddStyle("Reserved word", fsBold)),
+      m_numberAttri(AddStyle("Number")),
+      m_spaceAttri(AddStyle("Space")),
+      m_stringAttri(AddStyle("String")),
+      m_symbolAttri(AddStyle("Symbol")),
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  ConnectStyles();
+  SetKindStyle(Comment, m_commentAttri);
+  SetKindStyle(Identifier, m_identifierAttri);
+  SetKindStyle(Key, m_keyAttri);
+  SetKindStyle(Number, m_numberAttri);
+  SetKindStyle(Space, m_spaceAttri);
+  SetKindStyle(String, m_stringAttri);
+  SetKindStyle(Symbol, m_symbolAttri);
+
+  SetDefaultFilter("VBScript Files (*.vbs)|*.vbs");
+  m_keywords.AddList(kKeywords, Key);
+  for (int b = 0; b < kBucketCount; ++b)
+    m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
+  InitProcTable();
+}
+
+void TSynVBScriptSyn::InitProcTable() {
+  for (int c = 0; c < 256; ++c) {
+    TProc proc = &Call<&TSynVBScriptSyn::UnknownProc>;
+    if (c == 0) {
+      proc = &Call<&TSynVBScriptSyn::NullProc>;
+    } else if (c == '\n') {
+      proc = &Call<&TSynVBScriptSyn::LFProc>;
+    } else if (c == '\r') {
+      proc = &Call<&TSynVBScriptSyn::CRProc>;
+    } else if (c <= 32) {
+      proc = &Call<&TSynVBScriptSyn::SpaceProc>;
+    } else if (IsDigit(c)) {
+      proc = &Call<&TSynVBScriptSyn::NumberProc>;
+    } else if (IsLetter(c) || c == '_') {
+      proc = &Call<&TSynVBScriptSyn::IdentProc>;
+    } else {
+      switch (c) {
+        case '\'':
+          proc = &Call<&TSynVBScriptSyn::ApostropheProc>;
+          break;
+        case '"':
+          proc = &Call<&TSynVBScriptSyn::StringProc>;
+          break;
+        case '#':
+          proc = &Call<&TSynVBScriptSyn::DateProc>;
+          break;
+        case '<':
+          proc = &Call<&TSynVBScriptSyn::LowerProc>;
+          break;
+        case '>':
+          proc = &Call<&TSynVBScriptSyn::GreaterProc>;
+          break;
+        case '&':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case '-':
+        case '.':
+        case '/':
+        case ':':
+        case ';':
+        case '=':
+        case '^':
+        case '{':
+        case '}':
+          proc = &Call<&TSynVBScriptSyn::SymbolProc>;
+          break;
+        default:
+          break;
+      }
+    }
+    m_procTable[static_cast<size_t>(c)] = proc;
+  }
+}
+
+TSynCharSet TSynVBScriptSyn::WordCharacters() const {
+  static const TSynCharSet set = CharSetOf("_") | CharRange('0', '9') | CharRange('A', 'Z') |
+                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
+                                 CharRange(248, 255);
+  return set;
+}
+
+TSynHighlighterAttributes* TSynVBScriptSyn::StyleForRole(int role) const {
+  switch (role) {
+    case SYN_ATTR_COMMENT:
+      return m_commentAttri;
+    case SYN_ATTR_IDENTIFIER:
+      return m_identifierAttri;
+    case SYN_ATTR_KEYWORD:
+      return m_keyAttri;
+    case SYN_ATTR_STRING:
+      return m_stringAttri;
+    case SYN_ATTR_WHITESPACE:
+      return m_spaceAttri;
+    case SYN_ATTR_SYMBOL:
+      return m_symbolAttri;
+    default:
+      return nullptr;
+  }
+}
+
+void TSynVBScriptSyn::AdvanceToken() {
+  m_tokenPos = m_run;
+  m_procTable[At()](*this);
+}
+
+void TSynVBScriptSyn::NullProc() {
+  m_tokenKind = EndOfLine;
+}
+
+void TSynVBScriptSyn::SpaceProc() {
+  m_tokenKind = Space;
+  m_run = Skip(m_line, m_run + 1, kSpaceChars);
+}
+
+void TSynVBScriptSyn::LFProc() {
+  m_tokenKind = Space;
+  ++m_run;
+}
+
+void TSynVBScriptSyn::CRProc() {
+  m_tokenKind = Space;
+  m_run += At(1) == '\n' ? 2 : 1;
+}
+
+void TSynVBScriptSyn::IdentProc() {
+  const TSynValueTable& values = CharValues();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  const int start = m_run;
+  int run = start;
+  int hash = 0;
+  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  m_run = run;
+  m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
+                    ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
+                    : Identifier;
+}
+
+void TSynVBScriptSyn::NumberProc() {
+  // No sign and no "&H": "1E-5" and "&H1F" fall apart into several tokens.
+  m_tokenKind = Number;
+  m_run = Skip(m_line, m_run + 1, kNumberChars);
+}
+
+void TSynVBScriptSyn::ApostropheProc() {
+  // "Rem" is only a reserved word here; the apostrophe is the one comment.
+  m_tokenKind = Comment;
+  m_run = Skip(m_line, m_run + 1, kCommentBody);
+}
+
+void TSynVBScriptSyn::StringProc() {
+  m_tokenKind = String;
+  // After two more quotes the search starts at the third, so """a" is one token.
+  if (At(1) == '"' && At(2) == '"') m_run += 2;
+  ScanDelimited(kStringBody);
+}
+
+void TSynVBScriptSyn::DateProc() {
+  m_tokenKind = String;
+  ScanDelimited(kDateBody);
+}
+
+void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
+  // The byte at the scan position opens the token (or is the last of the skipped quotes).
+  m_run = Skip(m_line, m_run + 1, body);
+  if (At() != 0) ++m_run;  // the closing delimiter, or the line break that cut the token
+}
+
+void TSynVBScriptSyn::LowerProc() {
+  m_tokenKind = Symbol;
+  m_run += At(1) == '=' || At(1) == '>' ? 2 : 1;
+}
+
+void TSynVBScriptSyn::GreaterProc() {
+  m_tokenKind = Symbol;
+  m_run += At(1) == '=' ? 2 : 1;
+}
+
+void TSynVBScriptSyn::SymbolProc() {
+  m_tokenKind = Symbol;
+  ++m_run;
+}
+
+void TSynVBScriptSyn::UnknownProc() {
+  m_tokenKind = Identifier;
+  ++m_run;
+}

@@ -1,0 +1,88 @@
+// VBScript highlighter: reserved words (case-insensitive), numbers, strings, date literals
+// and comments. Every construct ends with its line, so no state passes between lines.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "highlight/SynKeywordTable.h"
+#include "highlight/SynScanner.h"
+
+class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
+ public:
+  enum TTokenKind : int {
+    Comment = 0,
+    Identifier = 1,
+    Key = 2,
+    EndOfLine = 3,
+    Number = 4,
+    Space = 5,
+    String = 6,
+    Symbol = 7,
+  };
+  static constexpr int kBucketCount = 134;
+
+  explicit TSynVBScriptSyn(TComponent* owner = nullptr);
+
+  std::string_view ClassName() const override { return "TSynVBScriptSyn"; }
+  std::string LanguageName() const override { return "MS VBScript"; }
+  TSynCharSet WordCharacters() const override;
+  TSynHighlighterAttributes* StyleForRole(int role) const override;
+  void AdvanceToken() override;
+  // Each line scans from the same start, whatever state a caller hands back.
+  TLineState SaveLineState() const override { return 0; }
+  void RestoreLineState(TLineState) override {}
+  void ResetLineState() override {}
+
+  TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
+  TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
+  TSynHighlighterAttributes* KeyAttri() const { return m_keyAttri; }
+  TSynHighlighterAttributes* NumberAttri() const { return m_numberAttri; }
+  TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
+  TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
+  TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+
+  const TSynKeywordTable& Keywords() const { return m_keywords; }
+  // The character values that keyword hashes add up.
+  static const TSynValueTable& CharValues();
+
+ private:
+  // The dispatch table holds plain functions, each with its rule inlined: calling through
+  // them is markedly faster than through member-function pointers (highlight_scan_bench).
+  using TProc = void (*)(TSynVBScriptSyn&);
+  template <void (TSynVBScriptSyn::*Rule)()>
+  static void Call(TSynVBScriptSyn& self) {
+    (self.*Rule)();
+  }
+
+  void InitProcTable();
+  void NullProc();
+  void SpaceProc();
+  void LFProc();
+  void CRProc();
+  void IdentProc();
+  void NumberProc();
+  void ApostropheProc();
+  void StringProc();
+  void DateProc();
+  void LowerProc();
+  void GreaterProc();
+  void SymbolProc();
+  void UnknownProc();
+  // From the scan position to the next delimiter (taken) or the line's end; `body` holds
+  // every byte but the delimiter and the line ends.
+  void ScanDelimited(const std::array<bool, 256>& body);
+
+  TSynHighlighterAttributes* m_commentAttri;
+  TSynHighlighterAttributes* m_identifierAttri;
+  TSynHighlighterAttributes* m_keyAttri;
+  TSynHighlighterAttributes* m_numberAttri;
+  TSynHighlighterAttributes* m_spaceAttri;
+  TSynHighlighterAttributes* m_stringAttri;
+  TSynHighlighterAttributes* m_symbolAttri;
+
+  TSynKeywordTable m_keywords;
+  // Which buckets hold keywords, so most words skip the lookup call.
+  std::array<bool, kBucketCount> m_bucketUsed{};
+  std::array<TProc, 256> m_procTable{};
+};

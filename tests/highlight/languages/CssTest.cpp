@@ -1,0 +1,397 @@
+// The style-sheet highlighter: tokens and line states over short inputs, the keyword
+// table's figures, and the configured instance.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/Highlighters.h"
+#include "highlight/languages/SynHighlighterCss.h"
+
+namespace {
+
+using C = TSynCssSyn;
+
+struct TTok {
+  std::string text;
+  int kind;
+};
+
+struct TLine {
+  std::string text;
+  std::vector<TTok> tokens;
+  TLineState end;
+};
+
+struct TCase {
+  const char* name;
+  TLineState start;
+  std::vector<TLine> lines;
+};
+
+std::string Describe(const std::vector<TTok>& tokens) {
+  std::string s;
+  for (const TTok& t : tokens) s += "[" + t.text + "]" + std::to_string(t.kind) + " ";
+  return s;
+}
+
+std::vector<TTok> ScanLine(TSynCustomHighlighter& h, const std::string& text) {
+  std::vector<TTok> out;
+  h.BeginLine(text.c_str(), 0);
+  int expectedStart = 0;
+  while (!h.IsLineEnd()) {
+    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
+    EXPECT_GT(h.CurrentTokenLength(), 0) << "token does not advance";
+    if (h.CurrentTokenLength() <= 0) break;
+    out.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
+    expectedStart += h.CurrentTokenLength();
+    h.AdvanceToken();
+  }
+  return out;
+}
+
+const std::vector<TCase> kCases = {
+    {"empty line", C::Normal, {{"", {}, C::Normal}}},
+    {"an empty line keeps an open comment", C::BlockComment, {{"", {}, C::BlockComment}}},
+    {"a hyphen splits a property name into keyword parts",
+     C::Normal,
+     {{"font-family: 'Arial';",
+       {{"font", C::Key},
+        {"-", C::Unrecognized},
+        {"family", C::Key},
+        {":", C::Unrecognized},
+        {" ", C::Space},
+        {"'Arial'", C::String},
+        {";", C::Unrecognized}},
+       C::Normal}}},
+    {"double quotes are no strings",
+     C::Normal,
+     {{"font-family: \"Arial\";",
+       {{"font", C::Key},
+        {"-", C::Unrecognized},
+        {"family", C::Key},
+        {":", C::Unrecognized},
+        {" ", C::Space},
+        {"\"", C::Unrecognized},
+        {"Arial", C::Identifier},
+        {"\"", C::Unrecognized},
+        {";", C::Unrecognized}},
+       C::Normal}}},
+    {"keywords ignore case; misses in a keyword's bucket and beyond the table",
+     C::Normal,
+     {{"COLOR Color color2 xp lx horizontal HORIZONTAL horizontalx face _",
+       {{"COLOR", C::Key},
+        {" ", C::Space},
+        {"Color", C::Key},
+        {" ", C::Space},
+        {"color2", C::Identifier},
+        {" ", C::Space},
+        {"xp", C::Identifier},
+        {" ", C::Space},
+        {"lx", C::Identifier},
+        {" ", C::Space},
+        {"horizontal", C::Key},
+        {" ", C::Space},
+        {"HORIZONTAL", C::Key},
+        {" ", C::Space},
+        {"horizontalx", C::Identifier},
+        {" ", C::Space},
+        {"face", C::Key},
+        {" ", C::Space},
+        {"_", C::Identifier}},
+       C::Normal}}},
+    {"both words of a shared bucket",
+     C::Normal,
+     {{"line px Align LEFT",
+       {{"line", C::Key},
+        {" ", C::Space},
+        {"px", C::Key},
+        {" ", C::Space},
+        {"Align", C::Key},
+        {" ", C::Space},
+        {"LEFT", C::Key}},
+       C::Normal}}},
+    {"numbers take digits, E, e and single dots",
+     C::Normal,
+     {{"12pt 1.5em 1..2 3E.e9",
+       {{"12", C::Number},
+        {"pt", C::Key},
+        {" ", C::Space},
+        {"1.5e", C::Number},
+        {"m", C::Identifier},
+        {" ", C::Space},
+        {"1", C::Number},
+        {".", C::Unrecognized},
+        {".", C::Unrecognized},
+        {"2", C::Number},
+        {" ", C::Space},
+        {"3E.e9", C::Number}},
+       C::Normal}}},
+    {"colour values and their misses",
+     C::Normal,
+     {{"#FF00aa #header $1fG #",
+       {{"#FF00aa", C::Number},
+        {" ", C::Space},
+        {"#", C::Number},
+        {"header", C::Identifier},
+        {" ", C::Space},
+        {"$1f", C::Number},
+        {"G", C::Identifier},
+        {" ", C::Space},
+        {"#", C::Number}},
+       C::Normal}}},
+    {"braces are drawn as strings and take the digits after them",
+     C::Normal,
+     {{"p{12}3a{",
+       {{"p", C::Identifier},
+        {"{12", C::String},
+        {"}3", C::String},
+        {"a", C::Identifier},
+        {"{", C::String}},
+       C::Normal}}},
+    {"strings: empty, three quotes, doubled quote, unclosed at the end",
+     C::Normal,
+     {{"'' '''a' 'a''b' 'x",
+       {{"''", C::String},
+        {" ", C::Space},
+        {"'''a'", C::String},
+        {" ", C::Space},
+        {"'a'", C::String},
+        {"'b'", C::String},
+        {" ", C::Space},
+        {"'x", C::String}},
+       C::Normal},
+      {"'", {{"'", C::String}}, C::Normal}}},
+    {"a backslash escapes nothing",
+     C::Normal,
+     {{"'C:\\' 'a\\'b'",
+       {{"'C:\\'", C::String},
+        {" ", C::Space},
+        {"'a\\'", C::String},
+        {"b", C::Identifier},
+        {"'", C::String}},
+       C::Normal},
+      {"'\\", {{"'\\", C::String}}, C::Normal}}},
+    {"comments on one line, short forms",
+     C::Normal,
+     {{"/* a */ b /**/c",
+       {{"/* a */", C::Comment},
+        {" ", C::Space},
+        {"b", C::Identifier},
+        {" ", C::Space},
+        {"/**/", C::Comment},
+        {"c", C::Identifier}},
+       C::Normal}}},
+    {"/*/ opens a comment that the next line closes",
+     C::Normal,
+     {{"a/*/", {{"a", C::Identifier}, {"/*/", C::Comment}}, C::BlockComment},
+      {"", {}, C::BlockComment},
+      {"  x ***/y", {{"  x ***/", C::Comment}, {"y", C::Identifier}}, C::Normal}}},
+    {"a comment opened at the end of a line, closed at the start of the next",
+     C::Normal,
+     {{"b /*", {{"b", C::Identifier}, {" ", C::Space}, {"/*", C::Comment}}, C::BlockComment},
+      {"*/}", {{"*/", C::Comment}, {"}", C::String}}, C::Normal}}},
+    {"slashes and brackets",
+     C::Normal,
+     {{"a/b url(x)",
+       {{"a", C::Identifier},
+        {"/", C::Symbol},
+        {"b", C::Identifier},
+        {" ", C::Space},
+        {"url", C::Identifier},
+        {"(", C::Symbol},
+        {"x", C::Identifier},
+        {")", C::Symbol}},
+       C::Normal},
+      {"/", {{"/", C::Symbol}}, C::Normal}}},
+    {"one-byte unrecognized tokens",
+     C::Normal,
+     {{"!%&*+,.<=>?@[]^`|~\\\x7F\xC4\xFF",
+       {{"!", C::Unrecognized},   {"%", C::Unrecognized},    {"&", C::Unrecognized},
+        {"*", C::Unrecognized},   {"+", C::Unrecognized},    {",", C::Unrecognized},
+        {".", C::Unrecognized},   {"<", C::Unrecognized},    {"=", C::Unrecognized},
+        {">", C::Unrecognized},   {"?", C::Unrecognized},    {"@", C::Unrecognized},
+        {"[", C::Unrecognized},   {"]", C::Unrecognized},    {"^", C::Unrecognized},
+        {"`", C::Unrecognized},   {"|", C::Unrecognized},    {"~", C::Unrecognized},
+        {"\\", C::Unrecognized},  {"\x7F", C::Unrecognized}, {"\xC4", C::Unrecognized},
+        {"\xFF", C::Unrecognized}},
+       C::Normal}}},
+    {"white space runs, tabs and control characters included",
+     C::Normal,
+     {{" \t \x01\x0B\x0C\x1F"
+       "a",
+       {{" \t \x01\x0B\x0C\x1F", C::Space}, {"a", C::Identifier}},
+       C::Normal}}},
+    {"a NUL ends the line, also inside a comment",
+     C::Normal,
+     {{std::string("a\0/*", 4), {{"a", C::Identifier}}, C::Normal},
+      {std::string("/* x\0*/", 7), {{"/* x", C::Comment}}, C::BlockComment}}},
+    {"only the low byte of a restored state counts",
+     0xABCD01,
+     {{"x */y", {{"x */", C::Comment}, {"y", C::Identifier}}, C::Normal}}},
+    {"another restored value scans as Normal and stays",
+     0x05,
+     {{"a */",
+       {{"a", C::Identifier}, {" ", C::Space}, {"*", C::Unrecognized}, {"/", C::Symbol}},
+       0x05},
+      {"/* b */", {{"/* b */", C::Comment}}, C::Normal}}},
+};
+
+TEST(CssTest, Cases) {
+  TSynCssSyn h;
+  for (const TCase& c : kCases) {
+    h.RestoreLineState(c.start);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const TLine& line = c.lines[i];
+      const std::vector<TTok> got = ScanLine(h, line.text);
+      EXPECT_EQ(Describe(got), Describe(line.tokens)) << c.name << ", line " << i;
+      EXPECT_EQ(h.SaveLineState(), line.end) << c.name << ", line " << i;
+    }
+  }
+}
+
+// Line breaks never reach a highlighter from the editor, but they have rules of their own;
+// inside a comment the first byte belongs to the comment even when it is a line break.
+TEST(CssTest, LineBreakBytes) {
+  TSynCssSyn h;
+  struct TRow {
+    TLineState start;
+    const char* text;
+    std::vector<TTok> tokens;
+    TLineState end;
+  };
+  const std::vector<TRow> rows = {
+      {C::Normal,
+       "a\r\nb\rc\n",
+       {{"a", C::Identifier},
+        {"\r\n", C::Space},
+        {"b", C::Identifier},
+        {"\r", C::Space},
+        {"c", C::Identifier},
+        {"\n", C::Space}},
+       C::Normal},
+      {C::Normal, "'ab\rc", {{"'ab\r", C::String}, {"c", C::Identifier}}, C::Normal},
+      {C::Normal,
+       "/*\r\nx",
+       {{"/*", C::Comment}, {"\r", C::Comment}, {"\nx", C::Comment}},
+       C::BlockComment},
+      {C::BlockComment, "\rx*/y", {{"\rx*/", C::Comment}, {"y", C::Identifier}}, C::Normal},
+  };
+  for (const TRow& row : rows) {
+    h.RestoreLineState(row.start);
+    EXPECT_EQ(Describe(ScanLine(h, row.text)), Describe(row.tokens)) << row.text;
+    EXPECT_EQ(h.SaveLineState(), row.end) << row.text;
+  }
+}
+
+TEST(CssTest, KeywordTableFigures) {
+  TSynCssSyn h;
+  const TSynKeywordTable& table = h.Keywords();
+  EXPECT_EQ(table.BucketCount(), 139);
+  EXPECT_EQ(table.KeywordCount(), 26);
+  EXPECT_EQ(table.NonEmptyBucketCount(), 22);
+  EXPECT_EQ(table.LargestBucketSize(), 2);
+  EXPECT_EQ(table.LargestHash(), 138);
+  EXPECT_EQ(table.Hash("face"), 15);
+  EXPECT_EQ(table.Hash("horizontal"), 138);
+  EXPECT_EQ(table.Hash("HORIZONTAL"), 138);
+  EXPECT_EQ(table.Hash("_09"), 31);
+  for (int shared : {40, 43, 55, 62}) EXPECT_EQ(table.Bucket(shared).size(), 2u) << shared;
+  for (int b = 0; b < table.BucketCount(); ++b)
+    for (const auto& entry : table.Bucket(b)) {
+      EXPECT_EQ(table.Hash(entry.keyword), b) << entry.keyword;
+      const std::vector<TTok> got = ScanLine(h, entry.keyword);
+      ASSERT_EQ(got.size(), 1u) << entry.keyword;
+      EXPECT_EQ(got[0].kind, C::Key) << entry.keyword;
+    }
+}
+
+TEST(CssTest, StylesAndFixedValues) {
+  TSynCssSyn h;
+  struct TStyleRow {
+    TSynHighlighterAttributes* style;
+    const char* name;
+    TFontStyles font;
+  };
+  const std::vector<TStyleRow> styles = {
+      {h.CommentAttri(), "Comment", fsItalic},
+      {h.IdentifierAttri(), "Identifier", 0},
+      {h.KeyAttri(), "Key", fsBold},
+      {h.NumberAttri(), "Number", 0},
+      {h.SpaceAttri(), "Space", 0},
+      {h.StringAttri(), "String", 0},
+      {h.SymbolAttri(), "Symbol", 0},
+  };
+  ASSERT_EQ(h.StyleCount(), 7);
+  for (size_t i = 0; i < styles.size(); ++i) {
+    const TStyleRow& row = styles[i];
+    EXPECT_EQ(h.StyleAt(static_cast<int>(i)), row.style) << row.name;
+    EXPECT_EQ(row.style->Name(), row.name);
+    EXPECT_EQ(row.style->Style(), row.font) << row.name;
+    EXPECT_EQ(row.style->DefaultStyle(), row.font) << row.name;
+    EXPECT_EQ(row.style->Foreground(), clNone) << row.name;
+    EXPECT_EQ(row.style->Background(), clNone) << row.name;
+  }
+  const std::vector<TSynHighlighterAttributes*> roles = {h.CommentAttri(), h.IdentifierAttri(),
+                                                         h.KeyAttri(),     h.StringAttri(),
+                                                         h.SpaceAttri(),   h.SymbolAttri()};
+  for (int role = 0; role < 6; ++role)
+    EXPECT_EQ(h.StyleForRole(role), roles[static_cast<size_t>(role)]) << role;
+  EXPECT_EQ(h.StyleForRole(-1), nullptr);
+  EXPECT_EQ(h.StyleForRole(6), nullptr);
+
+  // Unrecognized bytes are drawn as identifiers; the end of the line has no style.
+  h.ResetLineState();
+  EXPECT_EQ(h.SaveLineState(), C::Normal);
+  h.BeginLine(";", 0);
+  EXPECT_EQ(h.CurrentTokenStyle(), h.IdentifierAttri());
+  h.AdvanceToken();
+  EXPECT_TRUE(h.IsLineEnd());
+  EXPECT_EQ(h.CurrentTokenStyle(), nullptr);
+  h.BeginLine("{", 0);
+  EXPECT_EQ(h.CurrentTokenStyle(), h.StringAttri());
+
+  EXPECT_EQ(h.LanguageName(), "Cascading style sheets");
+  EXPECT_EQ(h.DefaultFilter(), "Cascading Stylesheets (*.css)|*.css");
+  const TSynCharSet words = h.WordCharacters();
+  EXPECT_EQ(words.count(), 10u + 26u + 1u + 26u + 23u + 31u + 8u);
+  for (int c :
+       std::initializer_list<int>{'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255})
+    EXPECT_TRUE(words[c]) << c;
+  for (int c : std::initializer_list<int>{'-', '#', '$', 191, 215, 247})
+    EXPECT_FALSE(words[c]) << c;
+}
+
+TEST(CssTest, ConfiguredInstance) {
+  THighlighters all;
+  auto* css = dynamic_cast<TSynCssSyn*>(all.SynCSS);
+  ASSERT_NE(css, nullptr);
+  EXPECT_EQ(all.Find("SynCSS"), css);
+  EXPECT_EQ(css->DefaultFilter(), "CSS (*.css)|*.css");
+  struct TRow {
+    TSynHighlighterAttributes* style;
+    TColor foreground;
+    TFontStyles font;
+  };
+  const std::vector<TRow> rows = {
+      {css->CommentAttri(), RGB(255, 0, 255), 0},
+      {css->IdentifierAttri(), RGB(0, 0, 128), 0},
+      {css->KeyAttri(), RGB(255, 0, 0), 0},
+      {css->NumberAttri(), RGB(0, 96, 0), 0},
+      {css->SpaceAttri(), clNone, 0},
+      {css->StringAttri(), RGB(0, 96, 0), 0},
+      {css->SymbolAttri(), RGB(128, 0, 0), 0},
+  };
+  for (const TRow& row : rows) {
+    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.style->Name();
+    EXPECT_EQ(row.style->Background(), clNone) << row.style->Name();
+    EXPECT_EQ(row.style->Style(), row.font) << row.style->Name();
+  }
+  // The program's settings are changes from the class defaults.
+  EXPECT_TRUE(css->KeyAttri()->StyleStored());
+  EXPECT_TRUE(css->CommentAttri()->ForegroundStored());
+  EXPECT_EQ(all.ForPath("site.css", nullptr), css);
+}
+
+}  // namespace
