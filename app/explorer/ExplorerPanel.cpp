@@ -122,7 +122,8 @@ void TExplorerPanel::CreateTree() {
   m_explorerTree->installEventFilter(this);
   m_splitter2->addWidget(m_explorerTree);
   m_splitter2->setStretchFactor(0, 0);
-  connect(m_explorerTree, &TSystemTreeView::Change, this, &TExplorerPanel::ExplorerTreeChange);
+  connect(m_explorerTree, &TSystemTreeView::Change, this,
+          [this] { Run(&TExplorerPanel::ExplorerTreeChange); });
 }
 
 void TExplorerPanel::CreateFileList() {
@@ -185,7 +186,7 @@ void TExplorerPanel::CreateFilterBox() {
   m_explorerFilter->lineEdit()->installEventFilter(this);
   m_explorerFilterPanel->installEventFilter(this);
   connect(m_explorerFilter, &QComboBox::editTextChanged, this,
-          &TExplorerPanel::PopupFilesRefreshClick);
+          [this] { Run(&TExplorerPanel::PopupFilesRefreshClick); });
 }
 
 void TExplorerPanel::CreatePopupFiles() {
@@ -316,7 +317,7 @@ QString TExplorerPanel::FolderWithSeparator() const {
 }
 
 QString TExplorerPanel::RowPath(int row) const {
-  return FolderWithSeparator() + m_filesModel->FileName(row);
+  return m_listedFolder + m_filesModel->FileName(row);
 }
 
 std::vector<int> TExplorerPanel::SelectedRows() const {
@@ -332,9 +333,10 @@ void TExplorerPanel::ExplorerTreeChange() {
   m_explorerTree->setStatusTip(folder);
   m_explorerFiles->setUpdatesEnabled(false);
   m_filesModel->Clear();
+  m_listedFolder = folder.isEmpty() ? QString() : FolderWithSeparator();
   std::vector<TFolderFile> files;
   if (!folder.isEmpty())
-    files = ListFolderFiles(ToPath(FolderWithSeparator()), PatternBytes(FilterText()));
+    files = ListFolderFiles(ToPath(m_listedFolder), PatternBytes(FilterText()));
   m_filesModel->SetFiles(std::move(files), m_host.OpenDialogFilter().toUtf8());
   m_explorerFiles->setUpdatesEnabled(true);
   ExplorerPanelResize();
@@ -385,19 +387,23 @@ void TExplorerPanel::OpenAndRefresh(const QStringList& paths, bool replaceBlankT
 void TExplorerPanel::PopupFilesRenameClick() {
   const std::vector<int> rows = SelectedRows();
   if (rows.size() != 1) return;
+  // Names and paths are taken before asking: the list may be listed again meanwhile.
+  const QString folder = m_listedFolder;
   const QString name = m_filesModel->FileName(rows.front());
-  const QString path = RowPath(rows.front());
+  const QString path = folder + name;
   if (!IsExistingFile(ToPath(path))) return;
   const QString answer = UserInterface().InputBox(
       window(), QStringLiteral("Rename \"%1\"").arg(name), QStringLiteral("New Filename:"), name);
   if (answer.isEmpty() || answer == name) return;
-  RenameWithoutReplace(ToPath(path), ToPath(FolderWithSeparator() + answer));
+  RenameWithoutReplace(ToPath(path), ToPath(folder + answer));
   ExplorerTreeChange();
 }
 
 void TExplorerPanel::PopupFilesDeleteClick() {
   const std::vector<int> rows = SelectedRows();
   if (rows.empty()) return;
+  QStringList paths;
+  for (int row : rows) paths << RowPath(row);
   const QString question =
       rows.size() == 1
           ? QStringLiteral("Delete \"%1\"\r\n\r\nAre You Sure?")
@@ -406,7 +412,7 @@ void TExplorerPanel::PopupFilesDeleteClick() {
   if (UserInterface().MessageBox(window(), TMsgKind::mtConfirmation, question, mbYes | mbNo) !=
       mbYes)
     return;
-  for (int row : rows) DeleteFilePermanently(ToPath(RowPath(row)));
+  for (const QString& path : paths) DeleteFilePermanently(ToPath(path));
   ExplorerTreeChange();
 }
 

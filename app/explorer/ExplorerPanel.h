@@ -63,7 +63,9 @@ class TExplorerPanel : public QFrame {
   // Sets the filter text with nothing of it selected (and so lists again).
   void SetFilterText(const QString& text);
 
-  // The full path of a row: the tree's folder, a separator unless it ends with one, the name.
+  // The full path of a row: the folder listed (the tree's selection then), a separator unless
+  // it ends with one, and the name. Between a new selection and its listing the rows are still
+  // those of the folder listed, and so are their paths.
   QString RowPath(int row) const;
   // The selected rows, in list order.
   std::vector<int> SelectedRows() const;
@@ -104,6 +106,7 @@ class TExplorerPanel : public QFrame {
   QString FolderWithSeparator() const;
 
   TExplorerHost& m_host;
+  QString m_listedFolder;  // with its trailing separator
   TSystemTreeView* m_explorerTree = nullptr;
   QSplitter* m_splitter2 = nullptr;
   QTableView* m_explorerFiles = nullptr;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "app/LocaleFormats.h"
 #include "app/explorer/DropFileTarget.h"
@@ -413,6 +414,50 @@ TEST_F(ExplorerPanelTest, DeleteWithNoRowAsksNothing) {
   m_panel.PopupFilesDeleteClick();
   EXPECT_EQ(m_ui.Asked().size(), 0u);
   EXPECT_EQ(FilesOnDisk(), QStringList{"a.txt"});
+}
+
+// Between a new tree selection and its listing the rows are still the old folder's: a command
+// on them must act on that folder's files, not on namesakes in the new one.
+TEST_F(ExplorerPanelTest, RowsActOnTheFolderTheyWereListedFrom) {
+  ASSERT_TRUE(QDir(m_folder.path()).mkpath("listed"));
+  ASSERT_TRUE(QDir(m_folder.path()).mkpath("other"));
+  Write("listed/same.txt", "listed");
+  Write("other/same.txt", "other");
+  ShowFolder(Path("listed"));
+  m_panel.SetTreeFolder(Path("other"));  // its change event has not come yet
+  Select({"same.txt"});
+  EXPECT_EQ(m_panel.RowPath(0),
+            QDir::toNativeSeparators(Path("listed")) + QDir::separator() + "same.txt");
+  m_ui.AnswerMessage(mbYes);
+  m_panel.PopupFilesDeleteClick();
+  EXPECT_FALSE(QFile::exists(Path("listed/same.txt")));
+  EXPECT_TRUE(QFile::exists(Path("other/same.txt")));
+}
+
+// Answers like the scripted interface, after running `meanwhile` as if the event loop had run
+// while the box was open.
+class TBusyWhileAskedUi : public TScriptedUserInterface {
+ public:
+  std::function<void()> meanwhile;
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
+                        TMsgButtons buttons) override {
+    if (meanwhile) meanwhile();
+    return TScriptedUserInterface::MessageBox(parent, kind, text, buttons);
+  }
+};
+
+TEST_F(ExplorerPanelTest, DeleteTakesTheRowsAsTheyWereWhenAsked) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Write(name);
+  ShowFolder(m_folder.path());
+  Select({"a.txt"});
+  TBusyWhileAskedUi ui;
+  // Listed again under another filter while the question is open: row 0 is then c.txt.
+  ui.meanwhile = [this] { m_panel.SetFilterText("c*"); };
+  ui.AnswerMessage(mbYes);
+  m_panel.PopupFilesDeleteClick();
+  EXPECT_EQ(ui.MessageTexts(), QStringList{"Delete \"a.txt\"\r\n\r\nAre You Sure?"});
+  EXPECT_EQ(FilesOnDisk(), (QStringList{"b.txt", "c.txt"}));
+  EXPECT_EQ(ui.Failures(), QStringList());
 }
 
 // ---- new folder ----
