@@ -26,6 +26,7 @@
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
+#include "app/explorer/DropFileTarget.h"
 #include "platform/print/EditorPrint.h"
 
 TFormMain* FormMain = nullptr;
@@ -114,10 +115,7 @@ void TFormMain::BuildLayout() {
   Splitter1->setHandleWidth(2);
   Splitter1->setOpaqueResize(true);
   Splitter1->setChildrenCollapsible(false);
-  ExplorerPanel = new QFrame(Splitter1);
-  ExplorerPanel->setObjectName(QStringLiteral("ExplorerPanel"));
-  ExplorerPanel->setFrameShape(QFrame::NoFrame);
-  ExplorerPanel->setContentsMargins(1, 1, 1, 1);
+  ExplorerPanel = new TExplorerPanel(*this, Splitter1);
   ExplorerPanel->setMinimumWidth(1);
   Page = new QTabWidget(Splitter1);
   Page->setObjectName(QStringLiteral("Page"));
@@ -152,6 +150,9 @@ void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   OpenCommandLineFiles(arguments);
   BuildDialogFilters();
   if (DocumentCount() == 0) OpenDocument(QString(), false);
+  Target = new TDropFileTarget(this);
+  connect(Target, &TDropFileTarget::Drop, ExplorerPanel, &TExplorerPanel::TargetDrop);
+  ExplorerPanel->ApplyColumnChecks();
   MenuViewShowClick();
   PageChange();
   m_created = true;
@@ -230,10 +231,16 @@ void TFormMain::FormResize() {
 }
 
 QString TFormMain::ExplorerFolder() const {
-  return QDir::toNativeSeparators(QDir::rootPath());
+  return ExplorerPanel->TreeFolder();
 }
 
-void TFormMain::ExplorerRefresh() {}
+void TFormMain::ExplorerRefresh() {
+  ExplorerPanel->ExplorerTreeChange();
+}
+
+QString TFormMain::OpenDialogFilter() const {
+  return QString::fromStdString(m_highlighters->OpenFilter());
+}
 
 void TFormMain::WriteSettings() {
   // The settings store writes the window, the options and the open files here.

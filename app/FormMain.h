@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/explorer/ExplorerHost.h"
+#include "app/explorer/ExplorerPanel.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/ui/UserInterface.h"
 
@@ -31,6 +33,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TEditorControl;
+class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
 class THighlighters;
@@ -44,7 +47,7 @@ struct TFontDialogState {
   int charset = 0;
 };
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public TExplorerHost {
   Q_OBJECT
 
  public:
@@ -67,7 +70,11 @@ class TFormMain : public QMainWindow {
   // document), or only activates the tab that already holds it. Throws when the file
   // cannot be read; no tab is then added.
   void OpenDocument(const QString& path, bool refresh);
-  void PageChange();
+  // The explorer's opening: see TExplorerHost.
+  void OpenDocuments(const QStringList& paths, bool replaceBlankTab) override;
+  void PageChange() override;
+  void FocusCurrentEditor() override;
+  QString OpenDialogFilter() const override;
   void EditorStatusChange();
 
   // ---- Commands ----
@@ -119,7 +126,7 @@ class TFormMain : public QMainWindow {
 
   // Runs one command: an error it does not handle itself stops it and is shown in the
   // standard error box, and the program goes on. Every control's command goes through here.
-  void RunCommand(const std::function<void()>& command);
+  void RunCommand(const std::function<void()>& command) override;
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const { return *m_settings; }
@@ -142,7 +149,7 @@ class TFormMain : public QMainWindow {
   QToolButton* BtnFind = nullptr;
   QToolButton* BtnReplace = nullptr;
   TStatusBar* Status = nullptr;
-  QFrame* ExplorerPanel = nullptr;
+  TExplorerPanel* ExplorerPanel = nullptr;
   QSplitter* Splitter1 = nullptr;
   QTabWidget* Page = nullptr;
 
@@ -226,6 +233,7 @@ class TFormMain : public QMainWindow {
   TFileDialogOptions DlgSave;
   TFontDialogState DlgFont;
   TEditorPrint* Print = nullptr;
+  TDropFileTarget* Target = nullptr;
 
   // The instance chosen last from a language item of the Highlighting menu.
   TSynCustomHighlighter* ManualHighlighter = nullptr;

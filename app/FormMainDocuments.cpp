@@ -247,6 +247,22 @@ void TFormMain::MenuFileOpenClick() {
   PageChange();
 }
 
+void TFormMain::OpenDocuments(const QStringList& paths, bool replaceBlankTab) {
+  if (TTabSheet* current = CurrentDocument();
+      replaceBlankTab && current && IsBlankUntitled(*current))
+    DestroyTab(Page->indexOf(current));
+  try {
+    for (const QString& path : paths) OpenDocument(path, false);
+  } catch (...) {
+    if (DocumentCount() == 0) OpenDocument(QString(), false);
+    throw;
+  }
+}
+
+void TFormMain::FocusCurrentEditor() {
+  if (TEditorControl* editor = CurrentEditor()) editor->setFocus();
+}
+
 void TFormMain::MenuViewPreviousClick() {
   const int index = Page->currentIndex();
   if (index <= 0) return;

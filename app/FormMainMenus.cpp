@@ -394,27 +394,15 @@ void TFormMain::BuildPopupMenus() {
     return action;
   };
 
-  PopupFiles = new QMenu(this);
-  PopupFiles->setObjectName(QStringLiteral("PopupFiles"));
-  PopupFilesOpen = AddItem(PopupFiles, "PopupFilesOpen", QStringLiteral("Open"), {}, none, nullptr);
-  PopupFiles->setDefaultAction(PopupFilesOpen);
-  PopupFiles->addSeparator();
-  PopupFilesRename = shown(AddItem(PopupFiles, "PopupFilesRename", QStringLiteral("Rename..."),
-                                   Keys(Qt::Key_F2), none, nullptr));
-  PopupFilesDelete = shown(AddItem(PopupFiles, "PopupFilesDelete", QStringLiteral("Delete..."),
-                                   Keys(Qt::Key_Delete), none, nullptr));
-  PopupFilesRefresh = shown(AddItem(PopupFiles, "PopupFilesRefresh", QStringLiteral("Refresh"),
-                                    Keys(Qt::Key_F5), none, nullptr));
-  PopupFiles->addSeparator();
-  PopupFilesNewFolder = AddItem(PopupFiles, "PopupFilesNewFolder", QStringLiteral("New Folder..."),
-                                {}, none, nullptr);
-  PopupFiles->addSeparator();
-  QMenu* columns = PopupFiles->addMenu(QStringLiteral("Columns"));
-  columns->setObjectName(QStringLiteral("PopupFilesColumns"));
-  PopupFilesSize =
-      AddCheck(columns, "PopupFilesSize", QStringLiteral("File Size"), {}, false, none, nullptr);
-  PopupFilesDate = AddCheck(columns, "PopupFilesDate", QStringLiteral("Date Modified"), {}, false,
-                            none, nullptr);
+  // The file list's menu is the explorer panel's own.
+  PopupFiles = ExplorerPanel->PopupFiles();
+  PopupFilesOpen = ExplorerPanel->PopupFilesOpen();
+  PopupFilesRename = ExplorerPanel->PopupFilesRename();
+  PopupFilesDelete = ExplorerPanel->PopupFilesDelete();
+  PopupFilesRefresh = ExplorerPanel->PopupFilesRefresh();
+  PopupFilesNewFolder = ExplorerPanel->PopupFilesNewFolder();
+  PopupFilesSize = ExplorerPanel->PopupFilesSize();
+  PopupFilesDate = ExplorerPanel->PopupFilesDate();
 
   PopupPage = new QMenu(this);
   PopupPage->setObjectName(QStringLiteral("PopupPage"));
