@@ -54,11 +54,10 @@ void Register(const TInput* input, const std::string& instance, const std::strin
       state.SkipWithError("not built");
       return;
     }
-    std::string out;
-    for (auto _ : state) {
-      ExportHtmlTo(out, h, input->lines, input->name);
-      benchmark::DoNotOptimize(out.data());
-    }
+    size_t written = 0;
+    const THtmlWriter discard = [&written](std::string_view piece) { written += piece.size(); };
+    for (auto _ : state) ExportHtmlTo(discard, h, input->lines, input->name);
+    benchmark::DoNotOptimize(written);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes));
   })->Unit(benchmark::kMillisecond);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
 
 std::vector<std::string> SplitLines(std::string_view data) {
@@ -169,25 +170,65 @@ void TJsonTokenSink::LineEnd(TLineState end) {
   m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[" + m_tokens + "]}\n";
 }
 
-THtmlTokenSink::THtmlTokenSink(std::string& out, const TSynCustomHighlighter* h, std::string title)
-    : m_out(out), m_pageBackground(clWhite) {
+namespace {
+
+std::string CssOf(const TSynHighlighterAttributes& style) {
+  std::string css;
+  if (style.Foreground() != clNone) css += "color:" + CssColor(style.Foreground()) + ";";
+  if (style.Background() != clNone) css += "background:" + CssColor(style.Background()) + ";";
+  if (style.Style() & fsBold) css += "font-weight:bold;";
+  if (style.Style() & fsItalic) css += "font-style:italic;";
+  if (style.Style() & (fsUnderline | fsStrikeOut)) {
+    css += "text-decoration:";
+    if (style.Style() & fsUnderline) css += " underline";
+    if (style.Style() & fsStrikeOut) css += " line-through";
+    css += ";";
+  }
+  return css;
+}
+
+// Every style a scan with this highlighter can hand out: its own, and for a page highlighter
+// those of the highlighters it hands stretches to.
+void CollectStyles(const TSynCustomHighlighter* h,
+                   std::vector<const TSynHighlighterAttributes*>& styles,
+                   std::vector<const TSynCustomHighlighter*>& seen) {
+  if (!h || std::find(seen.begin(), seen.end(), h) != seen.end()) return;
+  seen.push_back(h);
+  for (int i = 0; i < h->StyleCount(); ++i) styles.push_back(h->StyleAt(i));
+  if (const auto* multi = dynamic_cast<const TSynMultiSyn*>(h)) {
+    CollectStyles(multi->DefaultHighlighter(), styles, seen);
+    for (int i = 0; i < multi->Schemes()->Count(); ++i)
+      CollectStyles(multi->Schemes()->Items(i)->Highlighter(), styles, seen);
+  }
+}
+
+}  // namespace
+
+THtmlTokenSink::THtmlTokenSink(THtmlWriter write, const TSynCustomHighlighter* h,
+                               const std::string& title)
+    : m_write(std::move(write)) {
   // A style without a background of its own shows the whitespace style's background.
+  TColor page = clWhite;
   if (const TSynHighlighterAttributes* space = h ? h->StyleForRole(SYN_ATTR_WHITESPACE) : nullptr)
-    if (space->Background() != clNone) m_pageBackground = space->Background();
-  m_out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  AppendHtmlEscaped(m_out, DisplayUtf8(title));
-  m_out += "</title>\n";
-  // The style sheet goes here once every style met is known.
-  m_styleSheetPlace = m_out.size();
-  m_out += "</head>\n<body style=\"margin:0;background:" + CssColor(m_pageBackground) +
-           "\">\n<pre style=\"font-family:'Courier New',monospace;margin:0;padding:4px;"
-           "color:#000000;background:" +
-           CssColor(m_pageBackground) + "\">";
-  // From here on the page is written through a raw pointer into the reserved buffer.
-  const size_t used = m_out.size();
-  m_out.resize(std::max(m_out.capacity(), used + 4096));
-  m_put = m_out.data() + used;
-  m_end = m_out.data() + m_out.size();
+    if (space->Background() != clNone) page = space->Background();
+  std::vector<const TSynHighlighterAttributes*> styles;
+  std::vector<const TSynCustomHighlighter*> seen;
+  CollectStyles(h, styles, seen);
+  std::string head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  AppendHtmlEscaped(head, DisplayUtf8(title));
+  head += "</title>\n<style>\n";
+  for (const TSynHighlighterAttributes* style : styles) {
+    const int cls = AddClass(style);
+    if (cls >= 0) head += ".s" + std::to_string(cls) + "{" + CssOf(*style) + "}\n";
+  }
+  head += "</style>\n</head>\n<body style=\"margin:0;background:" + CssColor(page) +
+          "\">\n<pre style=\"font-family:'Courier New',monospace;margin:0;padding:4px;"
+          "color:#000000;background:" +
+          CssColor(page) + "\">";
+  m_buffer.resize(std::max(kBufferSize, head.size()));
+  m_put = m_buffer.data();
+  m_end = m_buffer.data() + m_buffer.size();
+  Put(head);
 }
 
 void THtmlTokenSink::LineBegin(int, TLineState, std::string_view text) {
@@ -195,11 +236,23 @@ void THtmlTokenSink::LineBegin(int, TLineState, std::string_view text) {
   m_unitsReady = false;  // worked out at the line's first non-ASCII byte
 }
 
-void THtmlTokenSink::Grow(size_t n) {
-  const size_t used = static_cast<size_t>(m_put - m_out.data());
-  m_out.resize(std::max(m_out.size() * 2, used + n + 4096));
-  m_put = m_out.data() + used;
-  m_end = m_out.data() + m_out.size();
+void THtmlTokenSink::Flush(size_t room) {
+  m_write(std::string_view(m_buffer.data(), static_cast<size_t>(m_put - m_buffer.data())));
+  if (room > m_buffer.size()) m_buffer.resize(room);
+  m_put = m_buffer.data();
+  m_end = m_buffer.data() + m_buffer.size();
+}
+
+int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
+  for (const auto& [known, number] : m_classes)
+    if (known == style) return number;
+  int cls = -1;
+  if (!CssOf(*style).empty()) {
+    cls = static_cast<int>(m_classOpen.size());
+    m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
+  }
+  m_classes.emplace_back(style, cls);
+  return cls;
 }
 
 int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
@@ -210,22 +263,12 @@ int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
   for (const auto& [known, number] : m_classes)
     if (known == style) cls = number;
   if (cls == -2) {
-    std::string css;
-    if (style->Foreground() != clNone) css += "color:" + CssColor(style->Foreground()) + ";";
-    if (style->Background() != clNone) css += "background:" + CssColor(style->Background()) + ";";
-    if (style->Style() & fsBold) css += "font-weight:bold;";
-    if (style->Style() & fsItalic) css += "font-style:italic;";
-    if (style->Style() & (fsUnderline | fsStrikeOut)) {
-      css += "text-decoration:";
-      if (style->Style() & fsUnderline) css += " underline";
-      if (style->Style() & fsStrikeOut) css += " line-through";
-      css += ";";
-    }
+    // A style no highlighter listed: drawn with a span of its own look.
+    const std::string css = CssOf(*style);
     cls = -1;
     if (!css.empty()) {
-      cls = static_cast<int>(m_classRules.size());
-      m_classRules.push_back(std::move(css));
-      m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
+      cls = static_cast<int>(m_classOpen.size());
+      m_classOpen.push_back("<span style=\"" + css + "\">");
     }
     m_classes.emplace_back(style, cls);
   }
@@ -319,13 +362,9 @@ void THtmlTokenSink::LineEnd(TLineState) {
 }
 
 void THtmlTokenSink::Finish() {
-  m_out.resize(static_cast<size_t>(m_put - m_out.data()));
-  m_out += "</pre>\n</body>\n</html>\n";
-  std::string sheet = "<style>\n";
-  for (size_t i = 0; i < m_classRules.size(); ++i)
-    sheet += ".s" + std::to_string(i) + "{" + m_classRules[i] + "}\n";
-  sheet += "</style>\n";
-  m_out.insert(m_styleSheetPlace, sheet);
+  Reserve(64);
+  Put("</pre>\n</body>\n</html>\n");
+  Flush(0);
 }
 
 std::string DumpJson(TSynCustomHighlighter* h, const TTextLines& lines) {
@@ -335,11 +374,9 @@ std::string DumpJson(TSynCustomHighlighter* h, const TTextLines& lines) {
   return out;
 }
 
-void ExportHtmlTo(std::string& out, TSynCustomHighlighter* h, const TTextLines& lines,
+void ExportHtmlTo(const THtmlWriter& write, TSynCustomHighlighter* h, const TTextLines& lines,
                   const std::string& title) {
-  out.clear();
-  out.reserve(lines.Bytes() * 3 + 4096);
-  THtmlTokenSink sink(out, h, title);
+  THtmlTokenSink sink(write, h, title);
   ScanLines(h, lines, sink, true);
   sink.Finish();
 }
@@ -347,6 +384,6 @@ void ExportHtmlTo(std::string& out, TSynCustomHighlighter* h, const TTextLines& 
 std::string ExportHtml(TSynCustomHighlighter* h, const TTextLines& lines,
                        const std::string& title) {
   std::string out;
-  ExportHtmlTo(out, h, lines, title);
+  ExportHtmlTo([&out](std::string_view piece) { out.append(piece); }, h, lines, title);
   return out;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,10 +61,15 @@ class TJsonTokenSink : public TTokenSink {
   std::string m_tokens;  // the line's tokens, written after its end state
 };
 
-// A standalone HTML page: each token a span in its style's colours.
+// Where a page goes, piece by piece.
+using THtmlWriter = std::function<void(std::string_view)>;
+
+// A standalone HTML page: each token a span in its style's colours. The page is written in
+// pieces through a buffer of bounded size, so a big file never needs its page in memory.
 class THtmlTokenSink : public TTokenSink {
  public:
-  THtmlTokenSink(std::string& out, const TSynCustomHighlighter* highlighter, std::string title);
+  THtmlTokenSink(THtmlWriter write, const TSynCustomHighlighter* highlighter,
+                 const std::string& title);
   void LineBegin(int line, TLineState start, std::string_view text) override;
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
@@ -71,27 +77,28 @@ class THtmlTokenSink : public TTokenSink {
   void Finish();
 
  private:
-  std::string& m_out;
-  TColor m_pageBackground;
+  static constexpr size_t kBufferSize = 1 << 20;
   int ClassOf(const TSynHighlighterAttributes* style);
+  int AddClass(const TSynHighlighterAttributes* style);
   void Reserve(size_t n) {
-    if (static_cast<size_t>(m_end - m_put) < n) Grow(n);
+    if (static_cast<size_t>(m_end - m_put) < n) Flush(n);
   }
-  void Grow(size_t n);
+  void Flush(size_t room);
   void Put(std::string_view s) {
     std::memcpy(m_put, s.data(), s.size());
     m_put += s.size();
   }
   void AppendShown(std::string_view bytes, size_t from);
 
-  std::string_view m_line;
-  bool m_unitsReady = false;
+  THtmlWriter m_write;
+  std::string m_buffer;
   char* m_put = nullptr;
   char* m_end = nullptr;
+  std::string_view m_line;
+  bool m_unitsReady = false;
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
-  // One CSS class per style met; -1 for a style that draws like plain text.
+  // One CSS class per style; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
-  std::vector<std::string> m_classRules;
   std::vector<std::string> m_classOpen;  // the span tag of each class
   // A small cache in front of m_classes, indexed by the style's address.
   struct TCached {
@@ -100,13 +107,12 @@ class THtmlTokenSink : public TTokenSink {
   };
   std::array<TCached, 64> m_classCache{};
   int m_openClass = -1;
-  size_t m_styleSheetPlace = 0;
 };
 
 std::string DumpJson(TSynCustomHighlighter* highlighter, const TTextLines& lines);
-// Writes the page into `out` (cleared first; its capacity is reused).
-void ExportHtmlTo(std::string& out, TSynCustomHighlighter* highlighter, const TTextLines& lines,
-                  const std::string& title);
+// Writes the page through `write`, piece by piece.
+void ExportHtmlTo(const THtmlWriter& write, TSynCustomHighlighter* highlighter,
+                  const TTextLines& lines, const std::string& title);
 std::string ExportHtml(TSynCustomHighlighter* highlighter, const TTextLines& lines,
                        const std::string& title);
 

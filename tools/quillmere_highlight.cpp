@@ -36,6 +36,16 @@ int UsageError(const std::string& message) {
 }
 
 bool ReadAll(std::FILE* f, std::string& data) {
+  // Files are read in one piece when their size is known, standard input in chunks.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    std::rewind(f);
+    if (size > 0) {
+      data.resize(static_cast<size_t>(size));
+      const size_t got = std::fread(data.data(), 1, data.size(), f);
+      data.resize(got);
+    }
+  }
   char buf[1 << 16];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
@@ -125,10 +135,16 @@ int main(int argc, char** argv) {
     }
 
     const TTextLines lines(std::move(data));
-    const std::string out = format == "html"
-                                ? ExportHtml(h, lines, haveFile ? file : "standard input")
-                                : DumpJson(h, lines);
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    bool written = true;
+    auto write = [&written](std::string_view piece) {
+      if (written && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+        written = false;
+    };
+    if (format == "html")
+      ExportHtmlTo(write, h, lines, haveFile ? file : "standard input");
+    else
+      write(DumpJson(h, lines));
+    if (!written || std::fflush(stdout) != 0) {
       std::cerr << "quillmere-highlight: standard output: " << std::strerror(errno) << "\n";
       return 1;
     }
