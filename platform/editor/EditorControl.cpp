@@ -426,6 +426,25 @@ void TEditorControl::EnsureCursorPosVisible() {
     SetLeftChar(column - columns + 1);
 }
 
+QRect TEditorControl::CharRect(TBufferCoord coord) const {
+  TEditPoint point = PointOf(coord);
+  // Past the line's end the cell is there even when the caret could not stand in it.
+  const std::string_view text = m_model->Line(point.at.line);
+  int beyond = 0;
+  TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
+  point.beyond = beyond;
+  const int row = point.at.line.Value() - verticalScrollBar()->value();
+  const int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  const qreal left = TextLeft() + column * m_fonts->CellWidth();
+  const int x = static_cast<int>(std::ceil(left));
+  const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
+  return QRect(x, row * m_fonts->LineHeight(), std::max(1, right - x), m_fonts->LineHeight());
+}
+
+TBufferCoord TEditorControl::CoordAt(QPoint position) const {
+  return CoordOf(PointAt(position));
+}
+
 // ---- Commands ----
 
 bool TEditorControl::CanUndo() const {

@@ -176,6 +176,11 @@ class TEditorControl : public QAbstractScrollArea {
   int TopLine() const;  // from 1
   void SetTopLine(int line);
   void EnsureCursorPosVisible();
+  // The cell of the character at `coord` (past the line's end: where it would stand), in
+  // the viewport's coordinates.
+  QRect CharRect(TBufferCoord coord) const;
+  // The caret place nearest to a point of the viewport, clamped to the text.
+  TBufferCoord CoordAt(QPoint position) const;
 
   // ---- Commands ----
   bool CanUndo() const;
