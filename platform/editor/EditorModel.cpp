@@ -53,7 +53,7 @@ class TEditorModel::THighlighterLink : public TComponent {
 
 struct TEditorModel::TStatusSnapshot {
   TEditPoint caret, anchor, active;
-  bool modified, insertMode, readOnly;
+  bool selAvail, modified, insertMode, readOnly;
   TSelectionMode mode;
   TEditorOptions options;
 };
@@ -84,7 +84,7 @@ void TEditorModel::StartScope() {
 
 void TEditorModel::TakeSnapshot() {
   m_snapshot = std::make_unique<TStatusSnapshot>(
-      TStatusSnapshot{m_caret, m_anchor, m_active, m_modified, m_insertMode, m_readOnly,
+      TStatusSnapshot{m_caret, m_anchor, m_active, SelAvail(), m_modified, m_insertMode, m_readOnly,
                       m_selectionMode, m_options});
 }
 
@@ -172,7 +172,10 @@ void TEditorModel::FinishScope(bool final) {
   if (m_caret.at.byte != s.caret.at.byte || m_caret.beyond != s.caret.beyond ||
       m_caret.at.line != s.caret.at.line)
     changes |= scCaretX;
-  if (m_anchor != s.anchor || m_active != s.active) changes |= scSelection;
+  // An empty selection that moves with the caret is no change of the selection.
+  const bool selAvail = SelAvail();
+  if (selAvail != s.selAvail || (selAvail && (m_anchor != s.anchor || m_active != s.active)))
+    changes |= scSelection;
   if (m_modified != s.modified) changes |= scModified;
   if (m_insertMode != s.insertMode) changes |= scInsertMode;
   if (m_readOnly != s.readOnly) changes |= scReadOnly;

@@ -1,0 +1,130 @@
+// The search operation: where it starts, that it never wraps, every option, and what each
+// answer of the replace-text handler does. Rows use the notation of EditorMarks.h.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/editor/EditorModel.h"
+#include "tests/platform/EditorMarks.h"
+
+namespace {
+
+constexpr TReplaceAction kYes = TReplaceAction::raReplace;
+constexpr TReplaceAction kNo = TReplaceAction::raSkip;
+constexpr TReplaceAction kCancel = TReplaceAction::raCancel;
+constexpr TReplaceAction kAll = TReplaceAction::raReplaceAll;
+
+struct TRow {
+  const char* input;
+  const char* search;
+  const char* replacement;
+  TSearchOptions options;
+  int found;
+  const char* expected;
+  std::vector<TReplaceAction> answers = {};
+};
+
+TEST(EditorSearch, FindsReplacesAndAsks) {
+  const TSearchOptions replace = soReplace;
+  const TSearchOptions all = soReplace | soReplaceAll;
+  const TSearchOptions ask = soReplace | soPrompt;
+  const TRow rows[] = {
+      {"|ab ab", "ab", "", 0, 1, "^ab| ab"},
+      {"ab| ab", "ab", "", 0, 1, "ab ^ab|"},
+      {"ab ab|", "ab", "", 0, 0, "ab ab|"},
+      {"ab ab|", "ab", "", soBackwards, 1, "ab |ab^"},
+      {"ab |ab", "ab", "", soBackwards, 1, "|ab^ ab"},
+      {"|ab", "ab", "", soBackwards, 0, "|ab"},
+      {"|Ab ab", "ab", "", soMatchCase, 1, "Ab ^ab|"},
+      {"|Ab ab", "aB", "", 0, 1, "^Ab| ab"},
+      {"|abc ab", "ab", "", soWholeWord, 1, "abc ^ab|"},
+      {"|x.ab", "ab", "", soWholeWord, 1, "x.^ab|"},
+      {"|_ab", "ab", "", soWholeWord, 0, "|_ab"},
+      {"|a.b a.bc", ".b", "", soWholeWord, 1, "a^.b| a.bc"},
+      {"a^b ab| ab", "ab", "", soSelectionOnly, 1, "ab ^ab| ab"},
+      {"|a\nxab", "ab", "", 0, 1, "a\nx^ab|"},
+      {"|\xE2\x82\xAC", "\x82", "", 0, 0, "|\xE2\x82\xAC"},
+      {"|a\nb", "a\r\nb", "", 0, 0, "|a\nb"},
+      {"|ab", "", "", 0, 0, "|ab"},
+      {"|ab ab", "ab", "X", replace, 1, "X| ab"},
+      {"ab |ab ab", "ab", "X", all, 2, "ab X X|"},
+      {"ab ab| ab", "ab", "X", all | soBackwards, 2, "|X X ab"},
+      {"ab ^ab ab| ab", "ab", "X", all | soSelectionOnly, 2, "ab X X| ab"},
+      {"|ab-ab", "ab", "", all, 2, "-|"},
+      {"|a-a", "a", "x\r\ny", all, 2, "x\ny-x\ny|"},
+      {"|aaa", "aa", "b", all, 1, "b|a"},
+      {"|ab ab ab", "ab", "X", ask, 1, "X| ab ab", {kYes}},
+      {"|ab ab ab", "ab", "X", ask, 1, "^ab| ab ab", {kNo}},
+      {"|ab ab ab", "ab", "X", ask, 1, "^ab| ab ab", {kCancel}},
+      {"|ab ab ab", "ab", "X", ask, 3, "X X X|", {kAll}},
+      {"|ab ab ab", "ab", "X", ask | soReplaceAll, 3, "ab X ^ab|", {kNo, kYes, kCancel}},
+      {"|ab ab ab", "ab", "X", ask | soReplaceAll, 3, "X X X|", {kYes, kAll}},
+      {"ab ab ab|", "ab", "X", ask | soBackwards, 1, "ab ab |X", {kYes}},
+  };
+  for (const TRow& row : rows) {
+    TEditorModel m;
+    marks::Set(m, row.input);
+    size_t asked = 0;
+    m.SetOnReplaceText([&](const std::string& search, const std::string& replacement, int, int) {
+      EXPECT_EQ(search, row.search);
+      EXPECT_EQ(replacement, row.replacement);
+      return asked < row.answers.size() ? row.answers[asked++] : kCancel;
+    });
+    const std::string name = std::string(row.input) + " / " + row.search;
+    EXPECT_EQ(m.SearchReplace(row.search, row.replacement, row.options), row.found) << name;
+    EXPECT_EQ(marks::Marked(m), row.expected) << name;
+    EXPECT_EQ(asked, row.answers.size()) << name << ": questions asked";
+  }
+}
+
+TEST(EditorSearch, TheQuestionShowsTheOccurrenceAndItsPlace) {
+  TEditorModel m;
+  marks::Set(m,
+             "|x\n\xC3\xA9"
+             "ab");
+  std::vector<int> place;
+  std::string selected;
+  m.SetOnReplaceText([&](const std::string&, const std::string&, int line, int column) {
+    place = {line, column};
+    selected = m.SelText();
+    return kNo;
+  });
+  m.SearchReplace("ab", "X", soReplace | soPrompt);
+  EXPECT_EQ(place, (std::vector<int>{2, 2}));
+  EXPECT_EQ(selected, "ab");
+}
+
+TEST(EditorSearch, OneCommandIsOneUndoStep) {
+  struct Case {
+    TSearchOptions options;
+    std::vector<TReplaceAction> answers;
+  };
+  const Case cases[] = {
+      {soReplace | soReplaceAll, {}},
+      {soReplace | soReplaceAll | soPrompt, {kYes, kNo, kYes}},
+      {soReplace | soPrompt, {kAll}},
+  };
+  for (const Case& c : cases) {
+    TEditorModel m;
+    marks::Set(m, "|ab\nab ab");
+    size_t asked = 0;
+    m.SetOnReplaceText([&](const std::string&, const std::string&, int, int) {
+      return asked < c.answers.size() ? c.answers[asked++] : kCancel;
+    });
+    m.SearchReplace("ab", "XYZ", c.options);
+    ASSERT_NE(marks::Marked(m), "|ab\nab ab");
+    m.Undo();
+    EXPECT_EQ(marks::Marked(m), "|ab\nab ab");
+    EXPECT_FALSE(m.CanUndo());
+  }
+}
+
+TEST(EditorSearch, ReadOnlyFindsButDoesNotReplace) {
+  TEditorModel m;
+  marks::Set(m, "|ab ab");
+  m.SetReadOnly(true);
+  EXPECT_EQ(m.SearchReplace("ab", "X", soReplace), 1);
+  EXPECT_EQ(marks::Marked(m), "^ab| ab");
+}
+
+}  // namespace

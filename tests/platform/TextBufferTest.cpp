@@ -1,0 +1,112 @@
+// The text store against a plain string: random edits, single and many at once, with block
+// sizes small enough to force every split and merge, checking the invariants every step.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/editor/TextBuffer.h"
+
+namespace {
+
+std::vector<std::string> SplitLf(const std::string& text) {
+  std::vector<std::string> lines{""};
+  for (char c : text) {
+    if (c == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += c;
+  }
+  return lines;
+}
+
+void ExpectSame(const TTextBuffer& buffer, const std::string& text, const std::string& where) {
+  ASSERT_NO_THROW(buffer.Check()) << where;
+  ASSERT_EQ(buffer.Size(), static_cast<std::int64_t>(text.size())) << where;
+  ASSERT_EQ(buffer.Substring(0, buffer.Size()), text) << where;
+  const std::vector<std::string> lines = SplitLf(text);
+  ASSERT_EQ(buffer.LineCount(), static_cast<int>(lines.size())) << where;
+  std::int64_t start = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const TLineIndex line(static_cast<int>(k));
+    ASSERT_EQ(buffer.Line(line), lines[k]) << where << " line " << k;
+    ASSERT_EQ(buffer.LineStart(line), start) << where << " line " << k;
+    ASSERT_EQ(buffer.CoordOf(start + static_cast<std::int64_t>(lines[k].size())).line, line)
+        << where;
+    start += static_cast<std::int64_t>(lines[k].size()) + 1;
+  }
+}
+
+class TextBufferRandom : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(TextBufferRandom, EditsMatchAPlainString) {
+  std::mt19937 rng(20240611u + static_cast<unsigned>(GetParam()));
+  auto below = [&](std::int64_t n) {
+    return n <= 0 ? 0 : static_cast<std::int64_t>(rng() % static_cast<unsigned>(n));
+  };
+  const std::string pieces[] = {"", "a", "\n", "xy\nz", "\n\n", "long line without a break", "q\n"};
+  TTextBuffer buffer(GetParam());
+  std::string text = "start\nof the\ntext";
+  buffer.Assign(text);
+  ExpectSame(buffer, text, "assign");
+  for (int step = 0; step < 1500; ++step) {
+    const std::string where = "step " + std::to_string(step);
+    if (step % 5 == 4) {
+      // Several edits at once, as Replace All and its undo give them.
+      std::vector<TTextBuffer::TEdit> edits;
+      std::vector<std::string> texts;
+      texts.reserve(8);
+      std::int64_t at = below(4);
+      while (at <= static_cast<std::int64_t>(text.size()) && edits.size() < 8) {
+        const std::int64_t length =
+            std::min<std::int64_t>(below(4), static_cast<std::int64_t>(text.size()) - at);
+        texts.push_back(pieces[below(7)]);
+        edits.push_back({at, length, texts.back()});
+        at += length + below(12);
+      }
+      for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+        text.replace(static_cast<size_t>(e->offset), static_cast<size_t>(e->length), e->text);
+      buffer.Replace(edits);
+    } else {
+      const std::int64_t at = below(static_cast<std::int64_t>(text.size()) + 1);
+      const std::int64_t length =
+          below(std::min<std::int64_t>(static_cast<std::int64_t>(text.size()) - at, 30) + 1);
+      const std::string& piece = pieces[below(7)];
+      text.replace(static_cast<size_t>(at), static_cast<size_t>(length), piece);
+      buffer.Replace(at, length, piece);
+    }
+    ExpectSame(buffer, text, where);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, TextBufferRandom, ::testing::Values(1, 2, 7, 64, 65536));
+
+TEST(TextBuffer, AppendingPiecesCutsBlocksAtLineEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"nothing", {}},
+      {"break at a piece end", {"ab\n", "cd"}},
+      {"line across pieces", {"ab", "cd", "e\nf"}},
+      {"empty last line", {"ab\n"}},
+      {"many short lines", {"a\nb\nc\nd\ne\nf\ng\n", "h"}},
+  };
+  for (const Case& c : cases) {
+    for (size_t blockSize : {1u, 3u, 64u}) {
+      TTextBuffer buffer(blockSize);
+      buffer.StartAppend();
+      std::string text;
+      for (const std::string& p : c.pieces) {
+        buffer.AppendText(p);
+        text += p;
+      }
+      buffer.FinishAppend();
+      ExpectSame(buffer, text, std::string(c.name) + " / block " + std::to_string(blockSize));
+    }
+  }
+}
+
+}  // namespace

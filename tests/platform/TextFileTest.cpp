@@ -1,0 +1,196 @@
+// Loading and saving: which break a file is written back with, that every other byte
+// survives, and that a failed save leaves the old file as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/editor/EditorModel.h"
+#include "platform/editor/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lines(const TEditorModel& m) {
+  std::string out;
+  for (int k = 0; k < m.LineCount(); ++k) out += "[" + m.LineString(k) + "]";
+  return out;
+}
+
+const char* BreakName(TLineBreak b) {
+  return b == TLineBreak::lbLF ? "LF" : b == TLineBreak::lbCR ? "CR" : "CRLF";
+}
+
+TEST(TextFile, LoadSplitsAtEveryBreakAndSaveWritesTheFilesOwnStyle) {
+  struct Case {
+    std::string bytes;
+    std::string lines;
+    const char* style;
+    std::string saved;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"a\r\nb\r\n", "[a][b]", "CRLF", "a\r\nb\r\n"},
+      {"a\nb\n", "[a][b]", "LF", "a\nb\n"},
+      {"a\rb\r", "[a][b]", "CR", "a\rb\r"},
+      {"a\nb", "[a][b]", "LF", "a\nb\n"},
+      {"abc", "[abc]", "CRLF", "abc\r\n"},
+      {"", "", "CRLF", ""},
+      {"\n", "[]", "LF", "\n"},
+      {"\r\n\r\n", "[][]", "CRLF", "\r\n\r\n"},
+      {"a\r\nb\nc", "[a][b][c]", "CRLF", "a\r\nb\r\nc\r\n"},
+      {"a\r\r\nb", "[a][][b]", "CRLF", "a\r\n\r\nb\r\n"},
+      {"a\n\rb", "[a][][b]", "CRLF", "a\r\n\r\nb\r\n"},
+      {"a\0b\nc\xff\xfe\x80\n"s, "[a\0b][c\xff\xfe\x80]"s, "LF", "a\0b\nc\xff\xfe\x80\n"s},
+  };
+  for (const Case& c : cases) {
+    TEditorModel m;
+    m.LoadFromBytes(c.bytes);
+    const std::string name = "input " + ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(Lines(m), c.lines) << name;
+    EXPECT_STREQ(BreakName(m.LineBreak()), c.style) << name;
+    EXPECT_EQ(m.SaveToBytes(), c.saved) << name;
+  }
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "qm-textfile-XXXXXX").string();
+    m_path = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(m_path); }
+  fs::path operator/(const std::string& name) const { return m_path / name; }
+  const fs::path& Path() const { return m_path; }
+  int Entries() const {
+    return static_cast<int>(std::distance(fs::directory_iterator(m_path), {}));
+  }
+
+ private:
+  fs::path m_path;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(TextFile, ACrLfAcrossTheReadChunkStaysOneBreak) {
+  TempDir dir;
+  // The loader reads 4 MB at a time: put the CR last in the first read.
+  const std::string first(4 * 1024 * 1024 - 1, 'x');
+  WriteFile(dir / "f.txt", first + "\r\nsecond\r\n");
+  TEditorModel m;
+  m.LoadFromFile((dir / "f.txt").string());
+  ASSERT_EQ(m.LineCount(), 2);
+  EXPECT_EQ(m.LineLength(TLineIndex(0)), static_cast<int>(first.size()));
+  EXPECT_EQ(m.LineString(1), "second");
+  EXPECT_EQ(m.LineBreak(), TLineBreak::lbCRLF);
+}
+
+TEST(TextFile, SaveReplacesTheFileAndKeepsItsPermissions) {
+  TempDir dir;
+  const fs::path file = dir / "page.html";
+  WriteFile(file, "old\n");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  TEditorModel m;
+  m.LoadFromFile(file.string());
+  m.SetText("new\r\ntext");
+  m.SaveToFile(file.string());
+  EXPECT_EQ(ReadFile(file), "new\ntext\n");
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_FALSE(m.Modified());
+  EXPECT_EQ(dir.Entries(), 1) << "no temporary file is left";
+}
+
+TEST(TextFile, SaveThroughALinkWritesTheFileItNames) {
+  TempDir dir;
+  WriteFile(dir / "real.txt", "old\n");
+  fs::create_symlink(dir / "real.txt", dir / "link.txt");
+  TEditorModel m;
+  m.SetText("new");
+  m.SaveToFile((dir / "link.txt").string());
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadFile(dir / "real.txt"), "new\r\n");
+}
+
+TEST(TextFile, FailuresNameThePathAndTheSystemsReason) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool save;
+    const char* reason;
+  };
+  fs::create_directory(dir / "folder");
+  WriteFile(dir / "folder" / "inside.txt", "kept\n");
+  const Case cases[] = {
+      {"load a missing file", dir / "missing.txt", false, "No such file or directory"},
+      {"load a folder", dir / "folder", false, "Is a directory"},
+      {"save into a missing folder", dir / "none" / "x.txt", true, "No such file or directory"},
+      {"save over a folder", dir / "folder", true, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    TEditorModel m;
+    m.SetText("text");
+    try {
+      if (c.save)
+        m.SaveToFile(c.path.string());
+      else
+        m.LoadFromFile(c.path.string());
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const ETextFileError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.path.string()), std::string::npos) << c.name << ": " << what;
+      EXPECT_NE(what.find(c.reason), std::string::npos) << c.name << ": " << what;
+      EXPECT_EQ(e.Path(), c.path.string()) << c.name;
+    }
+    EXPECT_EQ(m.Text(), "text\r\n") << c.name << ": the text stays";
+    EXPECT_EQ(m.Modified(), true) << c.name;
+  }
+  EXPECT_EQ(ReadFile(dir / "folder" / "inside.txt"), "kept\n");
+}
+
+TEST(TextFile, AWriteThatFailsHalfwayLeavesTheOldFileUntouched) {
+  TempDir dir;
+  const fs::path file = dir / "big.txt";
+  WriteFile(file, "the old text\n");
+  TEditorModel m;
+  m.SetText(std::string(256 * 1024, 'y'));
+  // The system refuses to let a file grow past 64 KB, as a full disk would.
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 64 * 1024;
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string what;
+  try {
+    m.SaveToFile(file.string());
+  } catch (const ETextFileError& e) {
+    what = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(what.find("File too large"), std::string::npos) << what;
+  EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+  EXPECT_EQ(ReadFile(file), "the old text\n");
+  EXPECT_EQ(dir.Entries(), 1) << "the temporary file is removed";
+  EXPECT_TRUE(m.Modified());
+}
+
+}  // namespace
