@@ -27,6 +27,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/EditorTokenCache.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_model(std::make_unique<TEditorModel>()),
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
+      m_tokenCache(std::make_unique<TEditorTokenCache>()),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
   m_bookmarks.fill(-1);
@@ -232,6 +234,8 @@ TSynCustomHighlighter* TEditorControl::Highlighter() const {
 }
 
 void TEditorControl::HighlighterChanged() {
+  // Kept tokens point at the styles of the highlighter that was attached.
+  m_tokenCache->Clear();
   MeasureCell();
 }
 
@@ -409,6 +413,17 @@ int TEditorControl::VisibleColumns() const {
   return std::max(1, static_cast<int>(std::ceil(width / m_fonts->CellWidth())));
 }
 
+int TEditorControl::CaretDisplayColumn() const {
+  // Asked several times per keystroke; on a line of megabytes each answer is a walk.
+  const TEditPoint caret = m_model->Caret();
+  if (m_caretColumn.revision != m_model->Revision() || m_caretColumn.caret != caret ||
+      m_caretColumn.tabWidth != m_model->TabWidth()) {
+    m_caretColumn = {m_model->Revision(), caret, m_model->TabWidth(),
+                     m_model->DisplayColumnOf(caret).Value()};
+  }
+  return m_caretColumn.column;
+}
+
 void TEditorControl::EnsureCursorPosVisible() {
   const int line = m_model->Caret().at.line.Value();
   const int top = verticalScrollBar()->value();
@@ -417,7 +432,7 @@ void TEditorControl::EnsureCursorPosVisible() {
     verticalScrollBar()->setValue(line);
   else if (line >= top + lines)
     verticalScrollBar()->setValue(line - lines + 1);
-  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value();
+  const int column = CaretDisplayColumn();
   // The last column may be cut by the edge; the caret must stand fully inside.
   const int columns = std::max(1, VisibleColumns() - 1);
   if (column < LeftChar())
@@ -576,7 +591,7 @@ void TEditorControl::UpdateScrollBars() {
   vertical->setPageStep(window);
   vertical->setRange(0, Options() & eoScrollPastEof ? lines - 1 : std::max(0, lines - window));
   const int columns = std::max(1, VisibleColumns() - 1);
-  int widest = std::max(m_maxWidth + 1, m_model->DisplayColumnOf(m_model->Caret()).Value() + 1);
+  int widest = std::max(m_maxWidth + 1, CaretDisplayColumn() + 1);
   if (Options() & eoScrollPastEol) widest = std::max(widest, kPastEolColumns);
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setPageStep(columns);
@@ -608,7 +623,7 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
 
 QRect TEditorControl::CaretRect() const {
   const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
-  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value() - LeftChar();
+  const int column = CaretDisplayColumn() - LeftChar();
   const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
   const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
   return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
@@ -642,7 +657,7 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
-  TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette());
+  TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());

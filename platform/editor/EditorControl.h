@@ -30,6 +30,7 @@ class TSynCustomHighlighter;
 class TEditorModel;
 class TEditorFontSet;
 class TEditorMouse;
+class TEditorTokenCache;
 
 // Status changes the view adds to the model's: the view scrolled.
 inline constexpr TStatusChanges scTopLine = 1u << 16;
@@ -251,6 +252,7 @@ class TEditorControl : public QAbstractScrollArea {
   // The caret or selection point shown at a place of the viewport, clamped to the text.
   TEditPoint PointAt(QPoint position) const;
   QRect CaretRect() const;
+  int CaretDisplayColumn() const;
   bool InSelection(TEditPoint point) const;
   TBufferCoord CoordOf(TEditPoint point) const;
   TEditPoint PointOf(TBufferCoord coord) const;
@@ -260,6 +262,7 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorModel> m_model;
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
+  std::unique_ptr<TEditorTokenCache> m_tokenCache;
   QTimer* m_scanTimer = nullptr;
   QTimer* m_blinkTimer = nullptr;
   bool m_caretShown = true;
@@ -267,6 +270,13 @@ class TEditorControl : public QAbstractScrollArea {
   // Widest line seen, in columns: painted lines and edited ones, for the horizontal range.
   int m_maxWidth = 0;
   QString m_preedit;
+  struct TCaretColumn {
+    std::uint64_t revision = ~std::uint64_t{0};
+    TEditPoint caret;
+    int tabWidth = 0;
+    int column = 0;
+  };
+  mutable TCaretColumn m_caretColumn;
   std::array<int, 10> m_bookmarks;
 
   QColor m_color = Qt::white;
