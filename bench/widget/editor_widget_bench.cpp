@@ -186,8 +186,30 @@ TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlig
     editor = ScreenEditor();
     editor->LoadFromFile(path);
     editor->SetHighlighter(highlighter);
+    // As after the user has looked at the file for a moment: the idle slices have finished
+    // the line states below the view.
+    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
   }
   return *editor;
+}
+
+// From the file's first painted screen until idle time has scanned every line state: the
+// background work the user never waits for, but which must end.
+void BM_IdleScanToComplete(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.ResumeTiming();
+    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -216,6 +238,22 @@ void BM_KeystrokeLine1(benchmark::State& state) {
       Key(editor, Qt::Key_Backspace);
     type = !type;
     Paint(editor);
+  }
+}
+
+// The keystroke alone: the edit, the line states and the status, without the repaint.
+void BM_KeystrokeLine1NoPaint(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  editor.SetCaretXY({23, 1});
+  editor.SetTopLine(1);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
   }
 }
 
@@ -315,10 +353,16 @@ void Register() {
   benchmark::RegisterBenchmark("BM_LoadToFirstPaint", BM_LoadToFirstPaint)
       ->Apply(SizeArgs)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
+      ->Apply(SizeArgs)
+      ->Iterations(2);
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_KeystrokeLine1", BM_KeystrokeLine1)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeLine1NoPaint", BM_KeystrokeLine1NoPaint)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
   for (auto* b :
