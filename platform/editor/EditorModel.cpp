@@ -202,6 +202,8 @@ void TEditorModel::RestoreSelectionState(const TSelectionState& state) {
 
 void TEditorModel::BeginUndoBlock() {
   if (m_scopeDepth++ == 0) StartScope();
+  // The block is a step of its own, not the end of a typing run.
+  m_undo.CloseRun();
 }
 
 void TEditorModel::EndUndoBlock() {

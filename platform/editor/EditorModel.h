@@ -28,6 +28,8 @@
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
 
+struct TTextFileInfo;
+
 // Caret moves the keyboard makes; with `select` they extend the selection instead.
 enum class TCaretMove {
   cmCharLeft,
@@ -136,7 +138,10 @@ class TEditorModel {
   TSelectionMode SelectionMode() const { return m_selectionMode; }
   void SetSelectionMode(TSelectionMode mode);
 
-  // Positions of the selection's first character and of the one after its last.
+  // Positions of the selection's first character and of the one after its last (both the
+  // caret's position when nothing is selected). A line selection runs from its first line's
+  // start to after the break of its last line; a column selection from the top left to the
+  // bottom right corner.
   std::int64_t SelStart() const;
   std::int64_t SelEnd() const;
   // An empty selection at the position, with the caret there.
@@ -187,6 +192,8 @@ class TEditorModel {
 
   // ---- State and options
 
+  // Set by every edit, cleared by SetModified(false) and saving; undo and redo clear it
+  // again when they bring back the text that was saved.
   bool Modified() const { return m_modified; }
   void SetModified(bool value);
   bool InsertMode() const { return m_insertMode; }
@@ -222,7 +229,9 @@ class TEditorModel {
   // the first one, soReplaceAll every further one too, as one undo step; soPrompt asks the
   // replace-text handler first (without a handler every occurrence is replaced). After a
   // replacement the caret stands after the new text (before it, backwards), nothing
-  // selected. Returns the occurrences found, skipped ones included.
+  // selected. Returns the occurrences found, skipped ones included. A column selection is
+  // searched from its top left to its bottom right corner as one stretch; matches never
+  // span a line break.
   int SearchReplace(std::string_view search, std::string_view replacement, TSearchOptions options);
   void SetOnReplaceText(TReplaceTextHandler handler) { m_onReplaceText = std::move(handler); }
 
@@ -289,7 +298,7 @@ class TEditorModel {
   void DeleteRanges(const std::vector<TFlatRange>& ranges, TUndoRun run);
   std::int64_t ClearSelectionText(TUndoRun run);
   void InsertAtCaret(std::string_view lfText, TUndoRun run);
-  void ResetAfterLoad(const struct TTextFileInfo& info, int oldLines);
+  void ResetAfterLoad(const TTextFileInfo& info, int oldLines);
   TSelectionState SelectionState() const;
   void RestoreSelectionState(const TSelectionState& state);
   void RevertOrApply(bool undo);

@@ -11,7 +11,7 @@ void TLineStateCache::SetHighlighter(TSynCustomHighlighter* highlighter) {
 void TLineStateCache::FullRescan() {
   const int n = m_source.LineCount();
   m_starts.assign(static_cast<size_t>(n), kUnscanned);
-  m_mustReach = -1;
+  m_untrusted.clear();
   if (!m_highlighter || n == 0) {
     std::fill(m_starts.begin(), m_starts.end(), 0);
     m_validThrough = n - 1;
@@ -19,11 +19,11 @@ void TLineStateCache::FullRescan() {
   }
   m_highlighter->ResetLineState();
   if (m_budget != kUnbounded) {
-    // Line 0 gets the initial state; everything below must be scanned before it counts.
+    // Line 0 gets the initial state; everything below waits for its scan.
     m_starts[0] = m_highlighter->SaveLineState();
     m_validThrough = 0;
-    m_mustReach = n - 1;
-    Scan(m_budget);
+    Distrust(1, n - 1);
+    Scan(m_budget, false);
     return;
   }
   for (int k = 0; k < n; ++k) {
@@ -34,16 +34,62 @@ void TLineStateCache::FullRescan() {
   m_validThrough = n - 1;
 }
 
-void TLineStateCache::MarkDirty(int from, int mustReach) {
-  m_validThrough = std::min(m_validThrough, from);
-  m_mustReach = std::max(m_mustReach, mustReach);
-  Scan(m_budget);
+void TLineStateCache::Distrust(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, Count() - 1);
+  if (first > last) return;
+  m_untrusted.push_back({first, last});
+  std::sort(m_untrusted.begin(), m_untrusted.end(),
+            [](const TRange& a, const TRange& b) { return a.first < b.first; });
+  // Merge what overlaps or touches.
+  std::vector<TRange> merged;
+  for (const TRange& r : m_untrusted) {
+    if (!merged.empty() && r.first <= merged.back().last + 1)
+      merged.back().last = std::max(merged.back().last, r.last);
+    else
+      merged.push_back(r);
+  }
+  m_untrusted = std::move(merged);
+}
+
+bool TLineStateCache::Distrusted(int line) const {
+  const auto it = std::upper_bound(m_untrusted.begin(), m_untrusted.end(), line,
+                                   [](int l, const TRange& r) { return l < r.first; });
+  return it != m_untrusted.begin() && std::prev(it)->last >= line;
 }
 
 void TLineStateCache::LineChanged(int line) {
-  if (line < 0 || line >= Count()) return;
-  if (!m_highlighter) return;
-  MarkDirty(line, line);
+  LinesReplaced(line, 1, 1);
+}
+
+void TLineStateCache::LinesInserted(int line, int count) {
+  if (count <= 0) return;
+  if (Count() == 0) {
+    FullRescan();
+    return;
+  }
+  // The line before the new ones (or, at the top, the old first line) is taken as part of
+  // the change, so the scan starts there.
+  line = std::clamp(line, 0, Count());
+  if (line == 0)
+    LinesReplaced(0, 1, 1 + count);
+  else
+    LinesReplaced(line - 1, 1, 1 + count);
+}
+
+void TLineStateCache::LinesDeleted(int line, int count) {
+  if (line < 0 || line >= Count() || count <= 0) return;
+  count = std::min(count, Count() - line);
+  if (count == Count()) {
+    m_starts.clear();
+    m_untrusted.clear();
+    m_validThrough = -1;
+    return;
+  }
+  if (line == 0)
+    LinesReplaced(0, count + 1, 1);
+  else
+    LinesReplaced(line - 1, count + 1, 1);
 }
 
 void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
@@ -55,82 +101,46 @@ void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
     m_starts.insert(at, static_cast<size_t>(delta), kUnscanned);
   else if (delta < 0)
     m_starts.erase(at, at - delta);
-  const int oldEnd = line + oldCount;  // first line after the replaced ones
-  if (m_mustReach >= oldEnd)
-    m_mustReach += delta;
-  else if (m_mustReach > line)
-    m_mustReach = line;
+  // Keep the untrusted stretches on their lines.
+  const int oldEnd = line + oldCount;  // first line after the replaced ones, before
+  std::vector<TRange> kept;
+  for (TRange r : m_untrusted) {
+    if (r.first >= oldEnd) {
+      r.first += delta;
+      r.last += delta;
+    } else if (r.last > line) {
+      r.first = std::min(r.first, line + 1);
+      r.last = r.last >= oldEnd ? r.last + delta : line + newCount - 1;
+    }
+    if (r.first <= r.last) kept.push_back(r);
+  }
+  m_untrusted = std::move(kept);
   if (!m_highlighter) {
     std::fill(m_starts.begin() + line, m_starts.begin() + line + newCount, 0);
+    m_untrusted.clear();
     m_validThrough = Count() - 1;
     return;
   }
-  // Line `line` itself keeps its start state, so the scan may start there.
-  if (m_validThrough > line) m_validThrough = line;
-  MarkDirty(line, line + newCount - 1);
-}
-
-void TLineStateCache::LinesInserted(int line, int count) {
-  if (count <= 0) return;
-  line = std::clamp(line, 0, Count());
-  m_starts.insert(m_starts.begin() + line, static_cast<size_t>(count), kUnscanned);
-  if (m_validThrough >= line) m_validThrough += count;
-  if (m_mustReach >= line) m_mustReach += count;
-  if (!m_highlighter) {
-    std::fill(m_starts.begin() + line, m_starts.begin() + line + count, 0);
-    m_validThrough = Count() - 1;
+  if (line > m_validThrough) {
+    // Below a scan still on its way, which will get here: the state after the new lines is
+    // stale too, so it may not stop there.
+    Distrust(line + 1, line + newCount);
     return;
   }
-  if (line == 0) {
-    m_highlighter->ResetLineState();
-    m_starts[0] = m_highlighter->SaveLineState();
-    m_validThrough = std::min(m_validThrough, 0);
-    MarkDirty(0, count - 1);
-  } else {
-    MarkDirty(line - 1, line + count - 1);
-  }
+  // The scan starts at `line`, so it computes the state after the last new line itself.
+  m_validThrough = line;
+  Distrust(line + 1, line + newCount - 1);
+  Scan(m_budget, true);
 }
 
-void TLineStateCache::LinesDeleted(int line, int count) {
-  if (line < 0 || line >= Count() || count <= 0) return;
-  count = std::min(count, Count() - line);
-  m_starts.erase(m_starts.begin() + line, m_starts.begin() + line + count);
-  if (m_validThrough >= line + count)
-    m_validThrough -= count;
-  else if (m_validThrough >= line)
-    m_validThrough = line - 1;
-  if (m_mustReach >= line + count)
-    m_mustReach -= count;
-  else if (m_mustReach >= line)
-    m_mustReach = line - 1;
-  if (!m_highlighter || Count() == 0) {
-    m_validThrough = Count() - 1;
-    return;
-  }
-  if (line == 0) {
-    m_highlighter->ResetLineState();
-    m_starts[0] = m_highlighter->SaveLineState();
-    m_validThrough = std::max(m_validThrough, 0);
-    MarkDirty(0, -1);
-  } else {
-    MarkDirty(line - 1, line - 1);
-  }
-}
-
-bool TLineStateCache::Scan(int maxLines) {
+bool TLineStateCache::Scan(int maxLines, bool local) {
   const int n = Count();
   if (!m_highlighter || m_validThrough >= n - 1) {
     m_validThrough = std::max(m_validThrough, n - 1);
-    m_mustReach = -1;
+    m_untrusted.clear();
     return true;
   }
   int j = std::max(m_validThrough, 0);
-  if (j >= n - 1) {
-    // The last line's end state goes nowhere.
-    m_validThrough = n - 1;
-    m_mustReach = -1;
-    return true;
-  }
   if (m_validThrough < 0) {
     m_highlighter->ResetLineState();
     m_starts[0] = m_highlighter->SaveLineState();
@@ -146,27 +156,40 @@ bool TLineStateCache::Scan(int maxLines) {
     const int m = j + 1;
     if (m >= n) break;
     const TLineState state = m_highlighter->SaveLineState();
-    if (m > m_mustReach && state == m_starts[static_cast<size_t>(m)]) break;
+    if (state == m_starts[static_cast<size_t>(m)] && !Distrusted(m)) {
+      // From here the stored states follow from each other up to the next untrusted stretch.
+      const auto next = std::find_if(m_untrusted.begin(), m_untrusted.end(),
+                                     [m](const TRange& r) { return r.first > m; });
+      if (next == m_untrusted.end()) break;
+      m_untrusted.erase(m_untrusted.begin(), next);
+      m_validThrough = m_untrusted.front().first - 1;
+      if (local || scanned >= maxLines) return false;
+      j = m_validThrough;
+      m_highlighter->RestoreLineState(m_starts[static_cast<size_t>(j)]);
+      continue;
+    }
     m_starts[static_cast<size_t>(m)] = state;
     j = m;
+    while (!m_untrusted.empty() && m_untrusted.front().last <= j)
+      m_untrusted.erase(m_untrusted.begin());
+    if (!m_untrusted.empty() && m_untrusted.front().first <= j) m_untrusted.front().first = j + 1;
     if (scanned >= maxLines) {
-      // Line j+1's stored state came from line j's old start state, so the scan that
-      // resumes here may stop only past this frontier, whatever edits come first.
+      // Line j+1's stored state followed from line j's old start state, not the new one.
       m_validThrough = j;
-      m_mustReach = std::max(m_mustReach, j);
+      Distrust(j + 1, j + 1);
       return false;
     }
   }
   m_validThrough = n - 1;
-  m_mustReach = -1;
+  m_untrusted.clear();
   return true;
 }
 
 bool TLineStateCache::ContinueScan(int maxLines) {
-  return Scan(maxLines);
+  return Scan(maxLines, false);
 }
 
 void TLineStateCache::EnsureValidThrough(int line) {
-  while (m_validThrough < line && !Scan(std::max(1, line - m_validThrough))) {
+  while (m_validThrough < line && !Scan(std::max(1, line - m_validThrough), false)) {
   }
 }

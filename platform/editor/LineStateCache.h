@@ -3,6 +3,13 @@
 // After an edit only as many lines are re-scanned as needed until a start state comes out
 // unchanged. Scanning can be bounded: what is left is marked, and painting or idle time
 // continues it, so a change at the top of a huge file never blocks.
+//
+// The cache knows two things: the lines 0 .. ValidThrough() whose start states are right,
+// and the stretches below them whose stored states cannot be trusted (not scanned yet, or
+// following an edited line). Anywhere else a stored state is the end state of the line
+// above scanned from its stored state, so a scan that meets an unchanged state there may
+// skip ahead to the next untrusted stretch. That keeps an edit near the top cheap while the
+// rest of a freshly loaded file is still being scanned.
 #pragma once
 
 #include <climits>
@@ -63,14 +70,20 @@ class TLineStateCache {
   void SetScanBudget(int lines) { m_budget = lines > 0 ? lines : 1; }
 
  private:
-  void MarkDirty(int from, int mustReach);
-  bool Scan(int maxLines);
+  struct TRange {
+    int first, last;
+  };
+  void Distrust(int first, int last);
+  bool Distrusted(int line) const;
+  // Scans from ValidThrough(); an edit's scan (`local`) ends where states stop changing,
+  // the others go on into the untrusted stretches until `maxLines` are done.
+  bool Scan(int maxLines, bool local);
 
   const TLineSource& m_source;
   TSynCustomHighlighter* m_highlighter = nullptr;
   std::vector<TLineState> m_starts;
   int m_validThrough = -1;
-  // A pending re-scan may stop at an unchanged start state only after this line.
-  int m_mustReach = -1;
+  // Untrusted stored states: sorted, apart, all below the valid lines.
+  std::vector<TRange> m_untrusted;
   int m_budget = kUnbounded;
 };

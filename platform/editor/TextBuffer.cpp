@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/editor/TextArena.h"
+
 namespace {
 
 // Position of the last LF in [from, to) of `s`, or npos.
@@ -13,8 +15,6 @@ size_t LastNewline(const std::string& s, size_t from, size_t to) {
   const size_t at = std::string_view(s).substr(from, to - from).rfind('\n');
   return at == std::string::npos ? at : from + at;
 }
-
-}  // namespace
 
 // Collects the bytes of rebuilt blocks and cuts them into blocks near the block size, always
 // just after an LF.
@@ -59,13 +59,27 @@ class TBlockWriter {
   size_t m_lastNewline = std::string::npos;
 };
 
+}  // namespace
+
 TTextBuffer::TTextBuffer(size_t blockSize) : m_blockSize(std::max<size_t>(blockSize, 1)) {
   Clear();
 }
 
+std::string& TTextBuffer::TBlock::Own() {
+  if (arena) {
+    owned.assign(loaded);
+    loaded = {};
+    arena.reset();
+  }
+  return owned;
+}
+
 void TTextBuffer::Clear() {
   m_blocks.clear();
-  m_blocks.push_back({"\n", {0}});
+  TBlock block;
+  block.owned = "\n";
+  block.starts = {0};
+  m_blocks.push_back(std::move(block));
   m_lineCount = 1;
   m_size = 1;
   Invalidate(0);
@@ -85,13 +99,13 @@ void TTextBuffer::UpdateTotals() const {
   std::int64_t byte = 0;
   if (b > 0) {
     line = m_firstLine[b - 1] + static_cast<int>(m_blocks[b - 1].starts.size());
-    byte = m_firstByte[b - 1] + static_cast<std::int64_t>(m_blocks[b - 1].bytes.size());
+    byte = m_firstByte[b - 1] + static_cast<std::int64_t>(m_blocks[b - 1].Size());
   }
   for (; b < n; ++b) {
     m_firstLine[b] = line;
     m_firstByte[b] = byte;
     line += static_cast<int>(m_blocks[b].starts.size());
-    byte += static_cast<std::int64_t>(m_blocks[b].bytes.size());
+    byte += static_cast<std::int64_t>(m_blocks[b].Size());
   }
   m_totalsValid = n;
 }
@@ -100,8 +114,8 @@ void TTextBuffer::IndexLines(TBlock& block, size_t fromLine) {
   fromLine = std::min(fromLine, block.starts.empty() ? 0 : block.starts.size() - 1);
   block.starts.resize(fromLine + 1);
   if (fromLine == 0) block.starts[0] = 0;
-  const char* data = block.bytes.data();
-  const size_t size = block.bytes.size();
+  const char* data = block.Bytes().data();
+  const size_t size = block.Size();
   size_t pos = block.starts[fromLine];
   while (pos < size) {
     const void* nl = std::memchr(data + pos, '\n', size - pos);
@@ -132,9 +146,8 @@ std::string_view TTextBuffer::Line(TLineIndex line) const {
   const TBlock& block = m_blocks[static_cast<size_t>(b)];
   const size_t local = static_cast<size_t>(line.Value() - m_firstLine[static_cast<size_t>(b)]);
   const size_t start = block.starts[local];
-  const size_t end =
-      (local + 1 < block.starts.size() ? block.starts[local + 1] : block.bytes.size()) - 1;
-  return std::string_view(block.bytes).substr(start, end - start);
+  const size_t end = (local + 1 < block.starts.size() ? block.starts[local + 1] : block.Size()) - 1;
+  return block.Bytes().substr(start, end - start);
 }
 
 const char* TTextBuffer::LineText(int line) const {
@@ -181,68 +194,46 @@ void TTextBuffer::AppendRange(std::string& out, std::int64_t from, std::int64_t 
   for (int b = BlockOfOffset(from); from < to; ++b) {
     const TBlock& block = m_blocks[static_cast<size_t>(b)];
     const std::int64_t base = m_firstByte[static_cast<size_t>(b)];
-    const std::int64_t end = std::min(to, base + static_cast<std::int64_t>(block.bytes.size()));
-    out.append(block.bytes, static_cast<size_t>(from - base), static_cast<size_t>(end - from));
+    const std::int64_t end = std::min(to, base + static_cast<std::int64_t>(block.Size()));
+    out.append(
+        block.Bytes().substr(static_cast<size_t>(from - base), static_cast<size_t>(end - from)));
     from = end;
   }
 }
 
 void TTextBuffer::Assign(std::string_view text) {
-  StartAppend();
-  AppendText(text);
-  FinishAppend();
+  auto arena = std::make_shared<TTextArena>(text.size() + 1);
+  std::memcpy(arena->Data(), text.data(), text.size());
+  arena->Data()[text.size()] = '\n';
+  Adopt(std::move(arena), text.size() + 1);
 }
 
-void TTextBuffer::StartAppend() {
+void TTextBuffer::Adopt(std::shared_ptr<const TTextArena> arena, size_t length) {
   m_blocks.clear();
   m_lineCount = 0;
   m_size = 0;
   Invalidate(0);
-}
-
-void TTextBuffer::AppendText(std::string_view text) {
+  const char* data = arena->Data();
   size_t pos = 0;
-  while (pos < text.size()) {
-    // The last block is open (not yet indexed) while it lacks its final LF.
-    if (m_blocks.empty() || !m_blocks.back().starts.empty()) m_blocks.emplace_back();
-    TBlock& open = m_blocks.back();
-    const size_t have = open.bytes.size();
-    const size_t need = m_blockSize > have ? m_blockSize - have : 1;
-    const size_t cutFrom = std::min(pos + need - 1, text.size());
-    const void* nl = std::memchr(text.data() + cutFrom, '\n', text.size() - cutFrom);
-    if (!nl) {
-      open.bytes.append(text.data() + pos, text.size() - pos);
-      break;
-    }
-    // The block ends after this LF and is complete.
-    const size_t end = static_cast<size_t>(static_cast<const char*>(nl) - text.data()) + 1;
-    open.bytes.reserve(have + end - pos);
-    open.bytes.append(text.data() + pos, end - pos);
-    if (open.bytes.capacity() > open.bytes.size() + open.bytes.size() / 8 + 64)
-      open.bytes.shrink_to_fit();
-    IndexLines(open, 0);
-    m_lineCount += static_cast<int>(open.starts.size());
-    m_size += static_cast<std::int64_t>(open.bytes.size());
+  while (pos < length) {
+    // Cut after the first LF once the block has reached its size.
+    const size_t from = std::min(pos + m_blockSize, length) - 1;
+    const void* nl = std::memchr(data + from, '\n', length - from);
+    const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) + 1 : length;
+    TBlock block;
+    block.arena = arena;
+    block.loaded = std::string_view(data + pos, end - pos);
+    IndexLines(block, 0);
+    Count(block);
+    m_blocks.push_back(std::move(block));
     pos = end;
   }
-}
-
-void TTextBuffer::FinishAppend() {
-  if (m_blocks.empty() || !m_blocks.back().starts.empty()) m_blocks.emplace_back();
-  TBlock& last = m_blocks.back();
-  last.bytes += '\n';
-  if (last.bytes.capacity() > last.bytes.size() + last.bytes.size() / 8 + 64)
-    last.bytes.shrink_to_fit();
-  IndexLines(last, 0);
-  m_lineCount += static_cast<int>(last.starts.size());
-  m_size += static_cast<std::int64_t>(last.bytes.size());
-  Invalidate(0);
 }
 
 TTextBuffer::TChunk TTextBuffer::Chunk(int index) const {
   UpdateTotals();
   const auto b = static_cast<size_t>(index);
-  return {m_blocks[b].bytes, m_firstByte[b], TLineIndex(m_firstLine[b])};
+  return {m_blocks[b].Bytes(), m_firstByte[b], TLineIndex(m_firstLine[b])};
 }
 
 int TTextBuffer::ChunkAt(std::int64_t offset) const {
@@ -252,7 +243,8 @@ int TTextBuffer::ChunkAt(std::int64_t offset) const {
 size_t TTextBuffer::Capacity() const {
   size_t total = 0;
   for (const TBlock& b : m_blocks)
-    total += b.bytes.capacity() + b.starts.capacity() * sizeof(std::uint32_t);
+    total += (b.arena ? b.loaded.size() : b.owned.capacity()) +
+             b.starts.capacity() * sizeof(std::uint32_t);
   return total;
 }
 
@@ -269,7 +261,7 @@ void TTextBuffer::EditInBlock(int b, std::int64_t offset, std::int64_t length,
       std::upper_bound(block.starts.begin(), block.starts.end(), static_cast<std::uint32_t>(local));
   const size_t line = static_cast<size_t>(it - block.starts.begin()) - 1;
   const int linesBefore = static_cast<int>(block.starts.size());
-  block.bytes.replace(local, static_cast<size_t>(length), text);
+  block.Own().replace(local, static_cast<size_t>(length), text);
   IndexLines(block, line);
   m_lineCount += static_cast<int>(block.starts.size()) - linesBefore;
   m_size += static_cast<std::int64_t>(text.size()) - length;
@@ -284,106 +276,117 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
     const int b = BlockOfOffset(e.offset);
     const TBlock& block = m_blocks[static_cast<size_t>(b)];
     const std::int64_t blockEnd =
-        m_firstByte[static_cast<size_t>(b)] + static_cast<std::int64_t>(block.bytes.size());
-    const std::int64_t newSize = static_cast<std::int64_t>(block.bytes.size()) - e.length +
+        m_firstByte[static_cast<size_t>(b)] + static_cast<std::int64_t>(block.Size());
+    const std::int64_t newSize = static_cast<std::int64_t>(block.Size()) - e.length +
                                  static_cast<std::int64_t>(e.text.size());
-    if (e.offset + e.length < blockEnd && newSize <= static_cast<std::int64_t>(2 * m_blockSize)) {
+    // A block of one long line cannot be cut smaller, so an edit that adds no line break
+    // stays in place there too.
+    const bool fits = newSize <= static_cast<std::int64_t>(2 * m_blockSize) ||
+                      (block.starts.size() == 1 && e.text.find('\n') == std::string_view::npos);
+    if (e.offset + e.length < blockEnd && fits) {
       EditInBlock(b, e.offset, e.length, e.text);
       return;
     }
   }
   // Group the edits by the runs of blocks they touch; each run is rebuilt once.
-  struct TGroup {
-    int firstBlock, lastBlock;
-    size_t firstEdit, lastEdit;
-  };
   std::vector<TGroup> groups;
   for (size_t i = 0; i < edits.size(); ++i) {
     const int first = BlockOfOffset(edits[i].offset);
     const int last = BlockOfOffset(edits[i].offset + edits[i].length);
     if (!groups.empty() && first <= groups.back().lastBlock) {
-      groups.back().lastBlock = std::max(groups.back().lastBlock, last);
-      groups.back().lastEdit = i;
+      TGroup& g = groups.back();
+      g.lastBlock = std::max(g.lastBlock, last);
+      g.edits = std::span<const TEdit>(g.edits.data(), g.edits.size() + 1);
     } else {
-      groups.push_back({first, last, i, i});
+      groups.push_back({first, last, edits.subspan(i, 1)});
     }
   }
   std::vector<TBlock> result;
   result.reserve(m_blocks.size() + 16);
   std::vector<std::string> built;
   int next = 0;  // first old block not yet moved to the result
-  for (const TGroup& g : groups) {
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const TGroup& g = groups[gi];
     while (next < g.firstBlock) result.push_back(std::move(m_blocks[static_cast<size_t>(next++)]));
-    TBlockWriter writer(m_blockSize, built);
-    // Copies old bytes [from, to) of the group's blocks.
-    int cursorBlock = g.firstBlock;
-    auto copy = [&](std::int64_t from, std::int64_t to) {
-      while (from < to) {
-        while (m_firstByte[static_cast<size_t>(cursorBlock)] +
-                   static_cast<std::int64_t>(
-                       m_blocks[static_cast<size_t>(cursorBlock)].bytes.size()) <=
-               from)
-          ++cursorBlock;
-        const std::string& bytes = m_blocks[static_cast<size_t>(cursorBlock)].bytes;
-        const std::int64_t base = m_firstByte[static_cast<size_t>(cursorBlock)];
-        const std::int64_t end = std::min(to, base + static_cast<std::int64_t>(bytes.size()));
-        writer.Append(std::string_view(bytes).substr(static_cast<size_t>(from - base),
-                                                     static_cast<size_t>(end - from)));
-        from = end;
-      }
-    };
-    std::int64_t cursor = m_firstByte[static_cast<size_t>(g.firstBlock)];
-    for (size_t i = g.firstEdit; i <= g.lastEdit; ++i) {
-      copy(cursor, edits[i].offset);
-      writer.Append(edits[i].text);
-      cursor = edits[i].offset + edits[i].length;
-    }
-    const TBlock& lastOld = m_blocks[static_cast<size_t>(g.lastBlock)];
-    copy(cursor, m_firstByte[static_cast<size_t>(g.lastBlock)] +
-                     static_cast<std::int64_t>(lastOld.bytes.size()));
-    writer.Finish();
-    for (int b = g.firstBlock; b <= g.lastBlock; ++b) {
-      m_lineCount -= static_cast<int>(m_blocks[static_cast<size_t>(b)].starts.size());
-      m_size -= static_cast<std::int64_t>(m_blocks[static_cast<size_t>(b)].bytes.size());
-    }
+    WriteGroup(g, built);
+    for (int b = g.firstBlock; b <= g.lastBlock; ++b) Uncount(m_blocks[static_cast<size_t>(b)]);
     // The first of the following blocks joins the rebuilt ones when it is small.
     next = g.lastBlock + 1;
-    const bool groupFollows = &g != &groups.back() && (&g + 1)->firstBlock == next;
+    const bool groupFollows = gi + 1 < groups.size() && groups[gi + 1].firstBlock == next;
     if (!groupFollows && next < static_cast<int>(m_blocks.size()) && !built.empty() &&
-        built.back().size() + m_blocks[static_cast<size_t>(next)].bytes.size() <= m_blockSize) {
-      TBlock& follower = m_blocks[static_cast<size_t>(next)];
-      m_lineCount -= static_cast<int>(follower.starts.size());
-      m_size -= static_cast<std::int64_t>(follower.bytes.size());
-      built.back() += follower.bytes;
-      ++next;
+        built.back().size() + m_blocks[static_cast<size_t>(next)].Size() <= m_blockSize) {
+      Uncount(m_blocks[static_cast<size_t>(next)]);
+      built.back() += m_blocks[static_cast<size_t>(next++)].Bytes();
     }
-    for (std::string& bytes : built) {
-      if (!result.empty() && result.back().bytes.size() + bytes.size() <= m_blockSize / 2) {
-        // Small pieces merge into the block before.
-        TBlock& prev = result.back();
-        m_lineCount -= static_cast<int>(prev.starts.size());
-        m_size -= static_cast<std::int64_t>(prev.bytes.size());
-        const size_t lastLine = prev.starts.size() - 1;
-        prev.bytes += bytes;
-        IndexLines(prev, lastLine);
-        m_lineCount += static_cast<int>(prev.starts.size());
-        m_size += static_cast<std::int64_t>(prev.bytes.size());
-        continue;
-      }
-      TBlock block;
-      block.bytes = std::move(bytes);
-      IndexLines(block, 0);
-      m_lineCount += static_cast<int>(block.starts.size());
-      m_size += static_cast<std::int64_t>(block.bytes.size());
-      result.push_back(std::move(block));
-    }
-    built.clear();
+    AddBuilt(result, built);
   }
   const int firstChanged = groups.front().firstBlock;
   while (next < static_cast<int>(m_blocks.size()))
     result.push_back(std::move(m_blocks[static_cast<size_t>(next++)]));
   m_blocks = std::move(result);
   Invalidate(firstChanged > 0 ? firstChanged - 1 : 0);
+}
+
+void TTextBuffer::WriteGroup(const TGroup& g, std::vector<std::string>& built) const {
+  TBlockWriter writer(m_blockSize, built);
+  int block = g.firstBlock;
+  // Copies old bytes [from, to) of the group's blocks.
+  auto copy = [&](std::int64_t from, std::int64_t to) {
+    while (from < to) {
+      const auto b = static_cast<size_t>(block);
+      const std::string_view bytes = m_blocks[b].Bytes();
+      const std::int64_t base = m_firstByte[b];
+      const std::int64_t end = base + static_cast<std::int64_t>(bytes.size());
+      if (end <= from) {
+        ++block;
+        continue;
+      }
+      const std::int64_t stop = std::min(to, end);
+      writer.Append(
+          bytes.substr(static_cast<size_t>(from - base), static_cast<size_t>(stop - from)));
+      from = stop;
+    }
+  };
+  std::int64_t cursor = m_firstByte[static_cast<size_t>(g.firstBlock)];
+  for (const TEdit& e : g.edits) {
+    copy(cursor, e.offset);
+    writer.Append(e.text);
+    cursor = e.offset + e.length;
+  }
+  const auto last = static_cast<size_t>(g.lastBlock);
+  copy(cursor, m_firstByte[last] + static_cast<std::int64_t>(m_blocks[last].Size()));
+  writer.Finish();
+}
+
+void TTextBuffer::Uncount(const TBlock& block) {
+  m_lineCount -= static_cast<int>(block.starts.size());
+  m_size -= static_cast<std::int64_t>(block.Size());
+}
+
+void TTextBuffer::Count(const TBlock& block) {
+  m_lineCount += static_cast<int>(block.starts.size());
+  m_size += static_cast<std::int64_t>(block.Size());
+}
+
+void TTextBuffer::AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built) {
+  for (std::string& bytes : built) {
+    if (!result.empty() && result.back().Size() + bytes.size() <= m_blockSize / 2) {
+      // Small pieces merge into the block before.
+      TBlock& prev = result.back();
+      Uncount(prev);
+      const size_t lastLine = prev.starts.size() - 1;
+      prev.Own() += bytes;
+      IndexLines(prev, lastLine);
+      Count(prev);
+      continue;
+    }
+    TBlock block;
+    block.owned = std::move(bytes);
+    IndexLines(block, 0);
+    Count(block);
+    result.push_back(std::move(block));
+  }
+  built.clear();
 }
 
 void TTextBuffer::Check() const {
@@ -395,14 +398,15 @@ void TTextBuffer::Check() const {
   for (size_t b = 0; b < m_blocks.size(); ++b) {
     const TBlock& block = m_blocks[b];
     const std::string at = "block " + std::to_string(b) + ": ";
-    if (block.bytes.empty() || block.bytes.back() != '\n') fail(at + "does not end in LF");
+    const std::string_view bytes = block.Bytes();
+    if (bytes.empty() || bytes.back() != '\n') fail(at + "does not end in LF");
     if (m_firstLine[b] != lines || m_firstByte[b] != size) fail(at + "wrong running totals");
     std::vector<std::uint32_t> starts{0};
-    for (size_t i = 0; i + 1 < block.bytes.size(); ++i)
-      if (block.bytes[i] == '\n') starts.push_back(static_cast<std::uint32_t>(i + 1));
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+      if (bytes[i] == '\n') starts.push_back(static_cast<std::uint32_t>(i + 1));
     if (starts != block.starts) fail(at + "wrong line starts");
     lines += static_cast<int>(block.starts.size());
-    size += static_cast<std::int64_t>(block.bytes.size());
+    size += static_cast<std::int64_t>(block.Size());
   }
   if (lines != m_lineCount)
     fail("line count " + std::to_string(m_lineCount) + ", counted " + std::to_string(lines));

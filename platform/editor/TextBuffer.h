@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/LineStateCache.h"
+
+class TTextArena;
 
 class TTextBuffer : public TLineSource {
  public:
@@ -65,12 +68,9 @@ class TTextBuffer : public TLineSource {
   void Assign(std::string_view text);
   // One empty line.
   void Clear();
-  // Building a text piece by piece, as a loader does: StartAppend, AppendText for each piece
-  // in order, FinishAppend. Each piece is copied once, straight into blocks of the right
-  // size, so loading needs no second copy of the file.
-  void StartAppend();
-  void AppendText(std::string_view text);
-  void FinishAppend();
+  // Takes a loaded text as it stands in an arena: bytes [0, length) with LF breaks and one
+  // more LF at the end. The blocks point into the arena until they are edited.
+  void Adopt(std::shared_ptr<const TTextArena> arena, size_t length);
 
   void Replace(std::int64_t offset, std::int64_t length, std::string_view text);
   // Edits sorted by offset, not overlapping, offsets as before any of them.
@@ -88,17 +88,33 @@ class TTextBuffer : public TLineSource {
   void Check() const;
 
  private:
+  // Whole lines, each ending in LF: in the loaded arena until the first edit copies them
+  // into the block's own string.
   struct TBlock {
-    std::string bytes;                  // whole lines, each ending in LF
-    std::vector<std::uint32_t> starts;  // offset of each line in `bytes`
+    std::string owned;
+    std::string_view loaded;
+    std::shared_ptr<const TTextArena> arena;
+    std::vector<std::uint32_t> starts;  // offset of each line in the bytes
+    std::string_view Bytes() const { return arena ? loaded : std::string_view(owned); }
+    size_t Size() const { return arena ? loaded.size() : owned.size(); }
+    std::string& Own();
   };
 
   void UpdateTotals() const;
   int BlockOfLine(TLineIndex line) const;
   int BlockOfOffset(std::int64_t offset) const;
   static void IndexLines(TBlock& block, size_t fromLine);
+  // Edits touching blocks firstBlock .. lastBlock, which are rebuilt together.
+  struct TGroup {
+    int firstBlock, lastBlock;
+    std::span<const TEdit> edits;
+  };
   void EditInBlock(int block, std::int64_t offset, std::int64_t length, std::string_view text);
-  void RebuildBlocks(int firstBlock, int lastBlock, std::span<const TEdit> edits);
+  // The group's new bytes, cut into block-sized pieces.
+  void WriteGroup(const TGroup& group, std::vector<std::string>& built) const;
+  void AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built);
+  void Count(const TBlock& block);
+  void Uncount(const TBlock& block);
   void Invalidate(int fromBlock);
 
   size_t m_blockSize;

@@ -9,80 +9,63 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/editor/TextArena.h"
 #include "platform/editor/TextBuffer.h"
 
 namespace {
-
-constexpr size_t kReadChunk = 4 * 1024 * 1024;
 
 std::string SystemMessage(int error) {
   return std::strerror(error);
 }
 
-// Turns every break of the file into one LF as the bytes arrive, and notes which kinds of
-// break it met. The bytes are rewritten in place: a CR LF only shrinks.
-class TBreakSplitter {
- public:
-  explicit TBreakSplitter(TTextBuffer& buffer) : m_buffer(buffer) { m_buffer.StartAppend(); }
-
-  // `data` holds the next bytes; a CR at its very end must be held back by the caller unless
-  // the file ends there, so that a CR LF is never cut in two.
-  void Feed(char* data, size_t size) {
-    if (size == 0) return;
-    m_empty = false;
-    Emit(data, Normalize(data, size));
-  }
-
-  TTextFileInfo Finish() {
-    // The break after the last line ends that line; it does not start another.
-    m_buffer.FinishAppend();
-    TTextFileInfo info;
-    info.empty = m_empty;
-    const int kinds = int{m_crlf} + int{m_lf} + int{m_cr};
-    if (kinds == 1)
-      info.lineBreak = m_lf ? TLineBreak::lbLF : m_cr ? TLineBreak::lbCR : TLineBreak::lbCRLF;
-    return info;
-  }
-
- private:
-  size_t Normalize(char* buf, size_t n) {
-    size_t r = 0;
-    size_t w = 0;
-    while (r < n) {
-      const void* found = std::memchr(buf + r, '\r', n - r);
-      const size_t p = found ? static_cast<size_t>(static_cast<const char*>(found) - buf) : n;
-      if (!m_lf && std::memchr(buf + r, '\n', p - r)) m_lf = true;
-      if (w != r) std::memmove(buf + w, buf + r, p - r);
-      w += p - r;
-      if (!found) break;
-      if (p + 1 < n && buf[p + 1] == '\n') {
-        m_crlf = true;
-        r = p + 2;
-      } else {
-        m_cr = true;
-        r = p + 1;
-      }
-      buf[w++] = '\n';
-    }
-    return w;
-  }
-
-  void Emit(const char* data, size_t size) {
-    if (size == 0) return;
-    if (m_heldBreak) m_buffer.AppendText("\n");
-    m_heldBreak = data[size - 1] == '\n';
-    m_buffer.AppendText(std::string_view(data, size - (m_heldBreak ? 1 : 0)));
-  }
-
-  TTextBuffer& m_buffer;
-  bool m_empty = true;
-  bool m_crlf = false;
-  bool m_lf = false;
-  bool m_cr = false;
-  bool m_heldBreak = false;
+// Which kinds of break a text held.
+struct TBreaksSeen {
+  bool crlf = false;
+  bool lf = false;
+  bool cr = false;
 };
+
+// Turns every break into one LF, in place (a CR LF only shrinks); returns the new length.
+size_t NormalizeBreaks(char* buf, size_t n, TBreaksSeen& seen) {
+  size_t r = 0;
+  size_t w = 0;
+  while (r < n) {
+    const void* found = std::memchr(buf + r, '\r', n - r);
+    const size_t p = found ? static_cast<size_t>(static_cast<const char*>(found) - buf) : n;
+    if (!seen.lf && std::memchr(buf + r, '\n', p - r)) seen.lf = true;
+    if (w != r) std::memmove(buf + w, buf + r, p - r);
+    w += p - r;
+    if (!found) break;
+    if (p + 1 < n && buf[p + 1] == '\n') {
+      seen.crlf = true;
+      r = p + 2;
+    } else {
+      seen.cr = true;
+      r = p + 1;
+    }
+    buf[w++] = '\n';
+  }
+  return w;
+}
+
+// The first `size` bytes of `arena` are a file's; makes them the buffer's lines.
+TTextFileInfo AdoptFile(std::shared_ptr<TTextArena> arena, size_t size, TTextBuffer& buffer) {
+  TBreaksSeen seen;
+  size_t length = NormalizeBreaks(arena->Data(), size, seen);
+  // The break after the last line ends that line and serves as the store's final LF; a
+  // text without one gets it added.
+  if (length == 0 || arena->Data()[length - 1] != '\n') arena->Data()[length++] = '\n';
+  buffer.Adopt(std::move(arena), length);
+  TTextFileInfo info;
+  info.empty = size == 0;
+  const int kinds = int{seen.crlf} + int{seen.lf} + int{seen.cr};
+  if (kinds == 1)
+    info.lineBreak = seen.lf ? TLineBreak::lbLF : seen.cr ? TLineBreak::lbCR : TLineBreak::lbCRLF;
+  return info;
+}
 
 class TFd {
  public:
@@ -158,10 +141,9 @@ std::string_view TTextFile::BreakText(TLineBreak lineBreak) {
 }
 
 TTextFileInfo TTextFile::Parse(std::string_view bytes, TTextBuffer& buffer) {
-  TBreakSplitter splitter(buffer);
-  std::string copy(bytes);
-  splitter.Feed(copy.data(), copy.size());
-  return splitter.Finish();
+  auto arena = std::make_shared<TTextArena>(bytes.size() + 1);
+  std::memcpy(arena->Data(), bytes.data(), bytes.size());
+  return AdoptFile(std::move(arena), bytes.size(), buffer);
 }
 
 TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer) {
@@ -174,30 +156,39 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer) {
   if (::fstat(fd.Get(), &st) != 0) fail(errno);
   if (S_ISDIR(st.st_mode)) fail(EISDIR);
 
-  // Read into a scratch buffer first, so a failed read leaves the buffer's text alone.
-  TTextBuffer loaded(buffer.BlockSize());
-  TBreakSplitter splitter(loaded);
-  std::vector<char> chunk(kReadChunk + 1);
-  size_t carried = 0;  // a CR held back from the end of the previous chunk
+  // The whole file goes into one arena (with room for a final LF), straight from the
+  // system; a file that grows while it is read gets a bigger arena.
+  size_t capacity = static_cast<size_t>(st.st_size) + 1;
+  auto arena = std::make_shared<TTextArena>(capacity);
+  size_t size = 0;
+  auto readSome = [&](char* into, size_t want) {
+    while (true) {
+      const ssize_t got = ::read(fd.Get(), into, want);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) fail(errno);
+    }
+  };
   while (true) {
-    const ssize_t got = ::read(fd.Get(), chunk.data() + carried, kReadChunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
+    if (size + 1 == capacity) {
+      // Full as the file's size said: either at its end, or it grew meanwhile.
+      char probe[4096];
+      const size_t got = readSome(probe, sizeof probe);
+      if (got == 0) break;
+      capacity = 2 * capacity + got;
+      auto bigger = std::make_shared<TTextArena>(capacity);
+      std::memcpy(bigger->Data(), arena->Data(), size);
+      std::memcpy(bigger->Data() + size, probe, got);
+      arena = std::move(bigger);
+      size += got;
+      continue;
     }
-    size_t n = carried + static_cast<size_t>(got);
-    carried = 0;
-    if (got > 0 && n > 0 && chunk[n - 1] == '\r') {
-      carried = 1;
-      --n;
-    }
-    splitter.Feed(chunk.data(), n);
-    if (carried) chunk[0] = '\r';
+    const size_t got =
+        readSome(arena->Data() + size, std::min(capacity - 1 - size, TTextFile::kReadChunk));
     if (got == 0) break;
+    size += got;
   }
-  const TTextFileInfo info = splitter.Finish();
-  buffer = std::move(loaded);
-  return info;
+  // Only now is the buffer's old text replaced, so a failed read leaves it alone.
+  return AdoptFile(std::move(arena), size, buffer);
 }
 
 std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines) {

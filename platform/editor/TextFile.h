@@ -10,6 +10,7 @@
 // path.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct TTextFileInfo {
 
 class TTextFile {
  public:
+  // Files are read this many bytes at a time.
+  static constexpr size_t kReadChunk = 4 * 1024 * 1024;
+
   // Replaces the buffer's text by the file's lines. Throws ETextFileError.
   static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer);
   // The same for bytes in memory.

@@ -160,6 +160,16 @@ TEST(EditorModel, UndoAndRedo) {
       {"a^b|c", {paste, kUndo, kRedo}, "aX\nY|c"},
       {"ab|", {Type("x"), kUndo, Type("y"), kRedo}, "aby|"},
       {"|", {kUndo, kRedo}, "|"},
+      {"ab|",
+       {Type("c"),
+        [](TEditorModel& m) {
+          m.BeginUndoBlock();
+          m.TypeText("d");
+          m.SetSelText("e");
+          m.EndUndoBlock();
+        },
+        kUndo},
+       "abc|"},
   });
 }
 

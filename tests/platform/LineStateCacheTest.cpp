@@ -112,6 +112,50 @@ TEST(LineStateCache, BoundedScanFinishesLater) {
   EXPECT_EQ(f.States(), f.Expected());
 }
 
+TEST(LineStateCache, ReplacedLinesAreScannedThenAsFarAsStatesChange) {
+  struct Case {
+    const char* name;
+    int line, oldCount;
+    std::vector<std::string> newLines;
+    int expectedBeginLines;
+  };
+  const Case cases[] = {
+      {"a line split in two", 3, 1, {"wo", "rd"}, 2},
+      {"two lines joined", 3, 2, {"wordword"}, 1},
+      {"three lines for one, a string opened in the middle", 3, 1, {"a", "\"b", "c"}, 9},
+      {"the last lines replaced", 8, 2, {"x", "y", "z"}, 3},
+  };
+  for (const Case& c : cases) {
+    TFixture f(10);
+    auto& lines = f.text.lines;
+    lines.erase(lines.begin() + c.line, lines.begin() + c.line + c.oldCount);
+    lines.insert(lines.begin() + c.line, c.newLines.begin(), c.newLines.end());
+    f.cache.LinesReplaced(c.line, c.oldCount, static_cast<int>(c.newLines.size()));
+    EXPECT_EQ(f.syn.beginLines, c.expectedBeginLines) << c.name;
+    EXPECT_EQ(f.States(), f.Expected()) << c.name;
+  }
+}
+
+TEST(LineStateCache, AnEditAboveAPendingScanCostsOnlyItsOwnLines) {
+  TFixture f(1000);
+  f.cache.SetScanBudget(10);
+  f.cache.FullRescan();
+  EXPECT_EQ(f.cache.ValidThrough(), 10);
+  f.syn.beginLines = 0;
+  // An edit that leaves the end state alone, above where the pending scan stands.
+  f.text.lines[2] = "other";
+  f.cache.LineChanged(2);
+  EXPECT_EQ(f.syn.beginLines, 1);
+  EXPECT_EQ(f.cache.ValidThrough(), 10);
+  // One below it, in the part not scanned yet, is scanned when the scan gets there.
+  f.text.lines[500] = "\"open";
+  f.cache.LineChanged(500);
+  EXPECT_EQ(f.syn.beginLines, 1);
+  while (!f.cache.ContinueScan(100)) {
+  }
+  EXPECT_EQ(f.States(), f.Expected());
+}
+
 TEST(LineStateCache, RandomEditsMatchAFullRescan) {
   TFixture f(40);
   f.cache.SetScanBudget(3);

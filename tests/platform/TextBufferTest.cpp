@@ -82,29 +82,15 @@ TEST_P(TextBufferRandom, EditsMatchAPlainString) {
 
 INSTANTIATE_TEST_SUITE_P(BlockSizes, TextBufferRandom, ::testing::Values(1, 2, 7, 64, 65536));
 
-TEST(TextBuffer, AppendingPiecesCutsBlocksAtLineEnds) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> pieces;
-  };
-  const Case cases[] = {
-      {"nothing", {}},
-      {"break at a piece end", {"ab\n", "cd"}},
-      {"line across pieces", {"ab", "cd", "e\nf"}},
-      {"empty last line", {"ab\n"}},
-      {"many short lines", {"a\nb\nc\nd\ne\nf\ng\n", "h"}},
-  };
-  for (const Case& c : cases) {
+TEST(TextBuffer, ATextIsCutIntoBlocksAtLineEnds) {
+  const std::string texts[] = {
+      "", "ab\ncd", "ab\n", "a\nb\nc\nd\ne\nf\ng\nh", "\n\n", std::string(200, 'x') + "\ny"};
+  for (const std::string& text : texts) {
     for (size_t blockSize : {1u, 3u, 64u}) {
       TTextBuffer buffer(blockSize);
-      buffer.StartAppend();
-      std::string text;
-      for (const std::string& p : c.pieces) {
-        buffer.AppendText(p);
-        text += p;
-      }
-      buffer.FinishAppend();
-      ExpectSame(buffer, text, std::string(c.name) + " / block " + std::to_string(blockSize));
+      buffer.Assign(text);
+      ExpectSame(buffer, text,
+                 ::testing::PrintToString(text) + " / block " + std::to_string(blockSize));
     }
   }
 }

@@ -89,8 +89,8 @@ std::string ReadFile(const fs::path& path) {
 
 TEST(TextFile, ACrLfAcrossTheReadChunkStaysOneBreak) {
   TempDir dir;
-  // The loader reads 4 MB at a time: put the CR last in the first read.
-  const std::string first(4 * 1024 * 1024 - 1, 'x');
+  // Put the CR last in the first read.
+  const std::string first(TTextFile::kReadChunk - 1, 'x');
   WriteFile(dir / "f.txt", first + "\r\nsecond\r\n");
   TEditorModel m;
   m.LoadFromFile((dir / "f.txt").string());
