@@ -599,6 +599,51 @@ TEST_F(EditorPaintTest, HighlighterDestroyedLeavesPlainText) {
   EXPECT_EQ(ColorsIn(Grab(), m_editor->CharRect({2, 1})).background, QColor(Qt::white));
 }
 
+// Strings play the comment role here, so a line that ends inside one shows its mark so.
+class TStringsAsComments : public TTestSyn {
+ public:
+  TSynHighlighterAttributes* StyleForRole(int role) const override {
+    return TTestSyn::StyleForRole(role == SYN_ATTR_COMMENT ? SYN_ATTR_STRING : role);
+  }
+};
+
+TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
+  TStringsAsComments syn;
+  StyleNamed(syn, "String")->SetForeground(clBlue);
+  StyleNamed(syn, "String")->SetBackground(clYellow);
+  StyleNamed(syn, "Space")->SetForeground(clRed);
+  StyleNamed(syn, "Space")->SetBackground(clSilver);
+  m_editor->SetText("x \"open\r\nclosed\" y");
+  m_editor->SetHighlighter(&syn);
+  m_editor->SetOptions(m_editor->Options() | eoShowSpecialChars);
+  m_editor->SetCaretXY({1, 3});
+  QApplication::processEvents();
+  const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The marks stand in the cell after each line's last character.
+  const TCellColors inComment = ColorsIn(image, m_editor->CharRect({8, 1}));
+  EXPECT_EQ(inComment.background, Rgb(clYellow));
+  EXPECT_EQ(inComment.foreground, Rgb(clBlue));
+  const TCellColors plain = ColorsIn(image, m_editor->CharRect({10, 2}));
+  EXPECT_EQ(plain.background, Rgb(clSilver));
+  EXPECT_EQ(plain.foreground, Rgb(clRed));
+}
+
+TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
+  m_editor->SetTabWidth(4);
+  m_editor->SetText("a\tb");
+  m_editor->SetHighlighter(&m_syn);
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const QRect first = m_editor->CharRect({1, 1});
+  // "b" is the third character and stands in the fifth cell.
+  const QRect b = m_editor->CharRect({3, 1});
+  EXPECT_NEAR(b.left() - first.left(), 4 * first.width(), 4);
+  EXPECT_EQ(ColorsIn(image, b).foreground, Rgb(clRed));
+  // The tab's cells show its style (a symbol here: no style, the editor's colours).
+  EXPECT_FALSE(ColorsIn(image, m_editor->CharRect({2, 1}).translated(first.width(), 0))
+                   .foreground.isValid());
+}
+
 TEST_F(EditorPaintTest, InvalidBytesAndControlCharactersTakeOneCellEach) {
   m_editor->SetText(std::string("a\xE9") + '\x01' + "b");
   QApplication::processEvents();
