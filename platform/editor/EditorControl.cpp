@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/CharNav.h"
@@ -709,29 +710,11 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
 
   painter.setClipRect(area);
   if (TextAreaLeft() > 0 && area.left() < TextAreaLeft()) {
-    painter.fillRect(QRect(0, area.top(), TextAreaLeft(), area.height()), m_gutter.color);
-    painter.setFont(m_gutter.font);
-    const QFontMetrics metrics(m_gutter.font);
-    for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
-      const int y = row * lineHeight;
-      if (m_gutter.showLineNumbers) {
-        painter.setPen(m_gutter.fontColor);
-        const QString number = QString::number(top + row + 1);
-        painter.drawText(QRect(0, y, TextAreaLeft() - m_gutter.rightOffset, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, number);
-      }
-      if (m_bookmarkGlyphs) {
-        for (int i = 0; i < 10; ++i) {
-          if (m_bookmarks[static_cast<size_t>(i)] != top + row) continue;
-          const QRect box(1, y + 1, std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4),
-                          lineHeight - 2);
-          painter.fillRect(box, QColor(255, 255, 160));
-          painter.setPen(Qt::black);
-          painter.drawRect(box.adjusted(0, 0, -1, -1));
-          painter.drawText(box, Qt::AlignCenter, QString::number(i));
-        }
-      }
-    }
+    const int rows = std::min(lastRow, lines - 1 - top);
+    TEditorPainter::PaintGutter(
+        painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight, top,
+        firstRow, rows,
+        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorColors.h"
+#include "platform/editor/EditorControl.h"
 #include "platform/text/ByteText.h"
 
 namespace {
@@ -308,4 +309,29 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
   m_painter.setFont(m_fonts.Font(colors.styles));
   m_painter.setPen(selected ? m_settings.selForeground : colors.foreground);
   m_painter.drawText(QPointF(x, y + m_fonts.Ascent()), FromCodePoint(kLineEndMark));
+}
+
+void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
+                                 int lineHeight, int top, int firstRow, int lastRow,
+                                 std::span<const int> bookmarks) {
+  painter.fillRect(rect, gutter.color);
+  painter.setFont(gutter.font);
+  const QFontMetrics metrics(gutter.font);
+  const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int y = row * lineHeight;
+    if (gutter.showLineNumbers) {
+      painter.setPen(gutter.fontColor);
+      painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(top + row + 1));
+    }
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      if (bookmarks[i] != top + row) continue;
+      const QRect box(rect.left() + 1, y + 1, boxWidth, lineHeight - 2);
+      painter.fillRect(box, QColor(255, 255, 160));
+      painter.setPen(Qt::black);
+      painter.drawRect(box.adjusted(0, 0, -1, -1));
+      painter.drawText(box, Qt::AlignCenter, QString::number(i));
+    }
+  }
 }

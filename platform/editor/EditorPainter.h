@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/editor/EditorTokenCache.h"
 
 class QPainter;
+struct TEditorGutter;
 
 // The editor's own colours and switches that painting needs.
 struct TEditorPaintSettings {
@@ -37,6 +39,13 @@ class TEditorPainter {
   // `textLeft`, and `columns` columns are painted from there. The caller has filled the
   // area with DefaultBackground() first.
   void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns);
+
+  // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
+  // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
+  // bookmarks[n], -1 for none).
+  static void PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
+                          int lineHeight, int top, int firstRow, int lastRow,
+                          std::span<const int> bookmarks);
 
   // The background behind tokens without a colour of their own and behind the text's end:
   // the whitespace style's, else the editor's.
