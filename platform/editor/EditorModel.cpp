@@ -141,6 +141,7 @@ void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
 
 void TEditorModel::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText,
                                 TUndoRun run) {
+  if (from == to && lfText.empty()) return;
   const TTextBuffer::TEdit edit{from, to - from, lfText};
   ApplyEdits(std::span<const TTextBuffer::TEdit>(&edit, 1), run);
 }
@@ -236,7 +237,6 @@ void TEditorModel::SetText(std::string_view text) {
 }
 
 void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
-  TEditScope scope(*this);
   m_noLines = info.empty;
   m_lineBreak = info.lineBreak;
   m_undo.Clear();
@@ -254,12 +254,16 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
 }
 
 void TEditorModel::LoadFromFile(const std::string& path) {
+  // The scope opens before the text changes, so the notifications compare with the state
+  // before the load.
+  TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Load(path, m_buffer);
   ResetAfterLoad(info, oldLines);
 }
 
 void TEditorModel::LoadFromBytes(std::string_view bytes) {
+  TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
   ResetAfterLoad(info, oldLines);

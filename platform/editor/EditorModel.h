@@ -241,7 +241,9 @@ class TEditorModel {
   // to be told of its destruction and re-scans the line states. Not ownership.
   void SetHighlighter(TSynCustomHighlighter* highlighter);
   TSynCustomHighlighter* Highlighter() const { return m_highlighter; }
-  // The start state of a line, scanning first as far as needed (painting asks this).
+  // The start state of a line, scanning first as far as needed (painting asks this). Ask
+  // before taking the line's text for the highlighter (Buffer().LineText), since a scan
+  // reuses the copy that call returns.
   TLineState LineStartState(TLineIndex line);
   // Idle-time scanning of pending line states; true when none is left.
   bool ContinueScan(int maxLines) { return m_states.ContinueScan(maxLines); }

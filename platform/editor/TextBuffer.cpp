@@ -240,14 +240,6 @@ int TTextBuffer::ChunkAt(std::int64_t offset) const {
   return BlockOfOffset(std::clamp<std::int64_t>(offset, 0, Size()));
 }
 
-size_t TTextBuffer::Capacity() const {
-  size_t total = 0;
-  for (const TBlock& b : m_blocks)
-    total += (b.arena ? b.loaded.size() : b.owned.capacity()) +
-             b.starts.capacity() * sizeof(std::uint32_t);
-  return total;
-}
-
 void TTextBuffer::Replace(std::int64_t offset, std::int64_t length, std::string_view text) {
   const TEdit edit{offset, length, text};
   Replace(std::span<const TEdit>(&edit, 1));

@@ -1,8 +1,9 @@
 // The text store: all lines in one sequence of blocks of bytes, each block holding whole
 // lines, each line followed by an LF. A line-start table per block and the blocks' running
 // totals find a line without a heap string per line, so a 100 MB file costs little more than
-// its bytes. An edit rewrites only the blocks it touches; many edits at once (Replace All,
-// and its undo) are applied in one pass over those blocks.
+// its bytes. A loaded text stays where it was read (one arena) and each block points into
+// it until its first edit. An edit rewrites only the blocks it touches; many edits at once
+// (Replace All, and its undo) are applied in one pass over those blocks.
 //
 // Offsets: the text seen as the lines joined by LF; offset 0 is the start of line 0 and
 // Size() the end of the last line. There is always at least one line.
@@ -80,9 +81,6 @@ class TTextBuffer : public TLineSource {
   TChunk Chunk(int index) const;
   // The chunk holding an offset in 0 .. Size().
   int ChunkAt(std::int64_t offset) const;
-
-  // Bytes held by blocks, spare room included; for the memory figures.
-  size_t Capacity() const;
 
   // Throws std::logic_error naming the first broken invariant.
   void Check() const;

@@ -1,8 +1,8 @@
 // Undo and redo history. One item is one user-visible step: a command (paste, indent,
 // replace all ...) or a run of typing. An item holds the edits in the order they were
 // applied, each a set of simultaneous replacements, with the removed and inserted bytes
-// kept in one pool per item, so a Replace All of a million occurrences is one item of two
-// allocations, not a million strings. Caret and selection before and after are kept so
+// kept in one pool per item, so a Replace All of a million occurrences is one item of a
+// few arrays, not a million strings. Caret and selection before and after are kept so
 // undo and redo put them back.
 #pragma once
 
@@ -44,7 +44,6 @@ class TUndoItem {
   // Records one step: the edits about to be given to TTextBuffer::Replace, reading the
   // bytes they remove from the buffer before they are applied.
   void AddStep(std::span<const TTextBuffer::TEdit> edits, const TTextBuffer& before);
-  bool Empty() const { return m_steps.empty(); }
 
   // Hands the item's steps to `apply` as edits for TTextBuffer::Replace: undone from the
   // last step back (Revert), or done again from the first (Apply).
@@ -74,8 +73,6 @@ class TUndoList {
  public:
   bool CanUndo() const { return !m_undo.empty(); }
   bool CanRedo() const { return !m_redo.empty(); }
-  int UndoCount() const { return static_cast<int>(m_undo.size()); }
-  int RedoCount() const { return static_cast<int>(m_redo.size()); }
   // Id of the last item on the undo list, 0 when it is empty.
   std::uint64_t TopId() const { return m_undo.empty() ? 0 : m_undo.back()->id; }
 
@@ -85,7 +82,6 @@ class TUndoList {
   TUndoItem* OpenRun();
   // Ends the current run: the next edit starts a new item.
   void CloseRun() { m_runOpen = false; }
-  void OpenRunAgain() { m_runOpen = true; }
 
   // Moves the last item to the redo list (or back) and returns it; none when empty.
   const TUndoItem* TakeUndo();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "platform/editor/EditorModel.h"
@@ -458,6 +459,12 @@ TEST(EditorModel, TextChangesNameTheLinesThatChanged) {
       {"a\nb\n|c\nd", kBackspace, 1, 2, 1},
       {"a\nb|c\nd", Type("x"), 1, 1, 1},
       {"a^\nb\nc|\nd", kDelete, 0, 3, 1},
+      {"a\nb\nc^d|",
+       [](TEditorModel& m) {
+         m.SetSelectionMode(TSelectionMode::smColumn);
+         m.LoadFromBytes("x");
+       },
+       0, 3, 1},
   };
   for (const Case& c : cases) {
     TEditorModel m;
@@ -468,6 +475,76 @@ TEST(EditorModel, TextChangesNameTheLinesThatChanged) {
     });
     c.action(m);
     EXPECT_EQ(calls, (std::vector<std::vector<int>>{{c.first, c.oldCount, c.newCount}})) << c.input;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every command recorded for undo: after a random run, undoing everything gives the first
+// text back and redoing everything the last one, with the store intact at each step.
+TEST(EditorModel, RandomCommandsUndoToTheStartAndRedoToTheEnd) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 rng(seed);
+    TEditorModel m(8);
+    m.SetOptions(eoAutoIndent | (seed % 2 ? eoScrollPastEol : 0));
+    m.LoadFromBytes("first line\n\tsecond \xE2\x82\xAC line\nthird\n\nfifth and last");
+    const std::string start = m.Text();
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* pieces[] = {"x", " ", "\t", "ab", "\xC3\xA9", "line\r\nbreak"};
+    for (int step = 0; step < 300; ++step) {
+      m.SetCaretXY(1 + pick(12), 1 + pick(m.ViewLineCount() + 1));
+      switch (pick(12)) {
+        case 0:
+          m.MoveCaret(TCaretMove::cmCharRight, true);
+          [[fallthrough]];
+        case 1:
+          m.TypeText(pieces[pick(6)]);
+          break;
+        case 2:
+          m.NewLine();
+          break;
+        case 3:
+          m.DeleteLeft();
+          break;
+        case 4:
+          m.DeleteRight();
+          break;
+        case 5:
+          m.DeleteWordLeft();
+          break;
+        case 6:
+          m.SetInsertMode(!m.InsertMode());
+          break;
+        case 7:
+          m.SetSelectionMode(static_cast<TSelectionMode>(pick(3)));
+          m.MoveCaret(TCaretMove::cmLineDown, true);
+          m.MoveCaret(TCaretMove::cmCharRight, true);
+          m.SetSelText(pieces[pick(6)]);
+          m.SetSelectionMode(TSelectionMode::smNormal);
+          break;
+        case 8:
+          m.SearchReplace("i", "II", soReplace | soReplaceAll);
+          break;
+        case 9:
+          m.Undo();
+          break;
+        case 10:
+          m.Redo();
+          break;
+        default:
+          m.MoveCaret(TCaretMove::cmWordRight, true);
+          m.DropSelection({{TLineIndex(pick(m.ViewLineCount())), TByteOffset(0)}, 0}, pick(2) == 0);
+      }
+      ASSERT_NO_THROW(m.Buffer().Check()) << "seed " << seed << " step " << step;
+    }
+    const std::string end = m.Text();
+    while (m.CanUndo()) m.Undo();
+    EXPECT_EQ(m.Text(), start) << "seed " << seed;
+    while (m.CanRedo()) m.Redo();
+    EXPECT_EQ(m.Text(), end) << "seed " << seed;
+    ASSERT_NO_THROW(m.Buffer().Check()) << "seed " << seed;
   }
 }
 
