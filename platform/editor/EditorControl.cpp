@@ -128,6 +128,8 @@ void TEditorControl::SetColor(const QColor& color) {
 }
 
 void TEditorControl::SetEditorFont(const QFont& font) {
+  // Every tab change hands the font again; measuring it anew each time would be waste.
+  if (font == m_font && font.styleStrategy() == m_font.styleStrategy()) return;
   m_font = font;
   m_fonts->SetFont(font);
   MeasureCell();
