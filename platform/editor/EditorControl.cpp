@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/CharNav.h"
@@ -27,6 +28,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/EditorTokenCache.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_model(std::make_unique<TEditorModel>()),
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
+      m_tokenCache(std::make_unique<TEditorTokenCache>()),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
   m_bookmarks.fill(-1);
@@ -125,6 +128,8 @@ void TEditorControl::SetColor(const QColor& color) {
 }
 
 void TEditorControl::SetEditorFont(const QFont& font) {
+  // Every tab change hands the font again; measuring it anew each time would be waste.
+  if (font == m_font && font.styleStrategy() == m_font.styleStrategy()) return;
   m_font = font;
   m_fonts->SetFont(font);
   MeasureCell();
@@ -232,6 +237,8 @@ TSynCustomHighlighter* TEditorControl::Highlighter() const {
 }
 
 void TEditorControl::HighlighterChanged() {
+  // Kept tokens point at the styles of the highlighter that was attached.
+  m_tokenCache->Clear();
   MeasureCell();
 }
 
@@ -409,6 +416,17 @@ int TEditorControl::VisibleColumns() const {
   return std::max(1, static_cast<int>(std::ceil(width / m_fonts->CellWidth())));
 }
 
+int TEditorControl::CaretDisplayColumn() const {
+  // Asked several times per keystroke; on a line of megabytes each answer is a walk.
+  const TEditPoint caret = m_model->Caret();
+  if (m_caretColumn.revision != m_model->Revision() || m_caretColumn.caret != caret ||
+      m_caretColumn.tabWidth != m_model->TabWidth()) {
+    m_caretColumn = {m_model->Revision(), caret, m_model->TabWidth(),
+                     m_model->DisplayColumnOf(caret).Value()};
+  }
+  return m_caretColumn.column;
+}
+
 void TEditorControl::EnsureCursorPosVisible() {
   const int line = m_model->Caret().at.line.Value();
   const int top = verticalScrollBar()->value();
@@ -417,13 +435,32 @@ void TEditorControl::EnsureCursorPosVisible() {
     verticalScrollBar()->setValue(line);
   else if (line >= top + lines)
     verticalScrollBar()->setValue(line - lines + 1);
-  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value();
+  const int column = CaretDisplayColumn();
   // The last column may be cut by the edge; the caret must stand fully inside.
   const int columns = std::max(1, VisibleColumns() - 1);
   if (column < LeftChar())
     SetLeftChar(column);
   else if (column >= LeftChar() + columns)
     SetLeftChar(column - columns + 1);
+}
+
+QRect TEditorControl::CharRect(TBufferCoord coord) const {
+  TEditPoint point = PointOf(coord);
+  // Past the line's end the cell is there even when the caret could not stand in it.
+  const std::string_view text = m_model->Line(point.at.line);
+  int beyond = 0;
+  TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
+  point.beyond = beyond;
+  const int row = point.at.line.Value() - verticalScrollBar()->value();
+  const int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  const qreal left = TextLeft() + column * m_fonts->CellWidth();
+  const int x = static_cast<int>(std::ceil(left));
+  const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
+  return QRect(x, row * m_fonts->LineHeight(), std::max(1, right - x), m_fonts->LineHeight());
+}
+
+TBufferCoord TEditorControl::CoordAt(QPoint position) const {
+  return CoordOf(PointAt(position));
 }
 
 // ---- Commands ----
@@ -557,7 +594,7 @@ void TEditorControl::UpdateScrollBars() {
   vertical->setPageStep(window);
   vertical->setRange(0, Options() & eoScrollPastEof ? lines - 1 : std::max(0, lines - window));
   const int columns = std::max(1, VisibleColumns() - 1);
-  int widest = std::max(m_maxWidth + 1, m_model->DisplayColumnOf(m_model->Caret()).Value() + 1);
+  int widest = std::max(m_maxWidth + 1, CaretDisplayColumn() + 1);
   if (Options() & eoScrollPastEol) widest = std::max(widest, kPastEolColumns);
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setPageStep(columns);
@@ -589,7 +626,7 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
 
 QRect TEditorControl::CaretRect() const {
   const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
-  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value() - LeftChar();
+  const int column = CaretDisplayColumn() - LeftChar();
   const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
   const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
   return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
@@ -623,7 +660,7 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
-  TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette());
+  TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
@@ -675,29 +712,11 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
 
   painter.setClipRect(area);
   if (TextAreaLeft() > 0 && area.left() < TextAreaLeft()) {
-    painter.fillRect(QRect(0, area.top(), TextAreaLeft(), area.height()), m_gutter.color);
-    painter.setFont(m_gutter.font);
-    const QFontMetrics metrics(m_gutter.font);
-    for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
-      const int y = row * lineHeight;
-      if (m_gutter.showLineNumbers) {
-        painter.setPen(m_gutter.fontColor);
-        const QString number = QString::number(top + row + 1);
-        painter.drawText(QRect(0, y, TextAreaLeft() - m_gutter.rightOffset, lineHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, number);
-      }
-      if (m_bookmarkGlyphs) {
-        for (int i = 0; i < 10; ++i) {
-          if (m_bookmarks[static_cast<size_t>(i)] != top + row) continue;
-          const QRect box(1, y + 1, std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4),
-                          lineHeight - 2);
-          painter.fillRect(box, QColor(255, 255, 160));
-          painter.setPen(Qt::black);
-          painter.drawRect(box.adjusted(0, 0, -1, -1));
-          painter.drawText(box, Qt::AlignCenter, QString::number(i));
-        }
-      }
-    }
+    const int rows = std::min(lastRow, lines - 1 - top);
+    TEditorPainter::PaintGutter(
+        painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight, top,
+        firstRow, rows,
+        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
   }
 }
 

@@ -30,6 +30,7 @@ class TSynCustomHighlighter;
 class TEditorModel;
 class TEditorFontSet;
 class TEditorMouse;
+class TEditorTokenCache;
 
 // Status changes the view adds to the model's: the view scrolled.
 inline constexpr TStatusChanges scTopLine = 1u << 16;
@@ -176,6 +177,11 @@ class TEditorControl : public QAbstractScrollArea {
   int TopLine() const;  // from 1
   void SetTopLine(int line);
   void EnsureCursorPosVisible();
+  // The cell of the character at `coord` (past the line's end: where it would stand), in
+  // the viewport's coordinates.
+  QRect CharRect(TBufferCoord coord) const;
+  // The caret place nearest to a point of the viewport, clamped to the text.
+  TBufferCoord CoordAt(QPoint position) const;
 
   // ---- Commands ----
   bool CanUndo() const;
@@ -246,6 +252,7 @@ class TEditorControl : public QAbstractScrollArea {
   // The caret or selection point shown at a place of the viewport, clamped to the text.
   TEditPoint PointAt(QPoint position) const;
   QRect CaretRect() const;
+  int CaretDisplayColumn() const;
   bool InSelection(TEditPoint point) const;
   TBufferCoord CoordOf(TEditPoint point) const;
   TEditPoint PointOf(TBufferCoord coord) const;
@@ -255,6 +262,7 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorModel> m_model;
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
+  std::unique_ptr<TEditorTokenCache> m_tokenCache;
   QTimer* m_scanTimer = nullptr;
   QTimer* m_blinkTimer = nullptr;
   bool m_caretShown = true;
@@ -262,6 +270,13 @@ class TEditorControl : public QAbstractScrollArea {
   // Widest line seen, in columns: painted lines and edited ones, for the horizontal range.
   int m_maxWidth = 0;
   QString m_preedit;
+  struct TCaretColumn {
+    std::uint64_t revision = ~std::uint64_t{0};
+    TEditPoint caret;
+    int tabWidth = 0;
+    int column = 0;
+  };
+  mutable TCaretColumn m_caretColumn;
   std::array<int, 10> m_bookmarks;
 
   QColor m_color = Qt::white;

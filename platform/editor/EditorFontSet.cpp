@@ -4,12 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr qreal kFitTolerance = 0.01;
 
 qreal Advance(const QFont& font) {
   return QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
@@ -29,29 +28,23 @@ void TEditorFontSet::SetFont(const QFont& font) {
       fixed.setPixelSize(font.pixelSize());
     else if (font.pointSizeF() > 0)
       fixed.setPointSizeF(font.pointSizeF());
+    fixed.setStyleStrategy(font.styleStrategy());
     m_base = fixed;
   }
   m_base.setBold(false);
   m_base.setItalic(false);
   m_base.setUnderline(false);
   m_base.setStrikeOut(false);
-  // Kerning would pull glyphs of a run off their cells.
   m_base.setKerning(false);
-  const QFontMetricsF metrics(m_base);
-  const qreal advance = Advance(m_base);
-  for (int c = 0x80; c < 0x100; ++c) {
-    const QChar ch(static_cast<char16_t>(c));
-    m_latin1Fits[static_cast<size_t>(c - 0x80)] =
-        c >= 0xA0 && metrics.inFont(ch) &&
-        std::abs(metrics.horizontalAdvance(ch) - advance) < kFitTolerance;
-  }
+  m_variants.fill(std::nullopt);
+  const TVariant& plain = Variant(0);
+  for (size_t c = 0; c < 256; ++c) m_baseHas[c] = plain.glyphs[c] != 0;
   Measure(false, false);
 }
 
 void TEditorFontSet::Measure(bool anyBold, bool anyItalic) {
-  for (auto& variant : m_variants) variant.reset();
   qreal width = Advance(m_base);
-  QFontMetricsF metrics(m_base);
+  const QFontMetricsF metrics(m_base);
   qreal ascent = metrics.ascent();
   qreal descent = metrics.descent();
   auto consider = [&](TFontStyles styles) {
@@ -67,7 +60,6 @@ void TEditorFontSet::Measure(bool anyBold, bool anyItalic) {
   m_cellWidth = width > 0 ? width : 1;
   m_ascent = static_cast<int>(std::ceil(ascent));
   m_lineHeight = std::max(1, m_ascent + static_cast<int>(std::ceil(descent)));
-  for (auto& variant : m_variants) variant.reset();
 }
 
 const TEditorFontSet::TVariant& TEditorFontSet::Variant(TFontStyles styles) const {
@@ -79,16 +71,16 @@ const TEditorFontSet::TVariant& TEditorFontSet::Variant(TFontStyles styles) cons
     variant.font.setItalic((styles & fsItalic) != 0);
     variant.font.setUnderline((styles & fsUnderline) != 0);
     variant.font.setStrikeOut((styles & fsStrikeOut) != 0);
-    variant.runsFit = std::abs(Advance(variant.font) - m_cellWidth) < kFitTolerance;
+    variant.raw = QRawFont::fromFont(variant.font);
+    if (variant.raw.isValid()) {
+      QString all;
+      for (char16_t c = 0; c < 256; ++c) all += QChar(c);
+      const QList<quint32> glyphs = variant.raw.glyphIndexesForString(all);
+      for (size_t c = 0; c < 256 && c < static_cast<size_t>(glyphs.size()); ++c)
+        variant.glyphs[c] =
+            c < 0x20 || (c >= 0x7F && c < 0xA0) ? 0 : glyphs[static_cast<qsizetype>(c)];
+    }
     slot = std::move(variant);
   }
   return *slot;
-}
-
-const QFont& TEditorFontSet::Font(TFontStyles styles) const {
-  return Variant(styles).font;
-}
-
-bool TEditorFontSet::RunsFit(TFontStyles styles) const {
-  return Variant(styles).runsFit;
 }

@@ -1,11 +1,12 @@
 // The editor's font in every style a token may ask for, and the character cell they share.
 // Text is laid out in cells of one width, so columns, the caret and mouse hits line up
-// whatever a glyph's own advance is: a style whose advance differs from the cell (a bold
-// variant a little wider, a fallback glyph for a rare character) is drawn one character per
-// cell instead of as a run.
+// whatever a glyph's own advance is. Characters the font has (ASCII and Latin-1 in any
+// monospaced font) are drawn as glyph runs placed cell by cell, which skips text shaping
+// and keeps every glyph on its cell; anything else is drawn alone with Qt's font fallback.
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 #include <array>
 #include <optional>
 
@@ -24,13 +25,14 @@ class TEditorFontSet {
   // for them, the bold and italic variants.
   void Measure(bool anyBold, bool anyItalic);
 
-  const QFont& Font(TFontStyles styles) const;
-  // True when the variant's glyphs advance exactly one cell, so a run can be drawn at once.
-  bool RunsFit(TFontStyles styles) const;
-  // True when the character is drawn from the font itself in one cell, so it may join a
-  // run; others (fallback glyphs, wide or missing ones) get a cell to themselves.
+  const QFont& Font(TFontStyles styles) const { return Variant(styles).font; }
+  // The variant as a raw font for glyph runs; invalid when the platform gives none.
+  const QRawFont& RawFont(TFontStyles styles) const { return Variant(styles).raw; }
+  // Glyph of a character below 256 in a variant; 0 when it has none.
+  quint32 Glyph(TFontStyles styles, char32_t c) const { return Variant(styles).glyphs[c & 0xFF]; }
+  // True when the character can go into a glyph run of the plain font: the font has it.
   bool JoinsRuns(char32_t c) const {
-    return c < 0x80 ? c >= 0x20 && c < 0x7F : c < 0x100 && m_latin1Fits[c - 0x80];
+    return c < 0x100 && c != 0x7F && c >= 0x20 && m_baseHas[static_cast<size_t>(c)];
   }
 
   qreal CellWidth() const { return m_cellWidth; }
@@ -40,12 +42,13 @@ class TEditorFontSet {
  private:
   struct TVariant {
     QFont font;
-    bool runsFit = true;
+    QRawFont raw;
+    std::array<quint32, 256> glyphs{};
   };
   const TVariant& Variant(TFontStyles styles) const;
 
   QFont m_base;
-  std::array<bool, 128> m_latin1Fits{};
+  std::array<bool, 256> m_baseHas{};
   mutable std::array<std::optional<TVariant>, 16> m_variants;
   qreal m_cellWidth = 8;
   int m_lineHeight = 16;

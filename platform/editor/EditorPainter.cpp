@@ -3,11 +3,13 @@
 // bytes) simply continues after it.
 #include "platform/editor/EditorPainter.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorColors.h"
+#include "platform/editor/EditorControl.h"
 #include "platform/text/ByteText.h"
 
 namespace {
@@ -38,13 +40,16 @@ QString FromCodePoint(char32_t c) {
 }  // namespace
 
 TEditorPainter::TEditorPainter(QPainter& painter, TEditorModel& model, const TEditorFontSet& fonts,
-                               const TEditorPaintSettings& settings, const QPalette& palette)
+                               const TEditorPaintSettings& settings, const QPalette& palette,
+                               TEditorTokenCache* tokenCache)
     : m_painter(painter),
       m_model(model),
       m_fonts(fonts),
       m_settings(settings),
       m_palette(palette),
-      m_highlighter(model.Highlighter()),
+      m_tokenCache(tokenCache),
+      m_highlighter(model.Highlighter() && model.Highlighter()->Enabled() ? model.Highlighter()
+                                                                          : nullptr),
       m_defaultBackground(settings.color) {
   if (m_highlighter) {
     m_commentStyle = m_highlighter->StyleForRole(SYN_ATTR_COMMENT);
@@ -62,17 +67,12 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
 
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
                                int columns) {
-  const int height = m_fonts.LineHeight();
-  const qreal right = textLeft + columns * m_fonts.CellWidth();
-  m_painter.fillRect(
-      QRectF(textLeft, y, right - textLeft, height),
-      m_highlighter && m_highlighter->Enabled() ? m_defaultBackground : m_settings.color);
   const std::string_view text = m_model.Line(line);
   const int tabWidth = m_model.TabWidth();
-  int beyond = 0;
   const TByteOffset first =
-      TCharNav::ByteOfDisplay(text, TDisplayColumn(leftColumn), tabWidth, &beyond);
+      TCharNav::ByteOfDisplay(text, TDisplayColumn(leftColumn), tabWidth, nullptr);
   m_runs.clear();
+  m_chars.clear();
   m_byte = first.Value();
   m_column = TCharNav::DisplayOf(text, first, tabWidth).Value();
   m_endColumn = leftColumn + columns;
@@ -88,23 +88,27 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
 void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   const int length = static_cast<int>(line.size());
   const TColors plain = ColorsOf(nullptr);
-  if (!m_highlighter || !m_highlighter->Enabled()) {
+  if (!m_highlighter) {
     if (Emit(line, m_byte, length, plain)) m_lineEnd = m_column;
     return;
+  }
+  if (m_tokenCache) {
+    if (const auto* tokens = m_tokenCache->Tokens(m_model, index)) {
+      if (EmitCachedTokens(line, *tokens)) m_lineEnd = m_column;
+      return;
+    }
   }
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
   hl.RestoreLineState(m_model.LineStartState(index));
   hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
   const int firstByte = m_byte;
-  bool room = true;
   while (!hl.IsLineEnd()) {
     const int start = hl.CurrentTokenStart();
     const int end = start + hl.CurrentTokenLength();
     if (end >= firstByte && end > start) {
       m_lastStyle = hl.CurrentTokenStyle();
-      if (end > m_byte) room = Emit(line, start, end, ColorsOf(m_lastStyle));
-      if (!room) return;
+      if (end > m_byte && !Emit(line, start, end, ColorsOf(m_lastStyle))) return;
     }
     hl.AdvanceToken();
   }
@@ -116,6 +120,26 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   m_lineEnd = m_column;
 }
 
+bool TEditorPainter::EmitCachedTokens(std::string_view line,
+                                      const TEditorTokenCache::TTokens& tokens) {
+  const auto& starts = tokens.starts;
+  // The token holding the first painted byte.
+  auto it = std::upper_bound(starts.begin(), starts.end(), static_cast<std::uint32_t>(m_byte));
+  size_t i = it == starts.begin() ? 0 : static_cast<size_t>(it - starts.begin()) - 1;
+  for (; i < starts.size(); ++i) {
+    const int start = static_cast<int>(starts[i]);
+    const int end = i + 1 < starts.size() ? static_cast<int>(starts[i + 1]) : tokens.end;
+    if (end <= start) continue;
+    m_lastStyle = tokens.styleTable[tokens.styles[i]];
+    if (end > m_byte && !Emit(line, start, end, ColorsOf(m_lastStyle))) return false;
+  }
+  if (m_byte < static_cast<int>(line.size())) {
+    m_lastStyle = nullptr;
+    return Emit(line, m_byte, static_cast<int>(line.size()), ColorsOf(nullptr));
+  }
+  return true;
+}
+
 bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors& colors) {
   const int tabWidth = m_model.TabWidth();
   m_byte = std::max(m_byte, from);
@@ -124,9 +148,12 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
     const auto b = static_cast<unsigned char>(line[static_cast<size_t>(m_byte)]);
     if (b == '\t') {
       const int cells = tabWidth - m_column % tabWidth;
-      QString text(cells, QLatin1Char(' '));
-      if (m_settings.showSpecialChars) text[0] = QChar(static_cast<char16_t>(kTabMark));
-      AppendCells(cells, text, m_settings.showSpecialChars && !m_fonts.JoinsRuns(kTabMark), colors);
+      if (m_settings.showSpecialChars) {
+        AppendCells(1, kTabMark, !m_fonts.JoinsRuns(kTabMark), colors);
+        if (cells > 1) AppendCells(cells - 1, ' ', false, colors);
+      } else {
+        AppendCells(cells, ' ', false, colors);
+      }
       ++m_byte;
       continue;
     }
@@ -144,22 +171,21 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
       c = kSpaceMark;
     }
     c = Visible(c);
-    AppendCells(1, FromCodePoint(c), !m_fonts.JoinsRuns(c), colors);
+    AppendCells(1, c, !m_fonts.JoinsRuns(c), colors);
     m_byte += length;
   }
   return m_column < m_endColumn;
 }
 
-void TEditorPainter::AppendCells(int cells, const QString& text, bool alone,
-                                 const TColors& colors) {
+void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColors& colors) {
   TRun* last = m_runs.empty() ? nullptr : &m_runs.back();
   if (!alone && last && !last->alone && last->colors.foreground == colors.foreground &&
       last->colors.background == colors.background && last->colors.styles == colors.styles) {
     last->cells += cells;
-    last->text += text;
   } else {
-    m_runs.push_back({m_column, cells, text, colors, alone});
+    m_runs.push_back({m_column, cells, static_cast<int>(m_chars.size()), colors, alone});
   }
+  m_chars.insert(m_chars.end(), static_cast<size_t>(alone ? 1 : cells), c);
   m_column += cells;
 }
 
@@ -168,10 +194,10 @@ void TEditorPainter::ApplySelection(const TLineSelection& selection) {
   const int to = selection.toDisplay.Value();
   std::vector<TRun> runs;
   runs.reserve(m_runs.size() + 2);
-  for (TRun& run : m_runs) {
+  for (const TRun& run : m_runs) {
     const int runEnd = run.column + run.cells;
     if (runEnd <= from || run.column >= to) {
-      runs.push_back(std::move(run));
+      runs.push_back(run);
       continue;
     }
     // A run of one character per cell splits at the selection's edges; a lone character
@@ -179,16 +205,14 @@ void TEditorPainter::ApplySelection(const TLineSelection& selection) {
     const int cutFrom = run.alone ? run.column : std::max(run.column, from);
     const int cutTo = run.alone ? runEnd : std::min(runEnd, to);
     if (cutFrom > run.column)
-      runs.push_back({run.column, cutFrom - run.column, run.text.left(cutFrom - run.column),
-                      run.colors, false});
-    TRun inside{cutFrom,
-                cutTo - cutFrom,
-                run.alone ? run.text : run.text.mid(cutFrom - run.column, cutTo - cutFrom),
-                {m_settings.selForeground, m_settings.selBackground, run.colors.styles},
-                run.alone};
-    runs.push_back(std::move(inside));
+      runs.push_back({run.column, cutFrom - run.column, run.first, run.colors, false});
+    runs.push_back({cutFrom,
+                    cutTo - cutFrom,
+                    run.first + (cutFrom - run.column),
+                    {m_settings.selForeground, m_settings.selBackground, run.colors.styles},
+                    run.alone});
     if (cutTo < runEnd)
-      runs.push_back({cutTo, runEnd - cutTo, run.text.mid(cutTo - run.column), run.colors, false});
+      runs.push_back({cutTo, runEnd - cutTo, run.first + (cutTo - run.column), run.colors, false});
   }
   m_runs = std::move(runs);
 }
@@ -199,23 +223,56 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
   const qreal cell = m_fonts.CellWidth();
   for (const TRun& run : m_runs) {
     const qreal x = X(run.column, textLeft, leftColumn);
-    m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
-    m_painter.setFont(m_fonts.Font(run.colors.styles));
-    m_painter.setPen(run.colors.foreground);
-    if (run.alone || !m_fonts.RunsFit(run.colors.styles)) {
-      // One cell per character, so a glyph of another width cannot push the rest along.
-      int column = run.column;
-      for (int i = 0; i < run.text.size(); ++i) {
-        const int units = run.text[i].isHighSurrogate() && i + 1 < run.text.size() ? 2 : 1;
-        m_painter.drawText(QPointF(X(column, textLeft, leftColumn), baseline),
-                           run.text.mid(i, units));
-        i += units - 1;
-        column += run.alone ? run.cells : 1;
-      }
+    if (run.colors.background != m_defaultBackground)
+      m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
+    if (run.alone) {
+      m_painter.setFont(m_fonts.Font(run.colors.styles));
+      m_painter.setPen(run.colors.foreground);
+      m_painter.drawText(QPointF(x, baseline),
+                         FromCodePoint(m_chars[static_cast<size_t>(run.first)]));
     } else {
-      m_painter.drawText(QPointF(x, baseline), run.text);
+      DrawGlyphs(run, x, baseline);
     }
   }
+}
+
+void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
+  const TFontStyles styles = run.colors.styles;
+  const QRawFont& raw = m_fonts.RawFont(styles);
+  const qreal cell = m_fonts.CellWidth();
+  m_painter.setPen(run.colors.foreground);
+  if (styles & (fsUnderline | fsStrikeOut)) {
+    const qreal thickness = std::max<qreal>(1, raw.isValid() ? raw.lineThickness() : 1);
+    const qreal width = run.cells * cell;
+    if (styles & fsUnderline)
+      m_painter.fillRect(
+          QRectF(x, baseline + (raw.isValid() ? raw.underlinePosition() : 1), width, thickness),
+          run.colors.foreground);
+    if (styles & fsStrikeOut)
+      m_painter.fillRect(QRectF(x, baseline - m_fonts.Ascent() / 3.0, width, thickness),
+                         run.colors.foreground);
+  }
+  m_glyphs.clear();
+  m_positions.clear();
+  for (int i = 0; i < run.cells; ++i) {
+    const char32_t c = m_chars[static_cast<size_t>(run.first + i)];
+    if (c == ' ') continue;
+    const quint32 glyph = m_fonts.Glyph(styles, c);
+    if (glyph == 0) {
+      // The variant lacks a glyph the plain font has: let Qt find one.
+      m_painter.setFont(m_fonts.Font(styles));
+      m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
+      continue;
+    }
+    m_glyphs.push_back(glyph);
+    m_positions.emplace_back(x + i * cell, baseline);
+  }
+  if (m_glyphs.empty() || !raw.isValid()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(raw);
+  glyphs.setGlyphIndexes(QList<quint32>(m_glyphs.begin(), m_glyphs.end()));
+  glyphs.setPositions(QList<QPointF>(m_positions.begin(), m_positions.end()));
+  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
 }
 
 void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft,
@@ -237,22 +294,44 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
       m_painter.fillRect(QRectF(X(from, textLeft, leftColumn), y, (to - from) * cell, height),
                          m_settings.selBackground);
   }
-  if (m_lineEnd < 0 || m_lineEnd >= m_endColumn || !m_settings.showSpecialChars) return;
-  if (m_lineEnd < leftColumn) return;
-  // The last line of a document has no break after it in the view.
+  if (m_lineEnd < leftColumn || m_lineEnd >= m_endColumn || !m_settings.showSpecialChars) return;
+  // An empty document has no line, so no line break to mark.
   if (m_model.LineCount() == 0) return;
-  const bool inComment =
-      m_highlighter && m_highlighter->Enabled() && m_commentStyle && m_lastStyle == m_commentStyle;
+  const bool inComment = m_highlighter && m_commentStyle && m_lastStyle == m_commentStyle;
   const TSynHighlighterAttributes* markStyle =
-      m_highlighter && m_highlighter->Enabled() ? (inComment ? m_commentStyle : m_whitespaceStyle)
-                                                : nullptr;
+      m_highlighter ? (inComment ? m_commentStyle : m_whitespaceStyle) : nullptr;
   TColors colors = ColorsOf(markStyle);
-  if (!markStyle && m_highlighter && m_highlighter->Enabled())
-    colors.background = m_defaultBackground;
+  if (!markStyle) colors.background = m_defaultBackground;
   const bool selected = selection.selected && selection.throughLineEnd;
   const qreal x = X(m_lineEnd, textLeft, leftColumn);
-  if (!selected) m_painter.fillRect(QRectF(x, y, cell, height), colors.background);
+  if (!selected && colors.background != m_defaultBackground)
+    m_painter.fillRect(QRectF(x, y, cell, height), colors.background);
   m_painter.setFont(m_fonts.Font(colors.styles));
   m_painter.setPen(selected ? m_settings.selForeground : colors.foreground);
   m_painter.drawText(QPointF(x, y + m_fonts.Ascent()), FromCodePoint(kLineEndMark));
+}
+
+void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
+                                 int lineHeight, int top, int firstRow, int lastRow,
+                                 std::span<const int> bookmarks) {
+  painter.fillRect(rect, gutter.color);
+  painter.setFont(gutter.font);
+  const QFontMetrics metrics(gutter.font);
+  const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int y = row * lineHeight;
+    if (gutter.showLineNumbers) {
+      painter.setPen(gutter.fontColor);
+      painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(top + row + 1));
+    }
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      if (bookmarks[i] != top + row) continue;
+      const QRect box(rect.left() + 1, y + 1, boxWidth, lineHeight - 2);
+      painter.fillRect(box, QColor(255, 255, 160));
+      painter.setPen(Qt::black);
+      painter.drawRect(box.adjusted(0, 0, -1, -1));
+      painter.drawText(box, Qt::AlignCenter, QString::number(i));
+    }
+  }
 }

@@ -8,14 +8,16 @@
 
 #include <QColor>
 #include <QPalette>
-#include <QString>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/editor/EditorFontSet.h"
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/EditorTokenCache.h"
 
 class QPainter;
+struct TEditorGutter;
 
 // The editor's own colours and switches that painting needs.
 struct TEditorPaintSettings {
@@ -24,20 +26,29 @@ struct TEditorPaintSettings {
   QColor selBackground;
   QColor selForeground;
   bool showSpecialChars = false;
-  // Shown at the caret while an input method composes; drawn underlined.
-  QString preedit;
 };
 
 class TEditorPainter {
  public:
+  // `tokenCache` keeps the tokens of a long line between paints; it may be none.
   TEditorPainter(QPainter& painter, TEditorModel& model, const TEditorFontSet& fonts,
-                 const TEditorPaintSettings& settings, const QPalette& palette);
+                 const TEditorPaintSettings& settings, const QPalette& palette,
+                 TEditorTokenCache* tokenCache);
 
   // Paints view line `line` with its top at `y`; text column `leftColumn` starts at pixel
-  // `textLeft`, and `columns` columns are painted from there.
+  // `textLeft`, and `columns` columns are painted from there. The caller has filled the
+  // area with DefaultBackground() first.
   void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns);
 
-  // The background behind tokens without a colour of their own and behind the text's end.
+  // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
+  // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
+  // bookmarks[n], -1 for none).
+  static void PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
+                          int lineHeight, int top, int firstRow, int lastRow,
+                          std::span<const int> bookmarks);
+
+  // The background behind tokens without a colour of their own and behind the text's end:
+  // the whitespace style's, else the editor's.
   QColor DefaultBackground() const { return m_defaultBackground; }
 
  private:
@@ -47,23 +58,26 @@ class TEditorPainter {
     TFontStyles styles = 0;
   };
   // A stretch of cells drawn with one font and colour: either characters of one cell each
-  // (text holds one character per cell) or a single character drawn alone.
+  // from the font's own glyphs (m_chars holds one character per cell), or one character
+  // drawn alone through Qt's font fallback.
   struct TRun {
     int column = 0;
     int cells = 0;
-    QString text;
+    int first = 0;  // index in m_chars
     TColors colors;
     bool alone = false;
   };
 
   TColors ColorsOf(const TSynHighlighterAttributes* style) const;
   void BuildRuns(std::string_view line, TLineIndex index);
+  bool EmitCachedTokens(std::string_view line, const TEditorTokenCache::TTokens& tokens);
   // Appends the characters of bytes [from, to) with `colors`; false once the right edge
   // of the painted columns is passed.
   bool Emit(std::string_view line, int from, int to, const TColors& colors);
-  void AppendCells(int cells, const QString& text, bool alone, const TColors& colors);
+  void AppendCells(int cells, char32_t c, bool alone, const TColors& colors);
   void ApplySelection(const TLineSelection& selection);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
+  void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -74,6 +88,7 @@ class TEditorPainter {
   const TEditorFontSet& m_fonts;
   const TEditorPaintSettings& m_settings;
   const QPalette& m_palette;
+  TEditorTokenCache* m_tokenCache;
   TSynCustomHighlighter* m_highlighter;
   QColor m_defaultBackground;
   const TSynHighlighterAttributes* m_commentStyle = nullptr;
@@ -81,6 +96,9 @@ class TEditorPainter {
 
   // Walking state of the line being built.
   std::vector<TRun> m_runs;
+  std::vector<char32_t> m_chars;
+  std::vector<quint32> m_glyphs;
+  std::vector<QPointF> m_positions;
   int m_byte = 0;
   int m_column = 0;
   int m_endColumn = 0;  // right edge of the painted columns

@@ -10,10 +10,13 @@
 #include <QString>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
+class QPalette;
 class TEditorControl;
 class TSynCustomHighlighter;
 
@@ -102,7 +105,19 @@ class TEditorPrint : public QObject {
 
  private:
   struct TLayout;
+  struct TCell;
+
+  // Lines [first, last) that are printed.
+  std::pair<int, int> LineRange() const;
+  int CellsOf(std::string_view line) const;
+  TLayout Layout(QPagedPaintDevice& device) const;
   void Render(QPagedPaintDevice& device, QPainter& painter);
+  void StartPage(QPainter& painter, const TLayout& layout, int page);
+  void BuildCells(const std::string& line, int index, TSynCustomHighlighter* highlighter,
+                  const QColor& defaultBackground, const QPalette& palette,
+                  std::vector<TCell>& cells) const;
+  void DrawRow(QPainter& painter, const TLayout& layout, const std::vector<TCell>& cells,
+               size_t from, size_t to, qreal y);
 
   std::vector<std::string> m_lines;
   TSynCustomHighlighter* m_highlighter = nullptr;

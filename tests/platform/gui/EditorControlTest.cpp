@@ -1,22 +1,659 @@
+// The editor widget as a user meets it: keys and mouse on a shown widget, the clipboard, the
+// painted pixels of a line against its tokens' styles, and the status signal. The text model
+// underneath has its own tests; these check what the widget adds.
+//
+// Text with marks: "|" is the caret, "^" the other end of the selection (none: nothing
+// selected), "\n" breaks lines.
 #include "platform/editor/EditorControl.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
-#include <QPixmap>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/editor/EditorModel.h"
 #include "tests/support/TestHighlighters.h"
 
-TEST(EditorControlSmoke, Paints) {
-  TEditorControl editor;
-  editor.resize(500, 200);
-  TTestSyn syn;
-  syn.StyleAt(0)->SetForeground(clRed);
-  editor.SetText("hello \"world\nstill string\" # done\n\tx = y");
-  editor.SetHighlighter(&syn);
-  editor.SetOptions(editor.Options() | eoShowSpecialChars);
-  editor.show();
-  editor.SetSelection({3, 1}, {5, 2});
-  editor.grab().save("/tmp/editor.png");
+namespace {
+
+struct TMarked {
+  std::string text;
+  TBufferCoord caret;
+  std::optional<TBufferCoord> anchor;
+};
+
+TMarked Parse(std::string_view marked) {
+  TMarked out;
+  TBufferCoord at;
+  for (char c : marked) {
+    if (c == '|') {
+      out.caret = at;
+    } else if (c == '^') {
+      out.anchor = at;
+    } else {
+      out.text += c;
+      if (c == '\n') {
+        ++at.line;
+        at.column = 1;
+      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+        ++at.column;
+      }
+    }
+  }
+  return out;
 }
+
+// Types like a keyboard would, one key event per character (QTest knows ASCII keys only).
+void Type(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+void SetMarked(TEditorControl& editor, std::string_view marked) {
+  const TMarked m = Parse(marked);
+  editor.SetText(m.text);
+  editor.SetSelection(m.anchor.value_or(m.caret), m.caret);
+}
+
+// The editor's lines with its caret and selection marks, in the notation above.
+std::string Marked(const TEditorControl& editor) {
+  const TBufferCoord caret = editor.CaretXY();
+  std::optional<TBufferCoord> anchor;
+  if (editor.SelAvail())
+    anchor = editor.BlockBegin() == caret ? editor.BlockEnd() : editor.BlockBegin();
+  std::string out;
+  const int lines = std::max(editor.LineCount(), 1);
+  for (int i = 0; i < lines; ++i) {
+    if (i > 0) out += '\n';
+    const std::string line = editor.Line(i);
+    int column = 1;
+    auto marks = [&] {
+      if (anchor && anchor->line == i + 1 && anchor->column == column) out += '^';
+      if (caret.line == i + 1 && caret.column == column) out += '|';
+    };
+    for (size_t b = 0; b < line.size(); ++b) {
+      if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) {
+        marks();
+        ++column;
+      }
+      out += line[b];
+    }
+    marks();
+  }
+  return out;
+}
+
+class EditorWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_editor = std::make_unique<TEditorControl>();
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    // Glyph pixels in exactly the pen's colour, so painted colours can be compared.
+    font.setStyleStrategy(QFont::NoAntialias);
+    m_editor->SetEditorFont(font);
+    m_editor->SetWantTabs(true);
+    m_editor->SetTabWidth(4);
+    m_editor->resize(640, 300);
+    m_editor->show();
+    m_editor->activateWindow();
+    m_editor->setFocus();
+    QApplication::processEvents();
+  }
+
+  QWidget* Viewport() { return m_editor->viewport(); }
+  QPoint CellCenter(int column, int line) { return m_editor->CharRect({column, line}).center(); }
+  void Keys(const std::vector<std::pair<int, Qt::KeyboardModifiers>>& keys) {
+    for (const auto& [key, mods] : keys) QTest::keyClick(m_editor.get(), Qt::Key(key), mods);
+  }
+
+  std::unique_ptr<TEditorControl> m_editor;
+};
+
+// ---- Keys ----
+
+struct TKeyCase {
+  const char* name;
+  const char* before;
+  std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+  const char* typed;  // typed after the keys, when not empty
+  const char* after;
+};
+
+const Qt::KeyboardModifiers kNo = Qt::NoModifier;
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const TKeyCase kKeyCases[] = {
+    {"typing inserts at the caret", "ab|c", {}, "xy", "abxy|c"},
+    {"typing replaces the selection", "a^bc|d", {}, "X", "aX|d"},
+    {"typing UTF-8", "|", {}, "été", "été|"},
+    {"Enter splits the line", "ab|cd", {{Qt::Key_Return, kNo}}, "", "ab\n|cd"},
+    {"Enter keeps the indent", "\t  ab|", {{Qt::Key_Return, kNo}}, "x", "\t  ab\n\t  x|"},
+    {"Tab inserts a tab", "a|b", {{Qt::Key_Tab, kNo}}, "", "a\t|b"},
+    {"Backspace", "ab|c", {{Qt::Key_Backspace, kNo}}, "", "a|c"},
+    {"Backspace joins lines", "ab\n|cd", {{Qt::Key_Backspace, kNo}}, "", "ab|cd"},
+    {"Delete", "a|bc", {{Qt::Key_Delete, kNo}}, "", "a|c"},
+    {"Delete removes the selection", "a^bc|d", {{Qt::Key_Delete, kNo}}, "", "a|d"},
+    {"Ctrl+Backspace deletes a word", "one two|", {{Qt::Key_Backspace, kCtrl}}, "", "one |"},
+    {"Insert switches to overwrite", "a|bcd", {{Qt::Key_Insert, kNo}}, "XY", "aXY|d"},
+    {"Shift+Right selects",
+     "a|bcd",
+     {{Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}},
+     "",
+     "a^bc|d"},
+    {"Shift+Left selects backwards", "abc|d", {{Qt::Key_Left, kShift}}, "", "ab|c^d"},
+    {"Right collapses nothing selected", "a|bc", {{Qt::Key_Right, kNo}}, "", "ab|c"},
+    {"Shift+End selects to the line end", "a|bc\nde", {{Qt::Key_End, kShift}}, "", "a^bc|\nde"},
+    {"Shift+Down selects to the next line",
+     "a|bc\ndef",
+     {{Qt::Key_Down, kShift}},
+     "",
+     "a^bc\nd|ef"},
+    {"Home goes to the line start", "ab|c", {{Qt::Key_Home, kNo}}, "", "|abc"},
+    {"Ctrl+End goes to the text end", "|ab\ncd", {{Qt::Key_End, kCtrl}}, "", "ab\ncd|"},
+    {"Ctrl+Shift+Home selects to the text start",
+     "ab\nc|d",
+     {{Qt::Key_Home, kCtrlShift}},
+     "",
+     "|ab\nc^d"},
+    {"Ctrl+Right moves by words", "|one two", {{Qt::Key_Right, kCtrl}}, "", "one |two"},
+    {"Ctrl+Shift+Right selects a word", "|one two", {{Qt::Key_Right, kCtrlShift}}, "", "^one |two"},
+    {"word moves stop at break characters", "|ab.cd", {{Qt::Key_Right, kCtrl}}, "", "ab.|cd"},
+    {"Ctrl+A selects all", "a|b\ncd", {{Qt::Key_A, kCtrl}}, "", "^ab\ncd|"},
+};
+
+class EditorKeysTest : public EditorWidgetTest, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(EditorKeysTest, KeysAndTyping) {
+  const TKeyCase& c = GetParam();
+  SetMarked(*m_editor, c.before);
+  Keys(c.keys);
+  if (*c.typed) Type(m_editor.get(), QString::fromUtf8(c.typed));
+  EXPECT_EQ(Marked(*m_editor), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditorKeysTest, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(EditorWidgetTest, UndoAndRedoKeysRestoreTypedText) {
+  SetMarked(*m_editor, "a|");
+  m_editor->SetModified(false);
+  Type(m_editor.get(), "bc");
+  Keys({{Qt::Key_Z, kCtrl}});
+  EXPECT_EQ(Marked(*m_editor), "a|");
+  Keys({{Qt::Key_Y, kCtrl}});
+  EXPECT_EQ(Marked(*m_editor), "abc|");
+}
+
+TEST_F(EditorWidgetTest, ReadOnlyTakesNoTyping) {
+  SetMarked(*m_editor, "ab|");
+  m_editor->SetReadOnly(true);
+  Type(m_editor.get(), "x");
+  Keys({{Qt::Key_Backspace, kNo}, {Qt::Key_Return, kNo}});
+  EXPECT_EQ(Marked(*m_editor), "ab|");
+}
+
+TEST_F(EditorWidgetTest, TabMovesTheFocusWhenTheEditorDoesNotWantTabs) {
+  m_editor->SetWantTabs(false);
+  SetMarked(*m_editor, "a|");
+  QTest::keyClick(m_editor.get(), Qt::Key_Tab);
+  EXPECT_EQ(Marked(*m_editor), "a|");
+}
+
+TEST_F(EditorWidgetTest, InputMethodCommitIsTyped) {
+  SetMarked(*m_editor, "a|b");
+  QInputMethodEvent preedit(QStringLiteral("ka"), {});
+  QApplication::sendEvent(m_editor.get(), &preedit);
+  EXPECT_EQ(Marked(*m_editor), "a|b") << "composition is not text yet";
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("か"));
+  QApplication::sendEvent(m_editor.get(), &commit);
+  EXPECT_EQ(Marked(*m_editor), "aか|b");
+}
+
+TEST_F(EditorWidgetTest, PageDownMovesByTheLinesInTheWindow) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line\r\n";
+  m_editor->SetText(text);
+  m_editor->SetCaretXY({1, 1});
+  const int lines = m_editor->LinesInWindow();
+  ASSERT_GT(lines, 3);
+  QTest::keyClick(m_editor.get(), Qt::Key_PageDown);
+  EXPECT_EQ(m_editor->CaretY(), 1 + lines);
+  // The caret stays in view.
+  EXPECT_GE(m_editor->CaretY(), m_editor->TopLine());
+  EXPECT_LT(m_editor->CaretY(), m_editor->TopLine() + lines);
+}
+
+// ---- Mouse ----
+
+TEST_F(EditorWidgetTest, ClickPlacesTheCaretAtTheNearestCellEdge) {
+  SetMarked(*m_editor, "|abcd\nefgh");
+  const QRect cell = m_editor->CharRect({3, 2});  // the "g"
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 1, cell.center().y()));
+  EXPECT_EQ(Marked(*m_editor), "abcd\nef|gh");
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 1, cell.center().y()));
+  EXPECT_EQ(Marked(*m_editor), "abcd\nefg|h");
+}
+
+TEST_F(EditorWidgetTest, ClickPastTheEndsClampsToTheText) {
+  SetMarked(*m_editor, "|ab\ncd");
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(600, CellCenter(1, 1).y()));
+  EXPECT_EQ(Marked(*m_editor), "ab|\ncd");
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(CellCenter(1, 1).x(), 250));
+  EXPECT_EQ(Marked(*m_editor), "ab\n|cd");
+}
+
+TEST_F(EditorWidgetTest, DragSelectsAndShiftClickExtends) {
+  SetMarked(*m_editor, "|abcdef\nghijkl");
+  QTest::mousePress(Viewport(), Qt::LeftButton, {},
+                    m_editor->CharRect({2, 1}).topLeft() + QPoint(1, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(m_editor->CharRect({4, 2}).topLeft() + QPoint(1, 2)),
+                   Viewport()->mapToGlobal(m_editor->CharRect({4, 2}).topLeft()), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Viewport(), &move);
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {},
+                      m_editor->CharRect({4, 2}).topLeft() + QPoint(1, 2));
+  EXPECT_EQ(Marked(*m_editor), "a^bcdef\nghi|jkl");
+  QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    m_editor->CharRect({6, 2}).topLeft() + QPoint(1, 2));
+  EXPECT_EQ(Marked(*m_editor), "a^bcdef\nghijk|l");
+}
+
+TEST_F(EditorWidgetTest, DoubleClickSelectsTheWord) {
+  SetMarked(*m_editor, "|say hello_there now");
+  QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, CellCenter(7, 1));
+  EXPECT_EQ(m_editor->SelText(), "hello_there");
+}
+
+TEST_F(EditorWidgetTest, GutterClickSelectsTheLine) {
+  SetMarked(*m_editor, "|ab\ncd\nef");
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(2, CellCenter(1, 2).y()));
+  EXPECT_EQ(m_editor->SelText(), "cd\r\n");
+}
+
+TEST_F(EditorWidgetTest, RightClickMovesTheCaretOnlyWithItsOption) {
+  SetMarked(*m_editor, "|abcd");
+  QTest::mousePress(Viewport(), Qt::RightButton, {},
+                    m_editor->CharRect({3, 1}).topLeft() + QPoint(1, 2));
+  QTest::mouseRelease(Viewport(), Qt::RightButton, {},
+                      m_editor->CharRect({3, 1}).topLeft() + QPoint(1, 2));
+  EXPECT_EQ(Marked(*m_editor), "|abcd");
+  m_editor->SetOptions(m_editor->Options() | eoRightMouseMovesCursor);
+  QTest::mousePress(Viewport(), Qt::RightButton, {},
+                    m_editor->CharRect({3, 1}).topLeft() + QPoint(1, 2));
+  QTest::mouseRelease(Viewport(), Qt::RightButton, {},
+                      m_editor->CharRect({3, 1}).topLeft() + QPoint(1, 2));
+  EXPECT_EQ(Marked(*m_editor), "ab|cd");
+}
+
+TEST_F(EditorWidgetTest, TextDroppedFromElsewhereGoesWhereItIsDropped) {
+  SetMarked(*m_editor, "|abcd");
+  QMimeData data;
+  data.setText("XY");
+  const QPoint at = m_editor->CharRect({3, 1}).topLeft() + QPoint(1, 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(Viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(Viewport(), &drop);
+  EXPECT_EQ(m_editor->Text(), "abXYcd\r\n");
+}
+
+TEST_F(EditorWidgetTest, DroppedFilesAreLeftToTheWindow) {
+  SetMarked(*m_editor, "|abcd");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/x.txt")});
+  data.setText("/tmp/x.txt");
+  QDragEnterEvent enter(QPoint(20, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(Viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(EditorWidgetTest, WheelScrollsTheView) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "x\r\n";
+  m_editor->SetText(text);
+  m_editor->SetCaretXY({1, 1});
+  QWheelEvent wheel(QPointF(50, 50), Viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Viewport(), &wheel);
+  EXPECT_GT(m_editor->TopLine(), 1);
+  EXPECT_EQ(m_editor->CaretY(), 1) << "scrolling leaves the caret";
+}
+
+// ---- Clipboard ----
+
+TEST_F(EditorWidgetTest, CopyAndPasteKeepEveryByte) {
+  // An invalid byte, a NUL and a multi-byte character.
+  const std::string bytes = std::string("a\xFF") + '\0' + "\xC3\xA9z";
+  m_editor->SetText(bytes);
+  m_editor->SelectAll();
+  m_editor->CopyToClipboard();
+  EXPECT_TRUE(m_editor->CanPaste());
+  m_editor->SetText("");
+  m_editor->PasteFromClipboard();
+  EXPECT_EQ(m_editor->Line(0), bytes);
+}
+
+TEST_F(EditorWidgetTest, CutRemovesAndPasteOfPlainTextInserts) {
+  SetMarked(*m_editor, "a^bc|d");
+  m_editor->CutToClipboard();
+  EXPECT_EQ(Marked(*m_editor), "a|d");
+  EXPECT_EQ(QApplication::clipboard()->text(), "bc");
+  QApplication::clipboard()->setText(QString::fromUtf8("x\ny é"));
+  m_editor->PasteFromClipboard();
+  EXPECT_EQ(Marked(*m_editor), "ax\ny é|d");
+}
+
+TEST_F(EditorWidgetTest, CopiedLineBreaksArePlainForOtherPrograms) {
+  SetMarked(*m_editor, "^ab\ncd|");
+  m_editor->CopyToClipboard();
+#ifdef Q_OS_WIN
+  EXPECT_EQ(QApplication::clipboard()->text(), "ab\r\ncd");
+#else
+  EXPECT_EQ(QApplication::clipboard()->text(), "ab\ncd");
+#endif
+}
+
+TEST_F(EditorWidgetTest, NoPasteIntoReadOnlyOrFromAnEmptyClipboard) {
+  QApplication::clipboard()->clear();
+  EXPECT_FALSE(m_editor->CanPaste());
+  QApplication::clipboard()->setText("x");
+  EXPECT_TRUE(m_editor->CanPaste());
+  m_editor->SetReadOnly(true);
+  EXPECT_FALSE(m_editor->CanPaste());
+}
+
+// ---- Status signal ----
+
+struct TStatusCase {
+  const char* name;
+  std::function<void(TEditorControl&)> action;
+  TStatusChanges expected;  // every one of these flags is reported
+};
+
+const TStatusCase kStatusCases[] = {
+    {"caret",
+     [](TEditorControl& e) {
+       e.SetCaretXY({2, 2});
+     },
+     scCaretX | scCaretY},
+    {"selection", [](TEditorControl& e) { e.SelectAll(); }, scSelection},
+    {"typing", [](TEditorControl& e) { Type(&e, "x"); }, scModified | scCaretX},
+    {"modified flag", [](TEditorControl& e) { e.SetModified(true); }, scModified},
+    {"insert mode", [](TEditorControl& e) { QTest::keyClick(&e, Qt::Key_Insert); }, scInsertMode},
+    {"scrolling", [](TEditorControl& e) { e.SetTopLine(40); }, scTopLine},
+    {"horizontal scrolling", [](TEditorControl& e) { e.horizontalScrollBar()->setValue(5); },
+     scLeftChar},
+};
+
+class EditorStatusTest : public EditorWidgetTest,
+                         public ::testing::WithParamInterface<TStatusCase> {};
+
+TEST_P(EditorStatusTest, EveryChangeIsReported) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += std::string(300, 'w') + "\r\n";
+  m_editor->SetText(text);
+  m_editor->SetCaretXY({1, 1});
+  m_editor->SetModified(false);
+  QSignalSpy spy(m_editor.get(), &TEditorControl::StatusChange);
+  GetParam().action(*m_editor);
+  TStatusChanges seen = 0;
+  for (const QList<QVariant>& args : spy) seen |= args.at(0).value<TStatusChanges>();
+  EXPECT_EQ(seen & GetParam().expected, GetParam().expected) << "seen " << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, EditorStatusTest, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_F(EditorWidgetTest, NothingIsReportedWhenNothingChanges) {
+  SetMarked(*m_editor, "ab|c");
+  QSignalSpy spy(m_editor.get(), &TEditorControl::StatusChange);
+  m_editor->SetCaretXY({3, 1});
+  m_editor->SetInsertMode(true);
+  EXPECT_EQ(spy.count(), 0);
+}
+
+// ---- Painting ----
+
+// TTestSyn with symbols that carry no style, to see the editor's own colours.
+class TStylelessSymbols : public TTestSyn {
+ public:
+  TSynHighlighterAttributes* CurrentTokenStyle() const override {
+    return CurrentTokenKind() == kSymbol ? nullptr : TTestSyn::CurrentTokenStyle();
+  }
+};
+
+TSynHighlighterAttributes* StyleNamed(const TSynCustomHighlighter& hl, const std::string& name) {
+  for (int i = 0; i < hl.StyleCount(); ++i)
+    if (hl.StyleAt(i)->Name() == name) return hl.StyleAt(i);
+  return nullptr;
+}
+
+// The colours in a cell: the background is the commonest, the foreground the other one.
+struct TCellColors {
+  QColor background;
+  QColor foreground;  // invalid when the cell shows no glyph
+};
+
+TCellColors ColorsIn(const QImage& image, const QRect& cell) {
+  std::map<QRgb, int> counts;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) ++counts[image.pixel(x, y)];
+  std::vector<std::pair<int, QRgb>> sorted;
+  for (const auto& [rgb, n] : counts) sorted.push_back({n, rgb});
+  std::sort(sorted.rbegin(), sorted.rend());
+  TCellColors out;
+  out.background = QColor(sorted[0].second);
+  if (sorted.size() > 1) out.foreground = QColor(sorted[1].second);
+  return out;
+}
+
+QColor Rgb(TColor c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+class EditorPaintTest : public EditorWidgetTest {
+ protected:
+  void SetUp() override {
+    EditorWidgetTest::SetUp();
+    StyleNamed(m_syn, "Word")->SetForeground(clRed);
+    StyleNamed(m_syn, "Word")->SetBackground(clYellow);
+    StyleNamed(m_syn, "String")->SetForeground(clBlue);
+    StyleNamed(m_syn, "Space")->SetBackground(clSilver);
+    m_editor->SetColor(QColor(255, 255, 255));
+    m_editor->SetFontColor(QColor(0, 0, 0));
+  }
+  QImage Grab() { return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  TStylelessSymbols m_syn;
+};
+
+TEST_F(EditorPaintTest, TokensShowTheirStylesWithTheFallbacks) {
+  // Columns: 1-3 word, 4 space, 5-8 string "ab", 9 symbol #, 10 word x.
+  m_editor->SetText("abc \"ab\"#x");
+  m_editor->SetHighlighter(&m_syn);
+  m_editor->SetCaretXY({1, 2});
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const QColor silver = Rgb(clSilver);
+  const struct {
+    int column;
+    QColor foreground;
+    QColor background;
+  } cells[] = {
+      {2, Rgb(clRed), Rgb(clYellow)},  // a word: its own colours
+      {6, Rgb(clBlue), silver},        // a string without background: the space style's
+      {9, Qt::black, Qt::white},       // a token without style: the editor's colours
+      {10, Rgb(clRed), Rgb(clYellow)},
+  };
+  for (const auto& cell : cells) {
+    const TCellColors got = ColorsIn(image, m_editor->CharRect({cell.column, 1}));
+    EXPECT_EQ(got.background, cell.background) << "column " << cell.column;
+    EXPECT_EQ(got.foreground, cell.foreground) << "column " << cell.column;
+  }
+  // Behind the end of the text: the whitespace style's background too.
+  EXPECT_EQ(ColorsIn(image, m_editor->CharRect({20, 1})).background, silver);
+  const QRect belowText =
+      m_editor->CharRect({3, 1}).translated(0, 3 * m_editor->CharRect({3, 1}).height());
+  EXPECT_EQ(ColorsIn(image, belowText).background, silver);
+}
+
+TEST_F(EditorPaintTest, DisabledHighlighterPaintsPlainText) {
+  m_editor->SetText("abc");
+  m_editor->SetHighlighter(&m_syn);
+  m_syn.SetEnabled(false);
+  QApplication::processEvents();
+  const TCellColors got = ColorsIn(Grab(), m_editor->CharRect({2, 1}));
+  EXPECT_EQ(got.background, QColor(Qt::white));
+  EXPECT_EQ(got.foreground, QColor(Qt::black));
+  m_syn.SetEnabled(true);
+}
+
+TEST_F(EditorPaintTest, SelectionColoursWinOverTokens) {
+  m_editor->SetHighlighter(&m_syn);
+  m_editor->SetSelectedColor(QColor(80, 86, 165), Qt::white);
+  SetMarked(*m_editor, "a^bc|d");
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const TCellColors selected = ColorsIn(image, m_editor->CharRect({2, 1}));
+  EXPECT_EQ(selected.background, QColor(80, 86, 165));
+  EXPECT_EQ(selected.foreground, QColor(Qt::white));
+  EXPECT_EQ(ColorsIn(image, m_editor->CharRect({4, 1})).background, Rgb(clYellow));
+}
+
+TEST_F(EditorPaintTest, ALineFarBelowIsPaintedWithTheStateItsPredecessorsGiveIt) {
+  // A string opens on the first line and never closes, so every later line is inside it.
+  std::string text = "x \"open\r\n";
+  for (int i = 0; i < 5000; ++i) text += "word\r\n";
+  m_editor->SetText(text);
+  m_editor->SetHighlighter(&m_syn);
+  m_editor->SetTopLine(4990);
+  QApplication::processEvents();
+  const TCellColors got = ColorsIn(Grab(), m_editor->CharRect({2, 4995}));
+  EXPECT_EQ(got.foreground, Rgb(clBlue)) << "string colour, not the word's";
+}
+
+TEST_F(EditorPaintTest, IdleTimeFinishesTheLineStatesBelowTheView) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += "word \"\r\n";
+  m_editor->SetText(text);
+  m_editor->SetHighlighter(&m_syn);
+  // Re-open every string: a change at the top reaches every line.
+  m_editor->SetCaretXY({1, 1});
+  Type(m_editor.get(), "\"");
+  EXPECT_FALSE(m_editor->Model().ScanComplete()) << "the keystroke leaves the rest to idle time";
+  for (int i = 0; i < 1000 && !m_editor->Model().ScanComplete(); ++i) QTest::qWait(5);
+  EXPECT_TRUE(m_editor->Model().ScanComplete());
+}
+
+TEST_F(EditorPaintTest, GutterShowsLineNumbersInItsColour) {
+  m_editor->SetText("a\r\nb\r\nc");
+  TEditorGutter gutter = m_editor->Gutter();
+  gutter.color = QColor(234, 234, 234);
+  m_editor->SetGutter(gutter);
+  QApplication::processEvents();
+  const QImage image = Grab();
+  EXPECT_EQ(QColor(image.pixel(1, 1)), QColor(234, 234, 234));
+  // Three digits at least, so the text starts right of them.
+  EXPECT_GT(m_editor->CharRect({1, 1}).left(),
+            gutter.leftOffset + gutter.rightOffset +
+                3 * QFontMetrics(gutter.font).horizontalAdvance('0') - 1);
+}
+
+TEST_F(EditorPaintTest, HighlighterDestroyedLeavesPlainText) {
+  auto syn = std::make_unique<TTestSyn>();
+  StyleNamed(*syn, "Word")->SetBackground(clYellow);
+  m_editor->SetText("abc");
+  m_editor->SetHighlighter(syn.get());
+  syn.reset();
+  EXPECT_EQ(m_editor->Highlighter(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(ColorsIn(Grab(), m_editor->CharRect({2, 1})).background, QColor(Qt::white));
+}
+
+// Strings play the comment role here, so a line that ends inside one shows its mark so.
+class TStringsAsComments : public TTestSyn {
+ public:
+  TSynHighlighterAttributes* StyleForRole(int role) const override {
+    return TTestSyn::StyleForRole(role == SYN_ATTR_COMMENT ? SYN_ATTR_STRING : role);
+  }
+};
+
+TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
+  TStringsAsComments syn;
+  StyleNamed(syn, "String")->SetForeground(clBlue);
+  StyleNamed(syn, "String")->SetBackground(clYellow);
+  StyleNamed(syn, "Space")->SetForeground(clRed);
+  StyleNamed(syn, "Space")->SetBackground(clSilver);
+  m_editor->SetText("x \"open\r\nclosed\" y");
+  m_editor->SetHighlighter(&syn);
+  m_editor->SetOptions(m_editor->Options() | eoShowSpecialChars);
+  m_editor->SetCaretXY({1, 3});
+  QApplication::processEvents();
+  const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The marks stand in the cell after each line's last character.
+  const TCellColors inComment = ColorsIn(image, m_editor->CharRect({8, 1}));
+  EXPECT_EQ(inComment.background, Rgb(clYellow));
+  EXPECT_EQ(inComment.foreground, Rgb(clBlue));
+  const TCellColors plain = ColorsIn(image, m_editor->CharRect({10, 2}));
+  EXPECT_EQ(plain.background, Rgb(clSilver));
+  EXPECT_EQ(plain.foreground, Rgb(clRed));
+}
+
+TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
+  m_editor->SetTabWidth(4);
+  m_editor->SetText("a\tb");
+  m_editor->SetHighlighter(&m_syn);
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const QRect first = m_editor->CharRect({1, 1});
+  // "b" is the third character and stands in the fifth cell.
+  const QRect b = m_editor->CharRect({3, 1});
+  EXPECT_NEAR(b.left() - first.left(), 4 * first.width(), 4);
+  EXPECT_EQ(ColorsIn(image, b).foreground, Rgb(clRed));
+  // The tab's cells show its style (a symbol here: no style, the editor's colours).
+  EXPECT_FALSE(ColorsIn(image, m_editor->CharRect({2, 1}).translated(first.width(), 0))
+                   .foreground.isValid());
+}
+
+TEST_F(EditorPaintTest, InvalidBytesAndControlCharactersTakeOneCellEach) {
+  m_editor->SetText(std::string("a\xE9") + '\x01' + "b");
+  QApplication::processEvents();
+  const QImage image = Grab();
+  // "b" is the fourth character, so it stands in the fourth cell.
+  const TCellColors got = ColorsIn(image, m_editor->CharRect({4, 1}));
+  EXPECT_TRUE(got.foreground.isValid());
+  const int three = m_editor->CharRect({4, 1}).left() - m_editor->CharRect({1, 1}).left();
+  const int one = m_editor->CharRect({2, 1}).left() - m_editor->CharRect({1, 1}).left();
+  EXPECT_NEAR(three, 3 * one, 2);
+}
+
+}  // namespace

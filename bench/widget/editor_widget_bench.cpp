@@ -1,0 +1,406 @@
+// What the user waits for in the editor widget, on the offscreen platform: a generated HTML
+// file (about 50 bytes a line) opened with the HTML page highlighter up to its first painted
+// screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
+// painted; a keystroke in line 1 that leaves the line's end state alone, with its repaint;
+// and a 10 MB single-line script opened, scrolled to its end and typed into.
+//   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB)
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Highlighters.h"
+#include "highlight/SynHighlighterMulti.h"
+#include "platform/editor/EditorControl.h"
+#include "platform/editor/EditorModel.h"
+
+namespace {
+
+constexpr int kScreenLines = 60;
+constexpr int kScreenColumns = 200;
+
+std::vector<int> g_sizes = {10, 100};
+QTemporaryDir* g_dir = nullptr;
+THighlighters* g_highlighters = nullptr;
+
+// A page's worth of lines that opens and closes comments, scripts and styles across lines.
+const char* const kHtmlLines[] = {
+    "<tr><td class=\"name\">item %</td><td align=\"right\">4.5%</td></tr>",
+    "<p>Some <b>bold</b> text &amp; more plain text about item %.</p>",
+    "<!-- a comment that runs on",
+    "     over two lines % -->",
+    "<script language=\"javascript\">",
+    "  var total = %; if (total > 10) { show(\"big\", total); } // note",
+    "</script>",
+    "<style type=\"text/css\">",
+    "  td.name { color: #336699; font-weight: bold; } /* % */",
+    "</style>",
+    "<a href=\"page%.html\" title='Page %'>next page</a><br>",
+    "",
+};
+
+std::string GenerateHtml(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 256);
+  for (int n = 0; text.size() < bytes; ++n) {
+    for (const char* pattern : kHtmlLines) {
+      for (const char* p = pattern; *p; ++p) {
+        if (*p == '%')
+          text += std::to_string(n);
+        else
+          text += *p;
+      }
+      text += "\r\n";
+    }
+  }
+  return text;
+}
+
+std::string GenerateMinifiedScript(size_t bytes) {
+  std::string text;
+  text.reserve(bytes + 256);
+  for (int n = 0; text.size() < bytes; ++n)
+    text += "function f" + std::to_string(n) + "(a,b){var c=a*" + std::to_string(n % 97) +
+            "+b;if(c>1e3){return\"big\"+c}else{return c/2}};";
+  return text;
+}
+
+QString FileOf(const std::string& name, const std::string& (*make)(int), int megabytes) {
+  const QString path = g_dir->filePath(QString::fromStdString(name + std::to_string(megabytes)));
+  if (!QFile::exists(path)) {
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    const std::string& text = make(megabytes);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  return path;
+}
+
+const std::string& HtmlText(int megabytes) {
+  static std::map<int, std::string> texts;
+  auto& text = texts[megabytes];
+  if (text.empty()) text = GenerateHtml(static_cast<size_t>(megabytes) << 20);
+  return text;
+}
+
+const std::string& ScriptText(int megabytes) {
+  static std::map<int, std::string> texts;
+  auto& text = texts[megabytes];
+  if (text.empty()) text = GenerateMinifiedScript(static_cast<size_t>(megabytes) << 20);
+  return text;
+}
+
+QString HtmlFile(int megabytes) {
+  const QString path = FileOf("page", &HtmlText, megabytes);
+  return path;
+}
+
+QString ScriptFile(int megabytes) {
+  return FileOf("script", &ScriptText, megabytes);
+}
+
+// An editor whose text area shows exactly 60 lines of 200 columns.
+std::unique_ptr<TEditorControl> ScreenEditor() {
+  auto editor = std::make_unique<TEditorControl>();
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(12);
+  editor->SetEditorFont(font);
+  editor->SetTabWidth(4);
+  editor->resize(1800, 1000);
+  editor->show();
+  const QRect cell = editor->CharRect({kScreenColumns + 1, 1});
+  const QSize viewport(cell.left(), kScreenLines * cell.height());
+  editor->resize(editor->size() - editor->viewport()->size() + viewport);
+  QApplication::processEvents();
+  return editor;
+}
+
+void Paint(TEditorControl& editor) {
+  static QImage image;
+  if (image.size() != editor.viewport()->size())
+    image = QImage(editor.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  editor.viewport()->render(&image);
+}
+
+void Key(TEditorControl& editor, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(&editor, &press);
+}
+
+long ProcStatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+  return 0;
+}
+
+void BM_WcL(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QProcess wc;
+    wc.start("wc", {"-l", path});
+    wc.waitForFinished(-1);
+    benchmark::DoNotOptimize(wc.readAllStandardOutput());
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+}
+
+void BM_LoadToFirstPaint(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  const long before = ProcStatusKb("VmRSS");
+  long loadedKb = 0;
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    loadedKb = std::max(loadedKb, ProcStatusKb("VmRSS") - before);
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+  state.counters["file_MB"] = static_cast<double>(state.range(0));
+  state.counters["rss_MB"] = static_cast<double>(loadedKb) / 1024.0;
+}
+
+// One editor per file, loaded once and kept for the paint and typing figures.
+TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlighter) {
+  static std::map<QString, std::unique_ptr<TEditorControl>> editors;
+  auto& editor = editors[path];
+  if (!editor) {
+    editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(highlighter);
+    // As after the user has looked at the file for a moment: the idle slices have finished
+    // the line states below the view.
+    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
+  }
+  return *editor;
+}
+
+// From the file's first painted screen until idle time has scanned every line state: the
+// background work the user never waits for, but which must end.
+void BM_IdleScanToComplete(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.ResumeTiming();
+    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+}
+
+void BM_PaintScreen(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  // Half way down, where nothing is cached from the load.
+  editor.SetTopLine(editor.LineCount() / 2);
+  editor.horizontalScrollBar()->setValue(0);
+  for (auto _ : state) Paint(editor);
+  state.counters["lines"] = kScreenLines;
+  state.counters["columns"] = kScreenColumns;
+}
+
+void BM_KeystrokeLine1(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  // Inside the text of the first cell, where a letter changes nothing that follows.
+  editor.SetCaretXY({23, 1});
+  editor.SetTopLine(1);
+  Paint(editor);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+    Paint(editor);
+  }
+}
+
+// The keystroke alone: the edit, the line states and the status, without the repaint.
+void BM_KeystrokeLine1NoPaint(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  editor.SetCaretXY({23, 1});
+  editor.SetTopLine(1);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+  }
+}
+
+void BM_SingleLineOpen(benchmark::State& state) {
+  const QString path = ScriptFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->SynJavaScript);
+    Paint(*editor);
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SingleLineEndAndHome(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
+  bool toEnd = true;
+  for (auto _ : state) {
+    Key(editor, toEnd ? Qt::Key_End : Qt::Key_Home);
+    toEnd = !toEnd;
+    Paint(editor);
+  }
+  state.SetLabel("End or Home, then paint");
+}
+
+void BM_SingleLineTypeAtEnd(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
+  Key(editor, Qt::Key_End);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_X, Qt::NoModifier, "x");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+    Paint(editor);
+  }
+}
+
+void BM_SingleLineTypeAtStart(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
+  Key(editor, Qt::Key_Home);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_X, Qt::NoModifier, "x");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+    Paint(editor);
+  }
+}
+
+// The floor under any paint of the single line's far end: one scan of the whole line by
+// the highlighter alone, as every paint after an edit must make.
+void BM_SingleLineScanCeiling(benchmark::State& state) {
+  const std::string& text = ScriptText(static_cast<int>(state.range(0)));
+  TSynCustomHighlighter& hl = *g_highlighters->SynJavaScript;
+  for (auto _ : state) {
+    hl.ResetLineState();
+    hl.BeginLine(text.c_str(), 0);
+    hl.ScanToLineEnd();
+    benchmark::DoNotOptimize(hl.SaveLineState());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+// The same scan token by token through the contract's calls, as painting must make them.
+void BM_SingleLineTokenLoopCeiling(benchmark::State& state) {
+  const std::string& text = ScriptText(static_cast<int>(state.range(0)));
+  TSynCustomHighlighter& hl = *g_highlighters->SynJavaScript;
+  for (auto _ : state) {
+    hl.ResetLineState();
+    hl.BeginLine(text.c_str(), 0);
+    int end = 0;
+    while (!hl.IsLineEnd()) {
+      end = hl.CurrentTokenStart() + hl.CurrentTokenLength();
+      hl.AdvanceToken();
+    }
+    benchmark::DoNotOptimize(end);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void SizeArgs(benchmark::internal::Benchmark* b) {
+  for (int size : g_sizes) b->Arg(size);
+  b->Unit(benchmark::kMillisecond);
+}
+
+void Register() {
+  benchmark::RegisterBenchmark("BM_WcL", BM_WcL)->Apply(SizeArgs)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_LoadToFirstPaint", BM_LoadToFirstPaint)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
+      ->Apply(SizeArgs)
+      ->Iterations(2);
+  benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeLine1", BM_KeystrokeLine1)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeLine1NoPaint", BM_KeystrokeLine1NoPaint)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  for (auto* b :
+       {benchmark::RegisterBenchmark("BM_SingleLineOpen", BM_SingleLineOpen),
+        benchmark::RegisterBenchmark("BM_SingleLineEndAndHome", BM_SingleLineEndAndHome),
+        benchmark::RegisterBenchmark("BM_SingleLineTypeAtEnd", BM_SingleLineTypeAtEnd),
+        benchmark::RegisterBenchmark("BM_SingleLineTypeAtStart", BM_SingleLineTypeAtStart),
+        benchmark::RegisterBenchmark("BM_SingleLineScanCeiling", BM_SingleLineScanCeiling),
+        benchmark::RegisterBenchmark("BM_SingleLineTokenLoopCeiling",
+                                     BM_SingleLineTokenLoopCeiling)})
+    b->Arg(10)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--sizes=", 0) == 0) {
+      g_sizes.clear();
+      for (const QString& size : QString::fromStdString(arg.substr(8)).split(','))
+        g_sizes.push_back(size.toInt());
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = static_cast<int>(rest.size());
+  QTemporaryDir dir;
+  g_dir = &dir;
+  THighlighters highlighters;
+  g_highlighters = &highlighters;
+  Register();
+  benchmark::Initialize(&restCount, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_highlighters = nullptr;
+  return 0;
+}

@@ -1,0 +1,71 @@
+// Token storage is five bytes a token: the start and a style number.
+#include "platform/editor/EditorTokenCache.h"
+
+#include <algorithm>
+
+#include "platform/editor/EditorModel.h"
+
+bool TEditorTokenCache::Matches(const TEditorModel& model, TLineIndex line,
+                                TLineState state) const {
+  return m_valid && m_revision == model.Revision() && m_line == line.Value() &&
+         m_highlighter == model.Highlighter() && m_state == state;
+}
+
+const TEditorTokenCache::TTokens* TEditorTokenCache::Tokens(TEditorModel& model, TLineIndex line) {
+  TSynCustomHighlighter* highlighter = model.Highlighter();
+  if (!highlighter || !highlighter->Enabled() || model.LineLength(line) < kMinLength)
+    return nullptr;
+  const TLineState state = model.LineStartState(line);
+  if (Matches(model, line, state)) return &m_tokens;
+  const bool seen = m_seenRevision == model.Revision() && m_seenLine == line.Value();
+  m_seenRevision = model.Revision();
+  m_seenLine = line.Value();
+  if (!seen) return nullptr;
+  return Fill(model, line, state) ? &m_tokens : nullptr;
+}
+
+bool TEditorTokenCache::Fill(TEditorModel& model, TLineIndex line, TLineState state) {
+  Clear();
+  TSynCustomHighlighter& hl = *model.Highlighter();
+  hl.RestoreLineState(state);
+  hl.BeginLine(model.Buffer().LineText(line.Value()), line.Value());
+  m_tokens.starts.reserve(static_cast<size_t>(model.LineLength(line)) / 4);
+  m_tokens.styles.reserve(m_tokens.starts.capacity());
+  TSynHighlighterAttributes* lastStyle = nullptr;
+  std::uint8_t lastIndex = 0;
+  while (!hl.IsLineEnd()) {
+    TSynHighlighterAttributes* style = hl.CurrentTokenStyle();
+    if (style != lastStyle || m_tokens.styleTable.empty()) {
+      auto& table = m_tokens.styleTable;
+      const auto found = std::find(table.begin(), table.end(), style);
+      if (found == table.end()) {
+        // More styles than a byte can number: such a highlighter is scanned at every paint.
+        if (table.size() == 256) {
+          Clear();
+          return false;
+        }
+        table.push_back(style);
+      }
+      lastIndex =
+          static_cast<std::uint8_t>(std::find(table.begin(), table.end(), style) - table.begin());
+      lastStyle = style;
+    }
+    m_tokens.starts.push_back(static_cast<std::uint32_t>(hl.CurrentTokenStart()));
+    m_tokens.styles.push_back(lastIndex);
+    hl.AdvanceToken();
+  }
+  m_tokens.end = hl.CurrentTokenStart();
+  m_tokens.starts.shrink_to_fit();
+  m_tokens.styles.shrink_to_fit();
+  m_valid = true;
+  m_revision = model.Revision();
+  m_line = line.Value();
+  m_highlighter = model.Highlighter();
+  m_state = state;
+  return true;
+}
+
+void TEditorTokenCache::Clear() {
+  m_tokens = TTokens();
+  m_valid = false;
+}

@@ -1,0 +1,49 @@
+// The tokens of one long line, kept between paints. A highlighter can only start at the
+// beginning of a line, so showing the far end of a line of megabytes (a minified script)
+// means scanning all of it; keeping its tokens lets scrolling, caret moves and caret
+// blinks repaint it without scanning again. The tokens are exactly the highlighter's: they
+// are dropped whenever the text, the highlighter or the line's start state changes. While
+// the line is being edited every paint is a new revision, and the tokens are not stored
+// (storing costs more than it saves); the first repaint of an unchanged revision stores
+// them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+#include "platform/editor/EditorTypes.h"
+
+class TEditorModel;
+
+class TEditorTokenCache {
+ public:
+  // Shorter lines are scanned at every paint; that costs less than keeping their tokens.
+  static constexpr int kMinLength = 64 * 1024;
+
+  struct TTokens {
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint8_t> styles;  // index into `styleTable`
+    std::vector<TSynHighlighterAttributes*> styleTable;
+    int end = 0;  // where the scan met the end of the line (a NUL may come earlier)
+  };
+
+  // The line's tokens when they are kept or worth keeping now (they are then scanned and
+  // stored), else none and the caller scans as usual.
+  const TTokens* Tokens(TEditorModel& model, TLineIndex line);
+  void Clear();
+
+ private:
+  bool Matches(const TEditorModel& model, TLineIndex line, TLineState state) const;
+  bool Fill(TEditorModel& model, TLineIndex line, TLineState state);
+
+  TTokens m_tokens;
+  bool m_valid = false;
+  std::uint64_t m_revision = 0;
+  int m_line = -1;
+  TSynCustomHighlighter* m_highlighter = nullptr;
+  TLineState m_state = 0;
+  // The line painted last, and at which revision: a second paint at the same one stores.
+  std::uint64_t m_seenRevision = 0;
+  int m_seenLine = -1;
+};
