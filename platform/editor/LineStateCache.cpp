@@ -18,6 +18,14 @@ void TLineStateCache::FullRescan() {
     return;
   }
   m_highlighter->ResetLineState();
+  if (m_budget != kUnbounded) {
+    // Line 0 gets the initial state; everything below must be scanned before it counts.
+    m_starts[0] = m_highlighter->SaveLineState();
+    m_validThrough = 0;
+    m_mustReach = n - 1;
+    Scan(m_budget);
+    return;
+  }
   for (int k = 0; k < n; ++k) {
     m_starts[static_cast<size_t>(k)] = m_highlighter->SaveLineState();
     m_highlighter->BeginLine(m_source.LineText(k), k);
@@ -36,6 +44,30 @@ void TLineStateCache::LineChanged(int line) {
   if (line < 0 || line >= Count()) return;
   if (!m_highlighter) return;
   MarkDirty(line, line);
+}
+
+void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
+  if (line < 0 || line >= Count() || oldCount <= 0 || newCount <= 0) return;
+  oldCount = std::min(oldCount, Count() - line);
+  const int delta = newCount - oldCount;
+  const auto at = m_starts.begin() + line + 1;
+  if (delta > 0)
+    m_starts.insert(at, static_cast<size_t>(delta), kUnscanned);
+  else if (delta < 0)
+    m_starts.erase(at, at - delta);
+  const int oldEnd = line + oldCount;  // first line after the replaced ones
+  if (m_mustReach >= oldEnd)
+    m_mustReach += delta;
+  else if (m_mustReach > line)
+    m_mustReach = line;
+  if (!m_highlighter) {
+    std::fill(m_starts.begin() + line, m_starts.begin() + line + newCount, 0);
+    m_validThrough = Count() - 1;
+    return;
+  }
+  // Line `line` itself keeps its start state, so the scan may start there.
+  if (m_validThrough > line) m_validThrough = line;
+  MarkDirty(line, line + newCount - 1);
 }
 
 void TLineStateCache::LinesInserted(int line, int count) {

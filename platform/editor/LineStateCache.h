@@ -29,7 +29,8 @@ class TLineStateCache {
   void SetHighlighter(TSynCustomHighlighter* highlighter);
   TSynCustomHighlighter* Highlighter() const { return m_highlighter; }
 
-  // Full re-scan: reset, then every line's start state from the line before it.
+  // Full re-scan: reset, then every line's start state from the line before it. With a scan
+  // budget only that many lines are scanned now and the rest is left pending.
   void FullRescan();
 
   // The text of line `line` changed in place.
@@ -38,6 +39,11 @@ class TLineStateCache {
   void LinesInserted(int line, int count);
   // `count` lines starting at `line` were removed.
   void LinesDeleted(int line, int count);
+  // Lines line .. line+oldCount-1 became lines line .. line+newCount-1 (one edit that may
+  // change, insert and remove lines at once). Line `line` keeps its start state, which
+  // depends only on the lines above it; the scan starts there and goes on at least through
+  // the new lines, then as far as start states change.
+  void LinesReplaced(int line, int oldCount, int newCount);
   // The whole text was replaced (a file loaded).
   void TextReplaced() { FullRescan(); }
 

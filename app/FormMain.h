@@ -1,0 +1,309 @@
+// The main window: the frame every command lives in. It owns the menus, the toolbar, the
+// status bar, the explorer panel's place, the page control whose tabs are the documents,
+// the standard dialogs' settings, the printing component and the thirteen highlighter
+// instances; it opens, saves and closes documents and keeps the window in step with the
+// current one (the page-change refresh).
+//
+// The implementation is split by subject: FormMain.cpp (creation, layout, hints, help),
+// FormMainMenus.cpp (menus, toolbar, popups), FormMainDocuments.cpp (tabs, opening, the
+// page-change refresh, the status panels), FormMainSaving.cpp (saving and closing),
+// FormMainCommands.cpp (the highlighting choice and the editing and view commands).
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/editor/EditorTypes.h"
+#include "platform/ui/UserInterface.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QMenuBar;
+class QSettings;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class TEditorControl;
+class TEditorPrint;
+class TFormSplash;
+class THighlighters;
+class TStatusBar;
+class TSynCustomHighlighter;
+class TTabSheet;
+
+// The font dialog's current font: the editor font every document takes.
+struct TFontDialogState {
+  QFont font;
+  int charset = 0;
+};
+
+class TFormMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs its creation steps: `arguments` are the command line's
+  // arguments after the program name; `splash`, when given, shows the progress and is
+  // hidden at the end.
+  explicit TFormMain(const QStringList& arguments, TFormSplash* splash = nullptr,
+                     QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // ---- Documents ----
+  int DocumentCount() const;
+  TTabSheet* Document(int index) const;
+  TTabSheet* CurrentDocument() const;
+  TEditorControl* CurrentEditor() const;
+  // Makes the tab holding `path` active (without the page-change refresh); false when no
+  // tab holds it or the path is empty.
+  bool ActivateDocument(const QString& path);
+  // Opens `path` in a new tab (an empty path, or one naming no file, gives an untitled
+  // document), or only activates the tab that already holds it. Throws when the file
+  // cannot be read; no tab is then added.
+  void OpenDocument(const QString& path, bool refresh);
+  void PageChange();
+  void EditorStatusChange();
+
+  // ---- Commands ----
+  void MenuFileNewClick();
+  void MenuFileOpenClick();
+  void MenuFileSaveClick();
+  void MenuFileSaveAsClick();
+  void MenuFileSaveAllClick();
+  void MenuFileCloseClick();
+  void MenuFileCloseAllClick();
+  void MenuFilePrintClick();
+  void MenuFileExitClick();
+  void MenuEditUndoClick();
+  void MenuEditRedoClick();
+  void MenuEditCutClick();
+  void MenuEditCopyClick();
+  void MenuEditPasteClick();
+  void MenuEditSelectAllClick();
+  void MenuEditJumpClick();
+  void MenuEditTimestampClick();
+  void MenuEditIndentClick();
+  void MenuEditUnindentClick();
+  void MenuEditLowercaseClick();
+  void MenuEditUppercaseClick();
+  void MenuSearchFindClick();
+  void MenuSearchFindNextClick();
+  void MenuSearchReplaceClick();
+  void MenuViewPreviousClick();
+  void MenuViewNextClick();
+  void MenuViewShowClick();
+  void MenuViewRefreshClick();
+  void MenuViewExecuteClick();
+  void MenuViewExecute2Click();
+  void MenuViewHighlightingDisableClick();
+  void MenuViewHighlightingAutomaticClick();
+  void MenuViewHighlightingItemClick(QAction* item);
+  void MenuOptionsFontClick();
+  void MenuOptionsDateTimeClick();
+  void MenuOptionsSelectClick();
+  void MenuOptionsItemClick();
+  void MenuWindowItemClick(QAction* item);
+  void MenuHelpVisitHomepageClick();
+  void MenuHelpEmailAuthorClick();
+  void MenuHelpAboutClick();
+  // The close sequence: asks for every modified document; true when the window may close.
+  bool FormCloseQuery();
+  // Shows a hint in the hint panel; an empty hint leaves the old one.
+  void EventsHint(const QString& hint);
+
+  // Runs one command: an error it does not handle itself stops it and is shown in the
+  // standard error box, and the program goes on. Every control's command goes through here.
+  void RunCommand(const std::function<void()>& command);
+
+  THighlighters& Highlighters() const { return *m_highlighters; }
+  QSettings& Settings() const { return *m_settings; }
+
+  // ---- Components, by the names the rest of the program uses ----
+  QWidget* Toolbar = nullptr;
+  QToolButton* BtnNew = nullptr;
+  QToolButton* BtnOpen = nullptr;
+  QToolButton* BtnSave = nullptr;
+  QToolButton* BtnSaveAll = nullptr;
+  QToolButton* BtnPrint = nullptr;
+  QToolButton* BtnUndo = nullptr;
+  QToolButton* BtnRedo = nullptr;
+  QToolButton* BtnCut = nullptr;
+  QToolButton* BtnCopy = nullptr;
+  QToolButton* BtnPaste = nullptr;
+  QWidget* PanelFind = nullptr;
+  QComboBox* ComboFind = nullptr;
+  QToolButton* BtnFindNext = nullptr;
+  QToolButton* BtnFind = nullptr;
+  QToolButton* BtnReplace = nullptr;
+  TStatusBar* Status = nullptr;
+  QFrame* ExplorerPanel = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QTabWidget* Page = nullptr;
+
+  QMenuBar* Menu = nullptr;
+  QMenu* MenuFile = nullptr;
+  QAction* MenuFileNew = nullptr;
+  QAction* MenuFileOpen = nullptr;
+  QAction* MenuFileSave = nullptr;
+  QAction* MenuFileSaveAs = nullptr;
+  QAction* MenuFileSaveAll = nullptr;
+  QAction* MenuFileClose = nullptr;
+  QAction* MenuFileCloseAll = nullptr;
+  QAction* MenuFilePrint = nullptr;
+  QAction* MenuFileExit = nullptr;
+  QMenu* MenuEdit = nullptr;
+  QAction* MenuEditUndo = nullptr;
+  QAction* MenuEditRedo = nullptr;
+  QAction* MenuEditCut = nullptr;
+  QAction* MenuEditCopy = nullptr;
+  QAction* MenuEditPaste = nullptr;
+  QAction* MenuEditSelectAll = nullptr;
+  QAction* MenuEditJump = nullptr;
+  QAction* MenuEditTimestamp = nullptr;
+  QAction* MenuEditIndent = nullptr;
+  QAction* MenuEditUnindent = nullptr;
+  QAction* MenuEditLowercase = nullptr;
+  QAction* MenuEditUppercase = nullptr;
+  QMenu* MenuSearch = nullptr;
+  QAction* MenuSearchFind = nullptr;
+  QAction* MenuSearchFindNext = nullptr;
+  QAction* MenuSearchReplace = nullptr;
+  QMenu* MenuView = nullptr;
+  QAction* MenuViewPrevious = nullptr;
+  QAction* MenuViewNext = nullptr;
+  QAction* MenuViewToolbar = nullptr;
+  QAction* MenuViewExplorer = nullptr;
+  QAction* MenuViewStatusBar = nullptr;
+  QAction* MenuViewRefresh = nullptr;
+  QAction* MenuViewExecute = nullptr;
+  QAction* MenuViewExecute2 = nullptr;
+  QMenu* MenuViewHighlighting = nullptr;
+  QAction* MenuViewHighlightingDisable = nullptr;
+  QAction* MenuViewHighlightingAutomatic = nullptr;
+  // The eleven language items in menu order, ASP to XML.
+  std::vector<QAction*> MenuViewHighlightingItems;
+  QMenu* MenuOptions = nullptr;
+  QAction* MenuOptionsFont = nullptr;
+  QAction* MenuOptionsDateTime = nullptr;
+  QAction* MenuOptionsNormalSelect = nullptr;
+  QAction* MenuOptionsLineSelect = nullptr;
+  QAction* MenuOptionsColumnSelect = nullptr;
+  QAction* MenuOptionsLastOpened = nullptr;
+  QAction* MenuOptionsMatch = nullptr;
+  QAction* MenuOptionsAutoIndent = nullptr;
+  QAction* MenuOptionsDragDropEditing = nullptr;
+  QAction* MenuOptionsKeepCaretX = nullptr;
+  QAction* MenuOptionsRightMouseMovesCursor = nullptr;
+  QAction* MenuOptionsScrollPastEOF = nullptr;
+  QAction* MenuOptionsScrollPastEOL = nullptr;
+  QAction* MenuOptionsShowScrollHint = nullptr;
+  QAction* MenuOptionsShowSpecialChars = nullptr;
+  QMenu* MenuWindow = nullptr;
+  QMenu* MenuHelp = nullptr;
+  QAction* MenuHelpVisitHomepage = nullptr;
+  QAction* MenuHelpEmailAuthor = nullptr;
+  QAction* MenuHelpAbout = nullptr;
+
+  QMenu* PopupFiles = nullptr;
+  // The file list's items; their commands come with the explorer panel.
+  QAction* PopupFilesOpen = nullptr;
+  QAction* PopupFilesRename = nullptr;
+  QAction* PopupFilesDelete = nullptr;
+  QAction* PopupFilesRefresh = nullptr;
+  QAction* PopupFilesNewFolder = nullptr;
+  QAction* PopupFilesSize = nullptr;
+  QAction* PopupFilesDate = nullptr;
+  QMenu* PopupPage = nullptr;
+  QMenu* PopupEditor = nullptr;
+
+  TFileDialogOptions DlgOpen;
+  TFileDialogOptions DlgSave;
+  TFontDialogState DlgFont;
+  TEditorPrint* Print = nullptr;
+
+  // The instance chosen last from a language item of the Highlighting menu.
+  TSynCustomHighlighter* ManualHighlighter = nullptr;
+  // The Date/Time command's picture.
+  QString TimestampFormat = QStringLiteral("h:nn:ss d/mm/yyyy");
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Creation.
+  void BuildLayout();
+  void BuildToolbar();
+  void BuildMenus();
+  void BuildFileAndEditMenus();
+  void BuildSearchAndViewMenus();
+  void BuildOptionsAndHelpMenus();
+  void BuildPopupMenus();
+  void FormCreate(const QStringList& arguments, TFormSplash* splash);
+  void OpenCommandLineFiles(const QStringList& arguments);
+  void BuildDialogFilters();
+  void FormResize();
+
+  // Menu and toolbar helpers: every item's command runs through RunCommand.
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                   const QKeySequence& shortcut, const QString& hint,
+                   void (TFormMain::*handler)());
+  QAction* AddCheck(QMenu* menu, const char* name, const QString& caption,
+                    const QKeySequence& shortcut, bool checked, const QString& hint,
+                    void (TFormMain::*handler)());
+  QToolButton* AddButton(const char* name, int image, const QString& hint,
+                         void (TFormMain::*handler)());
+  void Bind(QAction* action, void (TFormMain::*handler)());
+
+  // Documents.
+  TTabSheet* CreateDocument();
+  void ConfigureEditor(TEditorControl& editor);
+  void SetDocumentName(TTabSheet& sheet, const QString& path);
+  bool IsBlankUntitled(const TTabSheet& sheet) const;
+  void AskDoubleSpaced(TTabSheet& sheet);
+  // Tab changes the program makes itself, without the page control's change event.
+  void SelectTab(int index);
+  void DestroyTab(int index);
+  void RefreshWindowMenu();
+  void ChooseHighlighter(TEditorControl& editor, const QString& path);
+  TEditorOptions CheckedEditorOptions() const;
+  TSelectionMode CheckedSelectionMode() const;
+  QFont EditorFont() const;
+  QString InitialDialogFolder(const QString& settingName) const;
+  // The explorer tree's selected folder, and listing it again, until the explorer panel
+  // lands: the root folder, and nothing to list.
+  QString ExplorerFolder() const;
+  void ExplorerRefresh();
+
+  // Saving and closing. Each returns whether the document was written.
+  bool SaveDocument(TTabSheet& sheet);
+  bool SaveDocumentAs(TTabSheet& sheet);
+  void WriteDocument(TTabSheet& sheet, const QString& path);
+  bool AskReadOnly(const QString& path);
+  TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
+  void WriteSettings();
+
+  TReplaceAction EditorReplaceText(const std::string& search, const std::string& replacement,
+                                   int line, int column);
+
+  std::unique_ptr<THighlighters> m_highlighters;
+  std::unique_ptr<QSettings> m_settings;
+  QActionGroup* m_highlightingGroup = nullptr;
+  QActionGroup* m_selectGroup = nullptr;
+  QActionGroup* m_windowGroup = nullptr;
+  std::vector<QAction*> m_windowItems;
+  bool m_created = false;
+};
+
+// The folder of a file, with its trailing separator, as the dialog folders are stored.
+QString FolderOf(const QString& file);
+
+// The one main window of the program (none before it is created and after it is gone).
+extern TFormMain* FormMain;

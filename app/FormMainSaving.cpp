@@ -1,0 +1,159 @@
+// Saving and closing: Save, Save As, Save All, Close, Close All and the program close.
+//
+// Every save reports whether the document was written. A close that asked to save and got
+// Yes goes on only when it was: a cancelled Save As dialog or a refused read-only question
+// keeps the document open (and refuses the program close), so that work the user chose to
+// keep is never thrown away. A write that fails throws; the document stays modified, keeps
+// its path and its tab, and the command stops with the busy cursor and the frozen drawing
+// undone by their guards.
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTabWidget>
+
+#include "app/BusyCursor.h"
+#include "app/FileAttributes.h"
+#include "app/FormMain.h"
+#include "app/FrozenDrawing.h"
+#include "app/TabSheet.h"
+#include "platform/editor/EditorControl.h"
+
+bool TFormMain::AskReadOnly(const QString& path) {
+  const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                       QStringLiteral("\" is set to read-only.\r\n\r\nContinue to save?");
+  return UserInterface().MessageBox(this, TMsgKind::mtConfirmation, text, mbYes | mbNo) == mbYes;
+}
+
+TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons) {
+  const QString text = QStringLiteral("The file \"") + sheet.Caption() +
+                       QStringLiteral("\" has changed.\r\rDo you want to save the changes?");
+  return UserInterface().MessageBox(this, kind, text, buttons);
+}
+
+void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
+  sheet.Editor()->SaveToFile(path);
+  sheet.Editor()->SetModified(false);
+}
+
+bool TFormMain::SaveDocument(TTabSheet& sheet) {
+  const QString path = sheet.Hint();
+  if (path.isEmpty()) return SaveDocumentAs(sheet);
+  bool written = false;
+  if (IsReadOnlyFile(path)) {
+    if (AskReadOnly(path)) {
+      ClearReadOnly(path);
+      WriteDocument(sheet, path);
+      written = true;
+    }
+  } else {
+    WriteDocument(sheet, path);
+    written = true;
+  }
+  EditorStatusChange();
+  return written;
+}
+
+bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
+  DlgSave.folder = InitialDialogFolder(QStringLiteral("Save Dir"));
+  DlgSave.fileName = sheet.Hint().isEmpty() ? QString() : QFileInfo(sheet.Hint()).fileName();
+  const QString chosen = UserInterface().SaveFile(this, DlgSave);
+  if (chosen.isEmpty()) return false;
+  const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
+  m_settings->setValue(QStringLiteral("Save Dir"), FolderOf(path));
+  bool written = false;
+  const bool readOnly = IsReadOnlyFile(path);
+  if (!readOnly || AskReadOnly(path)) {
+    if (readOnly) ClearReadOnly(path);
+    // The new name is taken once the file is written: a failed write leaves the document
+    // with the path it had.
+    WriteDocument(sheet, path);
+    SetDocumentName(sheet, path);
+    written = true;
+  }
+  ExplorerRefresh();
+  PageChange();
+  return written;
+}
+
+void TFormMain::MenuFileSaveClick() {
+  if (TTabSheet* sheet = CurrentDocument()) SaveDocument(*sheet);
+}
+
+void TFormMain::MenuFileSaveAsClick() {
+  if (TTabSheet* sheet = CurrentDocument()) SaveDocumentAs(*sheet);
+}
+
+void TFormMain::MenuFileSaveAllClick() {
+  {
+    TBusyCursor busy;
+    for (int i = 0; i < DocumentCount(); ++i) {
+      TTabSheet& sheet = *Document(i);
+      if (!sheet.Hint().isEmpty()) {
+        WriteDocument(sheet, sheet.Hint());
+        continue;
+      }
+      busy.Release();
+      SelectTab(i);
+      SaveDocumentAs(sheet);
+      busy.Acquire();
+    }
+  }
+  PageChange();
+}
+
+void TFormMain::MenuFileCloseClick() {
+  TTabSheet* sheet = CurrentDocument();
+  if (!sheet) return;
+  const int index = Page->currentIndex();
+  if (sheet->Editor()->Modified() &&
+      AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes &&
+      !SaveDocument(*sheet))
+    return;
+  {
+    TFrozenDrawing frozen(this);
+    DestroyTab(index);
+    if (DocumentCount() > 0) SelectTab(index < DocumentCount() ? index : DocumentCount() - 1);
+  }
+  if (DocumentCount() == 0) OpenDocument(QString(), false);
+  PageChange();
+}
+
+void TFormMain::MenuFileCloseAllClick() {
+  {
+    TBusyCursor busy;
+    TFrozenDrawing frozen(this);
+    const int count = DocumentCount();
+    for (int round = 0; round < count && DocumentCount() > 0; ++round) {
+      TTabSheet& sheet = *CurrentDocument();
+      if (sheet.Editor()->Modified()) {
+        frozen.Release();
+        busy.Release();
+        const bool keep =
+            AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes && !SaveDocument(sheet);
+        if (keep) break;
+        busy.Acquire();
+        frozen.Acquire();
+      }
+      // The tab after the closed one becomes current, or the first after the last.
+      const int index = Page->currentIndex();
+      DestroyTab(index);
+      if (DocumentCount() > 0) SelectTab(index < DocumentCount() ? index : 0);
+    }
+    if (DocumentCount() == 0) OpenDocument(QString(), false);
+  }
+  PageChange();
+}
+
+bool TFormMain::FormCloseQuery() {
+  for (int i = 0; i < DocumentCount(); ++i) {
+    TTabSheet& sheet = *Document(i);
+    if (!sheet.Editor()->Modified()) continue;
+    SelectTab(i);
+    PageChange();
+    const TMsgButton answer = AskChanged(sheet, TMsgKind::mtWarning, mbYes | mbNo | mbCancel);
+    if (answer == mbCancel) return false;
+    if (answer == mbYes && !SaveDocument(sheet)) return false;
+  }
+  WriteSettings();
+  return true;
+}

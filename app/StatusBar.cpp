@@ -1,0 +1,62 @@
+// The status bar. Panels are painted rather than made of labels: six texts change on every
+// caret move, and one repaint of a 19-pixel strip is the cheapest way to show them.
+#include "app/StatusBar.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <QSizeGrip>
+#include <QStyle>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+namespace {
+constexpr int kHeight = 19;
+constexpr int kFixedPanelsAndGrip = 380;
+}  // namespace
+
+TStatusBar::TStatusBar(QWidget* parent)
+    : QWidget(parent),
+      m_panels{{{0, Qt::AlignLeft, true, {}},
+                {100, Qt::AlignHCenter, true, {}},
+                {120, Qt::AlignHCenter, true, {}},
+                {100, Qt::AlignHCenter, true, {}},
+                {40, Qt::AlignHCenter, true, {}},
+                {0, Qt::AlignHCenter, false, {}}}},
+      m_grip(new QSizeGrip(this)) {
+  setFixedHeight(kHeight);
+  StatusResize();
+}
+
+void TStatusBar::SetPanelText(int panel, const QString& text) {
+  TPanelState& state = m_panels[size_t(panel)];
+  if (state.text == text) return;
+  state.text = text;
+  update();
+}
+
+void TStatusBar::StatusResize() {
+  m_panels[HintPanel].width = std::max(0, width() - kFixedPanelsAndGrip);
+  const QSize grip = m_grip->sizeHint();
+  m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),
+                      grip.height());
+  update();
+}
+
+void TStatusBar::resizeEvent(QResizeEvent*) { StatusResize(); }
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  int x = 0;
+  for (const TPanelState& panel : m_panels) {
+    // Panels are drawn two pixels apart, as a row of sunken fields.
+    const QRect field(x, 2, panel.width, height() - 2);
+    x += panel.width + 2;
+    if (field.width() <= 0) continue;
+    if (panel.bevel) qDrawShadePanel(&painter, field, palette(), true, 1);
+    const QRect text = field.adjusted(3, 0, -3, 0);
+    painter.setClipRect(text);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(text, int(panel.alignment | Qt::AlignVCenter), panel.text);
+    painter.setClipping(false);
+  }
+}

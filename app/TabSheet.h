@@ -1,0 +1,29 @@
+// One document: a tab of the page control with its caption (the file name, or "Untitled"),
+// its hint (the full path, the document's identity; empty for a new document) and its one
+// child, the editor, which fills it.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class TEditorControl;
+
+class TTabSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TTabSheet(QWidget* parent = nullptr);
+
+  TEditorControl* Editor() const { return m_editor; }
+  QString Caption() const { return m_caption; }
+  QString Hint() const { return m_hint; }
+  // The page control shows the caption; see TFormMain::SetDocumentName.
+  void SetCaption(const QString& caption) { m_caption = caption; }
+  // The hint is also what the hint panel shows while the mouse is over the document.
+  void SetHint(const QString& hint);
+
+ private:
+  TEditorControl* m_editor;
+  QString m_caption;
+  QString m_hint;
+};

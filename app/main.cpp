@@ -1,0 +1,88 @@
+// The program entry: answers --help and --version on the terminal; otherwise shows the
+// splash, creates the main window (which opens the files named on the command line) and
+// runs the message loop.
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+#include "app/AppConfig.h"
+#include "app/FormMain.h"
+#include "app/FormSplash.h"
+#include "platform/ui/UserInterface.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quillmere [FILE...]\n"
+    "A text editor for web pages and scripts.\n"
+    "\n"
+    "Opens each FILE in a tab of its own. A file name with blanks may be given unquoted:\n"
+    "arguments are joined with single blanks until they name an existing file.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "      --         take every following argument as a file name\n";
+
+// 0 and 1: answered on the terminal with that exit status; -1: go on and start.
+int AnswerOnTerminal(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, "--") == 0) break;
+    if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argument, "--version") == 0) {
+      std::puts(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+QStringList FileArguments(const QStringList& all) {
+  QStringList files = all.mid(1);
+  const qsizetype end = files.indexOf(QStringLiteral("--"));
+  if (end >= 0) files.removeAt(end);
+  return files;
+}
+
+// For start-up timing: with QM_EXIT_AFTER_FIRST_PAINT set, the program ends as soon as the
+// main window has been painted once (bench/startup.sh).
+class TFirstPaintExit : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched == parent())
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return false;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int status = AnswerOnTerminal(argc, argv); status >= 0) return status;
+
+  QApplication application(argc, argv);
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  QCoreApplication::setOrganizationName(QStringLiteral(QM_MAKER_NAME));
+  QCoreApplication::setApplicationName(QStringLiteral(QM_PRODUCT_NAME));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QM_PRODUCT_VERSION));
+  SetApplicationTitle(QStringLiteral(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION));
+
+  int status = 0;
+  {
+    TFormSplash splash;
+    splash.ShowNow();
+    TFormMain form(FileArguments(QCoreApplication::arguments()), &splash);
+    // The Replace and Find dialogs are created here once they exist.
+    QGuiApplication::restoreOverrideCursor();
+    if (qEnvironmentVariableIsSet("QM_EXIT_AFTER_FIRST_PAINT"))
+      form.installEventFilter(new TFirstPaintExit(&form));
+    form.show();
+    status = application.exec();
+  }
+  return status;
+}

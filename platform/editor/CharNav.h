@@ -1,0 +1,34 @@
+// Walking a line's bytes character by character: a character is a valid UTF-8 sequence or
+// any other single byte (shown as its Windows-1252 character). Converts between byte
+// offsets, character columns and display columns (tabs expanded to the tab width), with
+// fast paths for ASCII, because a minified file may be one line of many megabytes.
+#pragma once
+
+#include <string_view>
+
+#include "platform/editor/EditorTypes.h"
+
+class TCharNav {
+ public:
+  // Bytes of the character starting at `at` (1 to 4); 0 at or past the end.
+  static int CharLength(std::string_view line, TByteOffset at);
+  // True when `at` is not inside a multi-byte character (the ends count as boundaries).
+  static bool IsBoundary(std::string_view line, TByteOffset at);
+  // The boundary at or before `at`.
+  static TByteOffset Snap(std::string_view line, TByteOffset at);
+  static TByteOffset Next(std::string_view line, TByteOffset at);
+  static TByteOffset Previous(std::string_view line, TByteOffset at);
+
+  // Characters in bytes [0, at).
+  static TCharColumn ColumnOf(std::string_view line, TByteOffset at);
+  // The byte where character `column` starts; past the end, the line's length, and
+  // `beyond` (when given) receives the missing characters.
+  static TByteOffset ByteOfColumn(std::string_view line, TCharColumn column, int* beyond);
+
+  // Display cells before byte `at` (tabs advance to the next multiple of `tabWidth`).
+  static TDisplayColumn DisplayOf(std::string_view line, TByteOffset at, int tabWidth);
+  // The boundary whose display column is nearest to `column` without passing it; past the
+  // line's end, the line's length and the missing cells in `beyond` (when given).
+  static TByteOffset ByteOfDisplay(std::string_view line, TDisplayColumn column, int tabWidth,
+                                   int* beyond);
+};

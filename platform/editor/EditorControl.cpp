@@ -1,0 +1,940 @@
+// The editor control widget: properties, the text interface forwarded to the model, the
+// view's geometry and scrolling, painting, keys and the idle-time scanning of line states.
+// Mouse and drag-and-drop live in TEditorMouse.
+#include "platform/editor/EditorControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTimer>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "highlight/SynHighlighter.h"
+#include "platform/editor/CharNav.h"
+#include "platform/editor/EditorFontSet.h"
+#include "platform/editor/EditorKeyMap.h"
+#include "platform/editor/EditorMime.h"
+#include "platform/editor/EditorModel.h"
+#include "platform/editor/EditorMouse.h"
+#include "platform/editor/EditorPainter.h"
+
+namespace {
+
+// Lines scanned at most while an edit is applied; the rest goes to idle slices.
+constexpr int kEditScanBudget = 2000;
+// One idle slice: scan in steps of this many lines for about this long.
+constexpr int kIdleScanStep = 1000;
+constexpr int kIdleSliceMs = 15;
+// Lines longer than this count their bytes as their width instead of being measured.
+constexpr int kMeasureLimit = 4096;
+// The horizontal range when the caret may go past the line ends.
+constexpr int kPastEolColumns = 1024;
+
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+int Digits(int n) {
+  int digits = 1;
+  while (n >= 10) n /= 10, ++digits;
+  return digits;
+}
+
+// Keys of the shifted digit row on the common layouts, so Ctrl+Shift+digit finds its digit.
+int UnshiftedDigit(int key) {
+  static constexpr int kShifted[] = {Qt::Key_ParenRight,  Qt::Key_Exclam,    Qt::Key_At,
+                                     Qt::Key_NumberSign,  Qt::Key_Dollar,    Qt::Key_Percent,
+                                     Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
+                                     Qt::Key_ParenLeft};
+  for (int i = 0; i < 10; ++i)
+    if (kShifted[i] == key) return Qt::Key_0 + i;
+  return key;
+}
+
+}  // namespace
+
+TEditorControl::TEditorControl(QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_model(std::make_unique<TEditorModel>()),
+      m_fonts(std::make_unique<TEditorFontSet>()),
+      m_mouse(std::make_unique<TEditorMouse>(*this)),
+      m_scanTimer(new QTimer(this)),
+      m_blinkTimer(new QTimer(this)) {
+  m_bookmarks.fill(-1);
+  m_font = QFont(QStringLiteral("Courier New"));
+  m_font.setPixelSize(12);
+  m_font.setStyleHint(QFont::TypeWriter);
+  m_fonts->SetFont(m_font);
+  m_gutter.font.setStyleHint(QFont::TypeWriter);
+
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAutoFillBackground(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  verticalScrollBar()->setSingleStep(1);
+  horizontalScrollBar()->setSingleStep(1);
+
+  m_model->SetScanBudget(kEditScanBudget);
+  m_model->SetOnStatusChange([this](TStatusChanges changes) { ModelStatusChanged(changes); });
+  m_model->SetOnTextChange([this](const TTextChange& change) { ModelTextChanged(change); });
+  m_model->SetOnHighlighterChange([this] { HighlighterChanged(); });
+
+  m_scanTimer->setSingleShot(true);
+  connect(m_scanTimer, &QTimer::timeout, this, [this] { IdleScan(); });
+  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+  m_blinkTimer->setInterval(flash > 0 ? flash / 2 : 500);
+  connect(m_blinkTimer, &QTimer::timeout, this, [this] {
+    m_caretShown = !m_caretShown;
+    viewport()->update(CaretRect());
+  });
+  connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+    if (Options() & eoShowScrollHint)
+      QToolTip::showText(QCursor::pos(), tr("Top Line: %1").arg(value + 1), this);
+  });
+  connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+
+  UpdateGutterWidth();
+  UpdateScrollBars();
+}
+
+TEditorControl::~TEditorControl() {
+  // The model tells its handlers about the highlighter it drops; nobody is listening now.
+  m_model->SetOnStatusChange({});
+  m_model->SetOnTextChange({});
+  m_model->SetOnHighlighterChange({});
+}
+
+// ---- Appearance and configuration ----
+
+void TEditorControl::SetColor(const QColor& color) {
+  m_color = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetEditorFont(const QFont& font) {
+  m_font = font;
+  m_fonts->SetFont(font);
+  MeasureCell();
+}
+
+void TEditorControl::SetFontColor(const QColor& color) {
+  m_fontColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetGutter(const TEditorGutter& gutter) {
+  m_gutter = gutter;
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TEditorControl::SetRightEdge(int column) {
+  m_rightEdge = std::max(column, 0);
+  viewport()->update();
+}
+
+void TEditorControl::SetRightEdgeColor(const QColor& color) {
+  m_rightEdgeColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetSelectedColor(const QColor& background, const QColor& foreground) {
+  m_selBackground = background;
+  m_selForeground = foreground;
+  viewport()->update();
+}
+
+int TEditorControl::TabWidth() const {
+  return m_model->TabWidth();
+}
+
+void TEditorControl::SetTabWidth(int width) {
+  m_model->SetTabWidth(width);
+  viewport()->update();
+}
+
+void TEditorControl::SetBookmarkGlyphs(bool on) {
+  m_bookmarkGlyphs = on;
+  viewport()->update();
+}
+
+TEditorOptions TEditorControl::Options() const {
+  return m_model->Options();
+}
+
+void TEditorControl::SetOptions(TEditorOptions options) {
+  m_model->SetOptions(options);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+TSelectionMode TEditorControl::SelectionMode() const {
+  return m_model->SelectionMode();
+}
+
+void TEditorControl::SetSelectionMode(TSelectionMode mode) {
+  m_model->SetSelectionMode(mode);
+}
+
+bool TEditorControl::InsertMode() const {
+  return m_model->InsertMode();
+}
+
+void TEditorControl::SetInsertMode(bool insert) {
+  m_model->SetInsertMode(insert);
+}
+
+bool TEditorControl::ReadOnly() const {
+  return m_model->ReadOnly();
+}
+
+void TEditorControl::SetReadOnly(bool readOnly) {
+  m_model->SetReadOnly(readOnly);
+}
+
+bool TEditorControl::Modified() const {
+  return m_model->Modified();
+}
+
+void TEditorControl::SetModified(bool modified) {
+  m_model->SetModified(modified);
+}
+
+void TEditorControl::SetOnReplaceText(TReplaceTextHandler handler) {
+  m_model->SetOnReplaceText(std::move(handler));
+}
+
+// ---- Highlighter ----
+
+void TEditorControl::SetHighlighter(TSynCustomHighlighter* highlighter) {
+  if (highlighter == m_model->Highlighter()) return;
+  m_model->SetHighlighter(highlighter);
+  HighlighterChanged();
+  StartIdleScan();
+}
+
+TSynCustomHighlighter* TEditorControl::Highlighter() const {
+  return m_model->Highlighter();
+}
+
+void TEditorControl::HighlighterChanged() {
+  MeasureCell();
+}
+
+void TEditorControl::MeasureCell() {
+  bool anyBold = false;
+  bool anyItalic = false;
+  if (TSynCustomHighlighter* hl = m_model->Highlighter()) {
+    for (int i = 0; i < hl->StyleCount(); ++i) {
+      if (const TSynHighlighterAttributes* style = hl->StyleAt(i)) {
+        anyBold = anyBold || (style->Style() & fsBold);
+        anyItalic = anyItalic || (style->Style() & fsItalic);
+      }
+    }
+  }
+  m_fonts->Measure(anyBold, anyItalic);
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+// ---- Files ----
+
+void TEditorControl::LoadFromFile(const QString& path) {
+  m_model->LoadFromFile(PathBytes(path));
+  m_maxWidth = 0;
+  m_bookmarks.fill(-1);
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  StartIdleScan();
+  viewport()->update();
+}
+
+void TEditorControl::SaveToFile(const QString& path) {
+  m_model->SaveToFile(PathBytes(path));
+}
+
+TLineBreak TEditorControl::LineBreak() const {
+  return m_model->LineBreak();
+}
+
+void TEditorControl::SetLineBreak(TLineBreak lineBreak) {
+  m_model->SetLineBreak(lineBreak);
+}
+
+// ---- Text ----
+
+int TEditorControl::LineCount() const {
+  return m_model->LineCount();
+}
+
+std::string TEditorControl::Line(int index) const {
+  if (index < 0 || index >= m_model->ViewLineCount()) return {};
+  return m_model->LineString(index);
+}
+
+std::string TEditorControl::Text() const {
+  return m_model->Text();
+}
+
+void TEditorControl::SetText(std::string_view text) {
+  m_model->SetText(text);
+}
+
+void TEditorControl::Clear() {
+  m_model->SetText({});
+}
+
+// ---- Caret and selection ----
+
+TBufferCoord TEditorControl::CoordOf(TEditPoint point) const {
+  const std::string_view line = m_model->Line(point.at.line);
+  return {TCharNav::ColumnOf(line, point.at.byte).Value() + point.beyond + 1,
+          point.at.line.Value() + 1};
+}
+
+TEditPoint TEditorControl::PointOf(TBufferCoord coord) const {
+  const int line = std::clamp(coord.line, 1, m_model->ViewLineCount()) - 1;
+  const std::string_view text = m_model->Line(TLineIndex(line));
+  int beyond = 0;
+  const TByteOffset byte =
+      TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
+  if (!(Options() & eoScrollPastEol)) beyond = 0;
+  return {{TLineIndex(line), byte}, beyond};
+}
+
+int TEditorControl::CaretX() const {
+  return m_model->CaretX();
+}
+
+int TEditorControl::CaretY() const {
+  return m_model->CaretY();
+}
+
+void TEditorControl::SetCaretX(int column) {
+  m_model->SetCaretX(column);
+}
+
+void TEditorControl::SetCaretY(int line) {
+  m_model->SetCaretY(line);
+}
+
+void TEditorControl::SetCaretXY(TBufferCoord coord) {
+  m_model->SetCaretXY(coord.column, coord.line);
+}
+
+TBufferCoord TEditorControl::BlockBegin() const {
+  return CoordOf(m_model->BlockBegin());
+}
+
+TBufferCoord TEditorControl::BlockEnd() const {
+  return CoordOf(m_model->BlockEnd());
+}
+
+void TEditorControl::SetSelection(TBufferCoord anchor, TBufferCoord caret) {
+  m_model->SetSelection(PointOf(anchor), PointOf(caret));
+}
+
+std::int64_t TEditorControl::SelStart() const {
+  return m_model->SelStart();
+}
+
+std::int64_t TEditorControl::SelEnd() const {
+  return m_model->SelEnd();
+}
+
+void TEditorControl::SetSelStart(std::int64_t position) {
+  m_model->SetSelStart(position);
+}
+
+void TEditorControl::SetSelEnd(std::int64_t position) {
+  m_model->SetSelEnd(position);
+}
+
+bool TEditorControl::SelAvail() const {
+  return m_model->SelAvail();
+}
+
+std::string TEditorControl::SelText() const {
+  return m_model->SelText();
+}
+
+void TEditorControl::SetSelText(std::string_view text) {
+  m_model->SetSelText(text);
+}
+
+void TEditorControl::SelectAll() {
+  m_model->SelectAll();
+}
+
+int TEditorControl::LinesInWindow() const {
+  return std::max(1, viewport()->height() / m_fonts->LineHeight());
+}
+
+int TEditorControl::TopLine() const {
+  return verticalScrollBar()->value() + 1;
+}
+
+void TEditorControl::SetTopLine(int line) {
+  verticalScrollBar()->setValue(line - 1);
+}
+
+int TEditorControl::LeftChar() const {
+  return horizontalScrollBar()->value();
+}
+
+void TEditorControl::SetLeftChar(int column) {
+  if (column > horizontalScrollBar()->maximum()) horizontalScrollBar()->setMaximum(column);
+  horizontalScrollBar()->setValue(column);
+}
+
+int TEditorControl::VisibleColumns() const {
+  const qreal width = viewport()->width() - TextLeft();
+  return std::max(1, static_cast<int>(std::ceil(width / m_fonts->CellWidth())));
+}
+
+void TEditorControl::EnsureCursorPosVisible() {
+  const int line = m_model->Caret().at.line.Value();
+  const int top = verticalScrollBar()->value();
+  const int lines = LinesInWindow();
+  if (line < top)
+    verticalScrollBar()->setValue(line);
+  else if (line >= top + lines)
+    verticalScrollBar()->setValue(line - lines + 1);
+  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value();
+  // The last column may be cut by the edge; the caret must stand fully inside.
+  const int columns = std::max(1, VisibleColumns() - 1);
+  if (column < LeftChar())
+    SetLeftChar(column);
+  else if (column >= LeftChar() + columns)
+    SetLeftChar(column - columns + 1);
+}
+
+// ---- Commands ----
+
+bool TEditorControl::CanUndo() const {
+  return m_model->CanUndo();
+}
+
+bool TEditorControl::CanRedo() const {
+  return m_model->CanRedo();
+}
+
+void TEditorControl::Undo() {
+  m_model->Undo();
+}
+
+void TEditorControl::Redo() {
+  m_model->Redo();
+}
+
+bool TEditorControl::CanPaste() const {
+  return !ReadOnly() && MimeHasText(QApplication::clipboard()->mimeData());
+}
+
+void TEditorControl::CutToClipboard() {
+  if (ReadOnly() || !SelAvail()) return;
+  CopyToClipboard();
+  m_model->SetSelText({});
+}
+
+void TEditorControl::CopyToClipboard() {
+  if (!SelAvail()) return;
+  QApplication::clipboard()->setMimeData(MimeFromText(m_model->SelText()).release());
+}
+
+void TEditorControl::PasteFromClipboard() {
+  if (ReadOnly()) return;
+  if (const auto text = TextFromMime(QApplication::clipboard()->mimeData()))
+    m_model->SetSelText(*text);
+}
+
+int TEditorControl::SearchReplace(std::string_view search, std::string_view replacement,
+                                  TSearchOptions options) {
+  return m_model->SearchReplace(search, replacement, options);
+}
+
+// ---- Model notifications ----
+
+void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
+  if (changes & (scCaretX | scCaretY)) {
+    EnsureCursorPosVisible();
+    RestartBlink();
+  }
+  if (changes & (scOptions)) UpdateScrollBars();
+  viewport()->update();
+  emit StatusChange(changes);
+}
+
+void TEditorControl::ModelTextChanged(const TTextChange& change) {
+  // Bookmarks follow their lines; one on a removed line goes to where the lines were cut.
+  const int first = change.first.Value();
+  for (int& mark : m_bookmarks) {
+    if (mark < first) continue;
+    if (mark >= first + change.oldCount)
+      mark += change.newCount - change.oldCount;
+    else if (mark - first >= change.newCount)
+      mark = first + std::max(change.newCount - 1, 0);
+  }
+  NoteLineWidths(first, change.newCount);
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  StartIdleScan();
+  viewport()->update();
+}
+
+void TEditorControl::NoteLineWidths(int first, int count) {
+  const int lines = m_model->ViewLineCount();
+  const int last = std::min(first + count, lines);
+  // A load or a whole-text change would mean a pass over every line; the widths of those
+  // are learnt as they are painted.
+  if (last - first > 1000) return;
+  for (int i = std::max(first, 0); i < last; ++i) {
+    const std::string_view text = m_model->Line(TLineIndex(i));
+    const int width = static_cast<int>(text.size()) > kMeasureLimit
+                          ? static_cast<int>(text.size())
+                          : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),
+                                                m_model->TabWidth())
+                                .Value();
+    m_maxWidth = std::max(m_maxWidth, width);
+  }
+}
+
+// ---- Idle scanning ----
+
+void TEditorControl::StartIdleScan() {
+  if (!m_model->ScanComplete() && !m_scanTimer->isActive()) m_scanTimer->start(0);
+}
+
+void TEditorControl::IdleScan() {
+  QElapsedTimer clock;
+  clock.start();
+  bool done = m_model->ScanComplete();
+  while (!done && clock.elapsed() < kIdleSliceMs) done = m_model->ContinueScan(kIdleScanStep);
+  if (!done) m_scanTimer->start(0);
+}
+
+// ---- Geometry and scrolling ----
+
+void TEditorControl::UpdateGutterWidth() {
+  int width = 0;
+  if (m_gutter.visible) {
+    width = m_gutter.leftOffset + m_gutter.rightOffset;
+    if (m_gutter.showLineNumbers) {
+      const int digits = m_gutter.autoSize
+                             ? std::max(m_gutter.digitCount, Digits(m_model->ViewLineCount()))
+                             : m_gutter.digitCount;
+      width += digits * QFontMetrics(m_gutter.font).horizontalAdvance(QLatin1Char('0'));
+    }
+  }
+  if (width != m_gutterWidth) {
+    m_gutterWidth = width;
+    viewport()->update();
+  }
+}
+
+void TEditorControl::UpdateScrollBars() {
+  const int lines = m_model->ViewLineCount();
+  const int window = LinesInWindow();
+  m_model->SetLinesInWindow(window);
+  QScrollBar* vertical = verticalScrollBar();
+  vertical->setPageStep(window);
+  vertical->setRange(0, Options() & eoScrollPastEof ? lines - 1 : std::max(0, lines - window));
+  const int columns = std::max(1, VisibleColumns() - 1);
+  int widest = std::max(m_maxWidth + 1, m_model->DisplayColumnOf(m_model->Caret()).Value() + 1);
+  if (Options() & eoScrollPastEol) widest = std::max(widest, kPastEolColumns);
+  QScrollBar* horizontal = horizontalScrollBar();
+  horizontal->setPageStep(columns);
+  horizontal->setRange(0, std::max(std::max(0, widest - columns), horizontal->value()));
+}
+
+void TEditorControl::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void TEditorControl::scrollContentsBy(int dx, int dy) {
+  viewport()->update();
+  TStatusChanges changes = 0;
+  if (dy) changes |= scTopLine;
+  if (dx) changes |= scLeftChar;
+  if (changes) emit StatusChange(changes);
+}
+
+TEditPoint TEditorControl::PointAt(QPoint position) const {
+  const int lineHeight = m_fonts->LineHeight();
+  const int row =
+      position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
+  const int line = std::clamp(verticalScrollBar()->value() + row, 0, m_model->ViewLineCount() - 1);
+  const qreal cells = (position.x() - TextLeft()) / m_fonts->CellWidth();
+  const int column = std::max(0, LeftChar() + static_cast<int>(std::lround(cells)));
+  return m_model->PointAtDisplay(TLineIndex(line), TDisplayColumn(column));
+}
+
+QRect TEditorControl::CaretRect() const {
+  const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
+  const int column = m_model->DisplayColumnOf(m_model->Caret()).Value() - LeftChar();
+  const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
+  const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
+  return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
+               m_fonts->LineHeight());
+}
+
+bool TEditorControl::InSelection(TEditPoint point) const {
+  if (!m_model->SelAvail()) return false;
+  const TLineSelection selection = m_model->LineSelection(point.at.line);
+  if (!selection.selected) return false;
+  const int column = m_model->DisplayColumnOf(point).Value();
+  return column >= selection.fromDisplay.Value() && column < selection.toDisplay.Value();
+}
+
+// ---- Painting ----
+
+void TEditorControl::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  const int lineHeight = m_fonts->LineHeight();
+  const int top = verticalScrollBar()->value();
+  const int lines = m_model->ViewLineCount();
+  const int firstRow = std::max(0, area.top() / lineHeight);
+  const int lastRow = area.bottom() / lineHeight;
+  const int left = LeftChar();
+  const int columns = VisibleColumns() + 1;
+
+  TEditorPaintSettings settings;
+  settings.color = m_color;
+  settings.fontColor = m_fontColor;
+  settings.selBackground = m_selBackground;
+  settings.selForeground = m_selForeground;
+  settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
+  TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette());
+
+  const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
+                       viewport()->height());
+  painter.setClipRect(textArea & area);
+  painter.fillRect(textArea & area, linePainter.DefaultBackground());
+  for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
+    const TLineIndex line(top + row);
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns);
+    const int length = m_model->LineLength(line);
+    if (length > m_maxWidth) {
+      m_maxWidth =
+          length <= kMeasureLimit
+              ? TCharNav::DisplayOf(m_model->Line(line), TByteOffset(length), m_model->TabWidth())
+                    .Value()
+              : length;
+      if (m_maxWidth > horizontalScrollBar()->maximum() + VisibleColumns() - 1)
+        QTimer::singleShot(0, this, [this] { UpdateScrollBars(); });
+    }
+  }
+  if (m_rightEdge > 0) {
+    const qreal x = TextLeft() + (m_rightEdge - left) * m_fonts->CellWidth();
+    if (x >= TextAreaLeft()) {
+      painter.setPen(m_rightEdgeColor);
+      painter.drawLine(QPointF(x, 0), QPointF(x, viewport()->height()));
+    }
+  }
+  const TEditPoint caret = m_model->Caret();
+  const int caretRow = caret.at.line.Value() - top;
+  if (!m_preedit.isEmpty() && caretRow >= 0) {
+    const QRect rect = CaretRect();
+    QFont font = m_fonts->Font(0);
+    font.setUnderline(true);
+    painter.setFont(font);
+    const int width = QFontMetrics(font).horizontalAdvance(m_preedit);
+    painter.fillRect(QRect(rect.left() + 1, rect.top(), width, lineHeight), m_color);
+    painter.setPen(m_fontColor);
+    painter.drawText(rect.left() + 1, rect.top() + m_fonts->Ascent(), m_preedit);
+  } else if (hasFocus() && m_caretShown && caretRow >= 0 && caretRow <= lastRow) {
+    QRect rect = CaretRect();
+    if (!InsertMode()) rect.setTop(rect.bottom() - std::max(2, lineHeight / 4));
+    painter.fillRect(rect, m_fontColor);
+  }
+  if (const auto drop = m_mouse->DropPoint()) {
+    const int row = drop->at.line.Value() - top;
+    const qreal x =
+        TextLeft() + (m_model->DisplayColumnOf(*drop).Value() - left) * m_fonts->CellWidth();
+    painter.fillRect(QRectF(x - 1, row * lineHeight, 2, lineHeight), m_fontColor);
+  }
+
+  painter.setClipRect(area);
+  if (TextAreaLeft() > 0 && area.left() < TextAreaLeft()) {
+    painter.fillRect(QRect(0, area.top(), TextAreaLeft(), area.height()), m_gutter.color);
+    painter.setFont(m_gutter.font);
+    const QFontMetrics metrics(m_gutter.font);
+    for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
+      const int y = row * lineHeight;
+      if (m_gutter.showLineNumbers) {
+        painter.setPen(m_gutter.fontColor);
+        const QString number = QString::number(top + row + 1);
+        painter.drawText(QRect(0, y, TextAreaLeft() - m_gutter.rightOffset, lineHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, number);
+      }
+      if (m_bookmarkGlyphs) {
+        for (int i = 0; i < 10; ++i) {
+          if (m_bookmarks[static_cast<size_t>(i)] != top + row) continue;
+          const QRect box(1, y + 1, std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4),
+                          lineHeight - 2);
+          painter.fillRect(box, QColor(255, 255, 160));
+          painter.setPen(Qt::black);
+          painter.drawRect(box.adjusted(0, 0, -1, -1));
+          painter.drawText(box, Qt::AlignCenter, QString::number(i));
+        }
+      }
+    }
+  }
+}
+
+// ---- Keys and input methods ----
+
+bool TEditorControl::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Typing and plain editing keys belong to the editor even when a menu uses them.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain) {
+      switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          event->accept();
+          return true;
+        default:
+          if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            event->accept();
+            return true;
+          }
+      }
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+bool TEditorControl::focusNextPrevChild(bool next) {
+  if (m_wantTabs) return false;
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TEditorControl::keyPressEvent(QKeyEvent* event) {
+  int key = event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier)) key = UnshiftedDigit(key);
+  const TEditorCommand command = TEditorKeyMap::Lookup(key, mods);
+  if (command.kind != TEditorCommandKind::ckNone) {
+    if (command.kind == TEditorCommandKind::ckTab && !m_wantTabs) {
+      event->ignore();
+      return;
+    }
+    if ((command.kind == TEditorCommandKind::ckSetBookmark ||
+         command.kind == TEditorCommandKind::ckGotoBookmark) &&
+        !m_bookmarkKeys) {
+      event->ignore();
+      return;
+    }
+    RunCommand(command);
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  // Ctrl alone makes control codes, not text; AltGr arrives as Ctrl+Alt on some systems.
+  const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+  if (!text.isEmpty() && !ctrlOnly && !(mods & Qt::MetaModifier) && text.at(0).isPrint()) {
+    m_model->TypeText(text.toStdString());
+    event->accept();
+    return;
+  }
+  event->ignore();
+}
+
+void TEditorControl::RunCommand(const TEditorCommand& command) {
+  using K = TEditorCommandKind;
+  TEditorModel& model = *m_model;
+  switch (command.kind) {
+    case K::ckNone:
+      break;
+    case K::ckMove:
+      model.MoveCaret(command.move, command.select);
+      break;
+    case K::ckPageTop:
+    case K::ckPageBottom: {
+      const int top = verticalScrollBar()->value();
+      const int line = command.kind == K::ckPageTop
+                           ? top
+                           : std::min(top + LinesInWindow() - 1, model.ViewLineCount() - 1);
+      const TEditPoint point =
+          model.PointAtDisplay(TLineIndex(line), model.DisplayColumnOf(model.Caret()));
+      model.MoveCaretTo(point, command.select);
+      break;
+    }
+    case K::ckScrollUp:
+      verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+      break;
+    case K::ckScrollDown:
+      verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+      break;
+    case K::ckDeleteLeft:
+      model.DeleteLeft();
+      break;
+    case K::ckDeleteRight:
+      model.DeleteRight();
+      break;
+    case K::ckDeleteWordLeft:
+      model.DeleteWordLeft();
+      break;
+    case K::ckDeleteWordRight:
+      model.DeleteWordRight();
+      break;
+    case K::ckNewLine:
+      model.NewLine();
+      break;
+    case K::ckTab:
+      model.TypeText("\t");
+      break;
+    case K::ckToggleInsert:
+      model.SetInsertMode(!model.InsertMode());
+      break;
+    case K::ckUndo:
+      model.Undo();
+      break;
+    case K::ckRedo:
+      model.Redo();
+      break;
+    case K::ckCut:
+      CutToClipboard();
+      break;
+    case K::ckCopy:
+      CopyToClipboard();
+      break;
+    case K::ckPaste:
+      PasteFromClipboard();
+      break;
+    case K::ckSelectAll:
+      model.SelectAll();
+      break;
+    case K::ckSetBookmark: {
+      int& mark = m_bookmarks[static_cast<size_t>(command.index)];
+      const int line = model.Caret().at.line.Value();
+      mark = mark == line ? -1 : line;
+      viewport()->update();
+      break;
+    }
+    case K::ckGotoBookmark: {
+      const int mark = m_bookmarks[static_cast<size_t>(command.index)];
+      if (mark >= 0) model.MoveCaretTo({{TLineIndex(mark), TByteOffset(0)}, 0}, false);
+      break;
+    }
+  }
+}
+
+void TEditorControl::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) m_model->TypeText(event->commitString().toStdString());
+  m_preedit = event->preeditString();
+  viewport()->update();
+  event->accept();
+}
+
+QVariant TEditorControl::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled:
+      return !ReadOnly();
+    case Qt::ImCursorRectangle:
+      return QRect(viewport()->mapTo(this, CaretRect().topLeft()), CaretRect().size());
+    case Qt::ImFont:
+      return m_fonts->Font(0);
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+// ---- Focus and caret blinking ----
+
+void TEditorControl::RestartBlink() {
+  m_caretShown = true;
+  if (hasFocus()) m_blinkTimer->start();
+}
+
+void TEditorControl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  RestartBlink();
+  viewport()->update();
+}
+
+void TEditorControl::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  m_blinkTimer->stop();
+  viewport()->update();
+}
+
+// ---- Mouse, menu and drag and drop: TEditorMouse ----
+
+void TEditorControl::mousePressEvent(QMouseEvent* event) {
+  m_mouse->Press(event);
+}
+
+void TEditorControl::mouseMoveEvent(QMouseEvent* event) {
+  m_mouse->Move(event);
+}
+
+void TEditorControl::mouseReleaseEvent(QMouseEvent* event) {
+  m_mouse->Release(event);
+}
+
+void TEditorControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  m_mouse->DoubleClick(event);
+}
+
+void TEditorControl::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_popupMenu) {
+    event->ignore();
+    return;
+  }
+  QPoint at = event->globalPos();
+  if (event->reason() == QContextMenuEvent::Keyboard)
+    at = viewport()->mapToGlobal(CaretRect().bottomLeft());
+  m_popupMenu->exec(at);
+  event->accept();
+}
+
+void TEditorControl::dragEnterEvent(QDragEnterEvent* event) {
+  m_mouse->DragEnter(event);
+}
+
+void TEditorControl::dragMoveEvent(QDragMoveEvent* event) {
+  m_mouse->DragMove(event);
+}
+
+void TEditorControl::dragLeaveEvent(QDragLeaveEvent* event) {
+  m_mouse->DragLeave(event);
+}
+
+void TEditorControl::dropEvent(QDropEvent* event) {
+  m_mouse->Drop(event);
+}

@@ -1,0 +1,914 @@
+// The editor model: edit scopes, the text API, caret and selection, undo, the highlighter.
+// The search operation is in EditorSearch.cpp.
+#include "platform/editor/EditorModel.h"
+
+#include <algorithm>
+
+#include "platform/editor/CharNav.h"
+#include "platform/editor/EditorSearch.h"
+#include "platform/editor/TextFile.h"
+
+namespace {
+
+std::string ToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TEditorModel::ToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Tells the model when its highlighter is destroyed.
+class TEditorModel::THighlighterLink : public TComponent {
+ public:
+  explicit THighlighterLink(TEditorModel& model) : m_model(model) {}
+
+ protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == TOperation::opRemove && component == m_model.m_highlighter)
+      m_model.HighlighterDestroyed();
+  }
+
+ private:
+  TEditorModel& m_model;
+};
+
+struct TEditorModel::TStatusSnapshot {
+  TEditPoint caret, anchor, active;
+  bool modified, insertMode, readOnly;
+  TSelectionMode mode;
+  TEditorOptions options;
+};
+
+TEditorModel::TEditorModel(size_t blockSize)
+    : m_buffer(blockSize), m_link(std::make_unique<THighlighterLink>(*this)) {
+  m_states.SetScanBudget(kDefaultScanBudget);
+  m_states.FullRescan();
+}
+
+TEditorModel::~TEditorModel() {
+  if (m_highlighter) {
+    m_highlighter->RemoveChangeListener<&TEditorModel::HighlighterChanged>(this);
+    m_highlighter->RemoveFreeNotification(m_link.get());
+  }
+}
+
+// ---- Edit scopes
+
+void TEditorModel::StartScope() {
+  m_selectionBefore = SelectionState();
+  m_changed = false;
+  m_rescanned = false;
+  m_noLinesSet = false;
+  m_mergedRun = false;
+  TakeSnapshot();
+}
+
+void TEditorModel::TakeSnapshot() {
+  m_snapshot = std::make_unique<TStatusSnapshot>(
+      TStatusSnapshot{m_caret, m_anchor, m_active, m_modified, m_insertMode, m_readOnly,
+                      m_selectionMode, m_options});
+}
+
+void TEditorModel::TrackChange(std::span<const TTextBuffer::TEdit> edits) {
+  const int first = m_buffer.CoordOf(edits.front().offset).line.Value();
+  const int last = m_buffer.CoordOf(edits.back().offset + edits.back().length).line.Value();
+  const int tail = m_buffer.LineCount() - 1 - last;
+  if (!m_changed) {
+    m_changed = true;
+    m_changeFirst = first;
+    m_changeTail = tail;
+    m_changeOldLines = m_buffer.LineCount();
+  } else {
+    m_changeFirst = std::min(m_changeFirst, first);
+    m_changeTail = std::min(m_changeTail, tail);
+  }
+}
+
+void TEditorModel::ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRun run) {
+  if (edits.empty()) return;
+  TrackChange(edits);
+  bool merged = false;
+  if (run != TUndoRun::urNone && edits.size() == 1 && !m_pendingItem) {
+    if (TUndoItem* open = m_undo.OpenRun()) {
+      const std::string removed =
+          m_buffer.Substring(edits[0].offset, edits[0].offset + edits[0].length);
+      merged = open->MergeRun(run, edits[0], removed);
+    }
+  }
+  if (merged) {
+    m_mergedRun = true;
+  } else {
+    if (!m_pendingItem) {
+      m_pendingItem = std::make_unique<TUndoItem>();
+      // Only a scope of one typing edit can go on as a run.
+      m_pendingItem->run = run;
+      m_pendingItem->before = m_selectionBefore;
+    } else {
+      m_pendingItem->run = TUndoRun::urNone;
+    }
+    m_pendingItem->AddStep(edits, m_buffer);
+  }
+  m_buffer.Replace(edits);
+  m_modified = true;
+  ++m_revision;
+}
+
+void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
+  if (edits.empty()) return;
+  TrackChange(edits);
+  m_buffer.Replace(edits);
+  ++m_revision;
+}
+
+void TEditorModel::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText,
+                                TUndoRun run) {
+  const TTextBuffer::TEdit edit{from, to - from, lfText};
+  ApplyEdits(std::span<const TTextBuffer::TEdit>(&edit, 1), run);
+}
+
+void TEditorModel::FinishScope(bool final) {
+  TTextChange change;
+  const bool textChanged = m_changed;
+  if (m_changed) {
+    change.first = TLineIndex(m_changeFirst);
+    change.oldCount = m_changeOldLines - m_changeFirst - m_changeTail;
+    change.newCount = m_buffer.LineCount() - m_changeFirst - m_changeTail;
+    if (!m_rescanned) m_states.LinesReplaced(m_changeFirst, change.oldCount, change.newCount);
+    // An edit that empties the text leaves no line, unless it said otherwise.
+    if (!m_noLinesSet) m_noLines = m_buffer.Size() == 0;
+    m_changed = false;
+    m_rescanned = false;
+  }
+  if (final) {
+    if (m_pendingItem) {
+      m_pendingItem->after = SelectionState();
+      m_undo.Push(std::move(m_pendingItem));
+    } else if (m_mergedRun) {
+      if (TUndoItem* open = m_undo.OpenRun()) open->after = SelectionState();
+    }
+  }
+  const TStatusSnapshot& s = *m_snapshot;
+  TStatusChanges changes = 0;
+  if (m_caret.at.line != s.caret.at.line) changes |= scCaretY;
+  if (m_caret.at.byte != s.caret.at.byte || m_caret.beyond != s.caret.beyond ||
+      m_caret.at.line != s.caret.at.line)
+    changes |= scCaretX;
+  if (m_anchor != s.anchor || m_active != s.active) changes |= scSelection;
+  if (m_modified != s.modified) changes |= scModified;
+  if (m_insertMode != s.insertMode) changes |= scInsertMode;
+  if (m_readOnly != s.readOnly) changes |= scReadOnly;
+  if (m_selectionMode != s.mode) changes |= scSelectionMode;
+  if (m_options != s.options) changes |= scOptions;
+  if (textChanged) changes |= scText;
+  // Moving the caret or the selection ends a typing run.
+  if (final && !textChanged && (changes & (scCaretX | scCaretY | scSelection))) m_undo.CloseRun();
+  TakeSnapshot();
+  if (textChanged && m_onTextChange) m_onTextChange(change);
+  if (changes && m_onStatusChange) m_onStatusChange(changes);
+}
+
+TSelectionState TEditorModel::SelectionState() const {
+  return {m_caret, m_anchor, m_active};
+}
+
+void TEditorModel::RestoreSelectionState(const TSelectionState& state) {
+  m_caret = ClampPoint(state.caret);
+  m_anchor = ClampPoint(state.blockBegin);
+  m_active = ClampPoint(state.blockEnd);
+  m_desiredDisplay = -1;
+}
+
+void TEditorModel::BeginUndoBlock() {
+  if (m_scopeDepth++ == 0) StartScope();
+}
+
+void TEditorModel::EndUndoBlock() {
+  if (m_scopeDepth > 0 && --m_scopeDepth == 0) FinishScope(true);
+}
+
+// ---- Text
+
+int TEditorModel::LineCount() const {
+  return m_noLines ? 0 : m_buffer.LineCount();
+}
+
+std::string TEditorModel::Text() const {
+  if (m_noLines) return "";
+  std::string out;
+  out.reserve(static_cast<size_t>(m_buffer.Size()) + static_cast<size_t>(m_buffer.LineCount()) * 2);
+  for (int b = 0; b < m_buffer.ChunkCount(); ++b) out += ToCrLf(m_buffer.Chunk(b).bytes);
+  return out;
+}
+
+void TEditorModel::SetText(std::string_view text) {
+  TEditScope scope(*this);
+  std::string lf = ToLf(text);
+  // Like a file's text: a break after the last line does not start another line.
+  if (!lf.empty() && lf.back() == '\n') lf.pop_back();
+  ReplaceRange(0, m_buffer.Size(), lf, TUndoRun::urNone);
+  m_noLines = text.empty();
+  m_noLinesSet = true;
+  m_caret = m_anchor = m_active = TEditPoint{};
+}
+
+void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
+  TEditScope scope(*this);
+  m_noLines = info.empty;
+  m_lineBreak = info.lineBreak;
+  m_undo.Clear();
+  m_pendingItem.reset();
+  m_modified = false;
+  m_cleanId = 0;
+  m_caret = m_anchor = m_active = TEditPoint{};
+  m_desiredDisplay = -1;
+  ++m_revision;
+  m_states.TextReplaced();
+  // Every line is new; the line states were re-scanned already.
+  m_changed = m_rescanned = m_noLinesSet = true;
+  m_changeFirst = m_changeTail = 0;
+  m_changeOldLines = oldLines;
+}
+
+void TEditorModel::LoadFromFile(const std::string& path) {
+  const int oldLines = m_buffer.LineCount();
+  const TTextFileInfo info = TTextFile::Load(path, m_buffer);
+  ResetAfterLoad(info, oldLines);
+}
+
+void TEditorModel::LoadFromBytes(std::string_view bytes) {
+  const int oldLines = m_buffer.LineCount();
+  const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
+  ResetAfterLoad(info, oldLines);
+}
+
+void TEditorModel::SaveToFile(const std::string& path) {
+  TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines);
+  SetModified(false);
+}
+
+std::string TEditorModel::SaveToBytes() const {
+  return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines);
+}
+
+// ---- State
+
+void TEditorModel::SetModified(bool value) {
+  TEditScope scope(*this);
+  m_modified = value;
+  // The saved text is the one after the last undo item; a forced flag matches none.
+  m_cleanId = value ? ~std::uint64_t{0} : m_undo.TopId();
+  if (!value) m_undo.CloseRun();
+}
+
+void TEditorModel::SetInsertMode(bool value) {
+  TEditScope scope(*this);
+  m_insertMode = value;
+}
+
+void TEditorModel::SetReadOnly(bool value) {
+  TEditScope scope(*this);
+  m_readOnly = value;
+}
+
+void TEditorModel::SetOptions(TEditorOptions options) {
+  TEditScope scope(*this);
+  m_options = options;
+  if (!(options & eoScrollPastEol)) {
+    m_caret = ClampPoint(m_caret);
+    m_anchor = ClampPoint(m_anchor);
+    m_active = ClampPoint(m_active);
+  }
+}
+
+void TEditorModel::SetTabWidth(int width) {
+  m_tabWidth = std::max(width, 1);
+}
+
+void TEditorModel::SetSelectionMode(TSelectionMode mode) {
+  TEditScope scope(*this);
+  m_selectionMode = mode;
+}
+
+// ---- Undo
+
+bool TEditorModel::CanUndo() const {
+  return !m_readOnly && m_undo.CanUndo();
+}
+
+bool TEditorModel::CanRedo() const {
+  return !m_readOnly && m_undo.CanRedo();
+}
+
+void TEditorModel::RevertOrApply(bool undo) {
+  if (undo ? !CanUndo() : !CanRedo()) return;
+  TEditScope scope(*this);
+  const TUndoItem* item = undo ? m_undo.TakeUndo() : m_undo.TakeRedo();
+  auto apply = [this](std::span<const TTextBuffer::TEdit> edits) { ApplyWithoutUndo(edits); };
+  if (undo) {
+    item->Revert(apply);
+    RestoreSelectionState(item->before);
+  } else {
+    item->Apply(apply);
+    RestoreSelectionState(item->after);
+  }
+  m_modified = m_undo.TopId() != m_cleanId;
+}
+
+void TEditorModel::Undo() {
+  RevertOrApply(true);
+}
+
+void TEditorModel::Redo() {
+  RevertOrApply(false);
+}
+
+void TEditorModel::ClearUndo() {
+  m_undo.Clear();
+  m_cleanId = m_modified ? ~std::uint64_t{0} : 0;
+}
+
+// ---- Highlighter
+
+void TEditorModel::SetHighlighter(TSynCustomHighlighter* highlighter) {
+  if (highlighter == m_highlighter) return;
+  if (m_highlighter) {
+    m_highlighter->RemoveChangeListener<&TEditorModel::HighlighterChanged>(this);
+    m_highlighter->RemoveFreeNotification(m_link.get());
+  }
+  m_highlighter = highlighter;
+  if (m_highlighter) {
+    m_highlighter->AddChangeListener<&TEditorModel::HighlighterChanged>(this);
+    m_highlighter->FreeNotification(m_link.get());
+  }
+  m_states.SetHighlighter(m_highlighter);
+  if (m_onHighlighterChange) m_onHighlighterChange();
+}
+
+void TEditorModel::HighlighterChanged(TSynCustomHighlighter*) {
+  // Styles or settings changed: the view re-measures and repaints; line states stay.
+  if (m_onHighlighterChange) m_onHighlighterChange();
+}
+
+void TEditorModel::HighlighterDestroyed() {
+  // The highlighter is half gone: drop it without calling it again.
+  m_highlighter = nullptr;
+  m_states.SetHighlighter(nullptr);
+  if (m_onHighlighterChange) m_onHighlighterChange();
+}
+
+TLineState TEditorModel::LineStartState(TLineIndex line) {
+  const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
+  m_states.EnsureValidThrough(k);
+  return m_states.StartState(k);
+}
+
+// ---- Caret and selection
+
+TEditPoint TEditorModel::ClampPoint(TEditPoint point) const {
+  const int line = std::clamp(point.at.line.Value(), 0, m_buffer.LineCount() - 1);
+  const std::string_view text = m_buffer.Line(TLineIndex(line));
+  const TByteOffset byte = TCharNav::Snap(text, point.at.byte);
+  const bool atEnd = byte.Value() == static_cast<int>(text.size());
+  const int beyond =
+      atEnd && (m_options & eoScrollPastEol) ? std::clamp(point.beyond, 0, kMaxBeyond) : 0;
+  return {{TLineIndex(line), byte}, beyond};
+}
+
+TEditPoint TEditorModel::PointOfFlat(std::int64_t flat) const {
+  return {m_buffer.CoordOf(flat), 0};
+}
+
+TEditPoint TEditorModel::EndPoint() const {
+  const TLineIndex last(m_buffer.LineCount() - 1);
+  return {{last, TByteOffset(m_buffer.LineLength(last))}, 0};
+}
+
+int TEditorModel::CaretX() const {
+  return TCharNav::ColumnOf(Line(m_caret.at.line), m_caret.at.byte).Value() + 1 + m_caret.beyond;
+}
+
+TEditPoint TEditorModel::PointAtColumn(TLineIndex line, int x) const {
+  line = TLineIndex(std::clamp(line.Value(), 0, m_buffer.LineCount() - 1));
+  int beyond = 0;
+  const TByteOffset byte =
+      TCharNav::ByteOfColumn(Line(line), TCharColumn(std::max(x, 1) - 1), &beyond);
+  return ClampPoint({{line, byte}, beyond});
+}
+
+void TEditorModel::SetCaretX(int x) {
+  TEditScope scope(*this);
+  m_caret = PointAtColumn(m_caret.at.line, x);
+  m_desiredDisplay = -1;
+}
+
+void TEditorModel::SetCaretY(int y) {
+  SetCaretXY(CaretX(), y);
+}
+
+void TEditorModel::SetCaretXY(int x, int y) {
+  TEditScope scope(*this);
+  m_caret = PointAtColumn(TLineIndex(y - 1), x);
+  m_desiredDisplay = -1;
+}
+
+TEditPoint TEditorModel::PointAtDisplay(TLineIndex line, TDisplayColumn column) const {
+  line = TLineIndex(std::clamp(line.Value(), 0, m_buffer.LineCount() - 1));
+  int beyond = 0;
+  const TByteOffset byte = TCharNav::ByteOfDisplay(Line(line), column, m_tabWidth, &beyond);
+  return ClampPoint({{line, byte}, beyond});
+}
+
+TDisplayColumn TEditorModel::DisplayColumnOf(TEditPoint point) const {
+  return TCharNav::DisplayOf(Line(point.at.line), point.at.byte, m_tabWidth) +
+         TDisplayColumn(point.beyond);
+}
+
+void TEditorModel::SetCaretPoint(TEditPoint point, bool select, bool keepDesired) {
+  point = ClampPoint(point);
+  if (select) {
+    // Extend from the selection's anchor while the caret is at its active end; a caret
+    // moved away on its own starts a new selection where it stands.
+    if (m_caret != m_active) m_anchor = m_caret;
+    m_active = point;
+  } else {
+    m_anchor = m_active = point;
+  }
+  m_caret = point;
+  if (!keepDesired) m_desiredDisplay = -1;
+}
+
+void TEditorModel::MoveCaretTo(TEditPoint point, bool select) {
+  TEditScope scope(*this);
+  SetCaretPoint(point, select);
+}
+
+void TEditorModel::SetSelection(TEditPoint anchor, TEditPoint active) {
+  TEditScope scope(*this);
+  m_anchor = ClampPoint(anchor);
+  m_active = m_caret = ClampPoint(active);
+  m_desiredDisplay = -1;
+}
+
+void TEditorModel::SelectAll() {
+  SetSelection(TEditPoint{}, EndPoint());
+}
+
+TEditPoint TEditorModel::MovedPoint(TCaretMove move, bool& keepDesired) {
+  const TEditPoint c = m_caret;
+  const TLineIndex line = c.at.line;
+  const std::string_view text = Line(line);
+  const TByteOffset end(static_cast<int>(text.size()));
+  const TLineIndex lastLine(m_buffer.LineCount() - 1);
+  keepDesired = false;
+  switch (move) {
+    case TCaretMove::cmCharLeft:
+      if (c.beyond > 0) return {c.at, c.beyond - 1};
+      if (c.at.byte.Value() > 0) return {{line, TCharNav::Previous(text, c.at.byte)}, 0};
+      if (line.Value() > 0)
+        return {{line - TLineIndex(1), TByteOffset(LineLength(line - TLineIndex(1)))}, 0};
+      return c;
+    case TCaretMove::cmCharRight:
+      if (c.at.byte < end) return {{line, TCharNav::Next(text, c.at.byte)}, 0};
+      if (m_options & eoScrollPastEol) return {c.at, c.beyond + 1};
+      if (line < lastLine) return {{line + TLineIndex(1), TByteOffset(0)}, 0};
+      return c;
+    case TCaretMove::cmWordLeft: {
+      if (c.at.byte.Value() == 0 && c.beyond == 0) {
+        if (line.Value() == 0) return c;
+        return {{line - TLineIndex(1), TByteOffset(LineLength(line - TLineIndex(1)))}, 0};
+      }
+      const TWordChars words = MoveWordChars();
+      return {{line, words.PreviousWordStart(text, c.at.byte)}, 0};
+    }
+    case TCaretMove::cmWordRight: {
+      if (c.at.byte == end) {
+        if (line == lastLine) return {c.at, 0};
+        return {{line + TLineIndex(1), TByteOffset(0)}, 0};
+      }
+      const TWordChars words = MoveWordChars();
+      return {{line, words.NextWordStart(text, c.at.byte)}, 0};
+    }
+    case TCaretMove::cmLineUp:
+    case TCaretMove::cmLineDown:
+    case TCaretMove::cmPageUp:
+    case TCaretMove::cmPageDown: {
+      const int step = move == TCaretMove::cmLineUp || move == TCaretMove::cmLineDown
+                           ? 1
+                           : std::max(m_linesInWindow, 1);
+      const int sign = move == TCaretMove::cmLineUp || move == TCaretMove::cmPageUp ? -1 : 1;
+      const TLineIndex target(std::clamp(line.Value() + sign * step, 0, lastLine.Value()));
+      // With eoKeepCaretX the column wanted survives shorter lines on the way.
+      const int column = (m_options & eoKeepCaretX) && m_desiredDisplay >= 0
+                             ? m_desiredDisplay
+                             : DisplayColumnOf(c).Value();
+      if (m_options & eoKeepCaretX) {
+        m_desiredDisplay = column;
+        keepDesired = true;
+      }
+      return PointAtDisplay(target, TDisplayColumn(column));
+    }
+    case TCaretMove::cmLineStart:
+      return {{line, TByteOffset(0)}, 0};
+    case TCaretMove::cmLineEnd:
+      return {{line, end}, 0};
+    case TCaretMove::cmTextStart:
+      return TEditPoint{};
+    case TCaretMove::cmTextEnd:
+      return EndPoint();
+  }
+  return c;
+}
+
+void TEditorModel::MoveCaret(TCaretMove move, bool select) {
+  TEditScope scope(*this);
+  bool keepDesired = false;
+  const TEditPoint point = MovedPoint(move, keepDesired);
+  SetCaretPoint(point, select, keepDesired);
+}
+
+bool TEditorModel::SelAvail() const {
+  if (m_selectionMode == TSelectionMode::smColumn) {
+    return m_anchor.at.line != m_active.at.line
+               ? DisplayColumnOf(m_anchor) != DisplayColumnOf(m_active)
+               : m_anchor != m_active;
+  }
+  return m_anchor.at != m_active.at;
+}
+
+void TEditorModel::ColumnSpan(TDisplayColumn& left, TDisplayColumn& right) const {
+  const TDisplayColumn a = DisplayColumnOf(m_anchor);
+  const TDisplayColumn b = DisplayColumnOf(m_active);
+  left = std::min(a, b);
+  right = std::max(a, b);
+}
+
+std::vector<TEditorModel::TFlatRange> TEditorModel::SelectionRanges(bool forDelete) const {
+  std::vector<TFlatRange> ranges;
+  if (!SelAvail()) return ranges;
+  const TEditPoint begin = BlockBegin();
+  const TEditPoint end = BlockEnd();
+  switch (m_selectionMode) {
+    case TSelectionMode::smNormal:
+      ranges.push_back({FlatOf(begin.at), FlatOf(end.at)});
+      break;
+    case TSelectionMode::smLine: {
+      std::int64_t from = m_buffer.LineStart(begin.at.line);
+      std::int64_t to = m_buffer.LineStart(end.at.line + TLineIndex(1));
+      if (to > m_buffer.Size()) {
+        // The last line has no break of its own to take; the one before it goes instead.
+        to = m_buffer.Size();
+        if (forDelete && from > 0) --from;
+      }
+      ranges.push_back({from, to});
+      break;
+    }
+    case TSelectionMode::smColumn: {
+      TDisplayColumn left, right;
+      ColumnSpan(left, right);
+      for (TLineIndex k = begin.at.line; k <= end.at.line; ++k) {
+        const std::string_view text = Line(k);
+        const std::int64_t start = m_buffer.LineStart(k);
+        const TByteOffset a = TCharNav::ByteOfDisplay(text, left, m_tabWidth, nullptr);
+        const TByteOffset b = TCharNav::ByteOfDisplay(text, right, m_tabWidth, nullptr);
+        ranges.push_back({start + a.Value(), start + b.Value()});
+      }
+      break;
+    }
+  }
+  return ranges;
+}
+
+std::int64_t TEditorModel::PositionOf(TTextCoord coord) const {
+  // Each line break counts two: one more than the LF stored.
+  return FlatOf(coord) + coord.line.Value() + 1;
+}
+
+TTextCoord TEditorModel::CoordOfPosition(std::int64_t position) const {
+  const std::int64_t p = std::max<std::int64_t>(position, 1) - 1;
+  // The line whose start (counted with two-byte breaks) is the last one not after p.
+  int lo = 0;
+  int hi = m_buffer.CoordOf(std::min(p, m_buffer.Size())).line.Value();
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (m_buffer.LineStart(TLineIndex(mid)) + mid <= p)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const TLineIndex line(lo);
+  const std::string_view text = Line(line);
+  const std::int64_t byte = std::min<std::int64_t>(p - (m_buffer.LineStart(line) + lo),
+                                                   static_cast<std::int64_t>(text.size()));
+  return {line, TCharNav::Snap(text, TByteOffset(static_cast<int>(byte)))};
+}
+
+std::int64_t TEditorModel::SelStart() const {
+  if (!SelAvail()) return PositionOf(m_caret.at);
+  const std::vector<TFlatRange> ranges = SelectionRanges(false);
+  return PositionOf(m_buffer.CoordOf(ranges.front().from));
+}
+
+std::int64_t TEditorModel::SelEnd() const {
+  if (!SelAvail()) return PositionOf(m_caret.at);
+  if (m_selectionMode == TSelectionMode::smLine) {
+    // After the break of the last selected line, as Text() has one after every line.
+    const TLineIndex last = BlockEnd().at.line;
+    return PositionOf({last, TByteOffset(LineLength(last))}) + 2;
+  }
+  const std::vector<TFlatRange> ranges = SelectionRanges(false);
+  return PositionOf(m_buffer.CoordOf(ranges.back().to));
+}
+
+void TEditorModel::SetSelStart(std::int64_t position) {
+  const TEditPoint point{CoordOfPosition(position), 0};
+  SetSelection(point, point);
+}
+
+void TEditorModel::SetSelEnd(std::int64_t position) {
+  SetSelection(m_anchor, TEditPoint{CoordOfPosition(position), 0});
+}
+
+std::string TEditorModel::SelText() const {
+  const std::vector<TFlatRange> ranges = SelectionRanges(false);
+  std::string out;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    if (i > 0) out += "\r\n";
+    out += ToCrLf(m_buffer.Substring(ranges[i].from, ranges[i].to));
+  }
+  if (m_selectionMode == TSelectionMode::smLine && !ranges.empty() &&
+      ranges.back().to == m_buffer.Size())
+    out += "\r\n";
+  return out;
+}
+
+TLineSelection TEditorModel::LineSelection(TLineIndex line) const {
+  TLineSelection sel;
+  if (!SelAvail()) return sel;
+  const TEditPoint begin = BlockBegin();
+  const TEditPoint end = BlockEnd();
+  if (line < begin.at.line || line > end.at.line) return sel;
+  const std::string_view text = Line(line);
+  const TByteOffset length(static_cast<int>(text.size()));
+  sel.selected = true;
+  switch (m_selectionMode) {
+    case TSelectionMode::smNormal:
+      sel.from = line == begin.at.line ? begin.at.byte : TByteOffset(0);
+      sel.to = line == end.at.line ? end.at.byte : length;
+      sel.throughLineEnd = line < end.at.line;
+      break;
+    case TSelectionMode::smLine:
+      sel.to = length;
+      sel.throughLineEnd = true;
+      break;
+    case TSelectionMode::smColumn: {
+      ColumnSpan(sel.fromDisplay, sel.toDisplay);
+      sel.from = TCharNav::ByteOfDisplay(text, sel.fromDisplay, m_tabWidth, nullptr);
+      sel.to = TCharNav::ByteOfDisplay(text, sel.toDisplay, m_tabWidth, nullptr);
+      return sel;
+    }
+  }
+  sel.fromDisplay = TCharNav::DisplayOf(text, sel.from, m_tabWidth);
+  sel.toDisplay = TCharNav::DisplayOf(text, sel.to, m_tabWidth);
+  return sel;
+}
+
+// ---- Words
+
+TWordChars TEditorModel::MoveWordChars() const {
+  return TWordChars::Of(m_highlighter, true);
+}
+
+TTextRange TEditorModel::WordAt(TTextCoord coord) const {
+  const TEditPoint p = ClampPoint({coord, 0});
+  TByteOffset start, end;
+  TWordChars::Of(m_highlighter, false).WordAround(Line(p.at.line), p.at.byte, start, end);
+  return {{p.at.line, start}, {p.at.line, end}};
+}
+
+TTextCoord TEditorModel::WordStartAt(TTextCoord coord) const {
+  const TEditPoint p = ClampPoint({coord, 0});
+  return {p.at.line, MoveWordChars().WordStart(Line(p.at.line), p.at.byte)};
+}
+
+TTextCoord TEditorModel::WordEndAt(TTextCoord coord) const {
+  const TEditPoint p = ClampPoint({coord, 0});
+  return {p.at.line, MoveWordChars().WordEnd(Line(p.at.line), p.at.byte)};
+}
+
+// ---- Editing
+
+void TEditorModel::DeleteRanges(const std::vector<TFlatRange>& ranges, TUndoRun run) {
+  std::vector<TTextBuffer::TEdit> edits;
+  edits.reserve(ranges.size());
+  for (const TFlatRange& r : ranges)
+    if (r.to > r.from) edits.push_back({r.from, r.to - r.from, {}});
+  ApplyEdits(edits, run);
+}
+
+std::int64_t TEditorModel::ClearSelectionText(TUndoRun run) {
+  const std::vector<TFlatRange> ranges = SelectionRanges(true);
+  const std::int64_t at = ranges.front().from;
+  DeleteRanges(ranges, run);
+  return at;
+}
+
+void TEditorModel::SetSelText(std::string_view text) {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  const std::string lf = ToLf(text);
+  if (SelAvail() && m_selectionMode == TSelectionMode::smNormal) {
+    const std::int64_t from = FlatOf(BlockBegin().at);
+    ReplaceRange(from, FlatOf(BlockEnd().at), lf, TUndoRun::urNone);
+    SetCaretPoint(PointOfFlat(from + static_cast<std::int64_t>(lf.size())), false);
+    return;
+  }
+  if (SelAvail()) {
+    // Line and column selections: remove them, then insert the text where they began.
+    const std::int64_t at = ClearSelectionText(TUndoRun::urNone);
+    ReplaceRange(at, at, lf, TUndoRun::urNone);
+    SetCaretPoint(PointOfFlat(at + static_cast<std::int64_t>(lf.size())), false);
+    return;
+  }
+  InsertAtCaret(lf, TUndoRun::urNone);
+}
+
+void TEditorModel::InsertAtCaret(std::string_view lfText, TUndoRun run) {
+  // Past the line's end the caret stands in virtual space: fill it with blanks first.
+  const std::string text =
+      std::string(static_cast<size_t>(m_caret.beyond), ' ') + std::string(lfText);
+  const std::int64_t at = FlatOf(m_caret.at);
+  ReplaceRange(at, at, text, run);
+  SetCaretPoint(PointOfFlat(at + static_cast<std::int64_t>(text.size())), false);
+}
+
+void TEditorModel::TypeText(std::string_view typed) {
+  if (m_readOnly || typed.empty()) return;
+  TEditScope scope(*this);
+  const std::string lf = ToLf(typed);
+  if (SelAvail()) {
+    if (m_selectionMode != TSelectionMode::smNormal) {
+      SetSelText(lf);
+      return;
+    }
+    const std::int64_t from = FlatOf(BlockBegin().at);
+    ReplaceRange(from, FlatOf(BlockEnd().at), lf, TUndoRun::urTyping);
+    SetCaretPoint(PointOfFlat(from + static_cast<std::int64_t>(lf.size())), false);
+    return;
+  }
+  if (!m_insertMode && m_caret.beyond == 0 && lf.find('\n') == std::string::npos) {
+    // Overwrite as many characters of the line as are typed.
+    const std::string_view line = Line(m_caret.at.line);
+    const int typedChars = TCharNav::ColumnOf(lf, TByteOffset(static_cast<int>(lf.size()))).Value();
+    TByteOffset end = m_caret.at.byte;
+    for (int i = 0; i < typedChars; ++i) end = TCharNav::Next(line, end);
+    const std::int64_t at = FlatOf(m_caret.at);
+    ReplaceRange(at, at + (end - m_caret.at.byte).Value(), lf, TUndoRun::urTyping);
+    SetCaretPoint(PointOfFlat(at + static_cast<std::int64_t>(lf.size())), false);
+    return;
+  }
+  InsertAtCaret(lf, TUndoRun::urTyping);
+}
+
+void TEditorModel::NewLine() {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  std::string text = "\n";
+  if (m_options & eoAutoIndent) {
+    const std::string_view line = Line(m_caret.at.line);
+    const size_t indent =
+        std::min(line.find_first_not_of(" \t"), static_cast<size_t>(m_caret.at.byte.Value()));
+    text.append(line.substr(0, std::min(indent, line.size())));
+  }
+  if (SelAvail()) {
+    TypeText(text);
+    return;
+  }
+  // Enter in virtual space splits at the line's end without filling it.
+  m_caret.beyond = 0;
+  InsertAtCaret(text, TUndoRun::urTyping);
+}
+
+void TEditorModel::DeleteLeft() {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  if (SelAvail()) {
+    SetSelText("");
+    return;
+  }
+  if (m_caret.beyond > 0) {
+    SetCaretPoint({m_caret.at, m_caret.beyond - 1}, false);
+    return;
+  }
+  const std::int64_t at = FlatOf(m_caret.at);
+  if (at == 0) return;
+  const std::int64_t from =
+      m_caret.at.byte.Value() > 0
+          ? at - (m_caret.at.byte - TCharNav::Previous(Line(m_caret.at.line), m_caret.at.byte))
+                     .Value()
+          : at - 1;
+  ReplaceRange(from, at, "", TUndoRun::urBackspace);
+  SetCaretPoint(PointOfFlat(from), false);
+}
+
+void TEditorModel::DeleteRight() {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  if (SelAvail()) {
+    SetSelText("");
+    return;
+  }
+  const std::string_view line = Line(m_caret.at.line);
+  const std::int64_t at = FlatOf(m_caret.at);
+  if (m_caret.at.byte.Value() < static_cast<int>(line.size())) {
+    const int length = (TCharNav::Next(line, m_caret.at.byte) - m_caret.at.byte).Value();
+    ReplaceRange(at, at + length, "", TUndoRun::urDelete);
+  } else if (at < m_buffer.Size()) {
+    // Joining the next line onto a caret in virtual space keeps the caret's column.
+    const std::string fill(static_cast<size_t>(m_caret.beyond), ' ');
+    ReplaceRange(at, at + 1, fill, fill.empty() ? TUndoRun::urDelete : TUndoRun::urNone);
+    SetCaretPoint(PointOfFlat(at + static_cast<std::int64_t>(fill.size())), false);
+    return;
+  }
+  SetCaretPoint(PointOfFlat(at), false);
+}
+
+void TEditorModel::DeleteWordLeft() {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  if (SelAvail()) {
+    SetSelText("");
+    return;
+  }
+  const std::int64_t at = FlatOf(m_caret.at);
+  bool keep = false;
+  m_caret.beyond = 0;
+  const std::int64_t from = FlatOf(MovedPoint(TCaretMove::cmWordLeft, keep).at);
+  ReplaceRange(from, at, "", TUndoRun::urNone);
+  SetCaretPoint(PointOfFlat(from), false);
+}
+
+void TEditorModel::DeleteWordRight() {
+  if (m_readOnly) return;
+  TEditScope scope(*this);
+  if (SelAvail()) {
+    SetSelText("");
+    return;
+  }
+  const std::int64_t at = FlatOf(m_caret.at);
+  bool keep = false;
+  const std::int64_t to = FlatOf(MovedPoint(TCaretMove::cmWordRight, keep).at);
+  ReplaceRange(at, std::max(at, to), "", TUndoRun::urNone);
+  SetCaretPoint(PointOfFlat(at), false);
+}
+
+bool TEditorModel::DropSelection(TEditPoint target, bool copy) {
+  if (m_readOnly || !SelAvail()) return false;
+  const std::vector<TFlatRange> ranges = SelectionRanges(!copy);
+  const std::int64_t to = FlatOf(ClampPoint(target).at);
+  for (const TFlatRange& r : ranges)
+    if (to > r.from && to < r.to) return false;
+  TEditScope scope(*this);
+  const std::string text = ToLf(SelText());
+  std::vector<TTextBuffer::TEdit> edits;
+  std::int64_t removedBefore = 0;
+  bool inserted = false;
+  for (const TFlatRange& r : ranges) {
+    if (!inserted && to <= r.from) {
+      edits.push_back({to, 0, text});
+      inserted = true;
+    }
+    if (!copy && r.to > r.from) {
+      edits.push_back({r.from, r.to - r.from, {}});
+      if (!inserted) removedBefore += r.to - r.from;
+    }
+  }
+  if (!inserted) edits.push_back({to, 0, text});
+  ApplyEdits(edits, TUndoRun::urNone);
+  const std::int64_t start = to - removedBefore;
+  SetSelection(PointOfFlat(start), PointOfFlat(start + static_cast<std::int64_t>(text.size())));
+  return true;
+}
+
+int TEditorModel::SearchReplace(std::string_view search, std::string_view replacement,
+                                TSearchOptions options) {
+  return TEditorSearch::Run(*this, search, replacement, options);
+}

@@ -1,0 +1,359 @@
+// The editor control without its window: the text, the caret and the selection, undo and
+// redo, loading and saving, the search operation, and the line states that drive an
+// attached highlighter. The Qt widget forwards its properties and its input here and
+// paints what this reports; nothing here knows about Qt.
+//
+// Every change of the text goes through one path: a command opens an edit scope, applies
+// replacements to the text store (recording them for undo and widening the changed line
+// range), and on closing the scope the line-state cache learns which lines changed, the
+// revision goes up, and the text-change and status-change handlers are called once.
+//
+// Numbering: the caret is reported 1-based (CaretX counts characters, CaretY lines); lines
+// and coordinates elsewhere are 0-based and typed (EditorTypes.h). Positions (SelStart,
+// SelEnd) count the bytes of Text() from 1, each line break as two.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "highlight/SynHighlighter.h"
+#include "platform/editor/EditorTypes.h"
+#include "platform/editor/LineStateCache.h"
+#include "platform/editor/TextBuffer.h"
+#include "platform/editor/UndoList.h"
+#include "platform/editor/WordChars.h"
+
+// Caret moves the keyboard makes; with `select` they extend the selection instead.
+enum class TCaretMove {
+  cmCharLeft,
+  cmCharRight,
+  cmWordLeft,
+  cmWordRight,
+  cmLineUp,
+  cmLineDown,
+  cmPageUp,
+  cmPageDown,
+  cmLineStart,
+  cmLineEnd,
+  cmTextStart,
+  cmTextEnd,
+};
+
+// What one line shows selected.
+struct TLineSelection {
+  bool selected = false;
+  // Bytes [from, to) of the line.
+  TByteOffset from;
+  TByteOffset to;
+  // Cells [fromDisplay, toDisplay), which in column mode may lie past the line's end.
+  TDisplayColumn fromDisplay;
+  TDisplayColumn toDisplay;
+  // The selection goes on past the end of the line (its break is selected).
+  bool throughLineEnd = false;
+};
+
+class TEditorModel {
+ public:
+  explicit TEditorModel(size_t blockSize = TTextBuffer::kDefaultBlockSize);
+  ~TEditorModel();
+  TEditorModel(const TEditorModel&) = delete;
+  TEditorModel& operator=(const TEditorModel&) = delete;
+
+  // Line breaks of any kind (CR LF, CR, LF) as LF, the form the text store keeps.
+  static std::string ToLf(std::string_view text);
+
+  // ---- The lines
+
+  // Lines of the document as it is saved: 0 for an empty document, which still shows one
+  // empty line.
+  int LineCount() const;
+  // Lines the view shows: at least 1.
+  int ViewLineCount() const { return m_buffer.LineCount(); }
+  // A line's bytes without its break; valid until the next change.
+  std::string_view Line(TLineIndex line) const { return m_buffer.Line(line); }
+  std::string LineString(int index) const { return std::string(Line(TLineIndex(index))); }
+  int LineLength(TLineIndex line) const { return m_buffer.LineLength(line); }
+  const TTextBuffer& Buffer() const { return m_buffer; }
+
+  // Every line followed by CR LF ("" for an empty document).
+  std::string Text() const;
+  // Replaces the whole text (breaks CR LF, LF or CR) as one undoable command; the caret
+  // goes to the start.
+  void SetText(std::string_view text);
+
+  // Loading replaces the text, forgets the undo history, clears the modified flag, puts
+  // the caret at the start and takes the file's line-break style. Throws ETextFileError.
+  void LoadFromFile(const std::string& path);
+  void LoadFromBytes(std::string_view bytes);
+  // Writes every line followed by LineBreak() and clears the modified flag. Throws
+  // ETextFileError (and then leaves the flag alone).
+  void SaveToFile(const std::string& path);
+  std::string SaveToBytes() const;
+  TLineBreak LineBreak() const { return m_lineBreak; }
+  void SetLineBreak(TLineBreak lineBreak) { m_lineBreak = lineBreak; }
+
+  // ---- Caret
+
+  // 1-based; CaretX counts characters and goes past the line's end only with
+  // eoScrollPastEol.
+  int CaretX() const;
+  int CaretY() const { return m_caret.at.line.Value() + 1; }
+  // Move the caret only (the selection stays), clamped: lines to 1 .. ViewLineCount(),
+  // columns to the line's end + 1 (or beyond it with eoScrollPastEol).
+  void SetCaretX(int x);
+  void SetCaretY(int y);
+  void SetCaretXY(int x, int y);
+  TEditPoint Caret() const { return m_caret; }
+
+  void MoveCaret(TCaretMove move, bool select);
+  // Moves the caret to a point (a mouse click); with `select` the selection runs from its
+  // anchor to there, else it is cleared.
+  void MoveCaretTo(TEditPoint point, bool select);
+  // The point shown at a cell of a line (clamped to the text; past the line's end only with
+  // eoScrollPastEol).
+  TEditPoint PointAtDisplay(TLineIndex line, TDisplayColumn column) const;
+  TDisplayColumn DisplayColumnOf(TEditPoint point) const;
+
+  // ---- Selection
+
+  // The selection runs from the anchor (where it started) to its active end, which is
+  // where the caret stands after keyboard or mouse selection.
+  TEditPoint SelectionAnchor() const { return m_anchor; }
+  TEditPoint SelectionActive() const { return m_active; }
+  // The ends in text order.
+  TEditPoint BlockBegin() const { return m_anchor < m_active ? m_anchor : m_active; }
+  TEditPoint BlockEnd() const { return m_anchor < m_active ? m_active : m_anchor; }
+  // Selects from `anchor` to `active` and puts the caret at `active`.
+  void SetSelection(TEditPoint anchor, TEditPoint active);
+  void SelectAll();
+  bool SelAvail() const;
+
+  TSelectionMode SelectionMode() const { return m_selectionMode; }
+  void SetSelectionMode(TSelectionMode mode);
+
+  // Positions of the selection's first character and of the one after its last.
+  std::int64_t SelStart() const;
+  std::int64_t SelEnd() const;
+  // An empty selection at the position, with the caret there.
+  void SetSelStart(std::int64_t position);
+  // The selection from its anchor to the position, with the caret there.
+  void SetSelEnd(std::int64_t position);
+  // Breaks as CR LF; in column mode the pieces of the lines joined by CR LF.
+  std::string SelText() const;
+  // Replaces the selection (or inserts at the caret when nothing is selected) as one
+  // command; the caret ends after the inserted text, nothing selected.
+  void SetSelText(std::string_view text);
+
+  std::int64_t PositionOf(TTextCoord coord) const;
+  // Positions inside a line break go to the end of its line, positions past the end to the
+  // end of the text, positions inside a character to its start.
+  TTextCoord CoordOfPosition(std::int64_t position) const;
+
+  TLineSelection LineSelection(TLineIndex line) const;
+
+  // ---- Editing (each does nothing when read-only)
+
+  // Typed text: replaces the selection, else is inserted at the caret, or in overwrite mode
+  // replaces as many characters; consecutive typing is one undo step. Tab is TypeText("\t").
+  void TypeText(std::string_view text);
+  // Enter: splits the line at the caret; with eoAutoIndent the new line starts with the
+  // leading white space of the line above.
+  void NewLine();
+  // Backspace and Delete: the selection, else the character before or after the caret
+  // (joining lines at their ends).
+  void DeleteLeft();
+  void DeleteRight();
+  // Ctrl+Backspace, Ctrl+Delete: to the previous word start or the next word start.
+  void DeleteWordLeft();
+  void DeleteWordRight();
+  // Drag and drop: moves (or copies) the selected text to `target` as one command, and
+  // selects it there. Returns false (and does nothing) when the target is inside the
+  // selection or nothing is selected.
+  bool DropSelection(TEditPoint target, bool copy);
+
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  void ClearUndo();
+  // Everything between these (they nest) is one undo step and one notification.
+  void BeginUndoBlock();
+  void EndUndoBlock();
+
+  // ---- State and options
+
+  bool Modified() const { return m_modified; }
+  void SetModified(bool value);
+  bool InsertMode() const { return m_insertMode; }
+  void SetInsertMode(bool value);
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool value);
+  TEditorOptions Options() const { return m_options; }
+  void SetOptions(TEditorOptions options);
+  int TabWidth() const { return m_tabWidth; }
+  // At least 1.
+  void SetTabWidth(int width);
+  // The lines that fit the window, set by the view; page moves and Jump to line use it.
+  int LinesInWindow() const { return m_linesInWindow; }
+  void SetLinesInWindow(int lines) { m_linesInWindow = lines > 0 ? lines : 0; }
+
+  // Raised every time the revision goes up, that is on every change of the text.
+  std::uint64_t Revision() const { return m_revision; }
+
+  // ---- Words
+
+  // The run of the highlighter's WordCharacters around a place (what a double-click
+  // selects); empty when there is none.
+  TTextRange WordAt(TTextCoord coord) const;
+  // Word start and end by the word characters minus the word-break characters.
+  TTextCoord WordStartAt(TTextCoord coord) const;
+  TTextCoord WordEndAt(TTextCoord coord) const;
+
+  // ---- Search
+
+  // Searches from the caret (or the selection's edges with soSelectionOnly) to the end of
+  // the text, or to its start with soBackwards, without wrapping. A found occurrence is
+  // selected with the caret at its end (forwards) or start (backwards). soReplace replaces
+  // the first one, soReplaceAll every further one too, as one undo step; soPrompt asks the
+  // replace-text handler first (without a handler every occurrence is replaced). After a
+  // replacement the caret stands after the new text (before it, backwards), nothing
+  // selected. Returns the occurrences found, skipped ones included.
+  int SearchReplace(std::string_view search, std::string_view replacement, TSearchOptions options);
+  void SetOnReplaceText(TReplaceTextHandler handler) { m_onReplaceText = std::move(handler); }
+
+  // ---- Highlighter
+
+  // Attaches (or with none, detaches) a highlighter: registers as its change listener, asks
+  // to be told of its destruction and re-scans the line states. Not ownership.
+  void SetHighlighter(TSynCustomHighlighter* highlighter);
+  TSynCustomHighlighter* Highlighter() const { return m_highlighter; }
+  // The start state of a line, scanning first as far as needed (painting asks this).
+  TLineState LineStartState(TLineIndex line);
+  // Idle-time scanning of pending line states; true when none is left.
+  bool ContinueScan(int maxLines) { return m_states.ContinueScan(maxLines); }
+  bool ScanComplete() const { return m_states.Complete(); }
+  // Lines scanned at most per edit before the rest is left for painting and idle time.
+  void SetScanBudget(int lines) { m_states.SetScanBudget(lines); }
+  const TLineStateCache& LineStates() const { return m_states; }
+
+  // ---- Notifications
+
+  void SetOnStatusChange(TStatusChangeHandler handler) { m_onStatusChange = std::move(handler); }
+  void SetOnTextChange(TTextChangeHandler handler) { m_onTextChange = std::move(handler); }
+  // The highlighter's styles or settings changed, or it was detached or destroyed: re-measure
+  // and repaint. Line states are not re-scanned for a style change.
+  void SetOnHighlighterChange(std::function<void()> handler) {
+    m_onHighlighterChange = std::move(handler);
+  }
+
+ private:
+  friend class TEditorSearch;
+  class THighlighterLink;
+  struct TStatusSnapshot;
+  // Opens an edit scope for its lifetime; the outermost one finishes it.
+  class TEditScope {
+   public:
+    explicit TEditScope(TEditorModel& model) : m_model(model) {
+      if (m_model.m_scopeDepth++ == 0) m_model.StartScope();
+    }
+    ~TEditScope() {
+      if (--m_model.m_scopeDepth == 0) m_model.FinishScope(true);
+    }
+    TEditScope(const TEditScope&) = delete;
+    TEditScope& operator=(const TEditScope&) = delete;
+
+   private:
+    TEditorModel& m_model;
+  };
+  struct TFlatRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+  };
+  static constexpr int kDefaultScanBudget = 5000;
+  static constexpr int kMaxBeyond = 1 << 20;
+
+  // Edit scopes and the one path of every change.
+  void StartScope();
+  void TakeSnapshot();
+  // Updates the line states, tells the handlers; `final` also files the undo item.
+  void FinishScope(bool final);
+  void TrackChange(std::span<const TTextBuffer::TEdit> edits);
+  void ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRun run);
+  void ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits);
+  void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText, TUndoRun run);
+  void DeleteRanges(const std::vector<TFlatRange>& ranges, TUndoRun run);
+  std::int64_t ClearSelectionText(TUndoRun run);
+  void InsertAtCaret(std::string_view lfText, TUndoRun run);
+  void ResetAfterLoad(const struct TTextFileInfo& info, int oldLines);
+  TSelectionState SelectionState() const;
+  void RestoreSelectionState(const TSelectionState& state);
+  void RevertOrApply(bool undo);
+
+  // Caret and selection.
+  TEditPoint ClampPoint(TEditPoint point) const;
+  TEditPoint PointOfFlat(std::int64_t flat) const;
+  TEditPoint PointAtColumn(TLineIndex line, int x) const;
+  TEditPoint EndPoint() const;
+  std::int64_t FlatOf(TTextCoord coord) const { return m_buffer.OffsetOf(coord); }
+  void SetCaretPoint(TEditPoint point, bool select, bool keepDesired = false);
+  TEditPoint MovedPoint(TCaretMove move, bool& keepDesired);
+  // The selected bytes as offsets of the store: one range, or one per line in column mode.
+  // `forDelete` takes the break before a line selection that reaches the last line.
+  std::vector<TFlatRange> SelectionRanges(bool forDelete) const;
+  void ColumnSpan(TDisplayColumn& left, TDisplayColumn& right) const;
+  TWordChars MoveWordChars() const;
+
+  // Highlighter.
+  void HighlighterChanged(TSynCustomHighlighter* sender);
+  void HighlighterDestroyed();
+
+  TTextBuffer m_buffer;
+  TLineStateCache m_states{m_buffer};
+  TUndoList m_undo;
+  bool m_noLines = true;
+  TLineBreak m_lineBreak = TLineBreak::lbCRLF;
+
+  TEditPoint m_caret;
+  TEditPoint m_anchor;
+  TEditPoint m_active;
+  // Kept by up and down moves with eoKeepCaretX; -1 when not set.
+  int m_desiredDisplay = -1;
+  TSelectionMode m_selectionMode = TSelectionMode::smNormal;
+
+  bool m_modified = false;
+  bool m_insertMode = true;
+  bool m_readOnly = false;
+  TEditorOptions m_options = eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar;
+  int m_tabWidth = 8;
+  int m_linesInWindow = 0;
+  std::uint64_t m_revision = 0;
+
+  // The open edit scope: nesting depth, the item being recorded, the changed lines (the
+  // first one, and how many at the end stayed as they were).
+  int m_scopeDepth = 0;
+  std::unique_ptr<TUndoItem> m_pendingItem;
+  bool m_mergedRun = false;
+  TSelectionState m_selectionBefore;
+  std::unique_ptr<TStatusSnapshot> m_snapshot;
+  bool m_changed = false;
+  bool m_rescanned = false;
+  bool m_noLinesSet = false;
+  int m_changeFirst = 0;
+  int m_changeTail = 0;
+  int m_changeOldLines = 0;
+  // Id of the undo item the saved text corresponds to.
+  std::uint64_t m_cleanId = 0;
+
+  TSynCustomHighlighter* m_highlighter = nullptr;
+  std::unique_ptr<THighlighterLink> m_link;
+
+  TReplaceTextHandler m_onReplaceText;
+  TStatusChangeHandler m_onStatusChange;
+  TTextChangeHandler m_onTextChange;
+  std::function<void()> m_onHighlighterChange;
+};

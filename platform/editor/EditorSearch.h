@@ -1,0 +1,25 @@
+// The editor's search operation: finds from the caret or inside the selection, in one
+// direction and without wrapping, selects what it finds, and replaces one occurrence, each
+// one the replace-text handler agrees to, or all of them in one pass over the text. A whole
+// operation is one undo step. TEditorModel::SearchReplace is its entry.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/editor/EditorTypes.h"
+
+class TEditorModel;
+class TTextSearch;
+
+class TEditorSearch {
+ public:
+  static int Run(TEditorModel& model, std::string_view search, std::string_view replacement,
+                 TSearchOptions options);
+
+ private:
+  static void Select(TEditorModel& model, std::int64_t at, std::int64_t length, bool backwards);
+  // Replaces every occurrence in [from, to) at once; returns how many.
+  static int ReplaceAll(TEditorModel& model, const TTextSearch& finder, std::string_view lfText,
+                        std::int64_t from, std::int64_t to, bool backwards);
+};

@@ -1,0 +1,52 @@
+// Reading and writing text files. Reading splits at every line break (CR LF, LF alone or CR
+// alone) and tells which break the file used: its one style, or CR LF when it mixed styles
+// or had none. A break after the last line does not start another line. Every other byte
+// is kept as it is: invalid UTF-8, NUL bytes, very long lines.
+//
+// Writing puts the chosen break after every line. It never destroys the old file: the text
+// goes to a temporary file in the target's folder, is flushed to the disk and renamed over
+// the target, which keeps its permissions. On any failure the old file is left untouched,
+// the temporary file is removed, and ETextFileError carries the system's message and the
+// path.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/editor/EditorTypes.h"
+
+class TTextBuffer;
+
+class ETextFileError : public std::runtime_error {
+ public:
+  ETextFileError(const std::string& path, const std::string& message);
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// What reading found.
+struct TTextFileInfo {
+  TLineBreak lineBreak = TLineBreak::lbCRLF;
+  // No bytes at all: the text has no line (the buffer still shows one empty line).
+  bool empty = true;
+};
+
+class TTextFile {
+ public:
+  // Replaces the buffer's text by the file's lines. Throws ETextFileError.
+  static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer);
+  // The same for bytes in memory.
+  static TTextFileInfo Parse(std::string_view bytes, TTextBuffer& buffer);
+
+  // Writes every line followed by `lineBreak`; with `noLines` an empty file. Throws
+  // ETextFileError.
+  static void Save(const std::string& path, const TTextBuffer& buffer, TLineBreak lineBreak,
+                   bool noLines);
+  // The bytes Save writes.
+  static std::string Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines);
+
+  static std::string_view BreakText(TLineBreak lineBreak);
+};

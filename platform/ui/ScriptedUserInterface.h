@@ -1,0 +1,75 @@
+// A user interface for tests: answers each question from a script given beforehand, in
+// order, and records every question asked. A question the script did not expect (none
+// queued, or an answer of another sort) is recorded as a failure and answered as if
+// cancelled, so that a test fails instead of hanging on a real dialog.
+#pragma once
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+#include "platform/ui/UserInterface.h"
+
+class TScriptedUserInterface : public TUserInterface {
+ public:
+  enum class TSort { Message, Input, OpenFiles, SaveFile, Font, Exception, Url };
+
+  struct TQuestion {
+    TSort sort = TSort::Message;
+    TMsgKind kind = TMsgKind::mtCustom;  // messages
+    TMsgButtons buttons = mbNone;        // messages
+    QString text;  // message text, input prompt, error message, address
+    QString caption;                     // input box
+    QString defaultText;                 // input box
+    TFileDialogOptions dialog;           // file dialogs
+    QFont font;                          // font dialog
+  };
+
+  // Installs itself as the program-wide instance for its lifetime.
+  TScriptedUserInterface();
+  ~TScriptedUserInterface() override;
+
+  void AnswerMessage(TMsgButton button) { m_script.emplace_back(button); }
+  void AnswerInput(const QString& text) { m_script.emplace_back(TInputAnswer{text}); }
+  // An empty list cancels the dialog.
+  void AnswerOpenFiles(const QStringList& files) { m_script.emplace_back(files); }
+  // An empty path cancels the dialog.
+  void AnswerSaveFile(const QString& path) { m_script.emplace_back(TSaveAnswer{path}); }
+  void AnswerFont(std::optional<QFont> font) { m_script.emplace_back(font); }
+
+  const std::vector<TQuestion>& Asked() const { return m_asked; }
+  // The texts of the message boxes shown, in order.
+  QStringList MessageTexts() const;
+  // The standard error boxes' messages, in order.
+  QStringList Exceptions() const;
+  // Questions the script had no answer for, and answers never asked for.
+  QStringList Failures() const;
+  void Clear();
+
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
+                        TMsgButtons buttons) override;
+  QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
+                   const QString& defaultText) override;
+  QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
+  QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
+  std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
+  void ShowException(QWidget* parent, const QString& message) override;
+  void OpenUrl(const QUrl& url) override;
+
+ private:
+  struct TInputAnswer {
+    QString text;
+  };
+  struct TSaveAnswer {
+    QString path;
+  };
+  using TAnswer =
+      std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer, std::optional<QFont>>;
+
+  template <class T>
+  std::optional<T> Next(const TQuestion& question);
+
+  std::deque<TAnswer> m_script;
+  std::vector<TQuestion> m_asked;
+  QStringList m_failures;
+};
