@@ -1,4 +1,7 @@
-// Read-only files on each platform.
+// Read-only files on each platform. Elsewhere than Windows a file counts as read-only when
+// the system refuses the user to write it, and also when the write permission that applies
+// to the user (the owner's, the group's or everyone's) is off: the administrator may write
+// any file, yet a file whose permissions say read-only should still be flagged to them.
 #include "app/FileAttributes.h"
 
 #include <QFile>
@@ -6,6 +9,27 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
+
+#include <vector>
+#endif
+
+#ifndef _WIN32
+namespace {
+
+bool InGroup(uint group) {
+  if (group == uint(getegid())) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i)
+    if (uint(groups[size_t(i)]) == group) return true;
+  return false;
+}
+
+}  // namespace
 #endif
 
 bool IsReadOnlyFile(const QString& path) {
@@ -15,7 +39,12 @@ bool IsReadOnlyFile(const QString& path) {
          (attributes & FILE_ATTRIBUTE_READONLY);
 #else
   const QFileInfo info(path);
-  return info.isFile() && !info.isWritable();
+  if (!info.isFile()) return false;
+  if (!info.isWritable()) return true;
+  const QFileDevice::Permissions permissions = info.permissions();
+  if (info.ownerId() == uint(geteuid())) return !(permissions & QFileDevice::WriteOwner);
+  if (InGroup(info.groupId())) return !(permissions & QFileDevice::WriteGroup);
+  return !(permissions & QFileDevice::WriteOther);
 #endif
 }
 

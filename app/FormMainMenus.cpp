@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/FormMain.h"
 #include "app/Highlighters.h"
@@ -28,7 +29,7 @@ constexpr std::pair<const char*, const char*> kLanguageItems[] = {
     {"VBScript", "SynVBScript"}, {"XML", "SynXML"},
 };
 
-QKeySequence Keys(int keys) { return QKeySequence(keys); }
+QKeySequence Keys(QKeyCombination keys) { return QKeySequence(keys); }
 
 QWidget* ToolbarSeparator(QWidget* parent) {
   auto* gap = new QWidget(parent);
@@ -125,16 +126,18 @@ void TFormMain::BuildToolbar() {
 
   PanelFind = new QWidget(Toolbar);
   PanelFind->setObjectName(QStringLiteral("PanelFind"));
-  PanelFind->setFixedSize(153, 23);
   PanelFind->setStatusTip(QStringLiteral("Find text in current file"));
   auto* caption = new QLabel(QStringLiteral(" Search:"), PanelFind);
-  caption->setGeometry(0, 0, 42, 23);
   caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The box stands 42 pixels in, or further where the caption's font is wider than that.
+  const int boxLeft = std::max(42, caption->sizeHint().width() + 1);
+  caption->setGeometry(0, 0, boxLeft, 23);
   ComboFind = new QComboBox(PanelFind);
   ComboFind->setObjectName(QStringLiteral("ComboFind"));
   ComboFind->setEditable(true);
   ComboFind->setInsertPolicy(QComboBox::NoInsert);
-  ComboFind->setGeometry(42, 1, 109, 21);
+  ComboFind->setGeometry(boxLeft, 1, 109, 21);
+  PanelFind->setFixedSize(boxLeft + 111, 23);
   row->addWidget(PanelFind);
 
   BtnFindNext = AddButton("BtnFindNext", int(I::FindNext),

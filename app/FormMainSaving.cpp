@@ -31,8 +31,8 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
 }
 
 void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
+  // Clears the modified flag once the file is written, and only then.
   sheet.Editor()->SaveToFile(path);
-  sheet.Editor()->SetModified(false);
 }
 
 bool TFormMain::SaveDocument(TTabSheet& sheet) {

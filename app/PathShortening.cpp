@@ -25,6 +25,7 @@ size_t DriveLength(const std::string& path, bool windowsPaths) {
 // Drops the first folder of `dir` (which ends with a separator), leaving "..." in front of
 // what remains; a lone "..." folder is dropped altogether.
 std::string CutFirstFolder(std::string dir, char separator, bool windowsPaths) {
+  if (dir.size() == 1 && IsSeparator(dir[0], windowsPaths)) return std::string();
   const bool rooted = !dir.empty() && IsSeparator(dir[0], windowsPaths);
   if (rooted) dir.erase(0, 1);
   if (dir.rfind("...", 0) == 0 && dir.size() > 3 && IsSeparator(dir[3], windowsPaths))

@@ -1,0 +1,138 @@
+// The shell's small rules: number grouping, the command line, path shortening, the
+// double-spaced test and its conversion, and when two paths are one document.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/CommandLine.h"
+#include "app/DocumentRules.h"
+#include "app/NumberGrouping.h"
+#include "app/PathShortening.h"
+
+namespace {
+
+TEST(NumberGrouping, GroupsOfThree) {
+  const std::tuple<std::uint64_t, const char*, const char*> cases[] = {
+      {0, ",", "0"},
+      {7, ",", "7"},
+      {999, ",", "999"},
+      {1000, ",", "1,000"},
+      {12345, ",", "12,345"},
+      {123456, ".", "123.456"},
+      {1234567, ".", "1.234.567"},
+      {10485760, "\xC2\xA0", "10\xC2\xA0" "485\xC2\xA0" "760"},
+      {1234, "", "1234"},
+      {18446744073709551615ull, ",", "18,446,744,073,709,551,615"},
+  };
+  for (auto [value, separator, want] : cases) EXPECT_EQ(GroupDigits(value, separator), want);
+}
+
+TEST(CommandLine, ArgumentsJoinUntilTheyNameAFile) {
+  const std::set<std::string> files = {"/d/a.txt", "/d/my file.txt", "/d/two  blanks.txt",
+                                       "b.txt", "/d/x y z.txt", "-n"};
+  const auto isFile = [&files](const std::string& p) { return files.count(p) > 0; };
+  using Args = std::vector<std::string>;
+  const std::pair<Args, Args> cases[] = {
+      {{}, {}},
+      {{"/d/a.txt"}, {"/d/a.txt"}},
+      // A path with a blank given unquoted as two arguments.
+      {{"/d/my", "file.txt"}, {"/d/my file.txt"}},
+      {{"/d/x", "y", "z.txt"}, {"/d/x y z.txt"}},
+      // Runs of blanks become single blanks, so such a name cannot be put back together.
+      {{"/d/two", "blanks.txt"}, {}},
+      {{"/d/two  blanks.txt"}, {"/d/two  blanks.txt"}},
+      // Leading and trailing blanks do not matter.
+      {{"  /d/a.txt  "}, {"/d/a.txt"}},
+      {{"", "/d/a.txt"}, {"/d/a.txt"}},
+      // Names that never make a file are ignored; a file after them still opens.
+      {{"/d/missing"}, {}},
+      {{"/d/missing", "/d/a.txt"}, {"/d/a.txt"}},
+      {{"/d/missing", "b.txt", "/d/a.txt"}, {"b.txt", "/d/a.txt"}},
+      // A file named twice is named twice: opening the second time only activates it.
+      {{"b.txt", "b.txt"}, {"b.txt", "b.txt"}},
+      // The accumulator restarts after every file.
+      {{"/d/a.txt", "/d/my", "file.txt", "b.txt"}, {"/d/a.txt", "/d/my file.txt", "b.txt"}},
+      // Anything that names a file is a file, option-like or not.
+      {{"-n"}, {"-n"}},
+  };
+  for (const auto& [arguments, want] : cases) {
+    std::string shown;
+    for (const std::string& a : arguments) shown += "[" + a + "]";
+    EXPECT_EQ(CommandLineFiles(arguments, isFile), want) << shown;
+  }
+}
+
+TEST(PathShortening, LeadingFoldersGiveWayFirst) {
+  const auto chars = [](const std::string& s) { return int(s.size()); };
+  const std::tuple<const char*, int, bool, const char*> cases[] = {
+      {"/home/ann/site/index.html", 100, false, "/home/ann/site/index.html"},
+      {"/home/ann/site/index.html", 25, false, "/home/ann/site/index.html"},
+      {"/home/ann/site/index.html", 24, false, "/.../ann/site/index.html"},
+      {"/home/ann/site/index.html", 20, false, "/.../site/index.html"},
+      {"/home/ann/site/index.html", 15, false, "/.../index.html"},
+      {"/home/ann/site/index.html", 14, false, ".../index.html"},
+      {"/home/ann/site/index.html", 13, false, "index.html"},
+      {"/home/ann/site/index.html", 3, false, "index.html"},
+      {"/index.html", 5, false, "index.html"},
+      {"relative/dir/f.txt", 14, false, ".../dir/f.txt"},
+      {"relative/dir/f.txt", 8, false, "f.txt"},
+      // The drive stays as long as possible.
+      {"C:\\Website\\Site\\page.htm", 24, true, "C:\\Website\\Site\\page.htm"},
+      {"C:\\Website\\Site\\page.htm", 23, true, "C:\\...\\Site\\page.htm"},
+      {"C:\\Website\\Site\\page.htm", 19, true, "C:\\...\\page.htm"},
+      {"C:\\Website\\Site\\page.htm", 14, true, "...\\page.htm"},
+      {"C:\\Website\\Site\\page.htm", 11, true, "page.htm"},
+      {"C:\\page.htm", 8, true, "page.htm"},
+      {"\\\\server\\share\\a\\b.txt", 22, true, "\\\\server\\share\\a\\b.txt"},
+      {"\\\\server\\share\\a\\b.txt", 21, true, "...\\b.txt"},
+      {"\\\\server\\share\\a\\b.txt", 8, true, "b.txt"},
+      // Without Windows paths a backslash is part of a name.
+      {"/a\\b/c\\d.txt", 8, false, "c\\d.txt"},
+  };
+  for (auto [path, width, windows, want] : cases)
+    EXPECT_EQ(ShortenPath(path, width, chars, windows), want) << path << " in " << width;
+}
+
+TEST(DocumentRules, DoubleSpacedCounts) {
+  const std::tuple<int, int, bool> cases[] = {
+      {4, 2, true},  {5, 2, true},  {1, 0, false}, {1, 1, false}, {0, 0, false},
+      {4, 3, false}, {4, 1, false}, {2, 1, true},  {3, 1, true},  {2, 0, false},
+  };
+  for (auto [lines, empty, want] : cases)
+    EXPECT_EQ(IsDoubleSpaced(lines, empty), want) << lines << " lines, " << empty << " empty";
+}
+
+TEST(DocumentRules, LineFeedCarriageReturnRemoval) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"a\r\nb\r\n", "a\r\nb\r\n"},
+      // Empty lines vanish, runs of them entirely.
+      {"a\r\n\r\nb\r\n\r\n", "a\r\nb\r\n"},
+      {"a\r\n\r\n\r\nb\r\n", "a\r\nb\r\n"},
+      // An empty first line stays.
+      {"\r\na\r\n\r\nb\r\n", "\r\na\r\nb\r\n"},
+      // A removal that brings a new pair together is followed up.
+      {"\n\n\r\r", ""},
+      {"x\n\n\r\ry", "xy"},
+      {"\r\n", "\r\n"},
+      {"\n\r", ""},
+  };
+  for (auto [text, want] : cases) EXPECT_EQ(RemoveLineFeedCarriageReturns(text), want);
+}
+
+TEST(DocumentRules, SamePath) {
+  const std::tuple<const char*, const char*, bool, bool> cases[] = {
+      {"/a/Read.me", "/a/Read.me", false, true},
+      {"/a/Read.me", "/a/READ.ME", false, false},
+      {"/a/Read.me", "/a/READ.ME", true, true},
+      {"C:\\Web\\x.htm", "c:\\web\\X.HTM", true, true},
+      // Only the ASCII letters fold.
+      {"/\xC3\xA4.txt", "/\xC3\x84.txt", true, false},
+      {"/a@", "/A`", true, false},
+      {"/a", "/a ", true, false},
+      {"", "", true, true},
+  };
+  for (auto [a, b, fold, want] : cases) EXPECT_EQ(SameDocumentPath(a, b, fold), want) << a << b;
+}
+
+}  // namespace
