@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/ui/UserInterface.h"
 
@@ -44,7 +45,7 @@ struct TFontDialogState {
   int charset = 0;
 };
 
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, public TSearchHost {
   Q_OBJECT
 
  public:
@@ -59,7 +60,7 @@ class TFormMain : public QMainWindow {
   int DocumentCount() const;
   TTabSheet* Document(int index) const;
   TTabSheet* CurrentDocument() const;
-  TEditorControl* CurrentEditor() const;
+  TEditorControl* CurrentEditor() const override;
   // Makes the tab holding `path` active (without the page-change refresh); false when no
   // tab holds it or the path is empty.
   bool ActivateDocument(const QString& path);
@@ -95,6 +96,7 @@ class TFormMain : public QMainWindow {
   void MenuSearchFindClick();
   void MenuSearchFindNextClick();
   void MenuSearchReplaceClick();
+  void ComboFindKeyUp(int key);
   void MenuViewPreviousClick();
   void MenuViewNextClick();
   void MenuViewShowClick();
@@ -119,7 +121,8 @@ class TFormMain : public QMainWindow {
 
   // Runs one command: an error it does not handle itself stops it and is shown in the
   // standard error box, and the program goes on. Every control's command goes through here.
-  void RunCommand(const std::function<void()>& command);
+  void RunCommand(const std::function<void()>& command) override;
+  QComboBox* SearchBox() const override { return ComboFind; }
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const { return *m_settings; }
