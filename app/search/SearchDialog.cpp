@@ -125,6 +125,7 @@ void TSearchDialog::WatchKeys(QWidget* widget) {
 }
 
 void TSearchDialog::Arrange(const TMetrics& metrics) {
+  m_metrics = metrics;
   // The text boxes start right of the widest label and keep their width.
   int labelWidth = 0;
   int comboHeight = kComboHeight;
@@ -255,4 +256,9 @@ void TSearchDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TSearchDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::FontChange && m_metrics) Arrange(*m_metrics);
 }

@@ -7,7 +7,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/editor/EditorTypes.h"
 
@@ -63,7 +66,8 @@ class TSearchDialog : public QDialog {
   QCheckBox* AddOption(const QString& caption, const char* name);
   // The default button, left of Close; it is enabled only while the Find text is not empty.
   QPushButton* AddActionButton(const QString& caption, const char* name);
-  // Places every control and fixes the dialog's size; run once all controls exist.
+  // Places every control and fixes the dialog's size; run once all controls exist, and
+  // again by itself whenever the font changes.
   void Arrange(const TMetrics& metrics);
 
   // Case, whole words and direction as checked.
@@ -81,6 +85,7 @@ class TSearchDialog : public QDialog {
 
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
   TSearchHost& m_host;
 
@@ -88,6 +93,7 @@ class TSearchDialog : public QDialog {
   void WatchKeys(QWidget* widget);
 
   std::vector<std::pair<QLabel*, QComboBox*>> m_rows;
+  std::optional<TMetrics> m_metrics;
   QPushButton* m_actionButton = nullptr;
   class TKeyUpWatcher* m_keys = nullptr;
 };
