@@ -12,8 +12,7 @@ QStringList DialogFilterEntries(const std::string& filter) {
       if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
 #endif
     }
-    entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return entries;
 }

@@ -20,7 +20,9 @@ std::string RemoveLineFeedCarriageReturns(std::string_view text) {
 }
 
 namespace {
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
 bool SameDocumentPath(std::string_view a, std::string_view b, bool foldCase) {

@@ -58,7 +58,6 @@ bool ClearReadOnly(const QString& path) {
   return SetFileAttributesW(name, cleared ? cleared : FILE_ATTRIBUTE_NORMAL) != 0;
 #else
   QFile file(path);
-  return file.setPermissions(file.permissions() | QFileDevice::WriteOwner |
-                             QFileDevice::WriteUser);
+  return file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 #endif
 }

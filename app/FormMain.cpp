@@ -130,7 +130,8 @@ void TFormMain::BuildLayout() {
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({kExplorerWidth, kInitialWidth - kExplorerWidth});
   column->addWidget(Splitter1, 1);
-  connect(Page, &QTabWidget::currentChanged, this, [this] { RunCommand([this] { PageChange(); }); });
+  connect(Page, &QTabWidget::currentChanged, this,
+          [this] { RunCommand([this] { PageChange(); }); });
 
   Status = new TStatusBar(central);
   Status->setObjectName(QStringLiteral("Status"));
@@ -228,7 +229,9 @@ void TFormMain::FormResize() {
   }
 }
 
-QString TFormMain::ExplorerFolder() const { return QDir::toNativeSeparators(QDir::rootPath()); }
+QString TFormMain::ExplorerFolder() const {
+  return QDir::toNativeSeparators(QDir::rootPath());
+}
 
 void TFormMain::ExplorerRefresh() {}
 
@@ -236,7 +239,9 @@ void TFormMain::WriteSettings() {
   // The settings store writes the window, the options and the open files here.
 }
 
-void TFormMain::MenuFileExitClick() { close(); }
+void TFormMain::MenuFileExitClick() {
+  close();
+}
 
 void TFormMain::MenuHelpVisitHomepageClick() {
   UserInterface().OpenUrl(QUrl(QStringLiteral(QM_HOMEPAGE_URL)));
@@ -248,11 +253,14 @@ void TFormMain::MenuHelpEmailAuthorClick() {
 
 void TFormMain::MenuHelpAboutClick() {
   const QString text = QStringLiteral(
-      QM_PRODUCT_NAME " " QM_PRODUCT_VERSION "\r\n"
-      "A text editor for web pages and scripts.\r\n"
-      "Written by " QM_MAKER_NAME ".\r\n\r\n"
-      "Please visit the web site for updates, and send your comments.\r\n\r\n"
-      "Web: " QM_HOMEPAGE_URL "\r\n"
-      "Email: " QM_AUTHOR_EMAIL);
+      QM_PRODUCT_NAME " " QM_PRODUCT_VERSION
+                      "\r\n"
+                      "A text editor for web pages and scripts.\r\n"
+                      "Written by " QM_MAKER_NAME
+                      ".\r\n\r\n"
+                      "Please visit the web site for updates, and send your comments.\r\n\r\n"
+                      "Web: " QM_HOMEPAGE_URL
+                      "\r\n"
+                      "Email: " QM_AUTHOR_EMAIL);
   UserInterface().MessageBox(this, TMsgKind::mtCustom, text, mbOK);
 }

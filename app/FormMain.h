@@ -256,8 +256,7 @@ class TFormMain : public QMainWindow, public TSearchHost {
 
   // Menu and toolbar helpers: every item's command runs through RunCommand.
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
-                   const QKeySequence& shortcut, const QString& hint,
-                   void (TFormMain::*handler)());
+                   const QKeySequence& shortcut, const QString& hint, void (TFormMain::*handler)());
   QAction* AddCheck(QMenu* menu, const char* name, const QString& caption,
                     const QKeySequence& shortcut, bool checked, const QString& hint,
                     void (TFormMain::*handler)());

@@ -89,7 +89,9 @@ void TFormMain::MenuOptionsSelectClick() {
   if (TEditorControl* editor = CurrentEditor()) editor->SetSelectionMode(CheckedSelectionMode());
 }
 
-void TFormMain::MenuOptionsItemClick() { PageChange(); }
+void TFormMain::MenuOptionsItemClick() {
+  PageChange();
+}
 
 void TFormMain::MenuSearchFindClick() {
   if (FormFind) FormFind->ShowModal();

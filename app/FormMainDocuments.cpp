@@ -52,7 +52,9 @@ QString FolderOf(const QString& file) {
 namespace {
 
 // "&" in a caption would mark an access letter.
-QString LiteralCaption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString LiteralCaption(QString text) {
+  return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 // A font the editor can use: the family asked for, or the system's fixed font at the same
 // size where that family is missing.
@@ -68,7 +70,9 @@ QFont Available(const QFont& wanted) {
 
 }  // namespace
 
-int TFormMain::DocumentCount() const { return Page->count(); }
+int TFormMain::DocumentCount() const {
+  return Page->count();
+}
 
 TTabSheet* TFormMain::Document(int index) const {
   return qobject_cast<TTabSheet*>(Page->widget(index));
@@ -150,13 +154,15 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   editor.SetOptions(eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar);
   connect(&editor, &TEditorControl::StatusChange, this,
           [this] { RunCommand([this] { EditorStatusChange(); }); });
-  editor.SetOnReplaceText([this](const std::string& search, const std::string& replacement,
-                                 int line, int column) {
-    return EditorReplaceText(search, replacement, line, column);
-  });
+  editor.SetOnReplaceText(
+      [this](const std::string& search, const std::string& replacement, int line, int column) {
+        return EditorReplaceText(search, replacement, line, column);
+      });
 }
 
-QFont TFormMain::EditorFont() const { return Available(DlgFont.font); }
+QFont TFormMain::EditorFont() const {
+  return Available(DlgFont.font);
+}
 
 bool TFormMain::IsBlankUntitled(const TTabSheet& sheet) const {
   const TEditorControl& editor = *sheet.Editor();
@@ -195,8 +201,9 @@ void TFormMain::AskDoubleSpaced(TTabSheet& sheet) {
     if (editor.Line(i).empty()) ++empty;
   if (!IsDoubleSpaced(lines, empty)) return;
   const QString text = QStringLiteral("The file \"") + sheet.Caption() +
-                       QStringLiteral("\" contains double-space UNIX-style lines.\r\n\r\n"
-                                      "Convert to single-space style (recommended)?");
+                       QStringLiteral(
+                           "\" contains double-space UNIX-style lines.\r\n\r\n"
+                           "Convert to single-space style (recommended)?");
   if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes) return;
   editor.SetText(RemoveLineFeedCarriageReturns(editor.Text()));
   editor.SetModified(true);
@@ -204,7 +211,9 @@ void TFormMain::AskDoubleSpaced(TTabSheet& sheet) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFormMain::MenuFileNewClick() { OpenDocument(QString(), true); }
+void TFormMain::MenuFileNewClick() {
+  OpenDocument(QString(), true);
+}
 
 QString TFormMain::InitialDialogFolder(const QString& settingName) const {
   if (MenuOptionsMatch->isChecked()) return ExplorerFolder();
@@ -288,11 +297,10 @@ void TFormMain::RefreshWindowMenu() {
   // so that the menu never names a file the tab no longer holds.
   for (int i = 0; i < count; ++i) {
     const QString path = Document(i)->Hint();
-    const QString shown =
-        path.isEmpty() ? QStringLiteral("Untitled")
-                       : QString::fromStdString(ShortenPath(path.toStdString(),
-                                                            kWindowMenuPathWidth, width,
-                                                            windowsPaths));
+    const QString shown = path.isEmpty()
+                              ? QStringLiteral("Untitled")
+                              : QString::fromStdString(ShortenPath(
+                                    path.toStdString(), kWindowMenuPathWidth, width, windowsPaths));
     const QString caption = QString::number(i + 1) + QStringLiteral(" - ") + LiteralCaption(shown);
     QAction* item = m_windowItems[size_t(i)];
     if (item->text() != caption) item->setText(caption);
@@ -334,7 +342,8 @@ void TFormMain::PageChange() {
   RefreshWindowMenu();
   ChooseHighlighter(editor, sheet->Hint());
   const int index = Page->currentIndex();
-  if (index >= 0 && index < int(m_windowItems.size())) m_windowItems[size_t(index)]->setChecked(true);
+  if (index >= 0 && index < int(m_windowItems.size()))
+    m_windowItems[size_t(index)]->setChecked(true);
   // "[*]" would be read as the modified mark.
   QString title = QStringLiteral("Quillmere - ") +
                   (sheet->Hint().isEmpty() ? QStringLiteral("Untitled") : sheet->Hint());
@@ -353,13 +362,12 @@ void TFormMain::EditorStatusChange() {
   Status->SetPanelText(TStatusBar::SizePanel,
                        QString::fromStdString(GroupDigits(size, UserThousandSeparator())) +
                            QStringLiteral(" bytes"));
-  Status->SetPanelText(TStatusBar::DatePanel,
-                       onDisk ? FormatDateTimeText(QStringLiteral("d/mm/yy h:nn:ss"),
-                                                   file.lastModified())
-                              : QStringLiteral("New File"));
-  Status->SetPanelText(TStatusBar::PositionPanel, QStringLiteral("Line %1 Col %2")
-                                                      .arg(editor.CaretY())
-                                                      .arg(editor.CaretX()));
+  Status->SetPanelText(
+      TStatusBar::DatePanel,
+      onDisk ? FormatDateTimeText(QStringLiteral("d/mm/yy h:nn:ss"), file.lastModified())
+             : QStringLiteral("New File"));
+  Status->SetPanelText(TStatusBar::PositionPanel,
+                       QStringLiteral("Line %1 Col %2").arg(editor.CaretY()).arg(editor.CaretX()));
   Status->SetPanelText(TStatusBar::ModePanel,
                        editor.InsertMode() ? QStringLiteral("INS") : QStringLiteral("OVR"));
 

@@ -25,13 +25,15 @@ namespace {
 
 // The eleven language items of the Highlighting menu and their instances.
 constexpr std::pair<const char*, const char*> kLanguageItems[] = {
-    {"ASP", "MultiASP"},       {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
-    {"HTML", "MultiHTML"},     {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
-    {"Perl", "SynPerl"},       {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
+    {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
+    {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
+    {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
     {"VBScript", "SynVBScript"}, {"XML", "SynXML"},
 };
 
-QKeySequence Keys(QKeyCombination keys) { return QKeySequence(keys); }
+QKeySequence Keys(QKeyCombination keys) {
+  return QKeySequence(keys);
+}
 
 QWidget* ToolbarSeparator(QWidget* parent) {
   auto* gap = new QWidget(parent);
@@ -107,11 +109,11 @@ void TFormMain::BuildToolbar() {
                       &TFormMain::MenuFileOpenClick);
   BtnSave = AddButton("BtnSave", int(I::Save), QStringLiteral("Save file to disk"),
                       &TFormMain::MenuFileSaveClick);
-  BtnSaveAll = AddButton("BtnSaveAll", int(I::SaveAll),
-                         QStringLiteral("Save all open files to disk"),
-                         &TFormMain::MenuFileSaveAllClick);
-  BtnPrint = AddButton("BtnPrint", int(I::Print), QStringLiteral("Print"),
-                       &TFormMain::MenuFilePrintClick);
+  BtnSaveAll =
+      AddButton("BtnSaveAll", int(I::SaveAll), QStringLiteral("Save all open files to disk"),
+                &TFormMain::MenuFileSaveAllClick);
+  BtnPrint =
+      AddButton("BtnPrint", int(I::Print), QStringLiteral("Print"), &TFormMain::MenuFilePrintClick);
   row->addWidget(ToolbarSeparator(Toolbar));
   BtnUndo = AddButton("BtnUndo", int(I::Undo), QStringLiteral("Undo last operation"),
                       &TFormMain::MenuEditUndoClick);
@@ -145,14 +147,14 @@ void TFormMain::BuildToolbar() {
   PanelFind->setFixedSize(boxLeft + 111, 23);
   row->addWidget(PanelFind);
 
-  BtnFindNext = AddButton("BtnFindNext", int(I::FindNext),
-                          QStringLiteral("Find next occurance of text"),
-                          &TFormMain::MenuSearchFindNextClick);
+  BtnFindNext =
+      AddButton("BtnFindNext", int(I::FindNext), QStringLiteral("Find next occurance of text"),
+                &TFormMain::MenuSearchFindNextClick);
   BtnFind = AddButton("BtnFind", int(I::Find), QStringLiteral("Find text in current file"),
                       &TFormMain::MenuSearchFindClick);
-  BtnReplace = AddButton("BtnReplace", int(I::Replace),
-                         QStringLiteral("Replace text in current file"),
-                         &TFormMain::MenuSearchReplaceClick);
+  BtnReplace =
+      AddButton("BtnReplace", int(I::Replace), QStringLiteral("Replace text in current file"),
+                &TFormMain::MenuSearchReplaceClick);
   row->addStretch(1);
 }
 
@@ -171,60 +173,59 @@ void TFormMain::BuildFileAndEditMenus() {
   using M = TFormMain;
   MenuFile = Menu->addMenu(QStringLiteral("&File"));
   MenuFile->setObjectName(QStringLiteral("MenuFile"));
-  MenuFileNew = AddItem(MenuFile, "MenuFileNew", QStringLiteral("&New..."), Keys(Qt::CTRL | Qt::Key_N),
-                        QStringLiteral("Create new file"), &M::MenuFileNewClick);
-  MenuFileOpen = AddItem(MenuFile, "MenuFileOpen", QStringLiteral("&Open..."),
-                         Keys(Qt::CTRL | Qt::Key_O), QStringLiteral("Open existing file from disk"),
-                         &M::MenuFileOpenClick);
+  MenuFileNew =
+      AddItem(MenuFile, "MenuFileNew", QStringLiteral("&New..."), Keys(Qt::CTRL | Qt::Key_N),
+              QStringLiteral("Create new file"), &M::MenuFileNewClick);
+  MenuFileOpen =
+      AddItem(MenuFile, "MenuFileOpen", QStringLiteral("&Open..."), Keys(Qt::CTRL | Qt::Key_O),
+              QStringLiteral("Open existing file from disk"), &M::MenuFileOpenClick);
   MenuFile->addSeparator();
-  MenuFileSave = AddItem(MenuFile, "MenuFileSave", QStringLiteral("&Save"),
-                         Keys(Qt::CTRL | Qt::Key_S), QStringLiteral("Save file to disk"),
-                         &M::MenuFileSaveClick);
+  MenuFileSave =
+      AddItem(MenuFile, "MenuFileSave", QStringLiteral("&Save"), Keys(Qt::CTRL | Qt::Key_S),
+              QStringLiteral("Save file to disk"), &M::MenuFileSaveClick);
   MenuFileSaveAs = AddItem(MenuFile, "MenuFileSaveAs", QStringLiteral("Save &As..."), {},
                            QStringLiteral("Save current file as..."), &M::MenuFileSaveAsClick);
-  MenuFileSaveAll = AddItem(MenuFile, "MenuFileSaveAll", QStringLiteral("Save All"), {},
-                            QStringLiteral("Save all open files to disk"),
-                            &M::MenuFileSaveAllClick);
+  MenuFileSaveAll =
+      AddItem(MenuFile, "MenuFileSaveAll", QStringLiteral("Save All"), {},
+              QStringLiteral("Save all open files to disk"), &M::MenuFileSaveAllClick);
   MenuFile->addSeparator();
-  MenuFileClose = AddItem(MenuFile, "MenuFileClose", QStringLiteral("&Close"),
-                          Keys(Qt::CTRL | Qt::Key_W), QStringLiteral("Close current file"),
-                          &M::MenuFileCloseClick);
+  MenuFileClose =
+      AddItem(MenuFile, "MenuFileClose", QStringLiteral("&Close"), Keys(Qt::CTRL | Qt::Key_W),
+              QStringLiteral("Close current file"), &M::MenuFileCloseClick);
   MenuFileCloseAll = AddItem(MenuFile, "MenuFileCloseAll", QStringLiteral("Close All"), {},
                              QStringLiteral("Close all open files"), &M::MenuFileCloseAllClick);
   MenuFile->addSeparator();
-  MenuFilePrint = AddItem(MenuFile, "MenuFilePrint", QStringLiteral("Print..."),
-                          Keys(Qt::CTRL | Qt::Key_P), QStringLiteral("Print..."),
-                          &M::MenuFilePrintClick);
+  MenuFilePrint =
+      AddItem(MenuFile, "MenuFilePrint", QStringLiteral("Print..."), Keys(Qt::CTRL | Qt::Key_P),
+              QStringLiteral("Print..."), &M::MenuFilePrintClick);
   MenuFile->addSeparator();
   MenuFileExit = AddItem(MenuFile, "MenuFileExit", QStringLiteral("E&xit"), {},
                          QStringLiteral("Exit Quillmere"), &M::MenuFileExitClick);
 
   MenuEdit = Menu->addMenu(QStringLiteral("&Edit"));
   MenuEdit->setObjectName(QStringLiteral("MenuEdit"));
-  MenuEditUndo = AddItem(MenuEdit, "MenuEditUndo", QStringLiteral("&Undo"),
-                         Keys(Qt::CTRL | Qt::Key_Z), QStringLiteral("Undo last operation"),
-                         &M::MenuEditUndoClick);
+  MenuEditUndo =
+      AddItem(MenuEdit, "MenuEditUndo", QStringLiteral("&Undo"), Keys(Qt::CTRL | Qt::Key_Z),
+              QStringLiteral("Undo last operation"), &M::MenuEditUndoClick);
   MenuEditRedo = AddItem(MenuEdit, "MenuEditRedo", QStringLiteral("&Redo"),
                          Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                          QStringLiteral("Redo last operation"), &M::MenuEditRedoClick);
   MenuEdit->addSeparator();
-  MenuEditCut = AddItem(MenuEdit, "MenuEditCut", QStringLiteral("C&ut"),
-                        Keys(Qt::CTRL | Qt::Key_X), QStringLiteral("Cut selected text to clipboard"),
-                        &M::MenuEditCutClick);
-  MenuEditCopy = AddItem(MenuEdit, "MenuEditCopy", QStringLiteral("&Copy"),
-                         Keys(Qt::CTRL | Qt::Key_C), QStringLiteral("Copy selected text to disk"),
-                         &M::MenuEditCopyClick);
-  MenuEditPaste = AddItem(MenuEdit, "MenuEditPaste", QStringLiteral("&Paste"),
-                          Keys(Qt::CTRL | Qt::Key_V), QStringLiteral("Paste text from clipboard"),
-                          &M::MenuEditPasteClick);
-  MenuEditSelectAll = AddItem(MenuEdit, "MenuEditSelectAll", QStringLiteral("Select &All"),
-                              Keys(Qt::CTRL | Qt::Key_A),
-                              QStringLiteral("Select all text in current file"),
-                              &M::MenuEditSelectAllClick);
+  MenuEditCut = AddItem(MenuEdit, "MenuEditCut", QStringLiteral("C&ut"), Keys(Qt::CTRL | Qt::Key_X),
+                        QStringLiteral("Cut selected text to clipboard"), &M::MenuEditCutClick);
+  MenuEditCopy =
+      AddItem(MenuEdit, "MenuEditCopy", QStringLiteral("&Copy"), Keys(Qt::CTRL | Qt::Key_C),
+              QStringLiteral("Copy selected text to disk"), &M::MenuEditCopyClick);
+  MenuEditPaste =
+      AddItem(MenuEdit, "MenuEditPaste", QStringLiteral("&Paste"), Keys(Qt::CTRL | Qt::Key_V),
+              QStringLiteral("Paste text from clipboard"), &M::MenuEditPasteClick);
+  MenuEditSelectAll = AddItem(
+      MenuEdit, "MenuEditSelectAll", QStringLiteral("Select &All"), Keys(Qt::CTRL | Qt::Key_A),
+      QStringLiteral("Select all text in current file"), &M::MenuEditSelectAllClick);
   MenuEdit->addSeparator();
   MenuEditJump = AddItem(MenuEdit, "MenuEditJump", QStringLiteral("Jump to line..."),
-                         Keys(Qt::CTRL | Qt::Key_J), QStringLiteral("Jump to specified line in file"),
-                         &M::MenuEditJumpClick);
+                         Keys(Qt::CTRL | Qt::Key_J),
+                         QStringLiteral("Jump to specified line in file"), &M::MenuEditJumpClick);
   MenuEditTimestamp = AddItem(MenuEdit, "MenuEditTimestamp", QStringLiteral("Date/Time"),
                               Keys(Qt::Key_F7), none, &M::MenuEditTimestampClick);
   MenuEdit->addSeparator();
@@ -235,12 +236,12 @@ void TFormMain::BuildFileAndEditMenus() {
                              Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma),
                              QStringLiteral("Unindent text"), &M::MenuEditUnindentClick);
   MenuEdit->addSeparator();
-  MenuEditLowercase = AddItem(MenuEdit, "MenuEditLowercase", QStringLiteral("To Lower Case"), {},
-                              QStringLiteral("Convert Text to Lower Case"),
-                              &M::MenuEditLowercaseClick);
-  MenuEditUppercase = AddItem(MenuEdit, "MenuEditUppercase", QStringLiteral("To Upper Case"), {},
-                              QStringLiteral("Convert Text to Upper Case"),
-                              &M::MenuEditUppercaseClick);
+  MenuEditLowercase =
+      AddItem(MenuEdit, "MenuEditLowercase", QStringLiteral("To Lower Case"), {},
+              QStringLiteral("Convert Text to Lower Case"), &M::MenuEditLowercaseClick);
+  MenuEditUppercase =
+      AddItem(MenuEdit, "MenuEditUppercase", QStringLiteral("To Upper Case"), {},
+              QStringLiteral("Convert Text to Upper Case"), &M::MenuEditUppercaseClick);
 }
 
 void TFormMain::BuildSearchAndViewMenus() {
@@ -248,57 +249,52 @@ void TFormMain::BuildSearchAndViewMenus() {
   using M = TFormMain;
   MenuSearch = Menu->addMenu(QStringLiteral("&Search"));
   MenuSearch->setObjectName(QStringLiteral("MenuSearch"));
-  MenuSearchFind = AddItem(MenuSearch, "MenuSearchFind", QStringLiteral("&Find..."),
-                           Keys(Qt::CTRL | Qt::Key_F), QStringLiteral("Find text in current file"),
-                           &M::MenuSearchFindClick);
-  MenuSearchFindNext = AddItem(MenuSearch, "MenuSearchFindNext", QStringLiteral("Find Next"),
-                               Keys(Qt::Key_F3), QStringLiteral("Find next occurance of text"),
-                               &M::MenuSearchFindNextClick);
-  MenuSearchReplace = AddItem(MenuSearch, "MenuSearchReplace", QStringLiteral("&Replace..."),
-                              Keys(Qt::CTRL | Qt::Key_R),
-                              QStringLiteral("Replace text in current file"),
-                              &M::MenuSearchReplaceClick);
+  MenuSearchFind =
+      AddItem(MenuSearch, "MenuSearchFind", QStringLiteral("&Find..."), Keys(Qt::CTRL | Qt::Key_F),
+              QStringLiteral("Find text in current file"), &M::MenuSearchFindClick);
+  MenuSearchFindNext =
+      AddItem(MenuSearch, "MenuSearchFindNext", QStringLiteral("Find Next"), Keys(Qt::Key_F3),
+              QStringLiteral("Find next occurance of text"), &M::MenuSearchFindNextClick);
+  MenuSearchReplace = AddItem(
+      MenuSearch, "MenuSearchReplace", QStringLiteral("&Replace..."), Keys(Qt::CTRL | Qt::Key_R),
+      QStringLiteral("Replace text in current file"), &M::MenuSearchReplaceClick);
 
   MenuView = Menu->addMenu(QStringLiteral("&View"));
   MenuView->setObjectName(QStringLiteral("MenuView"));
-  MenuViewPrevious = AddItem(MenuView, "MenuViewPrevious", QStringLiteral("Previous File"),
-                             Keys(Qt::CTRL | Qt::ALT | Qt::Key_Left),
-                             QStringLiteral("Goto previously opened file"),
-                             &M::MenuViewPreviousClick);
+  MenuViewPrevious =
+      AddItem(MenuView, "MenuViewPrevious", QStringLiteral("Previous File"),
+              Keys(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+              QStringLiteral("Goto previously opened file"), &M::MenuViewPreviousClick);
   MenuViewNext = AddItem(MenuView, "MenuViewNext", QStringLiteral("Next File"),
                          Keys(Qt::CTRL | Qt::ALT | Qt::Key_Right),
                          QStringLiteral("Goto next opened file"), &M::MenuViewNextClick);
   MenuView->addSeparator();
-  MenuViewToolbar = AddCheck(MenuView, "MenuViewToolbar", QStringLiteral("Show Toolbar"), {},
-                             true, QStringLiteral("Show Toolbar"), &M::MenuViewShowClick);
-  MenuViewExplorer = AddCheck(MenuView, "MenuViewExplorer", QStringLiteral("Show Explorer"),
-                              Keys(Qt::Key_F8), true, QStringLiteral("Show Explorer"),
-                              &M::MenuViewShowClick);
-  MenuViewStatusBar = AddCheck(MenuView, "MenuViewStatusBar", QStringLiteral("Show Status Bar"),
-                               {}, true, QStringLiteral("Show Status Bar"),
-                               &M::MenuViewShowClick);
+  MenuViewToolbar = AddCheck(MenuView, "MenuViewToolbar", QStringLiteral("Show Toolbar"), {}, true,
+                             QStringLiteral("Show Toolbar"), &M::MenuViewShowClick);
+  MenuViewExplorer =
+      AddCheck(MenuView, "MenuViewExplorer", QStringLiteral("Show Explorer"), Keys(Qt::Key_F8),
+               true, QStringLiteral("Show Explorer"), &M::MenuViewShowClick);
+  MenuViewStatusBar = AddCheck(MenuView, "MenuViewStatusBar", QStringLiteral("Show Status Bar"), {},
+                               true, QStringLiteral("Show Status Bar"), &M::MenuViewShowClick);
   MenuView->addSeparator();
-  MenuViewRefresh = AddItem(MenuView, "MenuViewRefresh", QStringLiteral("Refresh"),
-                            Keys(Qt::Key_F5),
-                            QStringLiteral("Refresh file tree/list and edit window"),
-                            &M::MenuViewRefreshClick);
-  MenuViewExecute = AddItem(MenuView, "MenuViewExecute", QStringLiteral("Execute File..."),
-                            Keys(Qt::Key_F9),
-                            QStringLiteral("Execute (Run) file in default handler"),
-                            &M::MenuViewExecuteClick);
-  MenuViewExecute2 = AddItem(MenuView, "MenuViewExecute2", QStringLiteral("Execute Command..."),
-                             Keys(Qt::Key_F10), QStringLiteral("Run a specific command"),
-                             &M::MenuViewExecute2Click);
+  MenuViewRefresh =
+      AddItem(MenuView, "MenuViewRefresh", QStringLiteral("Refresh"), Keys(Qt::Key_F5),
+              QStringLiteral("Refresh file tree/list and edit window"), &M::MenuViewRefreshClick);
+  MenuViewExecute =
+      AddItem(MenuView, "MenuViewExecute", QStringLiteral("Execute File..."), Keys(Qt::Key_F9),
+              QStringLiteral("Execute (Run) file in default handler"), &M::MenuViewExecuteClick);
+  MenuViewExecute2 =
+      AddItem(MenuView, "MenuViewExecute2", QStringLiteral("Execute Command..."), Keys(Qt::Key_F10),
+              QStringLiteral("Run a specific command"), &M::MenuViewExecute2Click);
   MenuView->addSeparator();
 
   MenuViewHighlighting = MenuView->addMenu(QStringLiteral("Highlighting"));
   MenuViewHighlighting->setObjectName(QStringLiteral("MenuViewHighlighting"));
   m_highlightingGroup = new QActionGroup(this);
   m_highlightingGroup->setExclusive(true);
-  MenuViewHighlightingDisable =
-      AddCheck(MenuViewHighlighting, "MenuViewHighlightingDisable", QStringLiteral("Disable"), {},
-               false, QStringLiteral("Turn syntax highlighting off"),
-               &M::MenuViewHighlightingDisableClick);
+  MenuViewHighlightingDisable = AddCheck(
+      MenuViewHighlighting, "MenuViewHighlightingDisable", QStringLiteral("Disable"), {}, false,
+      QStringLiteral("Turn syntax highlighting off"), &M::MenuViewHighlightingDisableClick);
   m_highlightingGroup->addAction(MenuViewHighlightingDisable);
   MenuViewHighlighting->addSeparator();
   MenuViewHighlightingAutomatic =
@@ -309,8 +305,8 @@ void TFormMain::BuildSearchAndViewMenus() {
   MenuViewHighlighting->addSeparator();
   for (const auto& [caption, instance] : kLanguageItems) {
     const QByteArray name = QByteArray("MenuViewHighlighting") + instance;
-    QAction* item = AddCheck(MenuViewHighlighting, name.constData(),
-                             QString::fromLatin1(caption), {}, false, none, nullptr);
+    QAction* item = AddCheck(MenuViewHighlighting, name.constData(), QString::fromLatin1(caption),
+                             {}, false, none, nullptr);
     item->setData(QString::fromLatin1(instance));
     m_highlightingGroup->addAction(item);
     connect(item, &QAction::triggered, this,
@@ -323,37 +319,36 @@ void TFormMain::BuildOptionsAndHelpMenus() {
   using M = TFormMain;
   MenuOptions = Menu->addMenu(QStringLiteral("&Options"));
   MenuOptions->setObjectName(QStringLiteral("MenuOptions"));
-  MenuOptionsFont = AddItem(MenuOptions, "MenuOptionsFont", QStringLiteral("Set Editor Font..."),
-                            {}, QStringLiteral("Set Default Editor Font"), &M::MenuOptionsFontClick);
-  MenuOptionsDateTime = AddItem(MenuOptions, "MenuOptionsDateTime",
-                                QStringLiteral("Date/Time Format..."), {},
-                                QStringLiteral("Customize Date/Time Format"),
-                                &M::MenuOptionsDateTimeClick);
+  MenuOptionsFont =
+      AddItem(MenuOptions, "MenuOptionsFont", QStringLiteral("Set Editor Font..."), {},
+              QStringLiteral("Set Default Editor Font"), &M::MenuOptionsFontClick);
+  MenuOptionsDateTime =
+      AddItem(MenuOptions, "MenuOptionsDateTime", QStringLiteral("Date/Time Format..."), {},
+              QStringLiteral("Customize Date/Time Format"), &M::MenuOptionsDateTimeClick);
   MenuOptions->addSeparator();
   m_selectGroup = new QActionGroup(this);
   m_selectGroup->setExclusive(true);
-  MenuOptionsNormalSelect = AddCheck(MenuOptions, "MenuOptionsNormalSelect",
-                                     QStringLiteral("Normal Select"),
-                                     Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), true,
-                                     QStringLiteral("Normal Select"), &M::MenuOptionsSelectClick);
-  MenuOptionsLineSelect = AddCheck(MenuOptions, "MenuOptionsLineSelect",
-                                   QStringLiteral("Line Select"),
-                                   Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L), false,
-                                   QStringLiteral("Line Select"), &M::MenuOptionsSelectClick);
-  MenuOptionsColumnSelect = AddCheck(MenuOptions, "MenuOptionsColumnSelect",
-                                     QStringLiteral("Column Select"),
-                                     Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C), false,
-                                     QStringLiteral("Column Select"), &M::MenuOptionsSelectClick);
+  MenuOptionsNormalSelect =
+      AddCheck(MenuOptions, "MenuOptionsNormalSelect", QStringLiteral("Normal Select"),
+               Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N), true, QStringLiteral("Normal Select"),
+               &M::MenuOptionsSelectClick);
+  MenuOptionsLineSelect =
+      AddCheck(MenuOptions, "MenuOptionsLineSelect", QStringLiteral("Line Select"),
+               Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L), false, QStringLiteral("Line Select"),
+               &M::MenuOptionsSelectClick);
+  MenuOptionsColumnSelect =
+      AddCheck(MenuOptions, "MenuOptionsColumnSelect", QStringLiteral("Column Select"),
+               Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_C), false, QStringLiteral("Column Select"),
+               &M::MenuOptionsSelectClick);
   for (QAction* item : {MenuOptionsNormalSelect, MenuOptionsLineSelect, MenuOptionsColumnSelect})
     m_selectGroup->addAction(item);
   MenuOptions->addSeparator();
-  MenuOptionsLastOpened = AddCheck(MenuOptions, "MenuOptionsLastOpened",
-                                   QStringLiteral("Restore Last Opened Files"), {}, true,
-                                   QStringLiteral("Option to Restore Last Opened Files on Startup"),
-                                   nullptr);
-  MenuOptionsMatch = AddCheck(MenuOptions, "MenuOptionsMatch",
-                              QStringLiteral("Match Dialogs with Explorer"), {}, false,
-                              QStringLiteral("Match Dialogs with Explorer"), nullptr);
+  MenuOptionsLastOpened =
+      AddCheck(MenuOptions, "MenuOptionsLastOpened", QStringLiteral("Restore Last Opened Files"),
+               {}, true, QStringLiteral("Option to Restore Last Opened Files on Startup"), nullptr);
+  MenuOptionsMatch =
+      AddCheck(MenuOptions, "MenuOptionsMatch", QStringLiteral("Match Dialogs with Explorer"), {},
+               false, QStringLiteral("Match Dialogs with Explorer"), nullptr);
   MenuOptions->addSeparator();
   const auto option = [this](const char* name, const char* caption, bool on, const char* hint) {
     return AddCheck(MenuOptions, name, QString::fromLatin1(caption), {}, on,
@@ -361,8 +356,8 @@ void TFormMain::BuildOptionsAndHelpMenus() {
   };
   MenuOptionsAutoIndent =
       option("MenuOptionsAutoIndent", "Auto Indent", true, "Auto Indent new lines");
-  MenuOptionsDragDropEditing = option("MenuOptionsDragDropEditing", "Drag and Drop Editing",
-                                      true, "Enabled Drag and Drop Editing");
+  MenuOptionsDragDropEditing = option("MenuOptionsDragDropEditing", "Drag and Drop Editing", true,
+                                      "Enabled Drag and Drop Editing");
   MenuOptionsKeepCaretX = option("MenuOptionsKeepCaretX", "Keep Caret X", true,
                                  "Keep Horizontal Position when moving between lines");
   MenuOptionsRightMouseMovesCursor =
@@ -384,13 +379,13 @@ void TFormMain::BuildOptionsAndHelpMenus() {
 
   MenuHelp = Menu->addMenu(QStringLiteral("&Help"));
   MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-  MenuHelpVisitHomepage = AddItem(MenuHelp, "MenuHelpVisitHomepage",
-                                  QStringLiteral("Visit Homepage..."), {},
-                                  QStringLiteral("Visit my homepage for updates, comments etc."),
-                                  &M::MenuHelpVisitHomepageClick);
-  MenuHelpEmailAuthor = AddItem(MenuHelp, "MenuHelpEmailAuthor", QStringLiteral("Email Author..."),
-                                {}, QStringLiteral("Send me an Email"),
-                                &M::MenuHelpEmailAuthorClick);
+  MenuHelpVisitHomepage =
+      AddItem(MenuHelp, "MenuHelpVisitHomepage", QStringLiteral("Visit Homepage..."), {},
+              QStringLiteral("Visit my homepage for updates, comments etc."),
+              &M::MenuHelpVisitHomepageClick);
+  MenuHelpEmailAuthor =
+      AddItem(MenuHelp, "MenuHelpEmailAuthor", QStringLiteral("Email Author..."), {},
+              QStringLiteral("Send me an Email"), &M::MenuHelpEmailAuthorClick);
   MenuHelp->addSeparator();
   MenuHelpAbout = AddItem(MenuHelp, "MenuHelpAbout", QStringLiteral("&About..."), {},
                           QStringLiteral("Show About box"), &M::MenuHelpAboutClick);
@@ -416,8 +411,8 @@ void TFormMain::BuildPopupMenus() {
   PopupFilesRefresh = shown(AddItem(PopupFiles, "PopupFilesRefresh", QStringLiteral("Refresh"),
                                     Keys(Qt::Key_F5), none, nullptr));
   PopupFiles->addSeparator();
-  PopupFilesNewFolder =
-      AddItem(PopupFiles, "PopupFilesNewFolder", QStringLiteral("New Folder..."), {}, none, nullptr);
+  PopupFilesNewFolder = AddItem(PopupFiles, "PopupFilesNewFolder", QStringLiteral("New Folder..."),
+                                {}, none, nullptr);
   PopupFiles->addSeparator();
   QMenu* columns = PopupFiles->addMenu(QStringLiteral("Columns"));
   columns->setObjectName(QStringLiteral("PopupFilesColumns"));

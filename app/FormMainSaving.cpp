@@ -58,7 +58,8 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   DlgSave.fileName = sheet.Hint().isEmpty() ? QString() : QFileInfo(sheet.Hint()).fileName();
   const QString chosen = UserInterface().SaveFile(this, DlgSave);
   if (chosen.isEmpty()) return false;
-  const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
+  const QString path =
+      QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
   m_settings->setValue(QStringLiteral("Save Dir"), FolderOf(path));
   bool written = false;
   const bool readOnly = IsReadOnlyFile(path);
@@ -106,8 +107,7 @@ void TFormMain::MenuFileCloseClick() {
   if (!sheet) return;
   const int index = Page->currentIndex();
   if (sheet->Editor()->Modified() &&
-      AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes &&
-      !SaveDocument(*sheet))
+      AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes && !SaveDocument(*sheet))
     return;
   {
     TFrozenDrawing frozen(this);
@@ -128,8 +128,8 @@ void TFormMain::MenuFileCloseAllClick() {
       if (sheet.Editor()->Modified()) {
         frozen.Release();
         busy.Release();
-        const bool keep =
-            AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes && !SaveDocument(sheet);
+        const bool keep = AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes &&
+                          !SaveDocument(sheet);
         if (keep) break;
         busy.Acquire();
         frozen.Acquire();

@@ -3,6 +3,7 @@
 #include "app/FormSplash.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -21,6 +22,16 @@ QFont PixelFont(const char* family, int pixels, bool bold = false) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
+}
+
+// A Tahoma line of at most 11 pixels, smaller where the family stands in with a wider face
+// and the text would not fit.
+void DrawFitted(QPainter& p, const QRect& box, const QString& text) {
+  QFont font = PixelFont("Tahoma", 11);
+  while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > box.width())
+    font.setPixelSize(font.pixelSize() - 1);
+  p.setFont(font);
+  p.drawText(box, Qt::AlignCenter, text);
 }
 
 // The web address as people write it: without the scheme and the trailing slash.
@@ -61,7 +72,7 @@ void TFormSplash::paintEvent(QPaintEvent*) {
   p.setPen(Qt::black);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 
-  p.drawPixmap(QPoint(6, 5), ProductPixmap(32, devicePixelRatioF()));
+  p.drawPixmap(QPoint(6, 5), ProductIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
   p.setFont(PixelFont("Arial", 19, true));
   p.drawText(QRect(42, 5, kWidth - 46, 32), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral(QM_PRODUCT_NAME));
@@ -69,12 +80,11 @@ void TFormSplash::paintEvent(QPaintEvent*) {
   const QRect band(1, 41, kWidth - 2, 32);
   p.fillRect(band, QColor(0, 0, 128));
   p.setPen(Qt::white);
-  p.setFont(PixelFont("Tahoma", 11));
-  p.drawText(band.adjusted(4, 2, -4, -band.height() / 2), Qt::AlignCenter,
+  DrawFitted(p, band.adjusted(3, 2, -3, -band.height() / 2),
              ShownAddress(QStringLiteral(QM_HOMEPAGE_URL)));
-  p.drawText(band.adjusted(4, band.height() / 2, -4, -2), Qt::AlignCenter,
-             QStringLiteral(QM_AUTHOR_EMAIL));
+  DrawFitted(p, band.adjusted(3, band.height() / 2, -3, -2), QStringLiteral(QM_AUTHOR_EMAIL));
 
   p.setPen(Qt::black);
+  p.setFont(PixelFont("Tahoma", 11));
   p.drawText(QRect(5, 76, kWidth - 10, 16), Qt::AlignLeft | Qt::AlignVCenter, m_status);
 }

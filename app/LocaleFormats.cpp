@@ -20,7 +20,10 @@ std::string SeparatorOf(const QString& format, const char* fallback) {
 }
 
 void AppendQuoted(std::string& out, const QString& text) {
-  if (!text.isEmpty()) out += "\"" + text.toStdString() + "\"";
+  if (text.isEmpty()) return;
+  out += '"';
+  out += text.toStdString();
+  out += '"';
 }
 
 }  // namespace

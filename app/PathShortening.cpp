@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsSeparator(char c, bool windowsPaths) { return c == '/' || (windowsPaths && c == '\\'); }
+bool IsSeparator(char c, bool windowsPaths) {
+  return c == '/' || (windowsPaths && c == '\\');
+}
 
 size_t DriveLength(const std::string& path, bool windowsPaths) {
   if (!windowsPaths) return 0;

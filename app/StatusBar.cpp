@@ -2,12 +2,12 @@
 // caret move, and one repaint of a 19-pixel strip is the cheapest way to show them.
 #include "app/StatusBar.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
-#include <algorithm>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
-#include <qdrawutil.h>
+#include <algorithm>
 
 namespace {
 constexpr int kHeight = 19;
@@ -42,7 +42,9 @@ void TStatusBar::StatusResize() {
   update();
 }
 
-void TStatusBar::resizeEvent(QResizeEvent*) { StatusResize(); }
+void TStatusBar::resizeEvent(QResizeEvent*) {
+  StatusResize();
+}
 
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);

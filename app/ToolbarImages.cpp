@@ -49,8 +49,8 @@ void Floppy(QPainter& p, QRectF r) {
   p.setBrush(kPaper);
   p.drawRect(QRectF(r.left() + 2, r.top(), r.width() - 4, r.height() * 0.45));
   p.setBrush(QColor(200, 200, 200));
-  p.drawRect(QRectF(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.35,
-                    r.width() * 0.4, r.height() * 0.35));
+  p.drawRect(QRectF(r.left() + r.width() * 0.3, r.bottom() - r.height() * 0.35, r.width() * 0.4,
+                    r.height() * 0.35));
 }
 
 void Magnifier(QPainter& p, QPointF centre, qreal radius) {
@@ -210,24 +210,19 @@ QIcon ToolbarIcon(TToolbarImage image) {
   return icon;
 }
 
-QPixmap ProductPixmap(int size, qreal devicePixelRatio) {
-  return Render(size, devicePixelRatio, [](QPainter& p) {
-    Page(p, QRectF(2.5, 1.5, 11, 14));
-    TextLines(p, QRectF(2.5, 3.5, 8, 12), 5);
-    // A quill across the page.
-    QPainterPath feather;
-    feather.moveTo(5, 15.5);
-    feather.cubicTo(8, 9, 12, 4, 16, 0.5);
-    feather.cubicTo(15, 5, 11, 10, 5, 15.5);
-    p.setPen(QPen(QColor(20, 80, 90), 0.8));
-    p.setBrush(QColor(40, 150, 160));
-    p.drawPath(feather);
-  });
+// Outside any namespace, as Qt's resource registration needs; the resources live in a
+// static library, whose registration would otherwise be dropped by the linker.
+static void InitProductIconResources() {
+  Q_INIT_RESOURCE(quillmere);
 }
 
 QIcon ProductIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48})
-    for (qreal ratio : {1.0, 2.0}) icon.addPixmap(ProductPixmap(size, ratio));
+  static const QIcon icon = [] {
+    InitProductIconResources();
+    QIcon bundled;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+      bundled.addFile(QStringLiteral(":/icons/%1/quillmere.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("quillmere"), bundled);
+  }();
   return icon;
 }

@@ -1,6 +1,6 @@
 // The toolbar's pictures and the product icon. The desktop's icon theme supplies them where
-// it has them; otherwise the program's own drawings, made at 17 x 17 and at twice that for
-// high-density screens, stand in.
+// it has them; otherwise the program's own stand in: drawings made at 17 x 17 and at twice
+// that for high-density screens, and the product icon of the packaging, built in.
 #pragma once
 
 #include <QIcon>
@@ -22,6 +22,5 @@ enum class TToolbarImage {
 };
 
 QIcon ToolbarIcon(TToolbarImage image);
-// The product icon of the window and the splash, drawn at `size` logical pixels.
+// The product icon of the window and the splash.
 QIcon ProductIcon();
-QPixmap ProductPixmap(int size, qreal devicePixelRatio);

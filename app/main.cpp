@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral(QM_MAKER_NAME));
   QCoreApplication::setApplicationName(QStringLiteral(QM_PRODUCT_NAME));
   QCoreApplication::setApplicationVersion(QStringLiteral(QM_PRODUCT_VERSION));
+  // Names the desktop entry, so that the desktop shows the program under its own icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
   SetApplicationTitle(QStringLiteral(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION));
 
   int status = 0;

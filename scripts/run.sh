@@ -5,9 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF \
       -DQM_BUILD_BENCH=OFF >/dev/null
-cmake --build build-release
-if [ -x build-release/app/quillmere ]; then
-  exec build-release/app/quillmere "$@"
-fi
-# Until the main window lands, show what the highlighters make of a sample page.
-exec build-release/quillmere-highlight --auto "${1:-tests/highlight/samples/sample.php}"
+cmake --build build-release --target quillmere
+exec build-release/app/quillmere "$@"

@@ -95,8 +95,7 @@ QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOption
   QFileDialog dialog(parent);
   ApplyCommon(dialog, options);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles
-                                         : QFileDialog::ExistingFile);
+  dialog.setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.selectedFiles();
 }
@@ -114,8 +113,8 @@ QString TQtUserInterface::SaveFile(QWidget* parent, const TFileDialogOptions& op
 
 std::optional<QFont> TQtUserInterface::ChooseFont(QWidget* parent, const QFont& current) {
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, current, parent, QString(),
-                                          QFontDialog::MonospacedFonts);
+  const QFont font =
+      QFontDialog::getFont(&ok, current, parent, QString(), QFontDialog::MonospacedFonts);
   if (!ok) return std::nullopt;
   return font;
 }
@@ -127,4 +126,6 @@ void TQtUserInterface::ShowException(QWidget* parent, const QString& message) {
   box.exec();
 }
 
-void TQtUserInterface::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+void TQtUserInterface::OpenUrl(const QUrl& url) {
+  QDesktopServices::openUrl(url);
+}

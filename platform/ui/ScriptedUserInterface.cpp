@@ -25,9 +25,13 @@ QString SortName(TScriptedUserInterface::TSort sort) {
 
 }  // namespace
 
-TScriptedUserInterface::TScriptedUserInterface() { SetUserInterface(this); }
+TScriptedUserInterface::TScriptedUserInterface() {
+  SetUserInterface(this);
+}
 
-TScriptedUserInterface::~TScriptedUserInterface() { SetUserInterface(nullptr); }
+TScriptedUserInterface::~TScriptedUserInterface() {
+  SetUserInterface(nullptr);
+}
 
 template <class T>
 std::optional<T> TScriptedUserInterface::Next(const TQuestion& question) {

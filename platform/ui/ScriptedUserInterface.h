@@ -18,7 +18,7 @@ class TScriptedUserInterface : public TUserInterface {
     TSort sort = TSort::Message;
     TMsgKind kind = TMsgKind::mtCustom;  // messages
     TMsgButtons buttons = mbNone;        // messages
-    QString text;  // message text, input prompt, error message, address
+    QString text;                        // message text, input prompt, error message, address
     QString caption;                     // input box
     QString defaultText;                 // input box
     TFileDialogOptions dialog;           // file dialogs

@@ -13,10 +13,16 @@ TUserInterface& UserInterface() {
   return g_current ? *g_current : qt;
 }
 
-void SetUserInterface(TUserInterface* ui) { g_current = ui; }
+void SetUserInterface(TUserInterface* ui) {
+  g_current = ui;
+}
 
-QString ApplicationTitle() { return g_title; }
-void SetApplicationTitle(const QString& title) { g_title = title; }
+QString ApplicationTitle() {
+  return g_title;
+}
+void SetApplicationTitle(const QString& title) {
+  g_title = title;
+}
 
 QString CaptionOf(TMsgKind kind) {
   switch (kind) {

@@ -11,8 +11,8 @@ QString PrepareEnvironment() {
   const QString config = root.filePath(QStringLiteral("config"));
   const QString runtime = root.filePath(QStringLiteral("runtime"));
   for (const QString& dir : {home, config, runtime}) QDir().mkpath(dir);
-  QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                     QFileDevice::ExeOwner);
+  QFile::setPermissions(runtime,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("HOME", home.toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
@@ -43,7 +43,8 @@ QString TWindowFixture::WriteFile(const QString& name, const QByteArray& bytes) 
   const QString path = m_dir.filePath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    qFatal("cannot write %s", qPrintable(path));
   file.write(bytes);
   return QDir::toNativeSeparators(path);
 }

@@ -62,10 +62,10 @@ class TWindowFixture {
 
 #define QM_CHECK_SCRIPT(fixture) QCOMPARE((fixture).Ui().Failures(), QStringList())
 
-#define QM_APP_TEST_MAIN(TestClass)                 \
-  int main(int argc, char** argv) {                 \
-    qmtest::PrepareEnvironment();                   \
-    QApplication application(argc, argv);           \
-    TestClass test;                                 \
-    return QTest::qExec(&test, argc, argv);         \
+#define QM_APP_TEST_MAIN(TestClass)         \
+  int main(int argc, char** argv) {         \
+    qmtest::PrepareEnvironment();           \
+    QApplication application(argc, argv);   \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }

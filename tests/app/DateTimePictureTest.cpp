@@ -7,8 +7,12 @@
 namespace {
 
 // Tuesday 5 March 2024, 09:07:08.045, and the same day at 21:30:00.000.
-TDateTimeParts Morning() { return {2024, 3, 5, 9, 7, 8, 45, 3}; }
-TDateTimeParts Evening() { return {2024, 3, 5, 21, 30, 0, 0, 3}; }
+TDateTimeParts Morning() {
+  return {2024, 3, 5, 9, 7, 8, 45, 3};
+}
+TDateTimeParts Evening() {
+  return {2024, 3, 5, 21, 30, 0, 0, 3};
+}
 
 struct TCase {
   const char* picture;
@@ -102,8 +106,8 @@ TEST(DateTimePicture, WholePictures) {
 
 TEST(DateTimePicture, MidnightAndNoonOnTwelveHourClock) {
   const TFormatSettings settings;
-  const std::pair<int, const char*> cases[] = {
-      {0, "12 AM"}, {1, "1 AM"}, {11, "11 AM"}, {12, "12 PM"}, {13, "1 PM"}, {23, "11 PM"}};
+  const std::pair<int, const char*> cases[] = {{0, "12 AM"},  {1, "1 AM"},  {11, "11 AM"},
+                                               {12, "12 PM"}, {13, "1 PM"}, {23, "11 PM"}};
   for (auto [hour, want] : cases) {
     TDateTimeParts t = Morning();
     t.hour = hour;
@@ -130,7 +134,9 @@ TEST(DateTimePicture, UserSettings) {
   TFormatSettings blanks;
   blanks.dateSeparator = "";
   blanks.timeSeparator = "\xC2\xA0";  // a no-break space, several bytes
-  EXPECT_EQ(FormatDateTime("d/m h:nn", Morning(), blanks), "53 9\xC2\xA0" "07");
+  EXPECT_EQ(FormatDateTime("d/m h:nn", Morning(), blanks),
+            "53 9\xC2\xA0"
+            "07");
 }
 
 TEST(DateTimePicture, LocalePictureNamingItselfStops) {
@@ -145,7 +151,9 @@ TEST(DateTimePicture, LocalePictureNamingItselfStops) {
 
 TEST(DateTimePicture, BytesOutsideAsciiAreCopied) {
   const TFormatSettings settings;
-  EXPECT_EQ(FormatDateTime("d\xC3\xA9m", Morning(), settings), "5\xC3\xA9" "3");
+  EXPECT_EQ(FormatDateTime("d\xC3\xA9m", Morning(), settings),
+            "5\xC3\xA9"
+            "3");
 }
 
 }  // namespace

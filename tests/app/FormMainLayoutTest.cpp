@@ -36,7 +36,8 @@ QList<TRow> RowsOf(const QMenu* menu) {
       continue;
     }
     QString kind;
-    if (action->menu()) kind = QStringLiteral(">");
+    if (action->menu())
+      kind = QStringLiteral(">");
     else if (action->isCheckable())
       kind = QString(action->isChecked() ? QStringLiteral("*") : QString()) +
              (action->actionGroup() ? QStringLiteral("r") : QStringLiteral("c"));
@@ -78,8 +79,8 @@ void FormMainLayoutTest::MainMenuBar() {
   TFormMain& form = fixture.Start();
   QStringList titles;
   for (QAction* action : form.Menu->actions()) titles << action->text();
-  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Window",
-                                "&Help"}));
+  QCOMPARE(titles,
+           (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Window", "&Help"}));
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
   QM_CHECK_SCRIPT(fixture);
 }
@@ -198,7 +199,8 @@ void FormMainLayoutTest::Menus() {
   const auto* found = form.findChild<QMenu*>(menu);
   QVERIFY2(found, qPrintable(menu));
   QCOMPARE(Show(RowsOf(found)), rows);
-  QVERIFY(found->defaultAction() == (menu == QLatin1String("PopupFiles") ? form.PopupFilesOpen : nullptr));
+  QVERIFY(found->defaultAction() ==
+          (menu == QLatin1String("PopupFiles") ? form.PopupFilesOpen : nullptr));
   QM_CHECK_SCRIPT(fixture);
 }
 
@@ -239,16 +241,15 @@ void FormMainLayoutTest::Toolbar() {
       order << QStringLiteral("|");
     }
   }
-  QCOMPARE(order, (QStringList{
-                      "BtnNew=Create new file", "BtnOpen=Open existing file from disk",
-                      "BtnSave=Save file to disk", "BtnSaveAll=Save all open files to disk",
-                      "BtnPrint=Print", "|", "BtnUndo=Undo last operation",
-                      "BtnRedo=Redo last operation", "|", "BtnCut=Cut selected text to clipboard",
-                      "BtnCopy=Copy selected text to disk", "BtnPaste=Paste text from clipboard",
-                      "|", "PanelFind=Find text in current file",
-                      "BtnFindNext=Find next occurance of text",
-                      "BtnFind=Find text in current file",
-                      "BtnReplace=Replace text in current file"}));
+  QCOMPARE(order,
+           (QStringList{
+               "BtnNew=Create new file", "BtnOpen=Open existing file from disk",
+               "BtnSave=Save file to disk", "BtnSaveAll=Save all open files to disk",
+               "BtnPrint=Print", "|", "BtnUndo=Undo last operation", "BtnRedo=Redo last operation",
+               "|", "BtnCut=Cut selected text to clipboard", "BtnCopy=Copy selected text to disk",
+               "BtnPaste=Paste text from clipboard", "|", "PanelFind=Find text in current file",
+               "BtnFindNext=Find next occurance of text", "BtnFind=Find text in current file",
+               "BtnReplace=Replace text in current file"}));
   QCOMPARE(form.ComboFind->parentWidget(), form.PanelFind);
   QVERIFY(form.ComboFind->x() >= 42);
   QCOMPARE(form.ComboFind->width(), 109);

@@ -46,15 +46,24 @@ void ShellGlueTest::FilterEntries() {
 void ShellGlueTest::QtFormatPictures_data() {
   QTest::addColumn<QString>("qt");
   QTest::addColumn<QString>("picture");
-  QTest::newRow("us short date") << "M/d/yy" << "m\"/\"d\"/\"yy";
-  QTest::newRow("german") << "dd.MM.yyyy" << "dd\".\"mm\".\"yyyy";
-  QTest::newRow("iso") << "yyyy-MM-dd" << "yyyy\"-\"mm\"-\"dd";
-  QTest::newRow("12-hour") << "h:mm AP" << "h\":\"nn\" \"ampm";
-  QTest::newRow("24-hour") << "HH:mm:ss" << "hh\":\"nn\":\"ss";
-  QTest::newRow("zone dropped") << "h:mm:ss AP t" << "h\":\"nn\":\"ss\" \"ampm";
-  QTest::newRow("quoted") << "d 'de' MMMM" << "d\" de \"mmmm";
-  QTest::newRow("quote itself") << "h'h'mm ''" << "h\"h\"nn\" '\"";
-  QTest::newRow("long names") << "dddd, d MMMM yyyy" << "dddd\", \"d\" \"mmmm\" \"yyyy";
+  QTest::newRow("us short date") << "M/d/yy"
+                                 << "m\"/\"d\"/\"yy";
+  QTest::newRow("german") << "dd.MM.yyyy"
+                          << "dd\".\"mm\".\"yyyy";
+  QTest::newRow("iso") << "yyyy-MM-dd"
+                       << "yyyy\"-\"mm\"-\"dd";
+  QTest::newRow("12-hour") << "h:mm AP"
+                           << "h\":\"nn\" \"ampm";
+  QTest::newRow("24-hour") << "HH:mm:ss"
+                           << "hh\":\"nn\":\"ss";
+  QTest::newRow("zone dropped") << "h:mm:ss AP t"
+                                << "h\":\"nn\":\"ss\" \"ampm";
+  QTest::newRow("quoted") << "d 'de' MMMM"
+                          << "d\" de \"mmmm";
+  QTest::newRow("quote itself") << "h'h'mm ''"
+                                << "h\"h\"nn\" '\"";
+  QTest::newRow("long names") << "dddd, d MMMM yyyy"
+                              << "dddd\", \"d\" \"mmmm\" \"yyyy";
 }
 
 void ShellGlueTest::QtFormatPictures() {
@@ -73,7 +82,8 @@ void ShellGlueTest::LocaleSettings() {
   QCOMPARE(QString::fromStdString(FormatDateTime("dddd mmmm", tuesday, german)),
            QStringLiteral("Dienstag März"));
   const TFormatSettings us = FormatSettingsOf(QLocale(QLocale::English, QLocale::UnitedStates));
-  QCOMPARE(QString::fromStdString(FormatDateTime("ddd mmm", tuesday, us)), QStringLiteral("Tue Mar"));
+  QCOMPARE(QString::fromStdString(FormatDateTime("ddd mmm", tuesday, us)),
+           QStringLiteral("Tue Mar"));
   QCOMPARE(QString::fromStdString(FormatDateTime("t", tuesday, us)), QStringLiteral("9:07 PM"));
   const TFormatSettings finnish = FormatSettingsOf(QLocale(QLocale::Finnish, QLocale::Finland));
   QCOMPARE(QString::fromStdString(FormatDateTime("d/mm/yy h:nn:ss", tuesday, finnish)),
@@ -87,8 +97,8 @@ void ShellGlueTest::ReadOnlyFiles() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
   QVERIFY(!IsReadOnlyFile(path));
-  QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ReadOther));
+  QVERIFY(QFile::setPermissions(
+      path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
   QVERIFY(IsReadOnlyFile(path));
   QVERIFY(ClearReadOnly(path));
   QVERIFY(!IsReadOnlyFile(path));

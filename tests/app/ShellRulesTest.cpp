@@ -20,7 +20,10 @@ TEST(NumberGrouping, GroupsOfThree) {
       {12345, ",", "12,345"},
       {123456, ".", "123.456"},
       {1234567, ".", "1.234.567"},
-      {10485760, "\xC2\xA0", "10\xC2\xA0" "485\xC2\xA0" "760"},
+      {10485760, "\xC2\xA0",
+       "10\xC2\xA0"
+       "485\xC2\xA0"
+       "760"},
       {1234, "", "1234"},
       {18446744073709551615ull, ",", "18,446,744,073,709,551,615"},
   };
@@ -29,7 +32,7 @@ TEST(NumberGrouping, GroupsOfThree) {
 
 TEST(CommandLine, ArgumentsJoinUntilTheyNameAFile) {
   const std::set<std::string> files = {"/d/a.txt", "/d/my file.txt", "/d/two  blanks.txt",
-                                       "b.txt", "/d/x y z.txt", "-n"};
+                                       "b.txt",    "/d/x y z.txt",   "-n"};
   const auto isFile = [&files](const std::string& p) { return files.count(p) > 0; };
   using Args = std::vector<std::string>;
   const std::pair<Args, Args> cases[] = {

@@ -1,0 +1,51 @@
+#!/bin/bash
+# Whole-process start-up of quillmere, from exec to the first paint of the main window
+# (QM_EXIT_AFTER_FIRST_PAINT makes it end there), under a private Xvfb, timed by hyperfine:
+# with no files, and with a 10 MB HTML page on the command line. The floor is an empty Qt
+# window doing the same (build/bench/startup_floor), so the figures read as ratios to what
+# any Qt program pays.
+#   bench/startup.sh [BUILD_DIR]    (default build-release; needs Xvfb and hyperfine)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-release}
+program=$build/app/quillmere
+floor=$build/bench/startup_floor
+for f in "$program" "$floor"; do [ -x "$f" ] || { echo "missing $f (build it first)"; exit 1; }; done
+
+work=$(mktemp -d)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QM_EXIT_AFTER_FIRST_PAINT=1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+
+# A 10 MB page: the same block of markup, script and style, numbered so no two lines repeat.
+page=$work/page.html
+{
+  echo '<html><head><title>Start-up</title></head><body>'
+  i=0
+  while :; do
+    printf '<div class="row r%d"><a href="/item/%d.html" title="Item %d">Item %d</a> &amp; more</div>\n' \
+      "$i" "$i" "$i" "$i"
+    printf '<script language="javascript">var count%d = %d; document.write("<b>" + count%d + "</b>");</script>\n' \
+      "$i" "$i" "$i"
+    printf '<style type="text/css">.r%d { color: #%06x; margin: %dpx; }</style>\n' "$i" "$((i * 2654435761 % 16777216))" "$((i % 40))"
+    printf '<!-- comment %d -->\n<p>Plain text of paragraph %d, with <i>emphasis</i> and <b>strength</b>.</p>\n' "$i" "$i"
+    i=$((i + 1))
+    [ $((i % 2000)) = 0 ] && [ "$(stat -c %s "$page")" -ge 10485760 ] && break
+  done
+  echo '</body></html>'
+} >"$page"
+size=$(stat -c %s "$page")
+echo "page: $size bytes; cores: $(nproc)"
+
+hyperfine --warmup 3 --runs 30 -N \
+  -n "empty Qt window (floor)" "$floor" \
+  -n "quillmere, no files" "$program" \
+  -n "quillmere, 10 MB HTML" "$program $page" \
+  --export-markdown "$work/startup.md"
+cat "$work/startup.md"

@@ -1,0 +1,458 @@
+// Saving and closing with scripted answers: line breaks kept, Save As and its dialog,
+// read-only files, a write that fails, Save All, Close, Close All and the program close,
+// including the documents a close keeps because the user's Yes could not be carried out.
+#include <QAction>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/FileAttributes.h"
+#include "app/Highlighters.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+QString Changed(const QString& caption) {
+  return QStringLiteral("The file \"") + caption +
+         QStringLiteral("\" has changed.\r\rDo you want to save the changes?");
+}
+
+QString ReadOnlyQuestion(const QString& name) {
+  return QStringLiteral("The file \"") + name +
+         QStringLiteral("\" is set to read-only.\r\n\r\nContinue to save?");
+}
+
+void MakeReadOnly(const QString& path) {
+  QFile::setPermissions(path,
+                        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+}  // namespace
+
+class FormMainSavingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SaveKeepsLineBreaks_data();
+  void SaveKeepsLineBreaks();
+  void SaveUntitledAsksForAName();
+  void SaveAs();
+  void SaveReadOnly_data();
+  void SaveReadOnly();
+  void SaveAsOntoReadOnlyFile();
+  void SaveAsFromReadOnlyFileAsksNothing();
+  void WriteFailure();
+  void SaveAll();
+  void SaveAllStopsAtFailure();
+  void Close_data();
+  void Close();
+  void CloseKeepsWhatCouldNotBeSaved_data();
+  void CloseKeepsWhatCouldNotBeSaved();
+  void CloseAll();
+  void CloseAllStopsWhereSaveFailed();
+  void ProgramClose();
+  void ProgramCloseRefused_data();
+  void ProgramCloseRefused();
+};
+
+void FormMainSavingTest::SaveKeepsLineBreaks_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QByteArray>("saved");
+  QTest::newRow("LF") << QByteArray("a\nb\n") << QByteArray("Xa\nb\n");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("Xa\r\nb\r\n");
+  QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("Xa\rb\r");
+  QTest::newRow("LF, none after the last line") << QByteArray("a\nb") << QByteArray("Xa\nb\n");
+  QTest::newRow("no break at all") << QByteArray("ab") << QByteArray("Xab\r\n");
+  QTest::newRow("bytes that are not UTF-8")
+      << QByteArray("\xe9t\xe9\n\x80\n") << QByteArray("X\xe9t\xe9\n\x80\n");
+}
+
+void FormMainSavingTest::SaveKeepsLineBreaks() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QByteArray, saved);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("f.txt"), bytes);
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  QVERIFY(form.BtnSave->isEnabled());
+  form.MenuFileSave->trigger();
+  QCOMPARE(fixture.ReadFile(path), saved);
+  QVERIFY(!form.CurrentEditor()->Modified());
+  QVERIFY(!form.BtnSave->isEnabled());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveUntitledAsksForAName() {
+  qmtest::TWindowFixture fixture;
+  TFormMain& form = fixture.Start();
+  fixture.Type(QStringLiteral("new"));
+  fixture.Ui().AnswerSaveFile(QString());
+  form.MenuFileSave->trigger();
+  const TFileDialogOptions& dialog = fixture.Ui().Asked().back().dialog;
+  QCOMPARE(dialog.title, QStringLiteral("Save file to disk"));
+  QCOMPARE(dialog.fileName, QString());
+  QCOMPARE(dialog.filterIndex, 0);
+  QVERIFY(dialog.filters.first().startsWith(QStringLiteral("All Files (*.*)")));
+  QVERIFY(dialog.overwritePrompt);
+  QVERIFY(!dialog.multiSelect);
+  // Cancelled: nothing changed.
+  QVERIFY(form.CurrentEditor()->Modified());
+  QCOMPARE(form.CurrentDocument()->Hint(), QString());
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAs() {
+  qmtest::TWindowFixture fixture;
+  const QString old = fixture.WriteFile(QStringLiteral("old.txt"), "text\n");
+  TFormMain& form = fixture.Start({old});
+  QDir().mkpath(fixture.Path(QStringLiteral("out")));
+  const QString chosen = fixture.Path(QStringLiteral("out/new.php"));
+  fixture.Ui().AnswerSaveFile(chosen);
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().Asked().back().dialog.fileName, QStringLiteral("old.txt"));
+  QCOMPARE(fixture.Ui().Asked().back().dialog.folder, QString());
+  QCOMPARE(fixture.ReadFile(chosen), QByteArray("text\n"));
+  QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("new.php"));
+  QCOMPARE(form.CurrentDocument()->Hint(), QDir::toNativeSeparators(chosen));
+  QCOMPARE(form.Page->tabText(0), QStringLiteral("new.php"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + QDir::toNativeSeparators(chosen));
+  // The refresh picks the highlighter of the new extension.
+  QCOMPARE(form.CurrentEditor()->Highlighter(), form.Highlighters().Find("MultiPHP"));
+  const QString folder = QDir::toNativeSeparators(fixture.Path(QStringLiteral("out/")));
+  QCOMPARE(form.Settings().value(QStringLiteral("Save Dir")).toString(), folder);
+  fixture.Ui().AnswerSaveFile(QString());
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().Asked().back().dialog.folder, folder);
+  QCOMPARE(fixture.Ui().Asked().back().dialog.fileName, QStringLiteral("new.php"));
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveReadOnly_data() {
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("yes") << true;
+  QTest::newRow("no") << false;
+}
+
+void FormMainSavingTest::SaveReadOnly() {
+  QFETCH(bool, yes);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
+  MakeReadOnly(path);
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
+  form.MenuFileSave->trigger();
+  const auto& q = fixture.Ui().Asked().back();
+  QCOMPARE(q.kind, TMsgKind::mtConfirmation);
+  QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(q.text, ReadOnlyQuestion(QStringLiteral("ro.txt")));
+  QCOMPARE(fixture.ReadFile(path), yes ? QByteArray("Xa\n") : QByteArray("a\n"));
+  QCOMPARE(form.CurrentEditor()->Modified(), !yes);
+  QCOMPARE(IsReadOnlyFile(path), !yes);
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAsOntoReadOnlyFile() {
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
+  const QString other = fixture.WriteFile(QStringLiteral("other.txt"), "other\n");
+  MakeReadOnly(path);
+  MakeReadOnly(other);
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  // Onto another read-only file, refused: nothing written, the document as it was.
+  fixture.Ui().AnswerSaveFile(other);
+  fixture.Ui().AnswerMessage(mbNo);
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{ReadOnlyQuestion(QStringLiteral("other.txt"))});
+  QCOMPARE(fixture.ReadFile(other), QByteArray("other\n"));
+  QCOMPARE(form.CurrentDocument()->Hint(), path);
+  QVERIFY(form.CurrentEditor()->Modified());
+  // Onto its own file, accepted: saved and left writable.
+  fixture.Ui().AnswerSaveFile(path);
+  fixture.Ui().AnswerMessage(mbYes);
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts().last(), ReadOnlyQuestion(QStringLiteral("ro.txt")));
+  QCOMPARE(fixture.ReadFile(path), QByteArray("Xa\n"));
+  QVERIFY(!IsReadOnlyFile(path));
+  QVERIFY(!form.CurrentEditor()->Modified());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAsFromReadOnlyFileAsksNothing() {
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
+  MakeReadOnly(path);
+  TFormMain& form = fixture.Start({path});
+  const QString copy = fixture.Path(QStringLiteral("copy.txt"));
+  fixture.Ui().AnswerSaveFile(copy);
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList());
+  QCOMPARE(fixture.ReadFile(copy), QByteArray("a\n"));
+  QVERIFY(IsReadOnlyFile(path));
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::WriteFailure() {
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("gone/a.txt"), "a\n");
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  QVERIFY(QDir(fixture.Path(QStringLiteral("gone"))).removeRecursively());
+  form.MenuFileSave->trigger();
+  QCOMPARE(fixture.Ui().Exceptions().size(), 1);
+  QVERIFY(form.CurrentEditor()->Modified());
+  QCOMPARE(form.CurrentDocument()->Hint(), path);
+  QVERIFY(fixture.Settled());
+  // Save As into a folder that is not there: the document keeps its old name too.
+  fixture.Ui().AnswerSaveFile(fixture.Path(QStringLiteral("missing/b.txt")));
+  form.MenuFileSaveAs->trigger();
+  QCOMPARE(fixture.Ui().Exceptions().size(), 2);
+  QCOMPARE(form.CurrentDocument()->Hint(), path);
+  QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("a.txt"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + path);
+  QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAll() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  TFormMain& form = fixture.Start({a});
+  form.OpenDocument(QString(), false);
+  fixture.Type(QStringLiteral("one"));
+  form.OpenDocument(b, false);
+  form.OpenDocument(QString(), true);
+  fixture.Type(QStringLiteral("two"));
+  // Unmodified named documents are written too: the disk gets the editor's text back.
+  fixture.WriteFile(QStringLiteral("a.txt"), "changed outside\n");
+  const QString first = fixture.Path(QStringLiteral("first.txt"));
+  const QString second = fixture.Path(QStringLiteral("second.txt"));
+  fixture.Ui().AnswerSaveFile(first);
+  fixture.Ui().AnswerSaveFile(second);
+  form.BtnSaveAll->click();
+  QCOMPARE(fixture.ReadFile(a), QByteArray("a\n"));
+  QCOMPARE(fixture.ReadFile(first), QByteArray("one\r\n"));
+  QCOMPARE(fixture.ReadFile(second), QByteArray("two\r\n"));
+  QCOMPARE(fixture.Captions(), (QStringList{"a.txt", "first.txt", "b.txt", "second.txt"}));
+  for (int i = 0; i < form.DocumentCount(); ++i) QVERIFY(!form.Document(i)->Editor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAllStopsAtFailure() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("gone/a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  TFormMain& form = fixture.Start({a, b});
+  fixture.Type(QStringLiteral("X"));
+  QVERIFY(QDir(fixture.Path(QStringLiteral("gone"))).removeRecursively());
+  form.MenuFileSaveAll->trigger();
+  QCOMPARE(fixture.Ui().Exceptions().size(), 1);
+  QCOMPARE(fixture.ReadFile(b), QByteArray("b\n"));
+  QVERIFY(form.Document(1)->Editor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::Close_data() {
+  QTest::addColumn<int>("tabs");
+  QTest::addColumn<int>("current");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<QString>("active");
+  QTest::newRow("only tab") << 1 << 0 << QStringList{"Untitled"} << "Untitled";
+  QTest::newRow("last of three") << 3 << 2 << QStringList{"0.txt", "1.txt"} << "1.txt";
+  QTest::newRow("middle") << 3 << 1 << QStringList{"0.txt", "2.txt"} << "2.txt";
+  QTest::newRow("first") << 3 << 0 << QStringList{"1.txt", "2.txt"} << "1.txt";
+}
+
+void FormMainSavingTest::Close() {
+  QFETCH(int, tabs);
+  QFETCH(int, current);
+  QFETCH(QStringList, captions);
+  QFETCH(QString, active);
+  qmtest::TWindowFixture fixture;
+  QStringList files;
+  for (int i = 0; i < tabs; ++i)
+    files << fixture.WriteFile(QString::number(i) + QStringLiteral(".txt"), "x\n");
+  TFormMain& form = fixture.Start(files);
+  form.MenuWindow->actions()[current]->trigger();
+  form.MenuFileClose->trigger();
+  QCOMPARE(fixture.Captions(), captions);
+  QCOMPARE(form.CurrentDocument()->Caption(), active);
+  QCOMPARE(form.MenuWindow->actions().size(), captions.size());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
+  // What happens to a modified document on Close, by the answers given.
+  QTest::addColumn<QString>("document");    // "named", "untitled", "read-only", "gone"
+  QTest::addColumn<QList<int>>("answers");  // message answers
+  QTest::addColumn<QString>("saveAs");      // the Save As answer; "-" when not asked
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<QByteArray>("onDisk");
+  QTest::addColumn<int>("errors");
+  QTest::newRow("named, yes") << "named" << QList<int>{mbYes} << "-" << true << QByteArray("Xa\n")
+                              << 0;
+  QTest::newRow("named, no") << "named" << QList<int>{mbNo} << "-" << true << QByteArray("a\n")
+                             << 0;
+  QTest::newRow("untitled, yes, saved")
+      << "untitled" << QList<int>{mbYes} << "new.txt" << true << QByteArray("X\r\n") << 0;
+  QTest::newRow("untitled, yes, dialog cancelled")
+      << "untitled" << QList<int>{mbYes} << "" << false << QByteArray() << 0;
+  QTest::newRow("read-only, yes, yes")
+      << "read-only" << QList<int>{mbYes, mbYes} << "-" << true << QByteArray("Xa\n") << 0;
+  QTest::newRow("read-only, yes, no")
+      << "read-only" << QList<int>{mbYes, mbNo} << "-" << false << QByteArray("a\n") << 0;
+  QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray() << 1;
+}
+
+void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
+  QFETCH(QString, document);
+  QFETCH(QList<int>, answers);
+  QFETCH(QString, saveAs);
+  QFETCH(bool, closed);
+  QFETCH(QByteArray, onDisk);
+  QFETCH(int, errors);
+  qmtest::TWindowFixture fixture;
+  const QString other = fixture.WriteFile(QStringLiteral("other.txt"), "o\n");
+  QString path;
+  if (document != QLatin1String("untitled"))
+    path = fixture.WriteFile(QStringLiteral("dir/a.txt"), "a\n");
+  if (document == QLatin1String("read-only")) MakeReadOnly(path);
+  TFormMain& form = fixture.Start(path.isEmpty() ? QStringList{other} : QStringList{other, path});
+  if (path.isEmpty()) form.OpenDocument(QString(), true);
+  fixture.Type(QStringLiteral("X"));
+  if (document == QLatin1String("gone"))
+    QVERIFY(QDir(fixture.Path(QStringLiteral("dir"))).removeRecursively());
+  const QString caption = form.CurrentDocument()->Caption();
+  fixture.Ui().AnswerMessage(TMsgButton(answers[0]));
+  if (saveAs != QLatin1String("-"))
+    fixture.Ui().AnswerSaveFile(saveAs.isEmpty() ? QString() : fixture.Path(saveAs));
+  for (qsizetype i = 1; i < answers.size(); ++i) fixture.Ui().AnswerMessage(TMsgButton(answers[i]));
+  form.MenuFileClose->trigger();
+  const auto& question = fixture.Ui().Asked().front();
+  QCOMPARE(question.text, Changed(caption));
+  QCOMPARE(question.kind, TMsgKind::mtInformation);
+  QCOMPARE(question.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(form.DocumentCount(), closed ? 1 : 2);
+  QCOMPARE(form.CurrentDocument()->Caption(), closed ? QStringLiteral("other.txt") : caption);
+  if (!closed) QVERIFY(form.CurrentEditor()->Modified());
+  const QString written =
+      saveAs.isEmpty() || saveAs == QLatin1String("-") ? path : fixture.Path(saveAs);
+  if (!written.isEmpty() && document != QLatin1String("gone"))
+    QCOMPARE(fixture.ReadFile(written), onDisk);
+  QCOMPARE(fixture.Ui().Exceptions().size(), errors);
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::CloseAll() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  const QString c = fixture.WriteFile(QStringLiteral("c.txt"), "c\n");
+  TFormMain& form = fixture.Start({a, b, c});
+  for (int i = 0; i < 3; ++i) {
+    form.MenuWindow->actions()[i]->trigger();
+    fixture.Type(QStringLiteral("X"));
+  }
+  // From the current tab on, wrapping round to the first.
+  form.MenuWindow->actions()[1]->trigger();
+  fixture.Ui().AnswerMessage(mbYes);
+  fixture.Ui().AnswerMessage(mbNo);
+  fixture.Ui().AnswerMessage(mbYes);
+  form.MenuFileCloseAll->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(),
+           (QStringList{Changed("b.txt"), Changed("c.txt"), Changed("a.txt")}));
+  QCOMPARE(fixture.ReadFile(a), QByteArray("Xa\n"));
+  QCOMPARE(fixture.ReadFile(b), QByteArray("Xb\n"));
+  QCOMPARE(fixture.ReadFile(c), QByteArray("c\n"));
+  QCOMPARE(fixture.Captions(), QStringList{"Untitled"});
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::CloseAllStopsWhereSaveFailed() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString c = fixture.WriteFile(QStringLiteral("c.txt"), "c\n");
+  TFormMain& form = fixture.Start({a});
+  form.OpenDocument(QString(), true);
+  fixture.Type(QStringLiteral("unsaved"));
+  form.OpenDocument(c, true);
+  form.MenuWindow->actions()[0]->trigger();
+  // a.txt closes; the untitled one is to be saved but its dialog is cancelled: it stays,
+  // and so does every tab after it.
+  fixture.Ui().AnswerMessage(mbYes);
+  fixture.Ui().AnswerSaveFile(QString());
+  form.MenuFileCloseAll->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{Changed("Untitled")});
+  QCOMPARE(fixture.Captions(), (QStringList{"Untitled", "c.txt"}));
+  QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("Untitled"));
+  QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::ProgramClose() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  const QString c = fixture.WriteFile(QStringLiteral("c.txt"), "c\n");
+  TFormMain& form = fixture.Start({a, b, c});
+  for (int i : {0, 2}) {
+    form.MenuWindow->actions()[i]->trigger();
+    fixture.Type(QStringLiteral("X"));
+  }
+  // Cancel at the second modified document: the first is already saved, the program runs on.
+  fixture.Ui().AnswerMessage(mbYes);
+  fixture.Ui().AnswerMessage(mbCancel);
+  QVERIFY(!form.close());
+  QVERIFY(form.isVisible());
+  const auto& asked = fixture.Ui().Asked();
+  QCOMPARE(fixture.Ui().MessageTexts(), (QStringList{Changed("a.txt"), Changed("c.txt")}));
+  QCOMPARE(asked[0].kind, TMsgKind::mtWarning);
+  QCOMPARE(asked[0].buttons, TMsgButtons(mbYes | mbNo | mbCancel));
+  QCOMPARE(fixture.ReadFile(a), QByteArray("Xa\n"));
+  QCOMPARE(fixture.ReadFile(c), QByteArray("c\n"));
+  QCOMPARE(form.DocumentCount(), 3);
+  QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("c.txt"));
+  // No to the one left: the window closes, c.txt as it was on disk.
+  fixture.Ui().AnswerMessage(mbNo);
+  QVERIFY(form.close());
+  QCOMPARE(fixture.ReadFile(c), QByteArray("c\n"));
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::ProgramCloseRefused_data() {
+  QTest::addColumn<bool>("untitled");
+  QTest::newRow("Save As dialog cancelled") << true;
+  QTest::newRow("write fails") << false;
+}
+
+void FormMainSavingTest::ProgramCloseRefused() {
+  QFETCH(bool, untitled);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("gone/a.txt"), "a\n");
+  TFormMain& form = fixture.Start(untitled ? QStringList{} : QStringList{path});
+  fixture.Type(QStringLiteral("X"));
+  if (!untitled) QVERIFY(QDir(fixture.Path(QStringLiteral("gone"))).removeRecursively());
+  fixture.Ui().AnswerMessage(mbYes);
+  if (untitled) fixture.Ui().AnswerSaveFile(QString());
+  QVERIFY(!form.close());
+  QVERIFY(form.isVisible());
+  QVERIFY(form.CurrentEditor()->Modified());
+  QCOMPARE(fixture.Ui().Exceptions().size(), untitled ? 0 : 1);
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+QM_APP_TEST_MAIN(FormMainSavingTest)
+#include "FormMainSavingTest.moc"
