@@ -138,9 +138,9 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
   const int pitch = std::max(kRowPitch, comboHeight + 3);
   const int rows = static_cast<int>(m_rows.size());
   const int rowsBottom = kFirstRowTop + (rows - 1) * pitch + comboHeight;
-  const int specRowsBottom = kFirstRowTop + (rows - 1) * kRowPitch + kComboHeight;
+  const int drawnRowsBottom = kFirstRowTop + (rows - 1) * kRowPitch + kComboHeight;
 
-  const int groupsTop = metrics.groupsTop + (rowsBottom - specRowsBottom);
+  const int groupsTop = metrics.groupsTop + (rowsBottom - drawnRowsBottom);
   const int groupHeight =
       std::max({kGroupHeight, BoxOptions->sizeHint().height(), BoxDirection->sizeHint().height()});
   const int optionsWidth = std::max(metrics.optionsWidth, BoxOptions->sizeHint().width());

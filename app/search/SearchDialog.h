@@ -21,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TEditorControl;
+class TKeyUpWatcher;
 class TSearchHost;
 
 class TSearchDialog : public QDialog {
@@ -95,5 +96,5 @@ class TSearchDialog : public QDialog {
   std::vector<std::pair<QLabel*, QComboBox*>> m_rows;
   std::optional<TMetrics> m_metrics;
   QPushButton* m_actionButton = nullptr;
-  class TKeyUpWatcher* m_keys = nullptr;
+  TKeyUpWatcher* m_keys = nullptr;
 };

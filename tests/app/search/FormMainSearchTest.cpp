@@ -2,8 +2,8 @@
 // buttons show them, F3 and the toolbar box's Enter and Esc reach the search routine, and
 // every document's editor asks the Replace dialog before replacing.
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTabWidget>
 #include <QToolButton>

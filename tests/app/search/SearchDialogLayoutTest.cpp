@@ -29,12 +29,12 @@ QList<QWidget*> Controls(QWidget* parent) {
   return controls;
 }
 
-void CheckLayout(TSearchDialog& dialog, QSize specified) {
+void CheckLayout(TSearchDialog& dialog, QSize least) {
   // As the user sees it: the group boxes lay out their contents when shown.
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  QVERIFY(dialog.width() >= specified.width());
-  QVERIFY(dialog.height() >= specified.height());
+  QVERIFY(dialog.width() >= least.width());
+  QVERIFY(dialog.height() >= least.height());
   QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
   for (QWidget* parent : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(dialog.BoxOptions),
                           static_cast<QWidget*>(dialog.BoxDirection)}) {
