@@ -19,6 +19,7 @@
 
 #include "app/explorer/ExplorerHost.h"
 #include "app/explorer/ExplorerPanel.h"
+#include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/ui/UserInterface.h"
 
@@ -47,7 +48,7 @@ struct TFontDialogState {
   int charset = 0;
 };
 
-class TFormMain : public QMainWindow, public TExplorerHost {
+class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   Q_OBJECT
 
  public:
@@ -62,7 +63,7 @@ class TFormMain : public QMainWindow, public TExplorerHost {
   int DocumentCount() const;
   TTabSheet* Document(int index) const;
   TTabSheet* CurrentDocument() const;
-  TEditorControl* CurrentEditor() const;
+  TEditorControl* CurrentEditor() const override;
   // Makes the tab holding `path` active (without the page-change refresh); false when no
   // tab holds it or the path is empty.
   bool ActivateDocument(const QString& path);
@@ -102,6 +103,7 @@ class TFormMain : public QMainWindow, public TExplorerHost {
   void MenuSearchFindClick();
   void MenuSearchFindNextClick();
   void MenuSearchReplaceClick();
+  void ComboFindKeyUp(int key);
   void MenuViewPreviousClick();
   void MenuViewNextClick();
   void MenuViewShowClick();
@@ -127,6 +129,7 @@ class TFormMain : public QMainWindow, public TExplorerHost {
   // Runs one command: an error it does not handle itself stops it and is shown in the
   // standard error box, and the program goes on. Every control's command goes through here.
   void RunCommand(const std::function<void()>& command) override;
+  QComboBox* SearchBox() const override { return ComboFind; }
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const { return *m_settings; }

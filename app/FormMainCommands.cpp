@@ -1,7 +1,7 @@
 // The highlighting choice, and the editing, view and search commands as far as the main
 // window itself carries them. The editing commands beyond the clipboard (jump, time stamp,
 // indent, case), the editor font, running and printing come with the editing and view
-// commands; Find and Replace with the search dialogs.
+// commands. The search commands hand over to the Find and Replace dialogs.
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -10,6 +10,8 @@
 #include "app/FormMain.h"
 #include "app/Highlighters.h"
 #include "app/StatusBar.h"
+#include "app/search/Find.h"
+#include "app/search/Replace.h"
 #include "platform/editor/EditorControl.h"
 
 void TFormMain::ChooseHighlighter(TEditorControl& editor, const QString& path) {
@@ -40,9 +42,11 @@ void TFormMain::MenuViewHighlightingItemClick(QAction* item) {
   PageChange();
 }
 
-TReplaceAction TFormMain::EditorReplaceText(const std::string&, const std::string&, int, int) {
-  // The Replace dialog asks here once it exists; until then every occurrence is replaced.
-  return TReplaceAction::raReplace;
+TReplaceAction TFormMain::EditorReplaceText(const std::string& search,
+                                            const std::string& replacement, int line, int column) {
+  // Without the Replace dialog (a window made on its own) every occurrence is replaced.
+  return FormReplace ? FormReplace->EditorReplaceText(search, replacement, line, column)
+                     : TReplaceAction::raReplace;
 }
 
 void TFormMain::MenuEditUndoClick() {
@@ -89,9 +93,21 @@ void TFormMain::MenuOptionsItemClick() {
   PageChange();
 }
 
-void TFormMain::MenuSearchFindClick() {}
-void TFormMain::MenuSearchFindNextClick() {}
-void TFormMain::MenuSearchReplaceClick() {}
+void TFormMain::MenuSearchFindClick() {
+  if (FormFind) FormFind->ShowModal();
+}
+
+void TFormMain::MenuSearchFindNextClick() {
+  if (FormFind) FormFind->FindNext();
+}
+
+void TFormMain::MenuSearchReplaceClick() {
+  if (FormReplace) FormReplace->ShowModal();
+}
+
+void TFormMain::ComboFindKeyUp(int key) {
+  if (FormFind) FormFind->SearchBoxKeyUp(key);
+}
 
 void TFormMain::MenuViewShowClick() {
   Toolbar->setVisible(MenuViewToolbar->isChecked());

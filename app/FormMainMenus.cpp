@@ -18,6 +18,8 @@
 #include "app/FormMain.h"
 #include "app/Highlighters.h"
 #include "app/ToolbarImages.h"
+#include "app/search/KeyUpWatcher.h"
+#include "app/search/SearchHistory.h"
 
 namespace {
 
@@ -139,6 +141,9 @@ void TFormMain::BuildToolbar() {
   ComboFind->setEditable(true);
   ComboFind->setInsertPolicy(QComboBox::NoInsert);
   ComboFind->setGeometry(boxLeft, 1, 109, 21);
+  SearchHistory::Prepare(*ComboFind);
+  new TKeyUpWatcher(ComboFind,
+                    [this](int key) { RunCommand([this, key] { ComboFindKeyUp(key); }); });
   PanelFind->setFixedSize(boxLeft + 111, 23);
   row->addWidget(PanelFind);
 

@@ -9,6 +9,8 @@
 #include "app/AppConfig.h"
 #include "app/FormMain.h"
 #include "app/FormSplash.h"
+#include "app/search/Find.h"
+#include "app/search/Replace.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
     TFormSplash splash;
     splash.ShowNow();
     TFormMain form(FileArguments(QCoreApplication::arguments()), &splash);
-    // The Replace and Find dialogs are created here once they exist.
+    TFormReplace replace(form);
+    TFormFind find(form);
     QGuiApplication::restoreOverrideCursor();
     if (qEnvironmentVariableIsSet("QM_EXIT_AFTER_FIRST_PAINT"))
       form.installEventFilter(new TFirstPaintExit(&form));
