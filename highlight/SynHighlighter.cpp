@@ -135,6 +135,14 @@ void TSynCustomHighlighter::ScanToLineEnd() {
   while (!IsLineEnd()) AdvanceToken();
 }
 
+void TSynCustomHighlighter::ForEachToken(TTokenVisitor visit, void* context) {
+  while (!IsLineEnd()) {
+    visit(context, CurrentTokenStart(), CurrentTokenLength(), CurrentTokenKind(),
+          CurrentTokenStyle());
+    AdvanceToken();
+  }
+}
+
 void TSynCustomHighlighter::SetEnabled(bool value) {
   if (m_enabled == value) return;
   m_enabled = value;

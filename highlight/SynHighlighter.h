@@ -153,6 +153,12 @@ class TSynCustomHighlighter : public TComponent {
 
   // Calls AdvanceToken until IsLineEnd; scanners override it only to save the virtual calls.
   virtual void ScanToLineEnd();
+  // Hands every token from the current one to the line's end to `visit` (start, length,
+  // kind, style), advancing as ScanToLineEnd does: the same as reading CurrentToken* before
+  // each AdvanceToken, which scanners do without the virtual calls.
+  using TTokenVisitor = void (*)(void* context, int start, int length, int kind,
+                                 TSynHighlighterAttributes* style);
+  virtual void ForEachToken(TTokenVisitor visit, void* context);
 
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool value);

@@ -376,6 +376,14 @@ void TSynMultiSyn::ScanToLineEnd() {
   while (!TSynMultiSyn::IsLineEnd()) TSynMultiSyn::AdvanceToken();
 }
 
+void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  while (!TSynMultiSyn::IsLineEnd()) {
+    visit(context, m_tokenPos, TSynMultiSyn::CurrentTokenLength(), TSynMultiSyn::CurrentTokenKind(),
+          TSynMultiSyn::CurrentTokenStyle());
+    TSynMultiSyn::AdvanceToken();
+  }
+}
+
 bool TSynMultiSyn::IsLineEnd() const {
   if (m_currentMarker >= 0) return false;
   if (m_defaultHighlighter) return !m_scanInCharge || m_scanInCharge->IsLineEnd();
@@ -399,13 +407,17 @@ TSynHighlighterAttributes* TSynMultiSyn::CurrentTokenStyle() const {
         m_schemes.Items(m_markers[static_cast<size_t>(m_currentMarker)].schemeIndex);
     return scheme ? scheme->MarkerAttri() : nullptr;
   }
-  TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
+  TSynCustomHighlighter* h = !m_defaultHighlighter ? nullptr
+                             : m_scanInCharge      ? m_scanInCharge
+                                                   : InCharge();
   return h ? h->CurrentTokenStyle() : nullptr;
 }
 
 int TSynMultiSyn::CurrentTokenKind() const {
   if (m_currentMarker >= 0) return 0;
-  TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
+  TSynCustomHighlighter* h = !m_defaultHighlighter ? nullptr
+                             : m_scanInCharge      ? m_scanInCharge
+                                                   : InCharge();
   return h ? h->CurrentTokenKind() : 0;
 }
 

@@ -120,6 +120,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   int CurrentTokenStart() const override { return m_tokenPos; }
   void AdvanceToken() override;
   void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   void BeginLine(const char* text, int lineNumber) override;
   void RestoreLineState(TLineState value) override;
   void ResetLineState() override;

@@ -250,6 +250,8 @@ int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
   if (!CssOf(*style).empty()) {
     cls = static_cast<int>(m_classOpen.size());
     m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
+    m_classShowsOnBlank.push_back(style->Background() != clNone ||
+                                  (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
   }
   m_classes.emplace_back(style, cls);
   return cls;
@@ -269,6 +271,8 @@ int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
     if (!css.empty()) {
       cls = static_cast<int>(m_classOpen.size());
       m_classOpen.push_back("<span style=\"" + css + "\">");
+      m_classShowsOnBlank.push_back(style->Background() != clNone ||
+                                    (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
     }
     m_classes.emplace_back(style, cls);
   }
@@ -361,6 +365,63 @@ void THtmlTokenSink::LineEnd(TLineState) {
   Put("\n");
 }
 
+void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
+  if (bytes.empty()) return;
+  Reserve(bytes.size() * 6 + 64);
+  if (cls >= 0) Put(m_classOpen[static_cast<size_t>(cls)]);
+  AppendShown(bytes, from);
+  if (cls >= 0) Put("</span>");
+}
+
+void THtmlTokenSink::VisitToken(void* context, int, int length, int,
+                                TSynHighlighterAttributes* style) {
+  auto& self = *static_cast<THtmlTokenSink*>(context);
+  const std::string_view line = self.m_line;
+  const int cls = self.ClassOf(style);
+  const size_t pos = self.m_runPos;
+  const size_t end = std::min(line.size(), pos + static_cast<size_t>(length));
+  if (cls != self.m_runClass) {
+    // Blanks look the same in any span without a background or a line, so they join the
+    // run they stand in instead of starting their own.
+    bool blank = cls < 0 || !self.m_classShowsOnBlank[static_cast<size_t>(cls)];
+    for (size_t i = pos; blank && i < end; ++i) blank = line[i] == ' ' || line[i] == '\t';
+    if (!blank || pos == end) {
+      self.WriteRun(self.m_runClass, line.substr(self.m_runStart, pos - self.m_runStart),
+                    self.m_runStart);
+      self.m_runStart = pos;
+      self.m_runClass = cls;
+    }
+  }
+  self.m_runPos = end;
+}
+
+void THtmlTokenSink::WriteLines(TSynCustomHighlighter* h, const TTextLines& lines) {
+  if (!h) {
+    for (size_t k = 0; k < lines.size(); ++k) {
+      LineBegin(static_cast<int>(k), 0, lines[k]);
+      WriteRun(-1, lines[k], 0);
+      LineEnd(0);
+    }
+    return;
+  }
+  h->ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    LineBegin(static_cast<int>(k), 0, line);
+    h->BeginLine(line.data(), static_cast<int>(k));
+    m_runStart = 0;
+    m_runPos = 0;
+    m_runClass = -1;
+    h->ForEachToken(&THtmlTokenSink::VisitToken, this);
+    const size_t runStart = m_runStart;
+    const size_t pos = m_runPos;
+    const int runClass = m_runClass;
+    WriteRun(runClass, line.substr(runStart, pos - runStart), runStart);
+    Reserve(2);
+    Put("\n");
+  }
+}
+
 void THtmlTokenSink::Finish() {
   Reserve(64);
   Put("</pre>\n</body>\n</html>\n");
@@ -377,7 +438,7 @@ std::string DumpJson(TSynCustomHighlighter* h, const TTextLines& lines) {
 void ExportHtmlTo(const THtmlWriter& write, TSynCustomHighlighter* h, const TTextLines& lines,
                   const std::string& title) {
   THtmlTokenSink sink(write, h, title);
-  ScanLines(h, lines, sink, true);
+  sink.WriteLines(h, lines);
   sink.Finish();
 }
 

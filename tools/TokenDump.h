@@ -75,9 +75,18 @@ class THtmlTokenSink : public TTokenSink {
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
   void Finish();
+  // The whole scan and page in one loop: neighbouring tokens of one look become one run of
+  // the line's bytes, escaped and wrapped in one span.
+  void WriteLines(TSynCustomHighlighter* highlighter, const TTextLines& lines);
 
  private:
   static constexpr size_t kBufferSize = 1 << 20;
+  void WriteRun(int cls, std::string_view bytes, size_t from);
+  static void VisitToken(void* context, int start, int length, int kind,
+                         TSynHighlighterAttributes* style);
+  size_t m_runStart = 0;
+  size_t m_runPos = 0;
+  int m_runClass = -1;
   int ClassOf(const TSynHighlighterAttributes* style);
   int AddClass(const TSynHighlighterAttributes* style);
   void Reserve(size_t n) {
@@ -99,7 +108,8 @@ class THtmlTokenSink : public TTokenSink {
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
   // One CSS class per style; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
-  std::vector<std::string> m_classOpen;  // the span tag of each class
+  std::vector<std::string> m_classOpen;   // the span tag of each class
+  std::vector<bool> m_classShowsOnBlank;  // a background or a line that blanks show too
   // A small cache in front of m_classes, indexed by the style's address.
   struct TCached {
     const TSynHighlighterAttributes* style = nullptr;
