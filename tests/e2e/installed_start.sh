@@ -104,8 +104,10 @@ export DISPLAY=:$(head -n1 "$work/display")
 
 page=$work/index.php
 printf '<html>\n<?php echo "hello"; ?>\n</html>\n' >"$page"
+# After "--" a name is a file even where Qt would take it for one of its own options.
+printf 'named like an option\n' >"$HOME/-reverse"
 # From another folder, so that nothing can be found through the working directory.
-(cd "$HOME" && exec "$prefix/bin/quillmere" "$page") >"$work/app.log" 2>&1 &
+(cd "$HOME" && exec "$prefix/bin/quillmere" "$page" -- -reverse) >"$work/app.log" 2>&1 &
 app_pid=$!
 
 window=""
@@ -117,7 +119,8 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || { cat "$work/app.log"; fail "no main window"; }
 caption=$(xdotool getwindowname "$window")
-[ "$caption" = "Quillmere - $page" ] || fail "caption: $caption"
+# The file named last is the one in front.
+[ "$caption" = "Quillmere - $HOME/-reverse" ] || fail "caption: $caption"
 
 # The window carries the product icon, 16 pixels and up, for the task bar and switcher.
 icon=$(xprop -id "$window" _NET_WM_ICON)
