@@ -43,10 +43,23 @@ int AnswerOnTerminal(int argc, char** argv) {
   return -1;
 }
 
-QStringList FileArguments(const QStringList& all) {
-  QStringList files = all.mid(1);
-  const qsizetype end = files.indexOf(QStringLiteral("--"));
-  if (end >= 0) files.removeAt(end);
+// Qt takes its own options (-platform, -style, -reverse ...) out of the arguments it is
+// handed, "--" or not; so it is handed only those before "--", and what follows is file
+// names, taken as they are.
+int QtArgumentCount(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--") == 0) return i;
+  return argc;
+}
+
+QStringList FileArguments(int argc, char** argv, int fileStart) {
+  QStringList files = QCoreApplication::arguments().mid(1);
+  // Where Qt reads the arguments from the whole command line instead, "--" comes back too.
+  if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {
+    files.removeAt(end);
+    return files;
+  }
+  for (int i = fileStart + 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
   return files;
 }
 
@@ -67,7 +80,10 @@ class TFirstPaintExit : public QObject {
 int main(int argc, char** argv) {
   if (const int status = AnswerOnTerminal(argc, argv); status >= 0) return status;
 
-  QApplication application(argc, argv);
+  // Qt lowers its count as it takes its options out.
+  const int fileStart = QtArgumentCount(argc, argv);
+  int qtArgc = fileStart;
+  QApplication application(qtArgc, argv);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   QCoreApplication::setOrganizationName(QStringLiteral(QM_MAKER_NAME));
   QCoreApplication::setApplicationName(QStringLiteral(QM_PRODUCT_NAME));
@@ -80,7 +96,7 @@ int main(int argc, char** argv) {
   {
     TFormSplash splash;
     splash.ShowNow();
-    TFormMain form(FileArguments(QCoreApplication::arguments()), &splash);
+    TFormMain form(FileArguments(argc, argv, fileStart), &splash);
     TFormReplace replace(form);
     TFormFind find(form);
     QGuiApplication::restoreOverrideCursor();
