@@ -1,5 +1,8 @@
 // Embedded-language highlighter.
 //
+// A scheme's highlighter is reset at each start marker, so a block never inherits the state
+// another scan left in that shared highlighter.
+//
 // Without case sensitivity an expression matches letters of either case (ASCII letters),
 // which is what upper-casing both the expression and the text gives for the literal
 // expressions the program configures, without copying every line.
@@ -301,6 +304,10 @@ void TSynMultiSyn::SwitchAtMarker(const TgmMarker& marker) {
     m_savedDefaultKnown = true;
     m_currentScheme = marker.schemeIndex;
     m_scanInCharge = InCharge();
+    // Every block starts its highlighter afresh: left as it was, a block would depend on
+    // what that shared highlighter scanned last, anywhere, and one line could paint
+    // differently from one repaint to the next (test: BlockStartsAfresh).
+    if (m_scanInCharge && m_scanInCharge != m_defaultHighlighter) m_scanInCharge->ResetLineState();
   } else {
     m_currentScheme = -1;
     m_scanInCharge = m_defaultHighlighter;
@@ -376,10 +383,37 @@ void TSynMultiSyn::ScanToLineEnd() {
   while (!TSynMultiSyn::IsLineEnd()) TSynMultiSyn::AdvanceToken();
 }
 
+namespace {
+
+// Hands a stretch's tokens on with their columns in the whole line.
+struct TShifted {
+  TSynCustomHighlighter::TTokenVisitor visit;
+  void* context;
+  int offset;
+  static void Visit(void* self, int start, int length, int kind, TSynHighlighterAttributes* style) {
+    auto* s = static_cast<TShifted*>(self);
+    s->visit(s->context, start + s->offset, length, kind, style);
+  }
+};
+
+}  // namespace
+
 void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
   while (!TSynMultiSyn::IsLineEnd()) {
-    visit(context, m_tokenPos, TSynMultiSyn::CurrentTokenLength(), TSynMultiSyn::CurrentTokenKind(),
-          TSynMultiSyn::CurrentTokenStyle());
+    if (m_currentMarker >= 0 || !m_defaultHighlighter || !m_scanInCharge) {
+      visit(context, m_tokenPos, TSynMultiSyn::CurrentTokenLength(),
+            TSynMultiSyn::CurrentTokenKind(), TSynMultiSyn::CurrentTokenStyle());
+      TSynMultiSyn::AdvanceToken();
+      continue;
+    }
+    // The rest of this stretch in one go, through the highlighter in charge's own loop; it
+    // stops at the stretch's end, where the next marker (if any) begins.
+    TShifted shifted{visit, context, m_stretchStart};
+    TSynCustomHighlighter* inCharge = m_scanInCharge;
+    inCharge->ForEachToken(&TShifted::Visit, &shifted);
+    m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+    m_run = m_tokenPos + 1;
+    if (m_markerCursor >= static_cast<int>(m_markers.size())) break;
     TSynMultiSyn::AdvanceToken();
   }
 }

@@ -63,6 +63,26 @@ std::vector<TToken> ScanLine(TSynCustomHighlighter& h, const std::string& line, 
   return tokens;
 }
 
+// The same line through ForEachToken, from the same state.
+std::vector<TToken> VisitLine(TSynCustomHighlighter& h, const std::string& line, int number) {
+  auto buffer = std::make_unique<char[]>(line.size() + 1);
+  std::memcpy(buffer.get(), line.data(), line.size());
+  buffer[line.size()] = '\0';
+  struct TVisit {
+    const char* line;
+    std::vector<TToken> tokens;
+    static void Token(void* self, int start, int length, int kind,
+                      TSynHighlighterAttributes* style) {
+      auto* v = static_cast<TVisit*>(self);
+      v->tokens.push_back(
+          {start, kind, std::string(v->line + start, static_cast<size_t>(length)), style});
+    }
+  } visit{buffer.get(), {}};
+  h.BeginLine(buffer.get(), number);
+  h.ForEachToken(&TVisit::Token, &visit);
+  return visit.tokens;
+}
+
 struct TTargets {
   THighlighters configured;
   std::vector<std::unique_ptr<TSynCustomHighlighter>> classes;
@@ -108,11 +128,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 
   h->ResetLineState();
   if (restore != 0) h->RestoreLineState(restore);
+  const TLineState first = h->SaveLineState();
   std::vector<TLineState> starts;
   std::vector<std::vector<TToken>> continuous;
   for (size_t k = 0; k < lines.size(); ++k) {
     starts.push_back(h->SaveLineState());
     continuous.push_back(ScanLine(*h, lines[k], static_cast<int>(k), who));
+  }
+  // ForEachToken over the same lines from the same state gives the same tokens and states.
+  h->ResetLineState();
+  if (restore != 0) h->RestoreLineState(restore);
+  if (h->SaveLineState() == first) {
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (VisitLine(*h, lines[k], static_cast<int>(k)) != continuous[k])
+        Fail("ForEachToken gives other tokens", who, static_cast<int>(k));
   }
   if (dynamic_cast<TSynMultiSyn*>(h) != nullptr) return 0;
   for (size_t k = lines.size(); k-- > 0;) {

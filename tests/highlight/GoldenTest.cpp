@@ -91,6 +91,31 @@ void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
   }
 }
 
+// The same scan through ForEachToken, which the HTML export uses, must give the same lines.
+std::vector<std::string> ScanByVisitor(TSynCustomHighlighter* h, const TTextLines& lines) {
+  struct TVisit {
+    std::string_view line;
+    std::string out;
+    static void Token(void* self, int start, int length, int kind,
+                      TSynHighlighterAttributes* style) {
+      auto* v = static_cast<TVisit*>(self);
+      v->out +=
+          std::to_string(start) + "," + std::to_string(kind) + "," +
+          std::string(v->line.substr(static_cast<size_t>(start), static_cast<size_t>(length))) +
+          "," + (style ? style->Name() : "-") + ";";
+    }
+  };
+  std::vector<std::string> result;
+  h->ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    TVisit v{lines[k], {}};
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
+    h->ForEachToken(&TVisit::Token, &v);
+    result.push_back(v.out + "|" + std::to_string(h->SaveLineState()));
+  }
+  return result;
+}
+
 void RunInstance(const fs::path& dir) {
   std::string folder = dir.filename().string();
   std::string name = folder;
@@ -134,6 +159,7 @@ void RunInstance(const fs::path& dir) {
 
     TCollectSink continuous;
     ScanLines(h, lines, continuous);
+    EXPECT_EQ(ScanByVisitor(h, lines), continuous.lines) << where << ": ForEachToken differs";
     kindsSeen.insert(continuous.kinds.begin(), continuous.kinds.end());
     for (const char* brk : {"\r\n", "\n", "\r"}) {
       TCollectSink other;

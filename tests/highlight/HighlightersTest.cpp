@@ -14,8 +14,8 @@ bool AllBuilt(const THighlighters& h) {
 
 TEST(Highlighters, ExtensionOf) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/x/page.PHP", ".php"}, {"/x.d/name", ""},     {"name.", "."},
-      {"", ""},                {"a.tar.GZ", ".gz"},    {"/x/.bashrc", ".bashrc"},
+      {"/x/page.PHP", ".php"}, {"/x.d/name", ""},         {"name.", "."}, {"", ""},
+      {"a.tar.GZ", ".gz"},     {"/x/.bashrc", ".bashrc"},
   };
   for (auto [path, ext] : cases) EXPECT_EQ(THighlighters::ExtensionOf(path), ext) << path;
 }
@@ -25,13 +25,13 @@ TEST(Highlighters, AutomaticChoiceLastMatchWins) {
   if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
   TSynCustomHighlighter* current = h.SynVBScript;
   const std::pair<const char*, TSynCustomHighlighter*> cases[] = {
-      {"a.PHP", h.MultiPHP},   {"a.php3", h.MultiPHP}, {"a.phtml", h.MultiPHP},
-      {"a.h", h.SynCPP},       {"a.c", h.SynCPP},      {"a.cs", h.SynCSS},
-      {"a.sh", h.MultiHTML},   {"a.s", h.SynSQL},      {"a.d", h.SynXML},
-      {"a.j", h.SynJava},      {"a.p", h.SynPerl},     {"a.", h.MultiASP},
-      {"a.txt", current},      {"a.ini", current},     {"Makefile", current},
-      {"a.html", h.MultiHTML}, {"a.asp", h.MultiASP},  {"a.xsl", h.SynXML},
-      {"a.js", h.SynJavaScript}, {"a.pm", h.SynPerl},  {"a.sql", h.SynSQL},
+      {"a.PHP", h.MultiPHP},     {"a.php3", h.MultiPHP}, {"a.phtml", h.MultiPHP},
+      {"a.h", h.SynCPP},         {"a.c", h.SynCPP},      {"a.cs", h.SynCSS},
+      {"a.sh", h.MultiHTML},     {"a.s", h.SynSQL},      {"a.d", h.SynXML},
+      {"a.j", h.SynJava},        {"a.p", h.SynPerl},     {"a.", h.MultiASP},
+      {"a.txt", current},        {"a.ini", current},     {"Makefile", current},
+      {"a.html", h.MultiHTML},   {"a.asp", h.MultiASP},  {"a.xsl", h.SynXML},
+      {"a.js", h.SynJavaScript}, {"a.pm", h.SynPerl},    {"a.sql", h.SynSQL},
   };
   for (auto [path, want] : cases) EXPECT_EQ(h.ForPath(path, current), want) << path;
 }
@@ -53,7 +53,8 @@ TEST(Highlighters, DialogFilters) {
       "*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
       "*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.xml;*.xsd;*.xsl;"
       "*.xslt;*.dtd;*.vbs;*.sql;*.asp;";
-  EXPECT_EQ(h.OpenFilter(), "Supported Types|" + supported + "|" + languages + "|All Files (*.*)|*.*");
+  EXPECT_EQ(h.OpenFilter(),
+            "Supported Types|" + supported + "|" + languages + "|All Files (*.*)|*.*");
   EXPECT_EQ(h.SaveFilter(), "All Files (*.*)|*.*|" + languages);
 }
 
@@ -70,9 +71,12 @@ TEST(Highlighters, PageSchemes) {
   };
   const TColor purple = RGB(128, 0, 128);
   const Case cases[] = {
-      {h.MultiHTML, 0, "JS1", "<script language=\"javascript\">", "</script>", h.SynJavaScript, purple},
-      {h.MultiHTML, 1, "JS2", "<script language=\"javascript1.1\">", "</script>", h.SynJavaScript, purple},
-      {h.MultiHTML, 2, "JS3", "<script language=\"javascript1.2\">", "</script>", h.SynJavaScript, purple},
+      {h.MultiHTML, 0, "JS1", "<script language=\"javascript\">", "</script>", h.SynJavaScript,
+       purple},
+      {h.MultiHTML, 1, "JS2", "<script language=\"javascript1.1\">", "</script>", h.SynJavaScript,
+       purple},
+      {h.MultiHTML, 2, "JS3", "<script language=\"javascript1.2\">", "</script>", h.SynJavaScript,
+       purple},
       {h.MultiHTML, 3, "CSS1", "<style type=\"text/css\">", "</style>", h.SynCSS, purple},
       {h.MultiPHP, 0, "PHP1", "<\\?", "\\?>", h.SynPHP, clNone},
       {h.MultiASP, 0, "ASP1", "<%", "%>", h.SynVBScript, purple},

@@ -310,3 +310,18 @@ TEST(Multi, EmptyFirstTokenOfANestedHighlighterEndsTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Multi, BlockStartsAfresh) {
+  // A string left open in the block's highlighter by an earlier scan must not leak into the
+  // next block.
+  TPage page;
+  page.multi.ResetLineState();
+  page.multi.BeginLine("<?\"open", 0);
+  page.multi.ScanToLineEnd();
+  page.multi.ResetLineState();
+  EXPECT_EQ(TokensOf(page.multi, "<?x", 0), "<?:0 x:0");
+}
+
+}  // namespace
