@@ -26,7 +26,7 @@ int TSynKeywordTable::Add(std::string_view keyword, int kind, int hash) {
                             std::to_string(hash) + ", beyond the table of " +
                             std::to_string(BucketCount()));
   m_buckets[static_cast<size_t>(hash)].entries.push_back({std::string(keyword), kind});
-  m_flatStale = true;
+  MarkStale();
   return hash;
 }
 
@@ -45,27 +45,54 @@ void TSynKeywordTable::AddList(std::string_view list, int kind) {
 
 void TSynKeywordTable::SetBucketDefault(int bucket, int kind) {
   m_buckets.at(static_cast<size_t>(bucket)).defaultKind = kind;
-  m_flatStale = true;
+  MarkStale();
 }
 
 void TSynKeywordTable::Flatten() const {
-  m_flatStarts.assign(1, 0);
-  m_flatDefaults.clear();
-  m_flatLengths.clear();
+  m_flatFilters.clear();
+  m_flatBuckets.clear();
   m_flatEntries.clear();
   m_flatText.clear();
+  bool shortOffsets = true;
+  m_flatDefault = m_buckets.empty() ? 0 : m_buckets.front().defaultKind;
+  m_flatSameDefault = true;
+  auto lengthKey = [](const Entry* e) {
+    return std::min<size_t>(e->keyword.size(), static_cast<size_t>(kLongLength));
+  };
+  std::vector<const Entry*> ordered;
   for (const TBucket& bucket : m_buckets) {
-    std::uint64_t lengths = 0;
-    for (const Entry& e : bucket.entries) {
-      lengths |= std::uint64_t{1} << std::min<size_t>(e.keyword.size(), 63);
-      m_flatEntries.push_back({static_cast<std::uint32_t>(m_flatText.size()),
-                               static_cast<std::int32_t>(e.keyword.size()), e.kind});
-      m_flatText += e.keyword;
+    TFlatBucket flat{0, static_cast<std::uint32_t>(m_flatEntries.size()), bucket.defaultKind};
+    std::uint64_t filter = 0;
+    if (bucket.defaultKind != m_flatDefault) m_flatSameDefault = false;
+    ordered.clear();
+    for (const Entry& e : bucket.entries) ordered.push_back(&e);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const Entry* a, const Entry* b) { return lengthKey(a) < lengthKey(b); });
+    for (const Entry* e : ordered) {
+      const int length = static_cast<int>(e->keyword.size());
+      const auto offset = static_cast<std::uint32_t>(m_flatEntries.size()) - flat.firstEntry;
+      if ((filter & LengthBit(length)) == 0) {
+        filter |= LengthBit(length);
+        if (static_cast<unsigned>(length - 1) < kShortLength) {
+          if (offset > 15) shortOffsets = false;
+          flat.shortStart |= (offset & 15) << ((static_cast<unsigned>(length) - 1) * 4);
+        }
+      } else {
+        m_flatEntries.back().sameLengthFollows = true;
+      }
+      std::uint64_t lastBytes = 0;
+      for (char c : e->keyword) lastBytes = ShiftIn(lastBytes, static_cast<unsigned char>(c));
+      filter |= LastByteBit(lastBytes);
+      m_flatEntries.push_back(
+          {lastBytes, static_cast<std::uint32_t>(m_flatText.size()), length, e->kind, false});
+      m_flatText += e->keyword;
     }
-    m_flatStarts.push_back(static_cast<std::uint32_t>(m_flatEntries.size()));
-    m_flatDefaults.push_back(bucket.defaultKind);
-    m_flatLengths.push_back(lengths);
+    m_flatFilters.push_back(filter);
+    m_flatBuckets.push_back(flat);
   }
+  m_flatShortCandidates = m_match == TMatch::Exact && m_flatSameDefault && shortOffsets;
+  m_flatBuckets.push_back({0, static_cast<std::uint32_t>(m_flatEntries.size()), 0});
+  m_flatBucketCount = static_cast<std::uint32_t>(m_buckets.size());
   m_flatStale = false;
 }
 
@@ -78,12 +105,14 @@ bool TSynKeywordTable::Matches(const char* keyword, const char* word, int length
   return true;
 }
 
+// The first test of the same length and bytes decides; the tests of one length keep their
+// order in the flat copy, so this is the bucket's first such test.
 int TSynKeywordTable::LookupInBucket(const char* word, int length, size_t h) const {
-  const TFlatEntry* e = m_flatEntries.data() + m_flatStarts[h];
-  const TFlatEntry* end = m_flatEntries.data() + m_flatStarts[h + 1];
+  const TFlatEntry* e = m_flatEntries.data() + m_flatBuckets[h].firstEntry;
+  const TFlatEntry* end = m_flatEntries.data() + m_flatBuckets[h + 1].firstEntry;
   for (; e != end; ++e)
     if (e->length == length && Matches(m_flatText.data() + e->text, word, length)) return e->kind;
-  return m_flatDefaults[h];
+  return m_flatBuckets[h].defaultKind;
 }
 
 int TSynKeywordTable::KeywordCount() const {

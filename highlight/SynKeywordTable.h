@@ -1,6 +1,6 @@
 // Keyword buckets: N buckets indexed by a keyword hash, each an ordered list of
 // (keyword, kind) tests with a default kind. Filled once from a language's keyword lists;
-// a lookup walks one bucket and never allocates.
+// a lookup looks into one bucket and never allocates.
 #pragma once
 
 #include <array>
@@ -43,8 +43,34 @@ class TSynKeywordTable {
     if (m_flatStale) Flatten();
     const auto h = static_cast<size_t>(hash);
     // Most words are no keyword: a mask of the lengths present rejects them at once.
-    const std::uint64_t lengthBit = std::uint64_t{1} << (length < 63 ? length : 63);
-    if ((m_flatLengths[h] & lengthBit) == 0) return m_flatDefaults[h];
+    if ((m_flatFilters[h] & LengthBit(length)) == 0) return DefaultKind(h);
+    return LookupInBucket(word, length, h);
+  }
+
+  // The same kind, for a scanner that also gathers the word's last eight bytes (all of a
+  // shorter word) as it reads the word, each by `lastBytes = ShiftIn(lastBytes, byte)`.
+  // Those bytes reject more words at once, and with exact matching a word of one to eight
+  // bytes is then compared with one test in one step.
+  static constexpr std::uint64_t ShiftIn(std::uint64_t lastBytes, unsigned char byte) {
+    return lastBytes << 8 | byte;
+  }
+  int Lookup(const char* word, int length, int hash, std::uint64_t lastBytes,
+             int beyondKind) const {
+    if (!m_flatShortCandidates) [[unlikely]]
+      return Lookup(word, length, hash, beyondKind);  // and flattens a stale table
+    const auto h = static_cast<std::uint32_t>(hash);  // a negative hash is beyond too
+    if (h >= m_flatBucketCount) return beyondKind;
+    // Most words are no keyword: masks of the lengths and last bytes present reject them at
+    // once. Every bucket has the same default here.
+    const std::uint64_t needed = LengthBit(length) | LastByteBit(lastBytes);
+    if ((m_flatFilters[h] & needed) != needed) return m_flatDefault;
+    if (static_cast<unsigned>(length - 1) < kShortLength) {
+      // The bucket's first test of this length: the same last bytes are the same word.
+      const TFlatBucket& bucket = m_flatBuckets[h];
+      const TFlatEntry& e = m_flatEntries[bucket.firstEntry + ShortOffset(bucket, length)];
+      if (e.lastBytes == lastBytes) return e.kind;
+      if (!e.sameLengthFollows) return m_flatDefault;
+    }
     return LookupInBucket(word, length, h);
   }
 
@@ -62,14 +88,42 @@ class TSynKeywordTable {
     std::vector<Entry> entries;
     int defaultKind;
   };
-  // The lookup reads a flat copy of the buckets: one array of entries ordered by bucket, one
-  // of bucket starts and one of the keywords' bytes, so a test touches no scattered strings.
+  // The lookup reads a flat copy of the buckets: a filter per bucket, an array of buckets,
+  // one of all the tests ordered by bucket and, within a bucket, by length (tests of the same
+  // length keep their order, which is all that decides between them), and one of the
+  // keywords' bytes, so a test touches no scattered strings.
+  static constexpr int kLongLength = 31;  // the last length bit of a filter: 31 and more
+  static constexpr unsigned kShortLength = 8;  // the lengths that ShortOffset finds
+  struct TFlatBucket {
+    std::uint32_t shortStart;  // 4 bits per length 1 to 8: its first test from firstEntry
+    std::uint32_t firstEntry;  // the next bucket's first test ends this bucket's tests
+    std::int32_t defaultKind;
+  };
   struct TFlatEntry {
-    std::uint32_t text;
+    std::uint64_t lastBytes;  // the keyword's last eight bytes, as ShiftIn gathers them
+    std::uint32_t text;       // where its bytes start in m_flatText
     std::int32_t length;
     std::int32_t kind;
+    bool sameLengthFollows;  // a short test: the bucket's next test has the same length
   };
+  static std::uint64_t LengthBit(int length) {
+    return std::uint64_t{1} << (length < kLongLength ? length : kLongLength);
+  }
+  // The bit of a filter for a word's last byte, taken modulo 32 (an empty word has 0).
+  static std::uint64_t LastByteBit(std::uint64_t lastBytes) {
+    return std::uint64_t{1} << (32 + (lastBytes & 31));
+  }
+  int DefaultKind(size_t bucket) const {
+    return m_flatSameDefault ? m_flatDefault : m_flatBuckets[bucket].defaultKind;
+  }
+  static unsigned ShortOffset(const TFlatBucket& bucket, int length) {
+    return (bucket.shortStart >> (static_cast<unsigned>(length - 1) % kShortLength * 4)) & 15;
+  }
   void Flatten() const;
+  void MarkStale() {
+    m_flatStale = true;
+    m_flatShortCandidates = false;
+  }
   int LookupInBucket(const char* word, int length, size_t bucket) const;
   bool Matches(const char* keyword, const char* word, int length) const;
 
@@ -77,9 +131,17 @@ class TSynKeywordTable {
   TMatch m_match;
   std::vector<TBucket> m_buckets;
   mutable bool m_flatStale = true;
-  mutable std::vector<std::uint32_t> m_flatStarts;
-  mutable std::vector<std::int32_t> m_flatDefaults;
-  mutable std::vector<std::uint64_t> m_flatLengths;  // bit n: a keyword of length n (63: 63+)
+  // Flattened, with exact matching, one default for all buckets, and every bucket's short
+  // offsets within their four bits: what the lookup with last bytes needs.
+  mutable bool m_flatShortCandidates = false;
+  mutable bool m_flatSameDefault = false;  // every bucket's default is m_flatDefault
+  mutable std::int32_t m_flatDefault = 0;
+  mutable std::uint32_t m_flatBucketCount = 0;
+  // Per bucket a filter of its keywords: bit n for length n (see kLongLength) and bit 32 + n
+  // for a last byte of n modulo 32 (LastByteBit). Apart from the rest of the bucket, so the
+  // test most words stop at reads a small array.
+  mutable std::vector<std::uint64_t> m_flatFilters;
+  mutable std::vector<TFlatBucket> m_flatBuckets;  // one more than the buckets: the end
   mutable std::vector<TFlatEntry> m_flatEntries;
   mutable std::string m_flatText;
 };

@@ -18,9 +18,7 @@ TSynHighlighterAttributes* TSynScanner::CurrentTokenStyle() const {
 }
 
 void TSynScanner::BeginLine(const char* text, int lineNumber) {
-  m_line = text ? text : "";
-  m_lineNumber = lineNumber;
-  m_run = 0;
+  StartLine(text, lineNumber);
   AdvanceToken();
 }
 

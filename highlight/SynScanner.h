@@ -33,6 +33,12 @@ class TSynScanner : public TSynCustomHighlighter {
 
  protected:
   void SetKindStyle(int kind, TSynHighlighterAttributes* style);
+  // What BeginLine does before it scans the first token.
+  void StartLine(const char* text, int lineNumber) {
+    m_line = text ? text : "";
+    m_lineNumber = lineNumber;
+    m_run = 0;
+  }
   // Byte at an offset from the scan position; the caller never looks past the NUL.
   unsigned char At(int offset = 0) const {
     return static_cast<unsigned char>(m_line[m_run + offset]);
@@ -51,13 +57,28 @@ class TSynScanner : public TSynCustomHighlighter {
   std::vector<TSynHighlighterAttributes*> m_kindStyles;
 };
 
+// Asks the compiler to inline every call a function makes, where it sees the callee's body.
+#if defined(__GNUC__) || defined(__clang__)
+#define QM_INLINE_CALLEES [[gnu::flatten]]
+#else
+#define QM_INLINE_CALLEES
+#endif
+
 // A language derives from TSynScannerOf<itself>: the line loop then calls its AdvanceToken
-// directly, where the compiler can inline it, instead of through the virtual table.
+// directly, where the compiler can inline it, instead of through the virtual table. The
+// compiler sees AdvanceToken's body only where the language defines it, so a language that
+// wants the loop inlined declares `extern template class TSynScannerOf<itself>;` after its
+// class and instantiates it (`template class TSynScannerOf<itself>;`) in its own source file;
+// otherwise any file that calls the loop may supply the copy that is linked.
 template <class TDerived>
 class TSynScannerOf : public TSynScanner {
  public:
   using TSynScanner::TSynScanner;
-  void ScanToLineEnd() override {
+  QM_INLINE_CALLEES void BeginLine(const char* text, int lineNumber) override {
+    StartLine(text, lineNumber);
+    static_cast<TDerived*>(this)->TDerived::AdvanceToken();
+  }
+  QM_INLINE_CALLEES void ScanToLineEnd() override {
     auto* self = static_cast<TDerived*>(this);
     while (!self->TDerived::IsLineEnd()) self->TDerived::AdvanceToken();
   }

@@ -1,7 +1,10 @@
-// JavaScript highlighter. One dispatch on the first byte picks the rule of each token; words
-// are looked up in 253 keyword buckets by the sum of their letters' values, then compared
-// byte for byte, so the lookup ignores case only in choosing the bucket.
+// JavaScript highlighter. The first byte of each token picks its rule from a constant table;
+// words are looked up in 253 keyword buckets by the sum of their letters' values, then
+// compared byte for byte, so the lookup ignores case only in choosing the bucket.
 #include "highlight/languages/SynHighlighterJScript.h"
+
+#include <array>
+#include <cstdint>
 
 namespace {
 
@@ -56,20 +59,36 @@ constexpr const char* kNonReservedWords =
     "visibility, vlinkColor, vspace, watch, width, Window, window, write, writeln, zIndex";
 
 // Byte classes as constant tables, so the hot loops test one byte with one load.
+template <class T, class Pred>
+constexpr std::array<T, 256> ByteTable(Pred pred) {
+  std::array<T, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<T>(pred(c));
+  return t;
+}
 template <class Pred>
 constexpr std::array<bool, 256> ByteClass(Pred pred) {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
-  return t;
+  return ByteTable<bool>(pred);
 }
 
 constexpr bool IsHexDigit(int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-
-constexpr auto kIdentChars = ByteClass([](int c) {
+constexpr bool IsIdentByte(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
-});
+}
+// The value a byte adds to a keyword hash: letters count their place in the alphabet in
+// either case, "_" counts 31, digits and everything else nothing.
+constexpr std::int32_t HashValue(int c) {
+  if (c >= 'A' && c <= 'Z') return c - 64;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A' - 64;
+  if (c == '_') return 31;
+  return 0;
+}
+
+constexpr TSynValueTable kCharValues = ByteTable<std::int32_t>(HashValue);
+// The identifier loop reads one table: a byte's hash value, or -1 where the word ends.
+constexpr auto kIdentValues =
+    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? HashValue(c) : -1; });
 constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
 constexpr auto kHexLetters =
     ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
@@ -81,42 +100,78 @@ constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c =
 // Where a comment body has to look closer: a line end or a star.
 constexpr auto kCommentStops =
     ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
+// Where a string body has to look closer: a line end, a backslash or its own quote.
+constexpr std::uint8_t kStopsDouble = 1;
+constexpr std::uint8_t kStopsSingle = 2;
+constexpr auto kStringStops = ByteTable<std::uint8_t>([](int c) {
+  const bool common = c == 0 || c == 10 || c == 13 || c == '\\';
+  return (common || c == '"' ? kStopsDouble : 0) | (common || c == '\'' ? kStopsSingle : 0);
+});
 
-bool IsIdentChar(unsigned char c) {
-  return kIdentChars[c];
-}
-bool IsSpaceChar(unsigned char c) {
-  return kSpaceChars[c];
-}
-bool IsLineBreakOrNul(unsigned char c) {
-  return kLineEnds[c];
-}
-bool IsHexLetter(unsigned char c) {
-  return kHexLetters[c];
-}
-bool IsNumberChar(unsigned char c) {
-  return kNumberChars[c];
-}
+// The rule of a token, chosen by its first byte.
+enum TRule : std::uint8_t {
+  kUnknownRule,  // "#", "$", "@", "^", backslash, grave accent and 127 to 255
+  kNullRule,
+  kLFRule,
+  kCRRule,
+  kSpaceRule,
+  kIdentRule,
+  kNumberRule,
+  kStringRule,
+  kSlashRule,
+  kOperatorRule,
+  kSymbolRule,
+};
 
-// The table is filled before the class joins the class list, as every instance expects.
-const bool kRegistered =
-    (TSynJScriptSyn::CharValues(), RegisterHighlighterClass<TSynJScriptSyn>("TSynJScriptSyn"));
+constexpr auto kRules = ByteTable<TRule>([](int c) {
+  if (c == 0) return kNullRule;
+  if (c == '\n') return kLFRule;
+  if (c == '\r') return kCRRule;
+  if (c <= 32) return kSpaceRule;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return kIdentRule;
+  if (c >= '0' && c <= '9') return kNumberRule;
+  switch (c) {
+    case '\'':
+    case '"':
+      return kStringRule;
+    case '/':
+      return kSlashRule;
+    case '&':
+    case '%':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '|':
+      return kOperatorRule;
+    case '!':
+    case '(':
+    case ')':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '~':
+      return kSymbolRule;
+    default:
+      return kUnknownRule;
+  }
+});
+
+// Registering touches no table: they are all constants.
+const bool kRegistered = RegisterHighlighterClass<TSynJScriptSyn>("TSynJScriptSyn");
 
 }  // namespace
 
 const TSynValueTable& TSynJScriptSyn::CharValues() {
-  static const TSynValueTable table = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) {
-      int value = 0;
-      if (c >= 'A' && c <= 'Z') value = c - 64;
-      if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
-      if (c == '_') value = 31;
-      t[static_cast<size_t>(c)] = value;
-    }
-    return t;
-  }();
-  return table;
+  return kCharValues;
 }
 
 TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
@@ -145,67 +200,8 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
   m_keywords.AddList(kReservedWords, Key);
   m_keywords.AddList(kEventWords, Event);
   m_keywords.AddList(kNonReservedWords, NonReservedKey);
-  InitProcTable();
   SetDefaultFilter("Javascript Files (*.js)|*.js");
   m_range = Normal;
-}
-
-void TSynJScriptSyn::InitProcTable() {
-  for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynJScriptSyn::UnknownProc;
-    if (c == 0) {
-      proc = &TSynJScriptSyn::NullProc;
-    } else if (c == '\n') {
-      proc = &TSynJScriptSyn::LFProc;
-    } else if (c == '\r') {
-      proc = &TSynJScriptSyn::CRProc;
-    } else if (c <= 32) {
-      proc = &TSynJScriptSyn::SpaceProc;
-    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
-      proc = &TSynJScriptSyn::IdentProc;
-    } else if (c >= '0' && c <= '9') {
-      proc = &TSynJScriptSyn::NumberProc;
-    } else {
-      switch (c) {
-        case '\'':
-        case '"':
-          proc = &TSynJScriptSyn::StringProc;
-          break;
-        case '/':
-          proc = &TSynJScriptSyn::SlashProc;
-          break;
-        case '&':
-        case '%':
-        case '*':
-        case '+':
-        case '-':
-        case '.':
-        case '|':
-          proc = &TSynJScriptSyn::OperatorProc;
-          break;
-        case '!':
-        case '(':
-        case ')':
-        case ',':
-        case ':':
-        case ';':
-        case '<':
-        case '=':
-        case '>':
-        case '?':
-        case '[':
-        case ']':
-        case '{':
-        case '}':
-        case '~':
-          proc = &TSynJScriptSyn::SymbolProc;
-          break;
-        default:
-          break;  // "#", "$", "@", "^", backslash, grave accent and 127 to 255
-      }
-    }
-    m_procTable[static_cast<size_t>(c)] = proc;
-  }
 }
 
 TSynCharSet TSynJScriptSyn::WordCharacters() const {
@@ -234,82 +230,136 @@ TSynHighlighterAttributes* TSynJScriptSyn::StyleForRole(int role) const {
   }
 }
 
+// TSynScannerOf's line loop has this function and its rules inline; each rule works on a
+// local copy of the scan position and stores it once.
 void TSynJScriptSyn::AdvanceToken() {
   m_tokenPos = m_run;
   // Any state but an open comment scans as Normal and is kept as it is.
-  if (m_range == BlockComment)
+  if (m_range == BlockComment) [[unlikely]] {
     CommentContinuationProc();
-  else
-    (this->*m_procTable[At()])();
-}
-
-void TSynJScriptSyn::NullProc() {
-  m_tokenKind = EndOfLine;
+    return;
+  }
+  // The commonest rules first, each by a test of its own, which the branch predictor follows
+  // better than one jump through a table; the rest by a switch.
+  const TRule rule = kRules[At()];
+  if (rule == kSymbolRule) {
+    m_tokenKind = Symbol;
+    ++m_run;
+    return;
+  }
+  if (rule == kSpaceRule) {
+    SpaceProc();
+    return;
+  }
+  if (rule == kIdentRule) {
+    IdentProc();
+    return;
+  }
+  if (rule == kOperatorRule) {
+    OperatorProc();
+    return;
+  }
+  if (rule == kNullRule) {
+    m_tokenKind = EndOfLine;
+    return;
+  }
+  switch (rule) {
+    case kStringRule:
+      StringProc();
+      return;
+    case kSlashRule:
+      SlashProc();
+      return;
+    case kNumberRule:
+      NumberProc();
+      return;
+    case kLFRule:
+      m_tokenKind = Space;
+      ++m_run;
+      return;
+    case kCRRule:
+      m_tokenKind = Space;
+      m_run += At(1) == '\n' ? 2 : 1;
+      return;
+    default:  // kUnknownRule
+      m_tokenKind = Unrecognized;
+      ++m_run;
+      return;
+  }
 }
 
 void TSynJScriptSyn::SpaceProc() {
   m_tokenKind = Space;
-  do ++m_run;
-  while (IsSpaceChar(At()));
-}
-
-void TSynJScriptSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynJScriptSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
+  const unsigned char* line = Bytes();
+  int run = m_run + 1;
+  while (kSpaceChars[line[run]]) ++run;
+  m_run = run;
 }
 
 void TSynJScriptSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
+  const unsigned char* line = Bytes();
   const int start = m_run;
+  // The first byte is a letter or "_", so the word is never empty.
+  int run = start;
   int hash = 0;
-  while (IsIdentChar(At())) {
-    hash += values[At()];
-    ++m_run;
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c = line[run];; c = line[++run]) {
+    const int value = kIdentValues[c];
+    if (value < 0) break;
+    hash += value;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+  m_run = run;
+  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, lastBytes, Identifier);
 }
 
 void TSynJScriptSyn::NumberProc() {
   m_tokenKind = Number;
-  const bool leadingZero = At() == '0';
+  const unsigned char* line = Bytes();
+  const int start = m_run;
+  const bool leadingZero = line[start] == '0';
   bool hex = false;
-  ++m_run;
-  for (unsigned char c = At(); IsNumberChar(c); c = At()) {
+  int run = start + 1;
+  for (unsigned char c = line[run]; kNumberChars[c]; c = line[run]) {
     if (c == '.') {
-      if (At(1) == '.') break;
-    } else if (IsHexLetter(c)) {
+      if (line[run + 1] == '.') break;
+    } else if (kHexLetters[c]) {
       if (!hex) break;
     } else if (c == 'x' || c == 'X') {
-      if (!leadingZero || m_run != m_tokenPos + 1 || !kHexDigits[At(1)]) break;
+      if (!leadingZero || run != start + 1 || !kHexDigits[line[run + 1]]) break;
       hex = true;
     }
-    ++m_run;
+    ++run;
   }
+  m_run = run;
 }
 
+// A backslash escapes exactly the next character, so 'C:\\' closes at its last quote
+// (JScriptTest, "escaped backslash closes"); the closing quote, or the line break that cut
+// the string, belongs to it.
 void TSynJScriptSyn::StringProc() {
   m_tokenKind = String;
-  const unsigned char quote = At();
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  const unsigned char quote = line[run];
+  const std::uint8_t stop = quote == '"' ? kStopsDouble : kStopsSingle;
   // Three quotes in a row must not close at the second or third.
-  if (At(1) == quote && At(2) == quote) m_run += 2;
+  if (line[run + 1] == quote && line[run + 2] == quote) run += 2;
+  ++run;
   for (;;) {
-    const unsigned char c = At();
-    if (IsLineBreakOrNul(c)) break;
-    ++m_run;
-    // A backslash escapes exactly the next character, so 'C:\\' closes at its last quote
-    // (JScriptTest, "escaped backslash closes").
+    while (!(kStringStops[line[run]] & stop)) ++run;
+    const unsigned char c = line[run];
     if (c == '\\') {
-      if (IsLineBreakOrNul(At())) break;
-      ++m_run;
+      if (kLineEnds[line[run + 1]]) {
+        ++run;
+        break;
+      }
+      run += 2;
+      continue;
     }
-    if (At() == quote) break;
+    break;  // the quote or a line end
   }
-  if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
+  m_run = line[run] != 0 ? run + 1 : run;
 }
 
 void TSynJScriptSyn::SlashProc() {
@@ -320,11 +370,14 @@ void TSynJScriptSyn::SlashProc() {
       m_run += 2;
       ScanBlockCommentBody();
       break;
-    case '/':
+    case '/': {
       m_tokenKind = Comment;
-      m_run += 2;
-      while (!IsLineBreakOrNul(At())) ++m_run;
+      const unsigned char* line = Bytes();
+      int run = m_run + 2;
+      while (!kLineEnds[line[run]]) ++run;
+      m_run = run;
       break;
+    }
     case '=':
       m_tokenKind = Symbol;
       m_run += 2;
@@ -337,16 +390,19 @@ void TSynJScriptSyn::SlashProc() {
 }
 
 void TSynJScriptSyn::ScanBlockCommentBody() {
+  const unsigned char* line = Bytes();
+  int run = m_run;
   for (;;) {
-    while (!kCommentStops[At()]) ++m_run;
-    if (At() != '*') return;  // the line ends inside the comment
-    ++m_run;
-    if (At() == '/') {
-      ++m_run;
+    while (!kCommentStops[line[run]]) ++run;
+    if (line[run] != '*') break;  // the line ends inside the comment
+    ++run;
+    if (line[run] == '/') {
+      ++run;
       m_range = Normal;
-      return;
+      break;
     }
   }
+  m_run = run;
 }
 
 void TSynJScriptSyn::CommentContinuationProc() {
@@ -366,36 +422,23 @@ void TSynJScriptSyn::CommentContinuationProc() {
 
 void TSynJScriptSyn::OperatorProc() {
   m_tokenKind = Symbol;
+  const unsigned char first = At();
   const unsigned char next = At(1);
   int length = 1;
-  switch (At()) {
-    case '&':
-    case '+':
-    case '|':
-      if (next == At() || next == '=') length = 2;
-      break;
-    case '%':
-    case '*':
-      if (next == '=') length = 2;
-      break;
-    case '-':
-      if (next == '-' || next == '=' || next == '>') length = 2;
-      break;
-    case '.':
-      if (next == '.' && At(2) == '.') length = 3;  // two dots stay two tokens
-      break;
-    default:
-      break;
+  // Tests rather than a switch, the commonest first: a jump through a table is the harder
+  // one to predict.
+  if (first == '.') {
+    if (next == '.' && At(2) == '.') length = 3;  // two dots stay two tokens
+  } else if (first == '&' || first == '+' || first == '|') {
+    if (next == first || next == '=') length = 2;
+  } else if (first == '-') {
+    if (next == '-' || next == '=' || next == '>') length = 2;
+  } else {
+    // "%" and "*"
+    if (next == '=') length = 2;
   }
   m_run += length;
 }
 
-void TSynJScriptSyn::SymbolProc() {
-  m_tokenKind = Symbol;
-  ++m_run;
-}
-
-void TSynJScriptSyn::UnknownProc() {
-  m_tokenKind = Unrecognized;
-  ++m_run;
-}
+// Here, where the compiler sees AdvanceToken, so the line loop has it inline.
+template class TSynScannerOf<TSynJScriptSyn>;

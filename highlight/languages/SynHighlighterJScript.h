@@ -3,7 +3,6 @@
 // case-sensitive; only a slash-star comment runs over line ends.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "highlight/SynKeywordTable.h"
@@ -53,20 +52,16 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   static const TSynValueTable& CharValues();
 
  private:
-  using TProc = void (TSynJScriptSyn::*)();
+  // The line as bytes; the rules never read past its NUL.
+  const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_line); }
 
-  void InitProcTable();
-  void NullProc();
+  // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void StringProc();
   void SlashProc();
   void OperatorProc();
-  void SymbolProc();
-  void UnknownProc();
   void CommentContinuationProc();
   // Runs a slash-star comment from the scan position to its "*/" or the line's end.
   void ScanBlockCommentBody();
@@ -82,5 +77,7 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
-  std::array<TProc, 256> m_procTable{};
 };
+
+// The line loop is instantiated, with the rules inlined into it, in the source file.
+extern template class TSynScannerOf<TSynJScriptSyn>;

@@ -18,6 +18,7 @@ enum : std::uint8_t {
   kEndOfLine = 8,     // NUL, LF, CR
   kAfterDollar = 16,  // the bytes that make "$" plus one byte a punctuation variable
   kAfterCaret = 32,   // the letters that make "$^" plus one letter a variable
+  kSpecialWord = 64,  // $ % x: the first bytes of a word that may take a short form
 };
 
 // Built at compile time, so testing a byte costs one load and no guard.
@@ -48,6 +49,7 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   mark('0', '9', kAfterDollar);
   markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
   markEach("ADFILPTWX", kAfterCaret);
+  markEach("$%x", kSpecialWord);
   return t;
 }();
 
@@ -56,14 +58,54 @@ constexpr bool Is(unsigned char c, std::uint8_t bit) {
 }
 
 // Every byte counts its own code, so the two cases of a letter hash apart.
-const TSynValueTable& CharValues() {
-  static const TSynValueTable values = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = c;
-    return t;
-  }();
-  return values;
-}
+constexpr TSynValueTable kCharValues = [] {
+  TSynValueTable t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = c;
+  return t;
+}();
+
+// The rule of a token, chosen by its first byte.
+enum TRule : std::uint8_t {
+  kUnknownRule,  // backquote and 127 to 255
+  kNullRule,
+  kSpaceRule,
+  kLFRule,
+  kCRRule,
+  kCommentRule,
+  kDoubleQuoteRule,
+  kSingleQuoteRule,
+  kWordRule,
+  kNumberRule,
+  kOperatorRule,
+  kSymbolRule,
+};
+
+// Row by row as the rules are laid out.
+constexpr std::array<TRule, 256> kRules = [] {
+  std::array<TRule, 256> t{};
+  auto setEach = [&t](std::string_view chars, TRule rule) {
+    for (char c : chars) t[static_cast<unsigned char>(c)] = rule;
+  };
+  auto setRange = [&t](unsigned first, unsigned last, TRule rule) {
+    for (unsigned c = first; c <= last; ++c) t[c] = rule;
+  };
+  t.fill(kUnknownRule);
+  t[0] = kNullRule;
+  setRange(1, 32, kSpaceRule);
+  t['\n'] = kLFRule;
+  t['\r'] = kCRRule;
+  t['#'] = kCommentRule;
+  t['"'] = kDoubleQuoteRule;
+  t['\''] = kSingleQuoteRule;
+  setEach("$%@_", kWordRule);
+  setRange('A', 'Z', kWordRule);
+  setRange('a', 'z', kWordRule);
+  setEach(".", kNumberRule);
+  setRange('0', '9', kNumberRule);
+  setEach("!&*+-/:<=>^|", kOperatorRule);
+  setEach("(),;?[\\]{}~", kSymbolRule);
+  return t;
+}();
 
 constexpr std::string_view kOperators = "and,cmp,eq,ge,gt,le,lt,ne,not,or,xor";
 
@@ -99,39 +141,11 @@ constexpr std::string_view kKeys =
     "telldir,tie,time,times,tr,truncate,uc,ucfirst,umask,undef,unless,unlink,unpack,unshift,"
     "untie,use,utime,values,vec,wait,waitpid,wantarray,warn,while,write";
 
-// The multi-byte operator symbols by first byte, longest first; the first byte alone is the
-// fallback. No form is longer than three bytes.
-struct TOperatorForms {
-  char first;
-  std::array<std::string_view, 4> forms;
-};
-
-constexpr TOperatorForms kOperatorForms[] = {
-    {'!', {"!=", "!~"}},
-    {'&', {"&&=", "&&", "&="}},
-    {'*', {"**=", "**", "*="}},
-    {'+', {"++", "+="}},
-    {'-', {"--", "-=", "->"}},
-    {'/', {"/="}},
-    {':', {"::"}},
-    {'<', {"<<=", "<=>", "<<", "<="}},
-    {'=', {"==", "=>", "=~"}},
-    {'>', {">>=", ">>", ">="}},
-    {'^', {"^="}},
-    {'|', {"||=", "||", "|="}},
-};
-
-constexpr std::array<const TOperatorForms*, 256> kOperatorFormsByByte = [] {
-  std::array<const TOperatorForms*, 256> t{};
-  for (const TOperatorForms& f : kOperatorForms) t[static_cast<unsigned char>(f.first)] = &f;
-  return t;
-}();
-
 }  // namespace
 
 TSynPerlSyn::TSynPerlSyn(TComponent* owner)
     : TSynScannerOf(owner, EndOfLine, 0),
-      m_keywords(CharValues(), kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
+      m_keywords(kCharValues, kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");
   m_invalidAttri = AddStyle("Illegal char");
@@ -158,7 +172,6 @@ TSynPerlSyn::TSynPerlSyn(TComponent* owner)
   SetKindStyle(Variable, m_variableAttri);
 
   FillKeywords();
-  FillDispatch();
   SetDefaultFilter("Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi");
 }
 
@@ -167,31 +180,6 @@ void TSynPerlSyn::FillKeywords() {
   m_keywords.AddList(kPragmas, Pragma);
   m_keywords.AddList(kVariables, Variable);
   m_keywords.AddList(kKeys, Key);
-}
-
-// Row by row as the rules are laid out; backquote and 127 to 255 stay unrecognized.
-void TSynPerlSyn::FillDispatch() {
-  auto setEach = [this](std::string_view chars, TRule rule) {
-    for (char c : chars) m_rules[static_cast<unsigned char>(c)] = rule;
-  };
-  auto setRange = [this](unsigned first, unsigned last, TRule rule) {
-    for (unsigned c = first; c <= last; ++c) m_rules[c] = rule;
-  };
-  m_rules.fill(&Rule<&TSynPerlSyn::UnknownProc>);
-  m_rules[0] = &Rule<&TSynPerlSyn::NullProc>;
-  setRange(1, 32, &Rule<&TSynPerlSyn::SpaceProc>);
-  m_rules['\n'] = &Rule<&TSynPerlSyn::LFProc>;
-  m_rules['\r'] = &Rule<&TSynPerlSyn::CRProc>;
-  m_rules['#'] = &Rule<&TSynPerlSyn::CommentProc>;
-  m_rules['"'] = &Rule<&TSynPerlSyn::DoubleQuoteProc>;
-  m_rules['\''] = &Rule<&TSynPerlSyn::SingleQuoteProc>;
-  setEach("$%@_", &Rule<&TSynPerlSyn::WordProc>);
-  setRange('A', 'Z', &Rule<&TSynPerlSyn::WordProc>);
-  setRange('a', 'z', &Rule<&TSynPerlSyn::WordProc>);
-  setEach(".", &Rule<&TSynPerlSyn::NumberProc>);
-  setRange('0', '9', &Rule<&TSynPerlSyn::NumberProc>);
-  setEach("!&*+-/:<=>^|", &Rule<&TSynPerlSyn::OperatorProc>);
-  setEach("(),;?[\\]{}~", &Rule<&TSynPerlSyn::SymbolProc>);
 }
 
 TSynCharSet TSynPerlSyn::WordCharacters() const {
@@ -218,13 +206,59 @@ TSynHighlighterAttributes* TSynPerlSyn::StyleForRole(int role) const {
   }
 }
 
+// The commonest rules first, each by a test of its own, which the branch predictor follows
+// better than one jump through a table; the rest by a switch. TSynScannerOf's line loop has
+// this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  m_rules[At()](*this);
-}
-
-void TSynPerlSyn::NullProc() {
-  m_tokenKind = EndOfLine;
+  const TRule rule = kRules[At()];
+  if (rule == kSpaceRule) {
+    SpaceProc();
+    return;
+  }
+  if (rule == kWordRule) {
+    WordProc();
+    return;
+  }
+  if (rule == kSymbolRule) {
+    m_tokenKind = Symbol;
+    ++m_run;
+    return;
+  }
+  if (rule == kOperatorRule) {
+    OperatorProc();
+    return;
+  }
+  if (rule == kNullRule) {
+    m_tokenKind = EndOfLine;
+    return;
+  }
+  switch (rule) {
+    case kNumberRule:
+      NumberProc();
+      return;
+    case kLFRule:
+      m_tokenKind = Space;
+      ++m_run;
+      return;
+    case kCRRule:
+      m_tokenKind = Space;
+      m_run += At(1) == '\n' ? 2 : 1;
+      return;
+    case kCommentRule:
+      CommentProc();
+      return;
+    case kDoubleQuoteRule:
+      DoubleQuoteProc();
+      return;
+    case kSingleQuoteRule:
+      SingleQuoteProc();
+      return;
+    default:  // kUnknownRule: our text has no lead bytes of a multi-byte character set
+      m_tokenKind = Unrecognized;
+      ++m_run;
+      return;
+  }
 }
 
 void TSynPerlSyn::SpaceProc() {
@@ -232,16 +266,6 @@ void TSynPerlSyn::SpaceProc() {
   int run = m_run + 1;
   while (Is(ByteAt(run), kWhite)) ++run;
   m_run = run;
-}
-
-void TSynPerlSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynPerlSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynPerlSyn::CommentProc() {
@@ -311,13 +335,17 @@ bool TSynPerlSyn::SpecialWordForm() {
 
 void TSynPerlSyn::WordProc() {
   const unsigned char first = At();
-  if ((first == '$' || first == '%' || first == 'x') && SpecialWordForm()) return;
-  const TSynValueTable& values = CharValues();
+  if (Is(first, kSpecialWord) && SpecialWordForm()) return;
   int run = m_run;
-  int hash = 0;
-  for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) hash += values[c];
+  int hash = 0;  // the sum of the byte codes, as kCharValues gives them
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) {
+    hash += c;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
+  m_tokenKind =
+      m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, lastBytes, Identifier);
 }
 
 void TSynPerlSyn::NumberProc() {
@@ -346,28 +374,47 @@ void TSynPerlSyn::NumberProc() {
   m_run = run;
 }
 
+// The multi-byte operator symbols, longest first; the first byte alone is the fallback.
+//   !=  !~   &&=  &&  &=   **=  **  *=   ++  +=   --  -=  ->   /=   ::
+//   <<=  <=>  <<  <=   ==  =>  =~   >>=  >>  >=   ^=   ||=  ||  |=
 void TSynPerlSyn::OperatorProc() {
   m_tokenKind = Symbol;
-  const TOperatorForms* entry = kOperatorFormsByByte[At()];
-  for (std::string_view form : entry->forms) {
-    if (form.empty()) break;
-    size_t i = 1;  // the first byte is the dispatch byte
-    while (i < form.size() && m_line[m_run + static_cast<int>(i)] == form[i]) ++i;
-    if (i == form.size()) {
-      m_run += static_cast<int>(form.size());
-      return;
-    }
+  const unsigned char first = At();
+  const unsigned char next = At(1);
+  int length = 1;
+  // Tests rather than a switch, the commonest first: a jump through a table is the harder
+  // one to predict.
+  if (first == '=') {
+    if (next == '=' || next == '>' || next == '~') length = 2;
+  } else if (first == '-') {
+    if (next == '>' || next == '-' || next == '=') length = 2;
+  } else if (first == ':') {
+    if (next == ':') length = 2;
+  } else if (first == '<') {
+    if (next == '<')
+      length = At(2) == '=' ? 3 : 2;
+    else if (next == '=')
+      length = At(2) == '>' ? 3 : 2;
+  } else if (first == '>') {
+    if (next == '>')
+      length = At(2) == '=' ? 3 : 2;
+    else if (next == '=')
+      length = 2;
+  } else if (first == '/' || first == '^') {
+    if (next == '=') length = 2;
+  } else if (first == '+') {
+    if (next == '+' || next == '=') length = 2;
+  } else if (first == '!') {
+    if (next == '=' || next == '~') length = 2;
+  } else {
+    // "&", "*" and "|": a doubled byte, with or without "=" after it, or the byte and "=".
+    if (next == first)
+      length = At(2) == '=' ? 3 : 2;
+    else if (next == '=')
+      length = 2;
   }
-  ++m_run;
+  m_run += length;
 }
 
-void TSynPerlSyn::SymbolProc() {
-  m_tokenKind = Symbol;
-  ++m_run;
-}
-
-// Our text has no lead bytes of a multi-byte character set, so this is always one byte.
-void TSynPerlSyn::UnknownProc() {
-  m_tokenKind = Unrecognized;
-  ++m_run;
-}
+// Here, where the compiler sees AdvanceToken, so the line loop has it inline.
+template class TSynScannerOf<TSynPerlSyn>;

@@ -4,7 +4,6 @@
 // keeps no line state at all.
 #pragma once
 
-#include <array>
 
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
@@ -57,25 +56,13 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
-  // The rules are member functions; the table holds a plain function per rule that calls
-  // it inline, because a call through a member-function pointer adds a test and an
-  // adjustment to every token (about a fifth of the scan time on ordinary scripts).
-  using TRule = void (*)(TSynPerlSyn&);
-  template <void (TSynPerlSyn::*Proc)()>
-  static void Rule(TSynPerlSyn& self) {
-    (self.*Proc)();
-  }
-
   // Byte at a column of the line; the rules never pass the NUL.
   unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
 
   void FillKeywords();
-  void FillDispatch();
 
-  void NullProc();
+  // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();
-  void LFProc();
-  void CRProc();
   void CommentProc();
   void DoubleQuoteProc();
   void SingleQuoteProc();
@@ -84,8 +71,6 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   bool SpecialWordForm();
   void NumberProc();
   void OperatorProc();
-  void SymbolProc();
-  void UnknownProc();
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;
@@ -100,5 +85,7 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   TSynHighlighterAttributes* m_variableAttri;
 
   TSynKeywordTable m_keywords;
-  std::array<TRule, 256> m_rules{};
 };
+
+// The line loop is instantiated, with the rules inlined into it, in the source file.
+extern template class TSynScannerOf<TSynPerlSyn>;
