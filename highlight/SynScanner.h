@@ -82,7 +82,7 @@ class TSynScannerOf : public TSynScanner {
     auto* self = static_cast<TDerived*>(this);
     while (!self->TDerived::IsLineEnd()) self->TDerived::AdvanceToken();
   }
-  void ForEachToken(TTokenVisitor visit, void* context) override {
+  QM_INLINE_CALLEES void ForEachToken(TTokenVisitor visit, void* context) override {
     auto* self = static_cast<TDerived*>(this);
     while (!self->TDerived::IsLineEnd()) {
       visit(context, self->TDerived::CurrentTokenStart(), self->TDerived::CurrentTokenLength(),
