@@ -21,8 +21,11 @@
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
+#include "app/ExplorerStandIn.h"
 #include "app/FormSplash.h"
 #include "app/Highlighters.h"
+#include "app/MainSettings.h"
+#include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
@@ -146,16 +149,20 @@ void TFormMain::BuildLayout() {
 
 void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   if (splash) splash->SetStatus(QStringLiteral("Loading Settings..."));
-  // The store stays open for the program's life; the settings it restores come with the
-  // settings store, and so does the reopening of the remembered files.
-  m_settings = std::make_unique<QSettings>(QStringLiteral("Halvaro"), QStringLiteral("Quillmere"));
+  // The store stays open for the program's life.
+  m_settings = std::make_unique<TSettings>();
+  m_explorerValues = std::make_unique<TExplorerStandIn>(PopupFilesSize, PopupFilesDate);
+  const TSettingsValues stored = RestoreSettings(*this, *m_settings, *m_explorerValues);
+  RestoreLastOpened(*this, stored, splash);
   OpenCommandLineFiles(arguments);
   BuildDialogFilters();
   if (DocumentCount() == 0) OpenDocument(QString(), false);
+  m_explorerValues->ApplyColumnChecks();
   MenuViewShowClick();
   PageChange();
   m_created = true;
   if (splash) splash->hide();
+  ReportSettingsProblem(*this, *m_settings);
 }
 
 void TFormMain::OpenCommandLineFiles(const QStringList& arguments) {
@@ -235,8 +242,13 @@ QString TFormMain::ExplorerFolder() const {
 
 void TFormMain::ExplorerRefresh() {}
 
+QSettings& TFormMain::Settings() const {
+  return m_settings->Store();
+}
+
 void TFormMain::WriteSettings() {
-  // The settings store writes the window, the options and the open files here.
+  m_settings->Write(CurrentSettings(*this, *m_explorerValues));
+  ReportSettingsProblem(*this, *m_settings);
 }
 
 void TFormMain::MenuFileExitClick() {

@@ -32,7 +32,9 @@ class QTabWidget;
 class QToolButton;
 class TEditorControl;
 class TEditorPrint;
+class TExplorerStandIn;
 class TFormSplash;
+class TSettings;
 class THighlighters;
 class TStatusBar;
 class TSynCustomHighlighter;
@@ -122,7 +124,8 @@ class TFormMain : public QMainWindow {
   void RunCommand(const std::function<void()>& command);
 
   THighlighters& Highlighters() const { return *m_highlighters; }
-  QSettings& Settings() const { return *m_settings; }
+  QSettings& Settings() const;
+  TSettings& SettingsStore() const { return *m_settings; }
 
   // ---- Components, by the names the rest of the program uses ----
   QWidget* Toolbar = nullptr;
@@ -293,7 +296,9 @@ class TFormMain : public QMainWindow {
                                    int line, int column);
 
   std::unique_ptr<THighlighters> m_highlighters;
-  std::unique_ptr<QSettings> m_settings;
+  std::unique_ptr<TSettings> m_settings;
+  // The explorer's stored values, kept until the panel holds them.
+  std::unique_ptr<TExplorerStandIn> m_explorerValues;
   QActionGroup* m_highlightingGroup = nullptr;
   QActionGroup* m_selectGroup = nullptr;
   QActionGroup* m_windowGroup = nullptr;
