@@ -22,6 +22,9 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtim
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# Under the sanitizers: libxkbcommon-x11 strndup()s counted, unterminated names, which is
+# sound C but trips the strict string checks; those stay on for every other test.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 # A display number of the server's own choosing.
