@@ -141,9 +141,9 @@ void TFormMain::MenuViewRefreshClick() {
   if (TEditorControl* editor = FocusedEditor(focus)) {
     editor->viewport()->update();
     PageChange();
-  } else if (QAbstractItemView* view = FocusedExplorerView(focus, ExplorerPanel)) {
+  } else if (FocusedExplorerView(focus, ExplorerPanel)) {
     ExplorerRefresh();
-    view->viewport()->update();
+    ExplorerPanel->update();
   }
 }
 

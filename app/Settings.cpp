@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <algorithm>
 
 #include "app/EditRules.h"
 
@@ -85,6 +86,24 @@ QString TSettings::ReadString(const QString& section, const QString& name,
   return value.toString();
 }
 
+std::vector<int> TSettings::NumberedValues(const QString& section, int last) const {
+  // Only the numbers the section holds: a count spoilt into a huge number would otherwise
+  // have the start look up every number below it. A missing number reads as empty anyway.
+  std::vector<int> numbers;
+  if (last < 0) return numbers;
+  m_store->beginGroup(section);
+  const QStringList names = m_store->childKeys();
+  m_store->endGroup();
+  for (const QString& name : names) {
+    bool ok = false;
+    const int number = name.toInt(&ok, 10);
+    if (ok && number >= 0 && number <= last && name == QString::number(number))
+      numbers.push_back(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 void TSettings::WriteInteger(const QString& section, const QString& name, int value) {
   m_store->setValue(Key(section, name), QString::number(value));
 }
@@ -142,8 +161,7 @@ TSettingsValues TSettings::Read(const TSettingsValues& defaults) const {
 
   // "Count" is the number of the last entry; entries past it are left-overs of longer lists.
   v.filterEntries.clear();
-  const int last = ReadInteger(kFilter, kCount, 0);
-  for (int i = 0; i <= last; ++i) {
+  for (const int i : NumberedValues(kFilter, ReadInteger(kFilter, kCount, 0))) {
     const QString entry = ReadString(kFilter, QString::number(i), QString());
     if (!entry.isEmpty()) v.filterEntries << entry;
   }
@@ -153,7 +171,7 @@ TSettingsValues TSettings::Read(const TSettingsValues& defaults) const {
 
   v.openFiles.clear();
   const int count = ReadInteger(kOpenFiles, kCount, 0);
-  for (int i = 0; i < count; ++i)
+  for (const int i : NumberedValues(kOpenFiles, count - 1))
     v.openFiles << ReadString(kOpenFiles, QString::number(i), QString());
   v.activePage = ReadString(kOpenFiles, kActivePage, QString());
   return v;

@@ -21,6 +21,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSettings;
 
@@ -122,6 +123,8 @@ class TSettings {
 
  private:
   QString Key(const QString& section, const QString& name) const;
+  // The numbered values 0 to `last` that `section` holds, in order.
+  std::vector<int> NumberedValues(const QString& section, int last) const;
   void NoteStatus(bool writing);
 
   std::unique_ptr<QSettings> m_store;

@@ -66,6 +66,7 @@ class SettingsStoreTest : public QObject {
   void FilterCount();
   void FilterEntriesLeftOver();
   void OpenFilesErasedWhenNotRestoring();
+  void SpoiltCounts();
   void MaximizedKeepsTheNormalBounds();
   void DialogFoldersWrittenAtOnce();
   void UnreadableStore();
@@ -284,6 +285,27 @@ void SettingsStoreTest::OpenFilesErasedWhenNotRestoring() {
   const TSettingsValues read = TSettings(Path()).Read(defaults);
   QCOMPARE(read.openFiles, QStringList());
   QCOMPARE(read.activePage, QString());
+}
+
+void SettingsStoreTest::SpoiltCounts() {
+  // Counts far past the numbers stored, and numbers written oddly: only the numbers within
+  // the count are read, in their order, and the start does not look up every number below.
+  Seed({{QStringLiteral("Open Files/Count"), QStringLiteral("2000000000")},
+        {QStringLiteral("Open Files/7"), QStringLiteral("/d/seven")},
+        {QStringLiteral("Open Files/0"), QStringLiteral("/d/zero")},
+        {QStringLiteral("Open Files/007"), QStringLiteral("/d/odd")},
+        {QStringLiteral("Filter/Count"), QStringLiteral("2147483647")},
+        {QStringLiteral("Filter/12"), QStringLiteral("*.b")},
+        {QStringLiteral("Filter/3"), QStringLiteral("*.a")},
+        {QStringLiteral("Filter/-1"), QStringLiteral("*.neg")}});
+  const TSettingsValues read = TSettings(Path()).Read(TSettingsValues());
+  QCOMPARE(read.openFiles, (QStringList{"/d/zero", "/d/seven"}));
+  QCOMPARE(read.filterEntries, (QStringList{"*.a", "*.b"}));
+  Seed({{QStringLiteral("Open Files/Count"), QStringLiteral("1")},
+        {QStringLiteral("Filter/Count"), QStringLiteral("3")}});
+  const TSettingsValues fewer = TSettings(Path()).Read(TSettingsValues());
+  QCOMPARE(fewer.openFiles, QStringList{"/d/zero"});
+  QCOMPARE(fewer.filterEntries, QStringList{"*.a"});
 }
 
 void SettingsStoreTest::MaximizedKeepsTheNormalBounds() {

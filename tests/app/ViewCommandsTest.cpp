@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
+#include "app/RunRules.h"
 #include "app/StatusBar.h"
 #include "app/ViewCommands.h"
 #include "platform/print/EditorPrint.h"
@@ -79,6 +80,7 @@ class ViewCommandsTest : public QObject {
   void ExecuteCommand_data();
   void ExecuteCommand();
   void ExecuteCommandEmptyAnswer();
+  void SplitsAsQtDoes();
   void ExecuteCommandRunsWithoutAShell();
   void PrintSettings();
   void PrintTwoPagesToPdf();
@@ -240,6 +242,53 @@ void ViewCommandsTest::ExecuteCommandEmptyAnswer() {
   form.MenuViewExecute2->trigger();
   QVERIFY(recorder.started.empty());
   QM_CHECK_SCRIPT(fixture);
+}
+
+void ViewCommandsTest::SplitsAsQtDoes() {
+  const QString lines[] = {
+      "notepad a.txt",
+      "  spaced   out  ",
+      "\"quoted program\" arg",
+      "a\"b c\"d e",
+      "say \"\"\"hi\"\"\"",
+      "two\"\"quotes",
+      "\"unterminated quote",
+      "tab\tseparated\nand\rbroken",
+      "\"\"",
+      "",
+      "p \"x\"\"\"y\" z",
+      "\xc3\xa9t\xc3\xa9 \"\xe2\x98\x83 x\"",
+  };
+  for (const QString& line : lines) {
+    QStringList ours;
+    for (const std::string& piece : SplitCommandText(line.toStdString()))
+      ours << QString::fromStdString(piece);
+    QCOMPARE(ours, QProcess::splitCommand(line));
+  }
+  // With an ordinary path, the command started is the one Qt would split from the text.
+  const QString answers[] = {"notepad %f", "x \"%f\" y", "cmd --in=%f.bak", "%f -v", "e %F %f"};
+  const QString paths[] = {"/srv/a.txt", "/srv/my file.txt", "", "/a  b/c"};
+  for (const QString& answer : answers) {
+    for (const QString& path : paths) {
+      const std::optional<TCommandLine> command =
+          BuildCommand(answer.toStdString(), path.toStdString());
+      QStringList ours;
+      if (command) {
+        ours << QString::fromStdString(command->program);
+        for (const std::string& argument : command->arguments)
+          ours << QString::fromStdString(argument);
+      }
+      const QString text =
+          QString::fromStdString(ExpandCommandText(answer.toStdString(), path.toStdString()));
+      // Where the user quoted the mark, the quotes put around a path with a blank would
+      // close the user's: the text splits the path in two, the started command does not.
+      if (answer.contains(QStringLiteral("\"%f\"")) && path.contains(QLatin1Char(' '))) {
+        QCOMPARE(ours, (QStringList{"x", path, "y"}));
+        continue;
+      }
+      QCOMPARE(ours, QProcess::splitCommand(text));
+    }
+  }
 }
 
 void ViewCommandsTest::ExecuteCommandRunsWithoutAShell() {
