@@ -47,7 +47,8 @@ using TShift = TIndentResult (*)(std::string_view);
 
 void ShiftSelectedLines(TEditorControl& editor, TShift shift) {
   TEditorModel& model = editor.Model();
-  if (!model.SelAvail()) return;
+  // A text that cannot change keeps its selection too, rather than one sized for new text.
+  if (!model.SelAvail() || model.ReadOnly()) return;
   TEditBlock block(model);
   TNormalSelection normal(model);
   model.SetCaretX(1);
@@ -81,7 +82,7 @@ void UnindentSelection(TEditorControl& editor) {
 
 void ChangeSelectionCase(TEditorControl& editor, bool upper) {
   TEditorModel& model = editor.Model();
-  if (!model.SelAvail()) return;
+  if (!model.SelAvail() || model.ReadOnly()) return;
   const TEditPoint anchor = model.SelectionAnchor();
   const TEditPoint active = model.SelectionActive();
   const TLineIndex first = model.BlockBegin().at.line;

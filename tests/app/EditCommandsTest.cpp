@@ -116,6 +116,7 @@ class EditCommandsTest : public QObject {
   void OneUndoStep_data();
   void OneUndoStep();
   void ColumnCaseChange();
+  void ReadOnlyTextStaysAsItIs();
   void JumpToLine_data();
   void JumpToLine();
   void JumpScrollsHalfAWindowAhead();
@@ -233,6 +234,16 @@ void EditCommandsTest::ColumnCaseChange() {
   QCOMPARE(editor.SelectionMode(), TSelectionMode::smColumn);
   editor.Undo();
   QCOMPARE(editor.Text(), std::string("abcdef\r\nabcdef\r\nab\r\nabcdef\r\n"));
+}
+
+void EditCommandsTest::ReadOnlyTextStaysAsItIs() {
+  for (const TCommand command : {&Indent, &Unindent, &Upper}) {
+    TEditorControl editor;
+    Load(editor, "o{ne\n\ttw}o");
+    editor.SetReadOnly(true);
+    command(editor);
+    QCOMPARE(Marked(editor), QStringLiteral("o{ne\n\ttw}o"));
+  }
 }
 
 void EditCommandsTest::JumpToLine_data() {
