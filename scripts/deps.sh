@@ -3,7 +3,7 @@
 # already there. Uses sudo when not run as root.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth)
+          libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth libxcb1-dev)
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
 missing=()
 for p in "${packages[@]}"; do
