@@ -10,6 +10,10 @@ namespace {
 constexpr int kSizeColumnWidth = 70;
 constexpr int kModifiedColumnWidth = 90;
 
+// The filter box's list as the panel starts with it.
+const QStringList kFirstFilters = {"*.*",  "*.asp", "*.cgi", "*.ht*", "*.java",
+                                   "*.js", "*.php", "*.pl",  "*.txt"};
+
 QString AsciiFolded(const QString& text) {
   QString folded = text;
   for (QChar& c : folded)
@@ -17,12 +21,19 @@ QString AsciiFolded(const QString& text) {
   return folded;
 }
 
+// The box's order: letters without regard to case, then as they are.
+bool FilterLess(const QString& a, const QString& b) {
+  const int order = AsciiFolded(a).compare(AsciiFolded(b));
+  return order != 0 ? order < 0 : a < b;
+}
+
 }  // namespace
 
 TExplorerStandIn::TExplorerStandIn(QAction* fileSize, QAction* dateModified)
     : m_fileSize(fileSize),
       m_dateModified(dateModified),
-      m_treeFolder(QDir::toNativeSeparators(QDir::rootPath())) {
+      m_treeFolder(QDir::toNativeSeparators(QDir::rootPath())),
+      m_filterEntries(kFirstFilters) {
   if (m_fileSize) m_fileSizeChecked = m_fileSize->isChecked();
   if (m_dateModified) m_dateModifiedChecked = m_dateModified->isChecked();
 }
@@ -68,9 +79,6 @@ void TExplorerStandIn::AddFilterEntry(const QString& entry) {
   const QString folded = AsciiFolded(entry);
   const auto same = [&folded](const QString& held) { return AsciiFolded(held) == folded; };
   if (std::any_of(m_filterEntries.cbegin(), m_filterEntries.cend(), same)) return;
-  const auto before = [](const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  };
   m_filterEntries.insert(
-      std::upper_bound(m_filterEntries.begin(), m_filterEntries.end(), entry, before), entry);
+      std::upper_bound(m_filterEntries.begin(), m_filterEntries.end(), entry, FilterLess), entry);
 }

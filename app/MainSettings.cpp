@@ -137,8 +137,11 @@ TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& 
 TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
                                 TExplorerSettings& explorer) {
   TSettingsValues defaults = CurrentSettings(form, explorer);
-  // The panel's width as built; the splitter is not laid out yet to tell it.
-  defaults.explorerWidth = TSettingsValues().explorerWidth;
+  // Sizes as the panel is built: nothing is laid out yet to tell them.
+  const TSettingsValues built;
+  defaults.explorerWidth = built.explorerWidth;
+  defaults.treeHeight = built.treeHeight;
+  defaults.filesColumnWidths = built.filesColumnWidths;
   const TSettingsValues stored = store.Read(defaults);
 
   RestoreGeometry(form, stored);

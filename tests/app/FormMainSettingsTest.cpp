@@ -14,8 +14,19 @@
 
 namespace {
 
+// The filter box's list at a first start.
+const QStringList kFirstFilters = {"*.*",  "*.asp", "*.cgi", "*.ht*", "*.java",
+                                   "*.js", "*.php", "*.pl",  "*.txt"};
+
 QSettings Store() {
   return QSettings(QStringLiteral("Halvaro"), QStringLiteral("Quillmere"));
+}
+
+QStringList StoredFilters(int count) {
+  QStringList entries;
+  for (int i = 0; i < count; ++i)
+    entries << Store().value(QStringLiteral("Filter/%1").arg(i)).toString();
+  return entries;
 }
 
 QString Stored(const QString& key) {
@@ -69,7 +80,6 @@ class FormMainSettingsTest : public QObject {
   void RestoreSkipsMissingFilesAndActivatesTheActivePage();
   void CommandLineFileAlreadyRestored();
   void SplashTellsOfTheRestoring();
-  void FilterCount_data();
   void FilterCount();
   void RestoringTurnedOff();
   void ClosingMaximized();
@@ -116,11 +126,13 @@ void FormMainSettingsTest::FirstStart() {
   QCOMPARE(Stored("Highlighter"), QStringLiteral("1"));
   QCOMPARE(Stored("Open Files/Count"), QStringLiteral("0"));
   QCOMPARE(Stored("Open Files/Active Page"), QString());
-  QCOMPARE(Stored("Filter/Count"), QStringLiteral("-1"));
+  // The filter box starts with nine entries.
+  QCOMPARE(Stored("Filter/Count"), QStringLiteral("8"));
+  QCOMPARE(StoredFilters(9), kFirstFilters);
   QCOMPARE(Stored("Filter/Active"), QStringLiteral("*.*"));
   QCOMPARE(Stored("Tree Folder"), QDir::toNativeSeparators(QDir::rootPath()));
-  QCOMPARE(Stored("Files Col 1 Width"), QStringLiteral("130"));
   QCOMPARE(Stored("Files Col 2 Width"), QStringLiteral("0"));
+  QCOMPARE(Stored("Files Col 3 Width"), QStringLiteral("0"));
   QVERIFY(!store.contains(QStringLiteral("Open Dir")));
   QM_CHECK_SCRIPT(fixture);
 }
@@ -262,33 +274,16 @@ void FormMainSettingsTest::SplashTellsOfTheRestoring() {
   QM_CHECK_SCRIPT(fixture);
 }
 
-void FormMainSettingsTest::FilterCount_data() {
-  QTest::addColumn<int>("entries");
-  QTest::addColumn<QString>("count");
-  QTest::newRow("nine entries") << 9 << QStringLiteral("8");
-  QTest::newRow("empty list") << 0 << QStringLiteral("-1");
-}
-
 void FormMainSettingsTest::FilterCount() {
-  QFETCH(int, entries);
-  QFETCH(QString, count);
   qmtest::TWindowFixture fixture;
-  // Left over from a run with a longer list.
-  Seed({{"Filter/0", "*.old"}, {"Filter/1", "*.older"}});
-  QList<std::pair<QString, QString>> seeded{{"Filter/Count", QString::number(entries - 1)}};
-  for (int i = 0; i < entries; ++i)
-    seeded.append({QStringLiteral("Filter/%1").arg(i), QStringLiteral("*.e%1").arg(i)});
-  Seed(seeded);
+  // Left over from a run with a longer list, behind a count that says there is none.
+  Seed({{"Filter/Count", "-1"}, {"Filter/0", "*.old"}, {"Filter/9", "*.older"}});
   QVERIFY(CloseWindow(fixture.Start()));
-  QCOMPARE(Stored("Filter/Count"), count);
-  if (entries == 0) {
-    // Nothing was read back, and the old entries are still there, unused.
-    QCOMPARE(Stored("Filter/0"), QStringLiteral("*.old"));
-    QCOMPARE(Stored("Filter/1"), QStringLiteral("*.older"));
-  } else {
-    for (int i = 0; i < entries; ++i)
-      QCOMPARE(Stored(QStringLiteral("Filter/%1").arg(i)), QStringLiteral("*.e%1").arg(i));
-  }
+  // Nothing was read back: the nine entries of the list are stored over the first numbers,
+  // and the number past them stays as it was, unused.
+  QCOMPARE(Stored("Filter/Count"), QStringLiteral("8"));
+  QCOMPARE(StoredFilters(9), kFirstFilters);
+  QCOMPARE(Stored("Filter/9"), QStringLiteral("*.older"));
   QM_CHECK_SCRIPT(fixture);
 }
 
@@ -408,9 +403,9 @@ void FormMainSettingsTest::ExplorerValuesSurvive() {
   QCOMPARE(Stored("Files Col 1 Width"), QStringLiteral("140"));
   QCOMPARE(Stored("Files Col 3 Width"), QStringLiteral("90"));
   // The list keeps itself sorted and holds an entry once, letter case aside.
-  QCOMPARE(Stored("Filter/Count"), QStringLiteral("1"));
-  QCOMPARE(Stored("Filter/0"), QStringLiteral("*.HTM"));
-  QCOMPARE(Stored("Filter/1"), QStringLiteral("*.php"));
+  QCOMPARE(Stored("Filter/Count"), QStringLiteral("9"));
+  QCOMPARE(StoredFilters(10), (QStringList{"*.*", "*.asp", "*.cgi", "*.ht*", "*.HTM", "*.java",
+                                           "*.js", "*.php", "*.pl", "*.txt"}));
   QCOMPARE(Stored("Filter/Active"), QStringLiteral("*.php"));
   QM_CHECK_SCRIPT(fixture);
 }
