@@ -1,6 +1,7 @@
 // The highlighting choice, and the editing, view and search commands as far as the main
-// window itself carries them: the editing commands are EditCommands', running, printing
-// and the focus rules ViewCommands'; Find and Replace come with the search dialogs.
+// window itself carries them. The editing commands beyond the clipboard (jump, time stamp,
+// indent, case), the editor font, running and printing come with the editing and view
+// commands; Find and Replace with the search dialogs.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
