@@ -23,6 +23,8 @@
 #include "app/DialogFilters.h"
 #include "app/FormSplash.h"
 #include "app/Highlighters.h"
+#include "app/MainSettings.h"
+#include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
@@ -144,9 +146,10 @@ void TFormMain::BuildLayout() {
 
 void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   if (splash) splash->SetStatus(QStringLiteral("Loading Settings..."));
-  // The store stays open for the program's life; the settings it restores come with the
-  // settings store, and so does the reopening of the remembered files.
-  m_settings = std::make_unique<QSettings>(QStringLiteral("Halvaro"), QStringLiteral("Quillmere"));
+  // The store stays open for the program's life.
+  m_settings = std::make_unique<TSettings>();
+  const TSettingsValues stored = RestoreSettings(*this, *m_settings, *ExplorerPanel);
+  RestoreLastOpened(*this, stored, splash);
   OpenCommandLineFiles(arguments);
   BuildDialogFilters();
   if (DocumentCount() == 0) OpenDocument(QString(), false);
@@ -157,6 +160,7 @@ void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   PageChange();
   m_created = true;
   if (splash) splash->hide();
+  ReportSettingsProblem(*this, *m_settings);
 }
 
 void TFormMain::OpenCommandLineFiles(const QStringList& arguments) {
@@ -242,8 +246,13 @@ QString TFormMain::OpenDialogFilter() const {
   return QString::fromStdString(m_highlighters->OpenFilter());
 }
 
+QSettings& TFormMain::Settings() const {
+  return m_settings->Store();
+}
+
 void TFormMain::WriteSettings() {
-  // The settings store writes the window, the options and the open files here.
+  m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
+  ReportSettingsProblem(*this, *m_settings);
 }
 
 void TFormMain::MenuFileExitClick() {

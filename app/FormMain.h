@@ -37,6 +37,7 @@ class TEditorControl;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
+class TSettings;
 class THighlighters;
 class TStatusBar;
 class TSynCustomHighlighter;
@@ -132,7 +133,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QComboBox* SearchBox() const override { return ComboFind; }
 
   THighlighters& Highlighters() const { return *m_highlighters; }
-  QSettings& Settings() const { return *m_settings; }
+  QSettings& Settings() const;
+  TSettings& SettingsStore() const { return *m_settings; }
 
   // ---- Components, by the names the rest of the program uses ----
   QWidget* Toolbar = nullptr;
@@ -304,7 +306,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
                                    int line, int column);
 
   std::unique_ptr<THighlighters> m_highlighters;
-  std::unique_ptr<QSettings> m_settings;
+  std::unique_ptr<TSettings> m_settings;
+  // The explorer's stored values, kept until the panel holds them.
   QActionGroup* m_highlightingGroup = nullptr;
   QActionGroup* m_selectGroup = nullptr;
   QActionGroup* m_windowGroup = nullptr;

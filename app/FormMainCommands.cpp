@@ -2,17 +2,23 @@
 // window itself carries them. The editing commands beyond the clipboard (jump, time stamp,
 // indent, case), the editor font, running and printing come with the editing and view
 // commands. The search commands hand over to the Find and Replace dialogs.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QSplitter>
 
+#include "app/BusyCursor.h"
+#include "app/EditCommands.h"
 #include "app/FormMain.h"
 #include "app/Highlighters.h"
 #include "app/StatusBar.h"
+#include "app/TabSheet.h"
+#include "app/ViewCommands.h"
 #include "app/search/Find.h"
 #include "app/search/Replace.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/print/EditorPrint.h"
 
 void TFormMain::ChooseHighlighter(TEditorControl& editor, const QString& path) {
   TSynCustomHighlighter* chosen = editor.Highlighter();
@@ -73,17 +79,48 @@ void TFormMain::MenuEditPasteClick() {
 }
 
 void TFormMain::MenuEditSelectAllClick() {
-  if (TEditorControl* editor = CurrentEditor(); editor && editor->hasFocus()) editor->SelectAll();
+  if (TEditorControl* editor = CurrentEditor(); editor && editor->hasFocus())
+    editor->SelectAll();
+  else if (QAbstractItemView* list = FocusedFileList(QApplication::focusWidget(), ExplorerPanel))
+    list->selectAll();
 }
 
-void TFormMain::MenuEditJumpClick() {}
-void TFormMain::MenuEditTimestampClick() {}
-void TFormMain::MenuEditIndentClick() {}
-void TFormMain::MenuEditUnindentClick() {}
-void TFormMain::MenuEditLowercaseClick() {}
-void TFormMain::MenuEditUppercaseClick() {}
-void TFormMain::MenuOptionsFontClick() {}
-void TFormMain::MenuOptionsDateTimeClick() {}
+void TFormMain::MenuEditJumpClick() {
+  if (TEditorControl* editor = CurrentEditor()) AskJumpToLine(this, *editor);
+}
+
+void TFormMain::MenuEditTimestampClick() {
+  if (TEditorControl* editor = CurrentEditor())
+    InsertTimestamp(*editor, TimestampFormat, QDateTime::currentDateTime());
+}
+
+void TFormMain::MenuEditIndentClick() {
+  if (TEditorControl* editor = CurrentEditor()) IndentSelection(*editor);
+}
+
+void TFormMain::MenuEditUnindentClick() {
+  if (TEditorControl* editor = CurrentEditor()) UnindentSelection(*editor);
+}
+
+void TFormMain::MenuEditLowercaseClick() {
+  if (TEditorControl* editor = CurrentEditor()) ChangeSelectionCase(*editor, false);
+}
+
+void TFormMain::MenuEditUppercaseClick() {
+  if (TEditorControl* editor = CurrentEditor()) ChangeSelectionCase(*editor, true);
+}
+
+void TFormMain::MenuOptionsFontClick() {
+  TEditorControl* editor = CurrentEditor();
+  if (!AskEditorFont(this, DlgFont, editor ? editor->EditorFont() : EditorFont()) || !editor)
+    return;
+  editor->SetEditorFont(EditorFont());
+  editor->SetFontCharset(DlgFont.charset);
+}
+
+void TFormMain::MenuOptionsDateTimeClick() {
+  TimestampFormat = AskTimestampFormat(this, TimestampFormat);
+}
 
 void TFormMain::MenuOptionsSelectClick() {
   if (TEditorControl* editor = CurrentEditor()) editor->SetSelectionMode(CheckedSelectionMode());
@@ -116,7 +153,32 @@ void TFormMain::MenuViewShowClick() {
   ExplorerPanel->setVisible(MenuViewExplorer->isChecked());
 }
 
-void TFormMain::MenuViewRefreshClick() {}
-void TFormMain::MenuViewExecuteClick() {}
-void TFormMain::MenuViewExecute2Click() {}
-void TFormMain::MenuFilePrintClick() {}
+void TFormMain::MenuViewRefreshClick() {
+  QWidget* focus = QApplication::focusWidget();
+  if (TEditorControl* editor = FocusedEditor(focus)) {
+    editor->viewport()->update();
+    PageChange();
+  } else if (FocusedExplorerView(focus, ExplorerPanel)) {
+    ExplorerRefresh();
+    ExplorerPanel->update();
+  }
+}
+
+void TFormMain::MenuViewExecuteClick() {
+  TTabSheet* sheet = CurrentDocument();
+  if (!sheet) return;
+  SaveDocument(*sheet);
+  OpenWithAssociatedProgram(sheet->Hint());
+}
+
+void TFormMain::MenuViewExecute2Click() {
+  if (const TTabSheet* sheet = CurrentDocument()) AskExecuteCommand(this, sheet->Hint());
+}
+
+void TFormMain::MenuFilePrintClick() {
+  const TTabSheet* sheet = CurrentDocument();
+  if (!sheet) return;
+  TBusyCursor busy;
+  PreparePrint(*Print, *sheet->Editor(), sheet->Hint());
+  Print->Print();
+}

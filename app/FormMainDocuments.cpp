@@ -26,6 +26,7 @@
 #include "app/LocaleFormats.h"
 #include "app/NumberGrouping.h"
 #include "app/PathShortening.h"
+#include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
 #include "platform/editor/EditorControl.h"
@@ -217,7 +218,7 @@ void TFormMain::MenuFileNewClick() {
 
 QString TFormMain::InitialDialogFolder(const QString& settingName) const {
   if (MenuOptionsMatch->isChecked()) return ExplorerFolder();
-  const QString stored = m_settings->value(settingName).toString();
+  const QString stored = m_settings->ReadString(QString(), settingName, QString());
   if (!stored.isEmpty() && QFileInfo(stored).isDir()) return stored;
   return QString();
 }
@@ -229,7 +230,7 @@ void TFormMain::MenuFileOpenClick() {
   {
     TBusyCursor busy;
     TFrozenDrawing frozen(this);
-    m_settings->setValue(QStringLiteral("Open Dir"), FolderOf(files.first()));
+    m_settings->SetOpenDir(FolderOf(files.first()));
     if (TTabSheet* current = CurrentDocument(); current && IsBlankUntitled(*current))
       DestroyTab(Page->indexOf(current));
     try {

@@ -15,6 +15,7 @@
 #include "app/FileAttributes.h"
 #include "app/FormMain.h"
 #include "app/FrozenDrawing.h"
+#include "app/Settings.h"
 #include "app/TabSheet.h"
 #include "platform/editor/EditorControl.h"
 
@@ -60,7 +61,7 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   if (chosen.isEmpty()) return false;
   const QString path =
       QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
-  m_settings->setValue(QStringLiteral("Save Dir"), FolderOf(path));
+  m_settings->SetSaveDir(FolderOf(path));
   bool written = false;
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
