@@ -28,12 +28,12 @@ xvfb_pid=""
 app_pid=""
 # The pages sit in a folder of a fixed name, since the status bar shows their path; mkdir
 # without -p refuses one that is already there.
-pages=/tmp/quillmere-site
-mkdir "$pages" || { echo "$pages is in the way: remove it first" >&2; rm -rf "$work"; exit 1; }
+pages=/srv/quillmere-site/guestbook
+mkdir -p "$(dirname "$pages")" && mkdir "$pages" || { echo "$pages is in the way: remove it first" >&2; rm -rf "$work"; exit 1; }
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work" "$pages"
+  rm -rf "$work" "$pages"; rmdir "$(dirname "$pages")" 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -52,6 +52,9 @@ export DISPLAY=:$(head -n1 "$work/display")
 # Copies with a fixed time, so the status bar shows the same date on every run.
 cp docs/sample/style.css docs/sample/guestbook.php "$pages/"
 touch -d '2026-03-14 09:26' "$pages"/*
+# The explorer shows the page's own folder rather than the machine's root.
+mkdir -p "$XDG_CONFIG_HOME/Halvaro"
+printf '[General]\nTree%%20Folder=%s\n' "$pages" >"$XDG_CONFIG_HOME/Halvaro/Quillmere.conf"
 (cd "$HOME" && exec "$program" "$pages/style.css" "$pages/guestbook.php") >"$work/app.log" 2>&1 &
 app_pid=$!
 
