@@ -137,8 +137,9 @@ void TSynCustomHighlighter::ScanToLineEnd() {
 
 void TSynCustomHighlighter::ForEachToken(TTokenVisitor visit, void* context) {
   while (!IsLineEnd()) {
-    visit(context, CurrentTokenStart(), CurrentTokenLength(), CurrentTokenKind(),
-          CurrentTokenStyle());
+    if (!visit(context, CurrentTokenStart(), CurrentTokenLength(), CurrentTokenKind(),
+               CurrentTokenStyle()))
+      return;
     AdvanceToken();
   }
 }

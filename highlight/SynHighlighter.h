@@ -155,8 +155,9 @@ class TSynCustomHighlighter : public TComponent {
   virtual void ScanToLineEnd();
   // Hands every token from the current one to the line's end to `visit` (start, length,
   // kind, style), advancing as ScanToLineEnd does: the same as reading CurrentToken* before
-  // each AdvanceToken, which scanners do without the virtual calls.
-  using TTokenVisitor = void (*)(void* context, int start, int length, int kind,
+  // each AdvanceToken, which scanners do without the virtual calls. A visitor that returns
+  // false stops the walk with the token it was given still current.
+  using TTokenVisitor = bool (*)(void* context, int start, int length, int kind,
                                  TSynHighlighterAttributes* style);
   virtual void ForEachToken(TTokenVisitor visit, void* context);
 

@@ -390,9 +390,9 @@ struct TShifted {
   TSynCustomHighlighter::TTokenVisitor visit;
   void* context;
   int offset;
-  static void Visit(void* self, int start, int length, int kind, TSynHighlighterAttributes* style) {
+  static bool Visit(void* self, int start, int length, int kind, TSynHighlighterAttributes* style) {
     auto* s = static_cast<TShifted*>(self);
-    s->visit(s->context, start + s->offset, length, kind, style);
+    return s->visit(s->context, start + s->offset, length, kind, style);
   }
 };
 
@@ -401,8 +401,9 @@ struct TShifted {
 void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
   while (!TSynMultiSyn::IsLineEnd()) {
     if (m_currentMarker >= 0 || !m_defaultHighlighter || !m_scanInCharge) {
-      visit(context, m_tokenPos, TSynMultiSyn::CurrentTokenLength(),
-            TSynMultiSyn::CurrentTokenKind(), TSynMultiSyn::CurrentTokenStyle());
+      if (!visit(context, m_tokenPos, TSynMultiSyn::CurrentTokenLength(),
+                 TSynMultiSyn::CurrentTokenKind(), TSynMultiSyn::CurrentTokenStyle()))
+        return;
       TSynMultiSyn::AdvanceToken();
       continue;
     }
@@ -412,7 +413,8 @@ void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
     TSynCustomHighlighter* inCharge = m_scanInCharge;
     inCharge->ForEachToken(&TShifted::Visit, &shifted);
     m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
-    m_run = m_tokenPos + 1;
+    m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+    if (!inCharge->IsLineEnd()) return;  // the visitor stopped on this token
     if (m_markerCursor >= static_cast<int>(m_markers.size())) break;
     TSynMultiSyn::AdvanceToken();
   }

@@ -92,7 +92,7 @@ class TSynKeywordTable {
   // one of all the tests ordered by bucket and, within a bucket, by length (tests of the same
   // length keep their order, which is all that decides between them), and one of the
   // keywords' bytes, so a test touches no scattered strings.
-  static constexpr int kLongLength = 31;  // the last length bit of a filter: 31 and more
+  static constexpr int kLongLength = 31;       // the last length bit of a filter: 31 and more
   static constexpr unsigned kShortLength = 8;  // the lengths that ShortOffset finds
   struct TFlatBucket {
     std::uint32_t shortStart;  // 4 bits per length 1 to 8: its first test from firstEntry

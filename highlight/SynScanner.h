@@ -85,8 +85,9 @@ class TSynScannerOf : public TSynScanner {
   QM_INLINE_CALLEES void ForEachToken(TTokenVisitor visit, void* context) override {
     auto* self = static_cast<TDerived*>(this);
     while (!self->TDerived::IsLineEnd()) {
-      visit(context, self->TDerived::CurrentTokenStart(), self->TDerived::CurrentTokenLength(),
-            self->TDerived::CurrentTokenKind(), self->TDerived::CurrentTokenStyle());
+      if (!visit(context, self->TDerived::CurrentTokenStart(), self->TDerived::CurrentTokenLength(),
+                 self->TDerived::CurrentTokenKind(), self->TDerived::CurrentTokenStyle()))
+        return;
       self->TDerived::AdvanceToken();
     }
   }

@@ -373,7 +373,7 @@ void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (cls >= 0) Put("</span>");
 }
 
-void THtmlTokenSink::VisitToken(void* context, int, int length, int,
+bool THtmlTokenSink::VisitToken(void* context, int, int length, int,
                                 TSynHighlighterAttributes* style) {
   auto& self = *static_cast<THtmlTokenSink*>(context);
   const std::string_view line = self.m_line;
@@ -393,6 +393,7 @@ void THtmlTokenSink::VisitToken(void* context, int, int length, int,
     }
   }
   self.m_runPos = end;
+  return true;
 }
 
 void THtmlTokenSink::WriteLines(TSynCustomHighlighter* h, const TTextLines& lines) {

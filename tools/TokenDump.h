@@ -82,7 +82,7 @@ class THtmlTokenSink : public TTokenSink {
  private:
   static constexpr size_t kBufferSize = 1 << 20;
   void WriteRun(int cls, std::string_view bytes, size_t from);
-  static void VisitToken(void* context, int start, int length, int kind,
+  static bool VisitToken(void* context, int start, int length, int kind,
                          TSynHighlighterAttributes* style);
   size_t m_runStart = 0;
   size_t m_runPos = 0;

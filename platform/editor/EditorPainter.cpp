@@ -102,16 +102,28 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
   hl.RestoreLineState(m_model.LineStartState(index));
   hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
-  const int firstByte = m_byte;
-  while (!hl.IsLineEnd()) {
-    const int start = hl.CurrentTokenStart();
-    const int end = start + hl.CurrentTokenLength();
-    if (end >= firstByte && end > start) {
-      m_lastStyle = hl.CurrentTokenStyle();
-      if (end > m_byte && !Emit(line, start, end, ColorsOf(m_lastStyle))) return;
+  // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
+  struct TVisit {
+    TEditorPainter* self;
+    std::string_view line;
+    int firstByte;
+    bool stopped;
+    static bool Token(void* context, int start, int length, int, TSynHighlighterAttributes* style) {
+      auto* v = static_cast<TVisit*>(context);
+      const int end = start + length;
+      if (end >= v->firstByte && end > start) {
+        v->self->m_lastStyle = style;
+        if (end > v->self->m_byte &&
+            !v->self->Emit(v->line, start, end, v->self->ColorsOf(style))) {
+          v->stopped = true;
+          return false;
+        }
+      }
+      return true;
     }
-    hl.AdvanceToken();
-  }
+  } visit{this, line, m_byte, false};
+  hl.ForEachToken(&TVisit::Token, &visit);
+  if (visit.stopped) return;
   // A NUL byte ends the scan but not the line: the rest shows plain.
   if (m_byte < length) {
     m_lastStyle = nullptr;

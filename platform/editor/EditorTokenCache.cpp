@@ -31,28 +31,37 @@ bool TEditorTokenCache::Fill(TEditorModel& model, TLineIndex line, TLineState st
   hl.BeginLine(model.Buffer().LineText(line.Value()), line.Value());
   m_tokens.starts.reserve(static_cast<size_t>(model.LineLength(line)) / 4);
   m_tokens.styles.reserve(m_tokens.starts.capacity());
-  TSynHighlighterAttributes* lastStyle = nullptr;
-  std::uint8_t lastIndex = 0;
-  while (!hl.IsLineEnd()) {
-    TSynHighlighterAttributes* style = hl.CurrentTokenStyle();
-    if (style != lastStyle || m_tokens.styleTable.empty()) {
-      auto& table = m_tokens.styleTable;
-      const auto found = std::find(table.begin(), table.end(), style);
-      if (found == table.end()) {
-        // More styles than a byte can number: such a highlighter is scanned at every paint.
-        if (table.size() == 256) {
-          Clear();
-          return false;
+  struct TVisit {
+    TTokens& tokens;
+    TSynHighlighterAttributes* lastStyle;
+    std::uint8_t lastIndex;
+    bool full;
+    static bool Token(void* context, int start, int, int, TSynHighlighterAttributes* style) {
+      auto* v = static_cast<TVisit*>(context);
+      if (style != v->lastStyle || v->tokens.styleTable.empty()) {
+        auto& table = v->tokens.styleTable;
+        const auto found = std::find(table.begin(), table.end(), style);
+        if (found == table.end()) {
+          // More styles than a byte can number: such a highlighter is scanned at every paint.
+          if (table.size() == 256) {
+            v->full = true;
+            return false;
+          }
+          table.push_back(style);
         }
-        table.push_back(style);
+        v->lastIndex =
+            static_cast<std::uint8_t>(std::find(table.begin(), table.end(), style) - table.begin());
+        v->lastStyle = style;
       }
-      lastIndex =
-          static_cast<std::uint8_t>(std::find(table.begin(), table.end(), style) - table.begin());
-      lastStyle = style;
+      v->tokens.starts.push_back(static_cast<std::uint32_t>(start));
+      v->tokens.styles.push_back(v->lastIndex);
+      return true;
     }
-    m_tokens.starts.push_back(static_cast<std::uint32_t>(hl.CurrentTokenStart()));
-    m_tokens.styles.push_back(lastIndex);
-    hl.AdvanceToken();
+  } visit{m_tokens, nullptr, 0, false};
+  hl.ForEachToken(&TVisit::Token, &visit);
+  if (visit.full) {
+    Clear();
+    return false;
   }
   m_tokens.end = hl.CurrentTokenStart();
   m_tokens.starts.shrink_to_fit();

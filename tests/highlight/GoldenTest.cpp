@@ -91,26 +91,36 @@ void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
   }
 }
 
-// The same scan through ForEachToken, which the HTML export uses, must give the same lines.
-std::vector<std::string> ScanByVisitor(TSynCustomHighlighter* h, const TTextLines& lines) {
+// The same scan through ForEachToken, which the HTML export and the editor's painting use,
+// must give the same lines; also when the visitor stops now and then (every `stopEvery`th
+// token) and the walk goes on after an AdvanceToken, as painting does at the view's edge.
+std::vector<std::string> ScanByVisitor(TSynCustomHighlighter* h, const TTextLines& lines,
+                                       int stopEvery) {
   struct TVisit {
     std::string_view line;
     std::string out;
-    static void Token(void* self, int start, int length, int kind,
+    int stopEvery;
+    int seen;
+    static bool Token(void* self, int start, int length, int kind,
                       TSynHighlighterAttributes* style) {
       auto* v = static_cast<TVisit*>(self);
       v->out +=
           std::to_string(start) + "," + std::to_string(kind) + "," +
           std::string(v->line.substr(static_cast<size_t>(start), static_cast<size_t>(length))) +
           "," + (style ? style->Name() : "-") + ";";
+      return v->stopEvery == 0 || ++v->seen % v->stopEvery != 0;
     }
   };
   std::vector<std::string> result;
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
-    TVisit v{lines[k], {}};
+    TVisit v{lines[k], {}, stopEvery, 0};
     h->BeginLine(lines[k].data(), static_cast<int>(k));
     h->ForEachToken(&TVisit::Token, &v);
+    while (!h->IsLineEnd()) {
+      h->AdvanceToken();
+      h->ForEachToken(&TVisit::Token, &v);
+    }
     result.push_back(v.out + "|" + std::to_string(h->SaveLineState()));
   }
   return result;
@@ -159,7 +169,9 @@ void RunInstance(const fs::path& dir) {
 
     TCollectSink continuous;
     ScanLines(h, lines, continuous);
-    EXPECT_EQ(ScanByVisitor(h, lines), continuous.lines) << where << ": ForEachToken differs";
+    EXPECT_EQ(ScanByVisitor(h, lines, 0), continuous.lines) << where << ": ForEachToken differs";
+    EXPECT_EQ(ScanByVisitor(h, lines, 3), continuous.lines)
+        << where << ": ForEachToken stopped and resumed differs";
     kindsSeen.insert(continuous.kinds.begin(), continuous.kinds.end());
     for (const char* brk : {"\r\n", "\n", "\r"}) {
       TCollectSink other;
