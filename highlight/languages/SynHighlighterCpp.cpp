@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynCppSyn>("TSynCppSyn");
@@ -68,12 +70,11 @@ constexpr bool IsDigit(unsigned char c) {
 
 const TSynValueTable& TSynCppSyn::CharValues() {
   // Constant-initialized, so the word rule reads it without a guard.
-  static constexpr TSynValueTable kValues = [] {
-    TSynValueTable v{};
-    for (int c = 'A'; c <= 'Z'; ++c) v[static_cast<size_t>(c)] = c - 64;
-    for (int c = 'a'; c <= 'z'; ++c) v[static_cast<size_t>(c)] = c - 95;
-    return v;
-  }();
+  static constexpr TSynValueTable kValues = ValueTable([](int c) {
+    if (c >= 'A' && c <= 'Z') return c - 64;
+    if (c >= 'a' && c <= 'z') return c - 95;
+    return 0;
+  });
   return kValues;
 }
 

@@ -4,6 +4,8 @@
 // the scanner only colours what it can tell apart cheaply.
 #include "highlight/languages/SynHighlighterCss.h"
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 // The parts of property names and the units worth a colour of their own.
@@ -11,14 +13,6 @@ constexpr const char* kKeywords =
     "align, background, bottom, color, em, face, family, font, height, horizontal, left, line, "
     "margin, overflow, padding, position, pt, px, right, shape, size, text, top, vertical, "
     "weight, width";
-
-// Byte classes as constant tables, so the hot loops test one byte with one load.
-template <class Pred>
-constexpr std::array<bool, 256> ByteClass(Pred pred) {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
-  return t;
-}
 
 constexpr bool IsDigit(int c) {
   return c >= '0' && c <= '9';
@@ -40,14 +34,6 @@ constexpr auto kStringBody =
 constexpr auto kCommentBody =
     ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '*'; });
 
-// The first position at or after `from` whose byte is outside the class; no class holds
-// NUL, so the line's end stops every skip.
-int Skip(const char* line, int from, const std::array<bool, 256>& cls) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  while (cls[bytes[from]]) ++from;
-  return from;
-}
-
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
     (TSynCssSyn::CharValues(), RegisterHighlighterClass<TSynCssSyn>("TSynCssSyn"));
@@ -55,18 +41,14 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynCssSyn::CharValues() {
-  static const TSynValueTable table = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) {
-      int value = 0;
-      if (c >= 'A' && c <= 'Z') value = c - 64;
-      if (c >= 'a' && c <= 'z') value = c - 96;
-      if (c == '_') value = 31;
-      t[static_cast<size_t>(c)] = value;
-    }
-    return t;
-  }();
-  return table;
+  static constexpr TSynValueTable kValues = ValueTable([](int c) {
+    int value = 0;
+    if (c >= 'A' && c <= 'Z') value = c - 64;
+    if (c >= 'a' && c <= 'z') value = c - 96;
+    if (c == '_') value = 31;
+    return value;
+  });
+  return kValues;
 }
 
 TSynCssSyn::TSynCssSyn(TComponent* owner)

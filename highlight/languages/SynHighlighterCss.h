@@ -52,10 +52,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // The dispatch table holds plain functions, each with its rule inlined: calling through
   // them is markedly faster than through member-function pointers (highlight_scan_bench).
   using TProc = void (*)(TSynCssSyn&);
-  template <void (TSynCssSyn::*Rule)()>
-  static void Call(TSynCssSyn& self) {
-    (self.*Rule)();
-  }
 
   void InitProcTable();
   void NullProc();

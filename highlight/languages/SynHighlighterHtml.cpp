@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynHTMLSyn>("TSynHTMLSyn");
@@ -126,16 +128,13 @@ const TEntityLists& EntitiesByLetter() {
 }  // namespace
 
 const TSynValueTable& TSynHTMLSyn::CharValues() {
-  static const TSynValueTable values = [] {
-    TSynValueTable v{};
-    for (int c = 'A'; c <= 'Z'; ++c) {
-      v[static_cast<size_t>(c)] = c - 64;
-      v[static_cast<size_t>(c + 32)] = c - 64;
-    }
-    v['!'] = 123;
-    v['/'] = 122;
-    return v;
-  }();
+  static constexpr TSynValueTable values = ValueTable([](int c) {
+    if (c >= 'A' && c <= 'Z') return c - 64;
+    if (c >= 'a' && c <= 'z') return c - 96;
+    if (c == '!') return 123;
+    if (c == '/') return 122;
+    return 0;
+  });
   return values;
 }
 

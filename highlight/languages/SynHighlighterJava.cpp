@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 constexpr const char* kKeywords =
@@ -17,14 +19,6 @@ constexpr const char* kKeywords =
 
 constexpr bool IsLatin1Letter(int c) {
   return (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || (c >= 248 && c <= 255);
-}
-
-// Byte classes as constant tables, so the hot loops test one byte with one load.
-template <class Pred>
-constexpr std::array<bool, 256> ByteClass(Pred pred) {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
-  return t;
 }
 
 constexpr auto kWordChars = ByteClass([](int c) {
@@ -73,17 +67,13 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynJavaSyn::CharValues() {
-  static const TSynValueTable table = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) {
-      int value = 0;
-      if (c >= 'A' && c <= 'Z') value = c - 64;
-      if ((c >= 'a' && c <= 'z') || IsLatin1Letter(c)) value = c - 95;
-      t[static_cast<size_t>(c)] = value;
-    }
-    return t;
-  }();
-  return table;
+  static constexpr TSynValueTable kValues = ValueTable([](int c) {
+    int value = 0;
+    if (c >= 'A' && c <= 'Z') value = c - 64;
+    if ((c >= 'a' && c <= 'z') || IsLatin1Letter(c)) value = c - 95;
+    return value;
+  });
+  return kValues;
 }
 
 TSynJavaSyn::TSynJavaSyn(TComponent* owner)

@@ -4,6 +4,8 @@
 // embedded-language highlighter finds the block markers before this one sees the text.
 #include "highlight/languages/SynHighlighterPHP.h"
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 constexpr const char* kKeywords =
@@ -12,14 +14,6 @@ constexpr const char* kKeywords =
     "false, float, for, function, global, highlight_file, highlight_string, if, include, int, "
     "integer, isset, list, new, object, old_function, or, print, real, require, return, "
     "show_source, static, string, switch, true, unset, var, while, xor, __FILE__, __LINE__";
-
-// Byte classes as constant tables, so the hot loops test one byte with one load.
-template <class Pred>
-constexpr std::array<bool, 256> ByteClass(Pred pred) {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
-  return t;
-}
 
 constexpr bool IsLineEndByte(int c) {
   return c == 0 || c == '\n' || c == '\r';
@@ -54,18 +48,14 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynPHPSyn::CharValues() {
-  static const TSynValueTable table = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) {
-      int value = 0;
-      if (c >= 'A' && c <= 'Z') value = c - 64;
-      if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
-      if (c == '_') value = 31;
-      t[static_cast<size_t>(c)] = value;
-    }
-    return t;
-  }();
-  return table;
+  static constexpr TSynValueTable kValues = ValueTable([](int c) {
+    int value = 0;
+    if (c >= 'A' && c <= 'Z') value = c - 64;
+    if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
+    if (c == '_') value = 31;
+    return value;
+  });
+  return kValues;
 }
 
 TSynPHPSyn::TSynPHPSyn(TComponent* owner)

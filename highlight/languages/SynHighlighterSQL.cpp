@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "highlight/SynScanTools.h"
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
 
 namespace {

@@ -88,10 +88,6 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
  private:
   // Plain function pointers: a call through one is cheaper than through a member pointer.
   using TRule = void (*)(TSynSQLSyn&);
-  template <void (TSynSQLSyn::*Proc)()>
-  static void Call(TSynSQLSyn& self) {
-    (self.*Proc)();
-  }
 
   void CreateStyles();
   void BuildDispatch();

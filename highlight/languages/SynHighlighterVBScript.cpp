@@ -4,6 +4,8 @@
 // string token and opens the next, which draws the same.
 #include "highlight/languages/SynHighlighterVBScript.h"
 
+#include "highlight/SynScanTools.h"
+
 namespace {
 
 constexpr const char* kKeywords =
@@ -14,14 +16,6 @@ constexpr const char* kKeywords =
     "ParamArray, Preserve, Private, property, Public, RaiseEvent, Randomize, ReDim, Rem, "
     "Resume, RSet, Select, Set, Shared, Single, Static, Stop, Sub, Then, To, True, Type, "
     "TypeOf, Until, Variant, Wend, While, With, Xor";
-
-// Byte classes as constant tables, so the hot loops test one byte with one load.
-template <class Pred>
-constexpr std::array<bool, 256> ByteClass(Pred pred) {
-  std::array<bool, 256> t{};
-  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
-  return t;
-}
 
 constexpr bool IsDigit(int c) {
   return c >= '0' && c <= '9';
@@ -42,14 +36,6 @@ constexpr auto kStringBody =
 constexpr auto kDateBody =
     ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '#'; });
 
-// The first position at or after `from` whose byte is outside the class; no class holds
-// NUL, so the line's end stops every skip.
-int Skip(const char* line, int from, const std::array<bool, 256>& cls) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  while (cls[bytes[from]]) ++from;
-  return from;
-}
-
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
     (TSynVBScriptSyn::CharValues(), RegisterHighlighterClass<TSynVBScriptSyn>("TSynVBScriptSyn"));
@@ -57,18 +43,14 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynVBScriptSyn::CharValues() {
-  static const TSynValueTable table = [] {
-    TSynValueTable t{};
-    for (int c = 0; c < 256; ++c) {
-      int value = 0;
-      if (c >= 'A' && c <= 'Z') value = c - 64;
-      if (c >= 'a' && c <= 'z') value = c - 96;
-      if (c == '_') value = 31;
-      t[static_cast<size_t>(c)] = value;
-    }
-    return t;
-  }();
-  return table;
+  static constexpr TSynValueTable kValues = ValueTable([](int c) {
+    int value = 0;
+    if (c >= 'A' && c <= 'Z') value = c - 64;
+    if (c >= 'a' && c <= 'z') value = c - 96;
+    if (c == '_') value = 31;
+    return value;
+  });
+  return kValues;
 }
 
 TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)

@@ -50,10 +50,6 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   // The dispatch table holds plain functions, each with its rule inlined: calling through
   // them is markedly faster than through member-function pointers (highlight_scan_bench).
   using TProc = void (*)(TSynVBScriptSyn&);
-  template <void (TSynVBScriptSyn::*Rule)()>
-  static void Call(TSynVBScriptSyn& self) {
-    (self.*Rule)();
-  }
 
   void InitProcTable();
   void NullProc();

@@ -9,6 +9,7 @@
 
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterCpp.h"
+#include "tests/support/TokenCases.h"
 
 using namespace std::string_literals;
 
@@ -28,35 +29,13 @@ constexpr int Flt = TSynCppSyn::tkFloat;
 constexpr int Hex = TSynCppSyn::tkHex;
 constexpr int Oct = TSynCppSyn::tkOctal;
 
-struct Tok {
-  std::string text;
-  int kind;
-  bool operator==(const Tok&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Tok& t) {
-  return os << "{\"" << t.text << "\", " << t.kind << "}";
-}
-
-struct Line {
-  std::string text;
-  std::vector<Tok> tokens;
-  TLineState end;
-};
-
-struct Case {
-  const char* what;
-  TLineState start;
-  std::vector<Line> lines;
-};
-
 // A line scanned from the normal state that leaves it normal.
-Case One(const char* what, std::string text, std::vector<Tok> tokens) {
+TCase One(const char* what, std::string text, std::vector<TTok> tokens) {
   return {what, TSynCppSyn::rsNormal, {{std::move(text), std::move(tokens), 0}}};
 }
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<TCase>& Cases() {
+  static const std::vector<TCase> cases = {
       // White space, line breaks inside the text, the end of the text.
       One("empty line", "", {}),
       One("blanks and control bytes", "  \t\x01\x1f x", {{"  \t\x01\x1f ", Sp}, {"x", Id}}),
@@ -365,27 +344,10 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-std::vector<Tok> ScanLine(TSynCppSyn& h, const std::string& text) {
-  std::vector<Tok> tokens;
-  int expectedStart = 0;
-  for (h.BeginLine(text.c_str(), 0); !h.IsLineEnd(); h.AdvanceToken()) {
-    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-    tokens.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
-    expectedStart += h.CurrentTokenLength();
-  }
-  return tokens;
-}
-
+// An empty directive token is the one empty token the language gives.
 TEST(CppHighlighter, TokensAndLineStates) {
   TSynCppSyn h;
-  for (const Case& c : Cases()) {
-    h.RestoreLineState(c.start);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      const Line& line = c.lines[i];
-      EXPECT_EQ(ScanLine(h, line.text), line.tokens) << c.what << ", line " << i + 1;
-      EXPECT_EQ(h.SaveLineState(), line.end) << c.what << ", line " << i + 1;
-    }
-  }
+  RunCases(h, Cases(), nullptr, TEmptyTokens::kAllowed);
 }
 
 TEST(CppHighlighter, KeywordTableFigures) {
@@ -399,12 +361,7 @@ TEST(CppHighlighter, KeywordTableFigures) {
   EXPECT_EQ(kw.Hash("reinterpret_cast"), 206);
   EXPECT_EQ(kw.Hash("if"), 17);
   for (const char* word : {"cdecl", "case", "_cdecl", "__cdecl"}) EXPECT_EQ(kw.Hash(word), 32);
-  // Each keyword sits in the bucket of its own hash, so the scanner finds it.
-  for (int b = 0; b < kw.BucketCount(); ++b)
-    for (const auto& e : kw.Bucket(b)) {
-      EXPECT_EQ(kw.Hash(e.keyword), b) << e.keyword;
-      EXPECT_EQ(ScanLine(h, e.keyword), (std::vector<Tok>{{e.keyword, Key}})) << e.keyword;
-    }
+  ExpectEveryKeywordScansAs(h, kw, Key);
   const TSynValueTable& v = TSynCppSyn::CharValues();
   EXPECT_EQ(v['A'], 1);
   EXPECT_EQ(v['Z'], 26);
@@ -415,45 +372,26 @@ TEST(CppHighlighter, KeywordTableFigures) {
 
 TEST(CppHighlighter, StylesAndFixedValues) {
   TSynCppSyn h;
-  struct StyleRow {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TColor foreground;
-    TFontStyles font;
-  };
-  const std::vector<StyleRow> rows = {
-      {h.AsmAttri(), "Assembler", clNone, 0},
-      {h.CommentAttri(), "Comment", clNone, fsItalic},
-      {h.DirecAttri(), "Preprocessor", clNone, 0},
-      {h.IdentifierAttri(), "Identifier", clNone, 0},
-      {h.InvalidAttri(), "Illegal char", clNone, 0},
-      {h.KeyAttri(), "Reserved word", clNone, fsBold},
-      {h.NumberAttri(), "Number", clNone, 0},
-      {h.FloatAttri(), "Float", clNone, 0},
-      {h.HexAttri(), "Hexadecimal", clNone, 0},
-      {h.OctalAttri(), "Octal", clNone, 0},
-      {h.SpaceAttri(), "Space", clWindow, 0},
-      {h.StringAttri(), "String", clNone, 0},
-      {h.CharAttri(), "Character", clNone, 0},
-      {h.SymbolAttri(), "Symbol", clNone, 0},
+  const std::vector<TStyleRow> rows = {
+      {h.AsmAttri(), "Assembler", 0, clNone},
+      {h.CommentAttri(), "Comment", fsItalic, clNone},
+      {h.DirecAttri(), "Preprocessor", 0, clNone},
+      {h.IdentifierAttri(), "Identifier", 0, clNone},
+      {h.InvalidAttri(), "Illegal char", 0, clNone},
+      {h.KeyAttri(), "Reserved word", fsBold, clNone},
+      {h.NumberAttri(), "Number", 0, clNone},
+      {h.FloatAttri(), "Float", 0, clNone},
+      {h.HexAttri(), "Hexadecimal", 0, clNone},
+      {h.OctalAttri(), "Octal", 0, clNone},
+      {h.SpaceAttri(), "Space", 0, clWindow},
+      {h.StringAttri(), "String", 0, clNone},
+      {h.CharAttri(), "Character", 0, clNone},
+      {h.SymbolAttri(), "Symbol", 0, clNone},
   };
   EXPECT_EQ(h.StyleCount(), 14);
-  for (const StyleRow& r : rows) {
-    ASSERT_NE(r.style, nullptr) << r.name;
-    EXPECT_EQ(r.style->Name(), r.name);
-    EXPECT_EQ(r.style->Foreground(), r.foreground) << r.name;
-    EXPECT_EQ(r.style->Background(), clNone) << r.name;
-    EXPECT_EQ(r.style->Style(), r.font) << r.name;
-    EXPECT_FALSE(r.style->ForegroundStored() || r.style->StyleStored()) << r.name;
-  }
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_COMMENT), h.CommentAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_IDENTIFIER), h.IdentifierAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_KEYWORD), h.KeyAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_STRING), h.StringAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_WHITESPACE), h.SpaceAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_SYMBOL), h.SymbolAttri());
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
+  ExpectClassStyles(rows);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
+                  h.SpaceAttri(), h.SymbolAttri()});
 
   EXPECT_EQ(h.LanguageName(), "C++");
   EXPECT_EQ(h.DefaultFilter(), "C++ Files (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
@@ -464,9 +402,7 @@ TEST(CppHighlighter, StylesAndFixedValues) {
     EXPECT_TRUE(words.test(c)) << c;
   for (unsigned c : {36u, 64u, 127u, 191u, 215u, 247u}) EXPECT_FALSE(words.test(c)) << c;
 
-  bool registered = false;
-  for (const auto& cls : GetPlaceableHighlighters()) registered |= cls.name == "TSynCppSyn";
-  EXPECT_TRUE(registered);
+  EXPECT_TRUE(IsPlaceable("TSynCppSyn"));
 }
 
 TEST(CppHighlighter, ConfiguredInstance) {
@@ -476,29 +412,20 @@ TEST(CppHighlighter, ConfiguredInstance) {
   EXPECT_EQ(cpp->DefaultFilter(), "C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
   EXPECT_EQ(all.ForPath("main.hpp", nullptr), cpp);
   const TColor azure = RGB(0, 128, 255);
-  struct Row {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  };
-  for (const Row& r : std::vector<Row>{{cpp->AsmAttri(), azure, 0},
-                                       {cpp->CommentAttri(), clFuchsia, 0},
-                                       {cpp->DirecAttri(), azure, 0},
-                                       {cpp->IdentifierAttri(), clRed, 0},
-                                       {cpp->InvalidAttri(), clNone, 0},
-                                       {cpp->KeyAttri(), RGB(0, 96, 0), 0},
-                                       {cpp->NumberAttri(), azure, 0},
-                                       {cpp->FloatAttri(), azure, 0},
-                                       {cpp->HexAttri(), azure, 0},
-                                       {cpp->OctalAttri(), azure, 0},
-                                       {cpp->StringAttri(), azure, 0},
-                                       {cpp->CharAttri(), azure, 0},
-                                       {cpp->SpaceAttri(), clNone, 0},
-                                       {cpp->SymbolAttri(), clNone, 0}}) {
-    EXPECT_EQ(r.style->Foreground(), r.foreground) << r.style->Name();
-    EXPECT_EQ(r.style->Background(), clNone) << r.style->Name();
-    EXPECT_EQ(r.style->Style(), r.font) << r.style->Name();
-  }
+  ExpectConfiguredStyles({{cpp->AsmAttri(), azure, 0},
+                          {cpp->CommentAttri(), clFuchsia, 0},
+                          {cpp->DirecAttri(), azure, 0},
+                          {cpp->IdentifierAttri(), clRed, 0},
+                          {cpp->InvalidAttri(), clNone, 0},
+                          {cpp->KeyAttri(), RGB(0, 96, 0), 0},
+                          {cpp->NumberAttri(), azure, 0},
+                          {cpp->FloatAttri(), azure, 0},
+                          {cpp->HexAttri(), azure, 0},
+                          {cpp->OctalAttri(), azure, 0},
+                          {cpp->StringAttri(), azure, 0},
+                          {cpp->CharAttri(), azure, 0},
+                          {cpp->SpaceAttri(), clNone, 0},
+                          {cpp->SymbolAttri(), clNone, 0}});
 }
 
 // Every byte after every opening construct, in every line state: tokens tile the line, only
@@ -516,9 +443,7 @@ TEST(CppHighlighter, AnyByteInAnyStateStaysInTheLine) {
       for (int b = 1; b < 256; ++b)
         for (const char* suffix : {"", "\\", "*/"}) {
           const std::string text = prefix + static_cast<char>(b) + suffix;
-          auto buffer = std::make_unique<char[]>(text.size() + 1);
-          std::copy(text.begin(), text.end(), buffer.get());
-          buffer[text.size()] = 0;
+          const auto buffer = ExactCopy(text);
           h.RestoreLineState(state);
           h.BeginLine(buffer.get(), 0);
           int pos = 0;

@@ -2,54 +2,16 @@
 // table's figures, and the configured instance.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterCss.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
 using C = TSynCssSyn;
-
-struct TTok {
-  std::string text;
-  int kind;
-};
-
-struct TLine {
-  std::string text;
-  std::vector<TTok> tokens;
-  TLineState end;
-};
-
-struct TCase {
-  const char* name;
-  TLineState start;
-  std::vector<TLine> lines;
-};
-
-std::string Describe(const std::vector<TTok>& tokens) {
-  std::string s;
-  for (const TTok& t : tokens) s += "[" + t.text + "]" + std::to_string(t.kind) + " ";
-  return s;
-}
-
-std::vector<TTok> ScanLine(TSynCustomHighlighter& h, const std::string& text) {
-  std::vector<TTok> out;
-  h.BeginLine(text.c_str(), 0);
-  int expectedStart = 0;
-  while (!h.IsLineEnd()) {
-    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-    EXPECT_GT(h.CurrentTokenLength(), 0) << "token does not advance";
-    if (h.CurrentTokenLength() <= 0) break;
-    out.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
-    expectedStart += h.CurrentTokenLength();
-    h.AdvanceToken();
-  }
-  return out;
-}
 
 const std::vector<TCase> kCases = {
     {"empty line", C::Normal, {{"", {}, C::Normal}}},
@@ -240,15 +202,7 @@ const std::vector<TCase> kCases = {
 
 TEST(CssTest, Cases) {
   TSynCssSyn h;
-  for (const TCase& c : kCases) {
-    h.RestoreLineState(c.start);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      const TLine& line = c.lines[i];
-      const std::vector<TTok> got = ScanLine(h, line.text);
-      EXPECT_EQ(Describe(got), Describe(line.tokens)) << c.name << ", line " << i;
-      EXPECT_EQ(h.SaveLineState(), line.end) << c.name << ", line " << i;
-    }
-  }
+  RunCases(h, kCases);
 }
 
 // Line breaks never reach a highlighter from the editor, but they have rules of their own;
@@ -298,22 +252,11 @@ TEST(CssTest, KeywordTableFigures) {
   EXPECT_EQ(table.Hash("HORIZONTAL"), 138);
   EXPECT_EQ(table.Hash("_09"), 31);
   for (int shared : {40, 43, 55, 62}) EXPECT_EQ(table.Bucket(shared).size(), 2u) << shared;
-  for (int b = 0; b < table.BucketCount(); ++b)
-    for (const auto& entry : table.Bucket(b)) {
-      EXPECT_EQ(table.Hash(entry.keyword), b) << entry.keyword;
-      const std::vector<TTok> got = ScanLine(h, entry.keyword);
-      ASSERT_EQ(got.size(), 1u) << entry.keyword;
-      EXPECT_EQ(got[0].kind, C::Key) << entry.keyword;
-    }
+  ExpectEveryKeywordScansAs(h, table, C::Key);
 }
 
 TEST(CssTest, StylesAndFixedValues) {
   TSynCssSyn h;
-  struct TStyleRow {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TFontStyles font;
-  };
   const std::vector<TStyleRow> styles = {
       {h.CommentAttri(), "Comment", fsItalic},
       {h.IdentifierAttri(), "Identifier", 0},
@@ -324,22 +267,10 @@ TEST(CssTest, StylesAndFixedValues) {
       {h.SymbolAttri(), "Symbol", 0},
   };
   ASSERT_EQ(h.StyleCount(), 7);
-  for (size_t i = 0; i < styles.size(); ++i) {
-    const TStyleRow& row = styles[i];
-    EXPECT_EQ(h.StyleAt(static_cast<int>(i)), row.style) << row.name;
-    EXPECT_EQ(row.style->Name(), row.name);
-    EXPECT_EQ(row.style->Style(), row.font) << row.name;
-    EXPECT_EQ(row.style->DefaultStyle(), row.font) << row.name;
-    EXPECT_EQ(row.style->Foreground(), clNone) << row.name;
-    EXPECT_EQ(row.style->Background(), clNone) << row.name;
-  }
-  const std::vector<TSynHighlighterAttributes*> roles = {h.CommentAttri(), h.IdentifierAttri(),
-                                                         h.KeyAttri(),     h.StringAttri(),
-                                                         h.SpaceAttri(),   h.SymbolAttri()};
-  for (int role = 0; role < 6; ++role)
-    EXPECT_EQ(h.StyleForRole(role), roles[static_cast<size_t>(role)]) << role;
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
+  ExpectStyleList(h, styles);
+  ExpectClassStyles(styles);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
+                  h.SpaceAttri(), h.SymbolAttri()});
 
   // Unrecognized bytes are drawn as identifiers; the end of the line has no style.
   h.ResetLineState();
@@ -354,13 +285,9 @@ TEST(CssTest, StylesAndFixedValues) {
 
   EXPECT_EQ(h.LanguageName(), "Cascading style sheets");
   EXPECT_EQ(h.DefaultFilter(), "Cascading Stylesheets (*.css)|*.css");
-  const TSynCharSet words = h.WordCharacters();
-  EXPECT_EQ(words.count(), 10u + 26u + 1u + 26u + 23u + 31u + 8u);
-  for (int c :
-       std::initializer_list<int>{'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255})
-    EXPECT_TRUE(words[c]) << c;
-  for (int c : std::initializer_list<int>{'-', '#', '$', 191, 215, 247})
-    EXPECT_FALSE(words[c]) << c;
+  ExpectWordCharacters(h.WordCharacters(), 10u + 26u + 1u + 26u + 23u + 31u + 8u,
+                       {'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255},
+                       {'-', '#', '$', 191, 215, 247});
 }
 
 TEST(CssTest, ConfiguredInstance) {
@@ -369,12 +296,7 @@ TEST(CssTest, ConfiguredInstance) {
   ASSERT_NE(css, nullptr);
   EXPECT_EQ(all.Find("SynCSS"), css);
   EXPECT_EQ(css->DefaultFilter(), "CSS (*.css)|*.css");
-  struct TRow {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  };
-  const std::vector<TRow> rows = {
+  ExpectConfiguredStyles({
       {css->CommentAttri(), RGB(255, 0, 255), 0},
       {css->IdentifierAttri(), RGB(0, 0, 128), 0},
       {css->KeyAttri(), RGB(255, 0, 0), 0},
@@ -382,12 +304,7 @@ TEST(CssTest, ConfiguredInstance) {
       {css->SpaceAttri(), clNone, 0},
       {css->StringAttri(), RGB(0, 96, 0), 0},
       {css->SymbolAttri(), RGB(128, 0, 0), 0},
-  };
-  for (const TRow& row : rows) {
-    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.style->Name();
-    EXPECT_EQ(row.style->Background(), clNone) << row.style->Name();
-    EXPECT_EQ(row.style->Style(), row.font) << row.style->Name();
-  }
+  });
   // The program's settings are changes from the class defaults.
   EXPECT_TRUE(css->KeyAttri()->StyleStored());
   EXPECT_TRUE(css->CommentAttri()->ForegroundStored());

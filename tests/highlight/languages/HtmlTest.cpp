@@ -10,6 +10,7 @@
 
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterHtml.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
@@ -17,15 +18,10 @@ using H = TSynHTMLSyn;
 
 constexpr int kNextLine = -1;
 
-struct Tok {
-  int kind;
-  std::string text;
-};
-
 struct Case {
   const char* name;
   std::vector<std::string> lines;
-  std::vector<Tok> tokens;  // kNextLine between the lines' tokens
+  std::vector<TTok> tokens;  // kNextLine between the lines' tokens
   TLineState end;
   TLineState start = H::InText;
 };
@@ -38,47 +34,16 @@ const char* KindName(int kind) {
   return kind >= 0 && kind < 12 ? names[kind] : "?";
 }
 
-std::string Show(const std::vector<Tok>& tokens) {
-  std::string out;
-  for (const Tok& t : tokens) {
-    out += KindName(t.kind);
-    if (t.kind != kNextLine) out += "\"" + t.text + "\"";
-    out += ' ';
-  }
-  return out;
-}
-
-// A line in a buffer of exactly its size, so that a read past its NUL is caught under ASan.
-std::unique_ptr<char[]> ExactCopy(const std::string& line) {
-  auto buf = std::make_unique<char[]>(line.size() + 1);
-  std::copy(line.begin(), line.end(), buf.get());
-  buf[line.size()] = '\0';
-  return buf;
-}
-
-// Scans the lines as the editor does after `start`; checks that tokens follow each other
-// without gaps and that the scan ends.
-std::vector<Tok> Scan(H& h, const std::vector<std::string>& lines, TLineState start) {
-  std::vector<Tok> out;
+// Scans the lines as the editor does after `start`, one token list for them all. A text
+// token may be empty where an entity reference is pending.
+std::vector<TTok> Scan(H& h, const std::vector<std::string>& lines, TLineState start) {
+  std::vector<TTok> out;
   h.ResetLineState();
   h.RestoreLineState(start);
   for (size_t k = 0; k < lines.size(); ++k) {
-    if (k > 0) out.push_back({kNextLine, ""});
-    auto buf = ExactCopy(lines[k]);
-    h.BeginLine(buf.get(), static_cast<int>(k));
-    int expectedStart = 0;
-    int guard = 0;
-    while (!h.IsLineEnd()) {
-      EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-      out.push_back({h.CurrentTokenKind(), h.CurrentTokenText()});
-      expectedStart += h.CurrentTokenLength();
-      h.AdvanceToken();
-      if (++guard > 3 * static_cast<int>(lines[k].size()) + 3) {
-        ADD_FAILURE() << "scan does not end";
-        return out;
-      }
-    }
-    EXPECT_EQ(h.CurrentTokenLength(), 0);
+    if (k > 0) out.push_back({"", kNextLine});
+    for (TTok& t : ScanLine(h, lines[k], static_cast<int>(k), TEmptyTokens::kAllowed))
+      out.push_back(std::move(t));
   }
   return out;
 }
@@ -88,326 +53,326 @@ const std::vector<Case>& Cases() {
       // Tags and tag names.
       {"simple element",
        {"<b>x</b>"},
-       {{H::Symbol, "<"},
-        {H::Key, "b"},
-        {H::Symbol, ">"},
-        {H::Text, "x"},
-        {H::Symbol, "<"},
-        {H::Key, "/b"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"b", H::Key},
+        {">", H::Symbol},
+        {"x", H::Text},
+        {"<", H::Symbol},
+        {"/b", H::Key},
+        {">", H::Symbol}},
        H::InText},
       {"tag names ignore case, digits end the name",
        {"<H2><h2><h7><h1a><TaBlE><OBJECT>"},
-       {{H::Symbol, "<"},
-        {H::Key, "H2"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Key, "h2"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::UndefKey, "h7"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Key, "h1"},
-        {H::Identifier, "a"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Key, "TaBlE"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Key, "OBJECT"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"H2", H::Key},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"h2", H::Key},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"h7", H::UndefKey},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"h1", H::Key},
+        {"a", H::Identifier},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"TaBlE", H::Key},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"OBJECT", H::Key},
+        {">", H::Symbol}},
        H::InText},
       {"hash edges: 243 known and unknown, 244 and 246 beyond the table",
        {"</BLOCKQUOTE></blockquotd1></BLOCKQUOTF></MULTICOLS><section>"},
-       {{H::Symbol, "<"},
-        {H::Key, "/BLOCKQUOTE"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::UndefKey, "/blockquotd1"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Identifier, "/BLOCKQUOTF"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::Identifier, "/MULTICOLS"},
-        {H::Symbol, ">"},
-        {H::Symbol, "<"},
-        {H::UndefKey, "section"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"/BLOCKQUOTE", H::Key},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"/blockquotd1", H::UndefKey},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"/BLOCKQUOTF", H::Identifier},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"/MULTICOLS", H::Identifier},
+        {">", H::Symbol},
+        {"<", H::Symbol},
+        {"section", H::UndefKey},
+        {">", H::Symbol}},
        H::InText},
       {"doctype",
        {"<!DOCTYPE html>"},
-       {{H::Symbol, "<"},
-        {H::Key, "!DOCTYPE"},
-        {H::Space, " "},
-        {H::Identifier, "html"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"!DOCTYPE", H::Key},
+        {" ", H::Space},
+        {"html", H::Identifier},
+        {">", H::Symbol}},
        H::InText},
       {"processing instruction: empty tag name",
        {"<?xml version=\"1.0\"?>"},
-       {{H::Symbol, "<"},
-        {H::UndefKey, ""},
-        {H::Identifier, "?xml"},
-        {H::Space, " "},
-        {H::Identifier, "version"},
-        {H::Symbol, "="},
-        {H::Value, "\"1.0\""},
-        {H::Identifier, "?"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"", H::UndefKey},
+        {"?xml", H::Identifier},
+        {" ", H::Space},
+        {"version", H::Identifier},
+        {"=", H::Symbol},
+        {"\"1.0\"", H::Value},
+        {"?", H::Identifier},
+        {">", H::Symbol}},
        H::InText},
       {"a digit starts a tag name",
        {"<1>"},
-       {{H::Symbol, "<"}, {H::UndefKey, "1"}, {H::Symbol, ">"}},
+       {{"<", H::Symbol}, {"1", H::UndefKey}, {">", H::Symbol}},
        H::InText},
       {"white space before the tag name",
        {"< b>"},
-       {{H::Symbol, "<"}, {H::Space, " "}, {H::Key, "b"}, {H::Symbol, ">"}},
+       {{"<", H::Symbol}, {" ", H::Space}, {"b", H::Key}, {">", H::Symbol}},
        H::InText},
 
       // Attributes and quoted strings.
       {"attribute values, quoted or not",
        {"<a b = \"x y\" c=x\"y=z d='x y'>"},
-       {{H::Symbol, "<"},
-        {H::Key, "a"},
-        {H::Space, " "},
-        {H::Identifier, "b"},
-        {H::Space, " "},
-        {H::Symbol, "="},
-        {H::Space, " "},
-        {H::Value, "\"x y\""},
-        {H::Space, " "},
-        {H::Identifier, "c"},
-        {H::Symbol, "="},
-        {H::Value, "x\"y=z"},
-        {H::Space, " "},
-        {H::Identifier, "d"},
-        {H::Symbol, "="},
-        {H::Value, "'x"},
-        {H::Space, " "},
-        {H::Identifier, "y'"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"a", H::Key},
+        {" ", H::Space},
+        {"b", H::Identifier},
+        {" ", H::Space},
+        {"=", H::Symbol},
+        {" ", H::Space},
+        {"\"x y\"", H::Value},
+        {" ", H::Space},
+        {"c", H::Identifier},
+        {"=", H::Symbol},
+        {"x\"y=z", H::Value},
+        {" ", H::Space},
+        {"d", H::Identifier},
+        {"=", H::Symbol},
+        {"'x", H::Value},
+        {" ", H::Space},
+        {"y'", H::Identifier},
+        {">", H::Symbol}},
        H::InText},
       {"quoted text that is no value is a string and changes no state",
        {"<\"x\" a\"b\">"},
-       {{H::Symbol, "<"},
-        {H::String, "\"x\""},
-        {H::Space, " "},
-        {H::Key, "a"},
-        {H::String, "\"b\""},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"\"x\"", H::String},
+        {" ", H::Space},
+        {"a", H::Key},
+        {"\"b\"", H::String},
+        {">", H::Symbol}},
        H::InText},
       {"a backslash does not escape a quote",
        {"<a b=\"x\\\"y\">"},
-       {{H::Symbol, "<"},
-        {H::Key, "a"},
-        {H::Space, " "},
-        {H::Identifier, "b"},
-        {H::Symbol, "="},
-        {H::Value, "\"x\\\""},
-        {H::Identifier, "y"},
-        {H::String, "\">"}},
+       {{"<", H::Symbol},
+        {"a", H::Key},
+        {" ", H::Space},
+        {"b", H::Identifier},
+        {"=", H::Symbol},
+        {"\"x\\\"", H::Value},
+        {"y", H::Identifier},
+        {"\">", H::String}},
        H::InTag},
       {"an unclosed value ends with its line, the tag goes on",
        {"<a b=\"xy", "c>"},
-       {{H::Symbol, "<"},
-        {H::Key, "a"},
-        {H::Space, " "},
-        {H::Identifier, "b"},
-        {H::Symbol, "="},
-        {H::Value, "\"xy"},
-        {kNextLine, ""},
-        {H::Identifier, "c"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"a", H::Key},
+        {" ", H::Space},
+        {"b", H::Identifier},
+        {"=", H::Symbol},
+        {"\"xy", H::Value},
+        {"", kNextLine},
+        {"c", H::Identifier},
+        {">", H::Symbol}},
        H::InText},
       {"tag name, attribute and value carried over line ends",
        {"<", "a", "href=", "", "x>"},
-       {{H::Symbol, "<"},
-        {kNextLine, ""},
-        {H::Key, "a"},
-        {kNextLine, ""},
-        {H::Identifier, "href"},
-        {H::Symbol, "="},
-        {kNextLine, ""},
-        {kNextLine, ""},
-        {H::Value, "x"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"", kNextLine},
+        {"a", H::Key},
+        {"", kNextLine},
+        {"href", H::Identifier},
+        {"=", H::Symbol},
+        {"", kNextLine},
+        {"", kNextLine},
+        {"x", H::Value},
+        {">", H::Symbol}},
        H::InText},
       {"white space in a tag; a tab starts a new token",
        {"<a \x01\t x\x7f>"},
-       {{H::Symbol, "<"},
-        {H::Key, "a"},
-        {H::Space, " \x01"},
-        {H::Space, "\t "},
-        {H::Identifier, "x\x7f"},
-        {H::Symbol, ">"}},
+       {{"<", H::Symbol},
+        {"a", H::Key},
+        {" \x01", H::Space},
+        {"\t ", H::Space},
+        {"x\x7f", H::Identifier},
+        {">", H::Symbol}},
        H::InText},
 
       // Text and entity references.
       {"text with an unknown ampersand and markup characters",
        {"Tom & Jerry said a>b=\"c\" \xe9"},
-       {{H::Text, "Tom & Jerry said a>b=\"c\" \xe9"}},
+       {{"Tom & Jerry said a>b=\"c\" \xe9", H::Text}},
        H::InText},
       {"named references",
        {"a &amp; b &AMP; &amp &am"},
-       {{H::Text, "a "},
-        {H::And, "&amp;"},
-        {H::Text, " b "},
-        {H::And, "&AMP;"},
-        {H::Text, " &amp &am"}},
+       {{"a ", H::Text},
+        {"&amp;", H::And},
+        {" b ", H::Text},
+        {"&AMP;", H::And},
+        {" &amp &am", H::Text}},
        H::InText},
       {"a reference at the line start follows an empty text token",
        {"&lt;x"},
-       {{H::Text, ""}, {H::And, "&lt;"}, {H::Text, "x"}},
+       {{"", H::Text}, {"&lt;", H::And}, {"x", H::Text}},
        H::InText},
       {"numeric references",
        {"&#169;&#;&#x41; &#12 z&#7"},
-       {{H::Text, ""},
-        {H::And, "&#169;"},
-        {H::Text, ""},
-        {H::And, "&#;"},
-        {H::Text, "&#"},
-        {H::Text, "x41; &#12"},
-        {H::Text, " z&#7"}},
+       {{"", H::Text},
+        {"&#169;", H::And},
+        {"", H::Text},
+        {"&#;", H::And},
+        {"&#", H::Text},
+        {"x41; &#12", H::Text},
+        {" z&#7", H::Text}},
        H::InText},
       {"tabs and control characters split text",
        {"a\tb\t\t c\x02\x03"},
-       {{H::Text, "a"},
-        {H::Space, "\t"},
-        {H::Text, "b"},
-        {H::Space, "\t"},
-        {H::Space, "\t "},
-        {H::Text, "c"},
-        {H::Space, "\x02\x03"}},
+       {{"a", H::Text},
+        {"\t", H::Space},
+        {"b", H::Text},
+        {"\t", H::Space},
+        {"\t ", H::Space},
+        {"c", H::Text},
+        {"\x02\x03", H::Space}},
        H::InText},
       {"carriage return and line feed inside a line",
        {"a\rb\r\nc\n\rd"},
-       {{H::Text, "a"},
-        {H::Space, "\r"},
-        {H::Text, "b"},
-        {H::Space, "\r\n"},
-        {H::Text, "c"},
-        {H::Space, "\n"},
-        {H::Space, "\r"},
-        {H::Text, "d"}},
+       {{"a", H::Text},
+        {"\r", H::Space},
+        {"b", H::Text},
+        {"\r\n", H::Space},
+        {"c", H::Text},
+        {"\n", H::Space},
+        {"\r", H::Space},
+        {"d", H::Text}},
        H::InText},
       {"an ampersand ends a tag",
        {"<p &x>", "<p &#38;x>", "<p &amp;>"},
-       {{H::Symbol, "<"},
-        {H::Key, "p"},
-        {H::Space, " "},
-        {H::Text, ""},
-        {H::Text, "&x>"},
-        {kNextLine, ""},
-        {H::Symbol, "<"},
-        {H::Key, "p"},
-        {H::Space, " "},
-        {H::And, "&#38;"},
-        {H::Text, "x>"},
-        {kNextLine, ""},
-        {H::Symbol, "<"},
-        {H::Key, "p"},
-        {H::Space, " "},
-        {H::Text, ""},
-        {H::Text, ""},
-        {H::And, "&amp;"},
-        {H::Text, ">"}},
+       {{"<", H::Symbol},
+        {"p", H::Key},
+        {" ", H::Space},
+        {"", H::Text},
+        {"&x>", H::Text},
+        {"", kNextLine},
+        {"<", H::Symbol},
+        {"p", H::Key},
+        {" ", H::Space},
+        {"&#38;", H::And},
+        {"x>", H::Text},
+        {"", kNextLine},
+        {"<", H::Symbol},
+        {"p", H::Key},
+        {" ", H::Space},
+        {"", H::Text},
+        {"", H::Text},
+        {"&amp;", H::And},
+        {">", H::Text}},
        H::InText},
 
       // Comments.
       {"comment on one line",
        {"<!-- a -- > b -->c"},
-       {{H::Comment, "<!--"}, {H::Comment, " a -- > b -->"}, {H::Text, "c"}},
+       {{"<!--", H::Comment}, {" a -- > b -->", H::Comment}, {"c", H::Text}},
        H::InText},
       {"the opener's dashes close the shortest comments",
        {"<!-->x", "<!--->"},
-       {{H::Comment, "<!--"},
-        {H::Comment, ">"},
-        {H::Text, "x"},
-        {kNextLine, ""},
-        {H::Comment, "<!--"},
-        {H::Comment, "->"}},
+       {{"<!--", H::Comment},
+        {">", H::Comment},
+        {"x", H::Text},
+        {"", kNextLine},
+        {"<!--", H::Comment},
+        {"->", H::Comment}},
        H::InText},
       {"comment across lines; dashes of the line before do not count",
        {"<!-- a --", ">b", "", "\tc -->d"},
-       {{H::Comment, "<!--"},
-        {H::Comment, " a --"},
-        {kNextLine, ""},
-        {H::Comment, ">b"},
-        {kNextLine, ""},
-        {kNextLine, ""},
-        {H::Comment, "\tc -->"},
-        {H::Text, "d"}},
+       {{"<!--", H::Comment},
+        {" a --", H::Comment},
+        {"", kNextLine},
+        {">b", H::Comment},
+        {"", kNextLine},
+        {"", kNextLine},
+        {"\tc -->", H::Comment},
+        {"d", H::Text}},
        H::InText},
       {"line breaks inside a comment",
        {"<!--a\rb\n"},
-       {{H::Comment, "<!--"},
-        {H::Comment, "a"},
-        {H::Space, "\r"},
-        {H::Comment, "b"},
-        {H::Space, "\n"}},
+       {{"<!--", H::Comment},
+        {"a", H::Comment},
+        {"\r", H::Space},
+        {"b", H::Comment},
+        {"\n", H::Space}},
        H::InComment},
       {"a NUL ends the line inside a comment",
        {std::string("<!--a\0-->", 9)},
-       {{H::Comment, "<!--"}, {H::Comment, "a"}},
+       {{"<!--", H::Comment}, {"a", H::Comment}},
        H::InComment},
       {"not quite a comment opener",
        {"<!-x>"},
-       {{H::Symbol, "<"}, {H::UndefKey, "!"}, {H::Identifier, "-x"}, {H::Symbol, ">"}},
+       {{"<", H::Symbol}, {"!", H::UndefKey}, {"-x", H::Identifier}, {">", H::Symbol}},
        H::InText},
 
       // Server-script blocks.
       {"server-script block on one line",
        {"<% x > y %>z", "<%>"},
-       {{H::ASP, "<%"},
-        {H::ASP, " x > y %>"},
-        {H::Text, "z"},
-        {kNextLine, ""},
-        {H::ASP, "<%"},
-        {H::ASP, ">"}},
+       {{"<%", H::ASP},
+        {" x > y %>", H::ASP},
+        {"z", H::Text},
+        {"", kNextLine},
+        {"<%", H::ASP},
+        {">", H::ASP}},
        H::InText},
       {"server-script block across lines",
        {"<% a %", ">b", "%>c"},
-       {{H::ASP, "<%"},
-        {H::ASP, " a %"},
-        {kNextLine, ""},
-        {H::ASP, ">b"},
-        {kNextLine, ""},
-        {H::ASP, "%>"},
-        {H::Text, "c"}},
+       {{"<%", H::ASP},
+        {" a %", H::ASP},
+        {"", kNextLine},
+        {">b", H::ASP},
+        {"", kNextLine},
+        {"%>", H::ASP},
+        {"c", H::Text}},
        H::InText},
       {"a server-script block ends the tag it stands in",
        {"<a href=<%=x%>>"},
-       {{H::Symbol, "<"},
-        {H::Key, "a"},
-        {H::Space, " "},
-        {H::Identifier, "href"},
-        {H::Symbol, "="},
-        {H::ASP, "<%"},
-        {H::ASP, "=x%>"},
-        {H::Text, ">"}},
+       {{"<", H::Symbol},
+        {"a", H::Key},
+        {" ", H::Space},
+        {"href", H::Identifier},
+        {"=", H::Symbol},
+        {"<%", H::ASP},
+        {"=x%>", H::ASP},
+        {">", H::Text}},
        H::InText},
 
       // States restored from outside.
       {"empty line keeps the state", {""}, {}, H::ValueNext, H::ValueNext},
-      {"6 scans as in a tag and stays", {"a"}, {{H::Identifier, "a"}}, 6, 6},
+      {"6 scans as in a tag and stays", {"a"}, {{"a", H::Identifier}}, 6, 6},
       {"8 to 255 scan as in a tag",
        {"a=b>"},
-       {{H::Identifier, "a"}, {H::Symbol, "="}, {H::Value, "b"}, {H::Symbol, ">"}},
+       {{"a", H::Identifier}, {"=", H::Symbol}, {"b", H::Value}, {">", H::Symbol}},
        H::InText,
        200},
       {"only the low byte counts",
        {"a-->b"},
-       {{H::Comment, "a-->"}, {H::Text, "b"}},
+       {{"a-->", H::Comment}, {"b", H::Text}},
        H::InText,
        0x1200 + H::InComment},
-      {"all bits set is 255", {"x"}, {{H::Identifier, "x"}}, 255, 0xFFFFFFFFu},
+      {"all bits set is 255", {"x"}, {{"x", H::Identifier}}, 255, 0xFFFFFFFFu},
       {"entity expected but none pending",
        {"&amp;"},
-       {{H::Text, ""}, {H::Text, ""}, {H::And, "&amp;"}},
+       {{"", H::Text}, {"", H::Text}, {"&amp;", H::And}},
        H::InText,
        H::EntityNext},
-      {"entity expected at a word", {"x"}, {{H::Identifier, "x"}}, H::EntityNext, H::EntityNext},
+      {"entity expected at a word", {"x"}, {{"x", H::Identifier}}, H::EntityNext, H::EntityNext},
   };
   return cases;
 }
@@ -415,8 +380,8 @@ const std::vector<Case>& Cases() {
 TEST(HtmlHighlighter, ScansTheCaseTable) {
   H h;
   for (const Case& c : Cases()) {
-    const std::vector<Tok> got = Scan(h, c.lines, c.start);
-    EXPECT_EQ(Show(got), Show(c.tokens)) << c.name;
+    const std::vector<TTok> got = Scan(h, c.lines, c.start);
+    EXPECT_EQ(Describe(got, KindName), Describe(c.tokens, KindName)) << c.name;
     EXPECT_EQ(h.SaveLineState(), c.end) << c.name;
   }
 }
@@ -428,9 +393,9 @@ TEST(HtmlHighlighter, EveryEntityIsAReferenceInEitherCase) {
     for (char& ch : upper)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
     for (const std::string& ref : {std::string(entity), upper}) {
-      const std::vector<Tok> got = Scan(h, {"x" + ref + "y"}, H::InText);
-      const std::vector<Tok> want = {{H::Text, "x"}, {H::And, ref}, {H::Text, "y"}};
-      EXPECT_EQ(Show(got), Show(want)) << ref;
+      const std::vector<TTok> got = Scan(h, {"x" + ref + "y"}, H::InText);
+      const std::vector<TTok> want = {{"x", H::Text}, {ref, H::And}, {"y", H::Text}};
+      EXPECT_EQ(Describe(got, KindName), Describe(want, KindName)) << ref;
     }
   }
 }
@@ -442,14 +407,8 @@ TEST(HtmlHighlighter, StalePendingEntityIsNotTrusted) {
   h.BeginLine(first.get(), 0);
   ASSERT_EQ(h.CurrentTokenKind(), H::Text);
   ASSERT_EQ(h.SaveLineState(), H::EntityNext);
-  auto second = ExactCopy("&t");
-  h.BeginLine(second.get(), 1);
-  std::vector<Tok> got;
-  while (!h.IsLineEnd()) {
-    got.push_back({h.CurrentTokenKind(), h.CurrentTokenText()});
-    h.AdvanceToken();
-  }
-  EXPECT_EQ(Show(got), Show({{H::Text, ""}, {H::Text, "&t"}}));
+  const std::vector<TTok> got = ScanLine(h, "&t", 1, TEmptyTokens::kAllowed);
+  EXPECT_EQ(Describe(got, KindName), Describe({{"", H::Text}, {"&t", H::Text}}, KindName));
 }
 
 TEST(HtmlHighlighter, RandomBytesFromEveryStartState) {
@@ -502,14 +461,7 @@ TEST(HtmlHighlighter, TagNameBuckets) {
 
 TEST(HtmlHighlighter, StylesRolesAndNames) {
   H h;
-  struct Row {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TFontStyles font;
-    TColor fg;
-    TColor bg;
-  };
-  const Row rows[] = {
+  ExpectClassStyles({
       {h.ASPAttri(), "Asp", 0, clBlack, clYellow},
       {h.CommentAttri(), "Comment", 0, clNone, clNone},
       {h.IdentifierAttri(), "Identifier", fsBold, clNone, clNone},
@@ -520,31 +472,15 @@ TEST(HtmlHighlighter, StylesRolesAndNames) {
       {h.UndefKeyAttri(), "Unknown word", fsBold, clRed, clNone},
       {h.ValueAttri(), "Value", 0, 0xFF8000, clNone},
       {h.AndAttri(), "Escape ampersand", fsBold, clLime, clNone},
-  };
-  for (const Row& r : rows) {
-    ASSERT_NE(r.style, nullptr) << r.name;
-    EXPECT_EQ(r.style->Name(), r.name);
-    EXPECT_EQ(r.style->Style(), r.font) << r.name;
-    EXPECT_EQ(r.style->Foreground(), r.fg) << r.name;
-    EXPECT_EQ(r.style->Background(), r.bg) << r.name;
-    EXPECT_FALSE(r.style->ForegroundStored() || r.style->BackgroundStored() ||
-                 r.style->StyleStored())
-        << r.name;
-  }
+  });
   const char* sorted[] = {"Asp",           "Comment", "Escape ampersand", "Identifier",
                           "Reserved word", "Space",   "Symbol",           "Text",
                           "Unknown word",  "Value"};
   ASSERT_EQ(h.StyleCount(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(h.StyleAt(i)->Name(), sorted[i]);
 
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_COMMENT), h.CommentAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_IDENTIFIER), h.IdentifierAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_KEYWORD), h.KeyAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_STRING), nullptr);
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_WHITESPACE), h.SpaceAttri());
-  EXPECT_EQ(h.StyleForRole(SYN_ATTR_SYMBOL), h.SymbolAttri());
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), nullptr, h.SpaceAttri(),
+                  h.SymbolAttri()});
 
   // Kinds without a style of their own: String shares Value's, EndOfLine has none.
   auto buf = ExactCopy("\"s\"");
@@ -563,9 +499,7 @@ TEST(HtmlHighlighter, StylesRolesAndNames) {
   h.RestoreLineState(H::InTag);
   h.ResetLineState();
   EXPECT_EQ(h.SaveLineState(), H::InText);
-  bool registered = false;
-  for (const auto& cls : GetPlaceableHighlighters()) registered |= cls.name == "TSynHTMLSyn";
-  EXPECT_TRUE(registered);
+  EXPECT_TRUE(IsPlaceable("TSynHTMLSyn"));
 }
 
 TEST(HtmlHighlighter, ProgramInstance) {
@@ -573,29 +507,18 @@ TEST(HtmlHighlighter, ProgramInstance) {
   auto* h = dynamic_cast<H*>(all.Find("SynHTML"));
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->DefaultFilter(), "n");
-  struct Row {
-    TSynHighlighterAttributes* style;
-    TColor fg;
-    TColor bg;
-    TFontStyles font;
-  };
-  const Row rows[] = {
-      {h->AndAttri(), RGB(128, 128, 0), clNone, 0},
-      {h->ASPAttri(), clNone, clNone, 0},
-      {h->CommentAttri(), RGB(255, 0, 255), clNone, 0},
-      {h->IdentifierAttri(), RGB(255, 0, 0), clNone, 0},
-      {h->KeyAttri(), RGB(0, 0, 255), clNone, 0},
-      {h->SpaceAttri(), clNone, clNone, 0},
-      {h->SymbolAttri(), RGB(0, 0, 255), clNone, 0},
-      {h->TextAttri(), clNone, clNone, 0},
-      {h->UndefKeyAttri(), clNone, clNone, 0},
-      {h->ValueAttri(), RGB(0, 128, 0), clNone, 0},
-  };
-  for (const Row& r : rows) {
-    EXPECT_EQ(r.style->Foreground(), r.fg) << r.style->Name();
-    EXPECT_EQ(r.style->Background(), r.bg) << r.style->Name();
-    EXPECT_EQ(r.style->Style(), r.font) << r.style->Name();
-  }
+  ExpectConfiguredStyles({
+      {h->AndAttri(), RGB(128, 128, 0), 0, clNone},
+      {h->ASPAttri(), clNone, 0, clNone},
+      {h->CommentAttri(), RGB(255, 0, 255), 0, clNone},
+      {h->IdentifierAttri(), RGB(255, 0, 0), 0, clNone},
+      {h->KeyAttri(), RGB(0, 0, 255), 0, clNone},
+      {h->SpaceAttri(), clNone, 0, clNone},
+      {h->SymbolAttri(), RGB(0, 0, 255), 0, clNone},
+      {h->TextAttri(), clNone, 0, clNone},
+      {h->UndefKeyAttri(), clNone, 0, clNone},
+      {h->ValueAttri(), RGB(0, 128, 0), 0, clNone},
+  });
   // The program's colours count as changes from the highlighter's own.
   EXPECT_TRUE(h->KeyAttri()->ForegroundStored());
   EXPECT_TRUE(h->ASPAttri()->BackgroundStored());

@@ -2,54 +2,16 @@
 // figures, and the configured instance.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterJava.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
 using V = TSynJavaSyn;
-
-struct TTok {
-  std::string text;
-  int kind;
-};
-
-struct TLine {
-  std::string text;
-  std::vector<TTok> tokens;
-  TLineState end;
-};
-
-struct TCase {
-  const char* name;
-  TLineState start;
-  std::vector<TLine> lines;
-};
-
-std::string Describe(const std::vector<TTok>& tokens) {
-  std::string s;
-  for (const TTok& t : tokens) s += "[" + t.text + "]" + std::to_string(t.kind) + " ";
-  return s;
-}
-
-std::vector<TTok> ScanLine(TSynCustomHighlighter& h, const std::string& text) {
-  std::vector<TTok> out;
-  h.BeginLine(text.c_str(), 0);
-  int expectedStart = 0;
-  while (!h.IsLineEnd()) {
-    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-    EXPECT_GT(h.CurrentTokenLength(), 0) << "token does not advance";
-    if (h.CurrentTokenLength() <= 0) break;
-    out.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
-    expectedStart += h.CurrentTokenLength();
-    h.AdvanceToken();
-  }
-  return out;
-}
 
 const std::vector<TCase> kCases = {
     {"empty line", V::Normal, {{"", {}, V::Normal}}},
@@ -309,15 +271,7 @@ const std::vector<TCase> kCases = {
 
 TEST(JavaTest, Cases) {
   TSynJavaSyn h;
-  for (const TCase& c : kCases) {
-    h.RestoreLineState(c.start);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      const TLine& line = c.lines[i];
-      const std::vector<TTok> got = ScanLine(h, line.text);
-      EXPECT_EQ(Describe(got), Describe(line.tokens)) << c.name << ", line " << i;
-      EXPECT_EQ(h.SaveLineState(), line.end) << c.name << ", line " << i;
-    }
-  }
+  RunCases(h, kCases);
 }
 
 // Line breaks never reach a highlighter from the editor, but they have rules of their own,
@@ -374,23 +328,11 @@ TEST(JavaTest, KeywordTableFigures) {
   EXPECT_EQ(table.Hash("a"), 2);
   EXPECT_EQ(table.Hash("\xC0"), 97);
   EXPECT_EQ(table.Hash("$_09"), 0);
-  for (int b = 0; b < table.BucketCount(); ++b)
-    for (const auto& entry : table.Bucket(b)) {
-      EXPECT_EQ(table.Hash(entry.keyword), b) << entry.keyword;
-      const std::vector<TTok> got = ScanLine(h, entry.keyword);
-      ASSERT_EQ(got.size(), 1u) << entry.keyword;
-      EXPECT_EQ(got[0].kind, V::Key) << entry.keyword;
-    }
+  ExpectEveryKeywordScansAs(h, table, V::Key);
 }
 
 TEST(JavaTest, StylesAndFixedValues) {
   TSynJavaSyn h;
-  struct TStyleRow {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TFontStyles font;
-    TColor foreground;
-  };
   const std::vector<TStyleRow> styles = {
       {h.CommentAttri(), "Comment", fsItalic, clNone},
       {h.DocumentAttri(), "Documentation", fsItalic, clNone},
@@ -403,20 +345,9 @@ TEST(JavaTest, StylesAndFixedValues) {
       {h.SymbolAttri(), "Symbol", 0, clNone},
   };
   EXPECT_EQ(h.StyleCount(), 9);
-  for (const TStyleRow& row : styles) {
-    EXPECT_EQ(row.style->Name(), row.name);
-    EXPECT_EQ(row.style->Style(), row.font) << row.name;
-    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.name;
-    EXPECT_EQ(row.style->DefaultForeground(), row.foreground) << row.name;
-    EXPECT_EQ(row.style->Background(), clNone) << row.name;
-  }
-  const std::vector<TSynHighlighterAttributes*> roles = {h.CommentAttri(), h.IdentifierAttri(),
-                                                         h.KeyAttri(),     h.StringAttri(),
-                                                         h.SpaceAttri(),   h.SymbolAttri()};
-  for (int role = 0; role < 6; ++role)
-    EXPECT_EQ(h.StyleForRole(role), roles[static_cast<size_t>(role)]) << role;
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
+  ExpectClassStyles(styles);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
+                  h.SpaceAttri(), h.SymbolAttri()});
 
   h.ResetLineState();
   EXPECT_EQ(h.SaveLineState(), V::Normal);
@@ -432,11 +363,9 @@ TEST(JavaTest, StylesAndFixedValues) {
 
   EXPECT_EQ(h.LanguageName(), "Java");
   EXPECT_EQ(h.DefaultFilter(), "Java Files (*.java)|*.java");
-  const TSynCharSet words = h.WordCharacters();
-  EXPECT_EQ(words.count(), 1u + 10u + 26u + 1u + 26u + 23u + 31u + 8u);
-  for (int c : std::initializer_list<int>{'$', '0', 'Z', '_', 'z', 192, 214, 216, 246, 248, 255})
-    EXPECT_TRUE(words[c]) << c;
-  for (int c : std::initializer_list<int>{'@', '-', 191, 215, 247}) EXPECT_FALSE(words[c]) << c;
+  ExpectWordCharacters(h.WordCharacters(), 1u + 10u + 26u + 1u + 26u + 23u + 31u + 8u,
+                       {'$', '0', 'Z', '_', 'z', 192, 214, 216, 246, 248, 255},
+                       {'@', '-', 191, 215, 247});
 }
 
 TEST(JavaTest, ConfiguredInstance) {
@@ -445,23 +374,17 @@ TEST(JavaTest, ConfiguredInstance) {
   ASSERT_NE(java, nullptr);
   EXPECT_EQ(all.Find("SynJava"), java);
   EXPECT_EQ(java->DefaultFilter(), "Java (*.java)|*.java");
-  struct TRow {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  };
-  const std::vector<TRow> rows = {
-      {java->CommentAttri(), clOlive, 0},     {java->DocumentAttri(), RGB(128, 0, 128), 0},
-      {java->IdentifierAttri(), clMaroon, 0}, {java->InvalidAttri(), clNone, 0},
-      {java->KeyAttri(), clNavy, 0},          {java->NumberAttri(), clGreen, 0},
-      {java->SpaceAttri(), clNone, 0},        {java->StringAttri(), clGreen, 0},
+  ExpectConfiguredStyles({
+      {java->CommentAttri(), clOlive, 0},
+      {java->DocumentAttri(), RGB(128, 0, 128), 0},
+      {java->IdentifierAttri(), clMaroon, 0},
+      {java->InvalidAttri(), clNone, 0},
+      {java->KeyAttri(), clNavy, 0},
+      {java->NumberAttri(), clGreen, 0},
+      {java->SpaceAttri(), clNone, 0},
+      {java->StringAttri(), clGreen, 0},
       {java->SymbolAttri(), clNone, 0},
-  };
-  for (const TRow& row : rows) {
-    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.style->Name();
-    EXPECT_EQ(row.style->Background(), clNone) << row.style->Name();
-    EXPECT_EQ(row.style->Style(), row.font) << row.style->Name();
-  }
+  });
   // The program's settings are changes from the class defaults.
   EXPECT_TRUE(java->SpaceAttri()->ForegroundStored());
   EXPECT_TRUE(java->KeyAttri()->StyleStored());

@@ -2,55 +2,17 @@
 // the fixed values of the class and the configured instance.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/Highlighters.h"
 #include "highlight/SynHighlighterMulti.h"
 #include "highlight/languages/SynHighlighterPHP.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
 using P = TSynPHPSyn;
-
-struct TTok {
-  std::string text;
-  int kind;
-};
-
-struct TLine {
-  std::string text;
-  std::vector<TTok> tokens;
-  TLineState end;
-};
-
-struct TCase {
-  const char* name;
-  TLineState start;  // restored before the first line
-  std::vector<TLine> lines;
-};
-
-std::string Describe(const std::vector<TTok>& tokens) {
-  std::string s;
-  for (const TTok& t : tokens) s += "[" + t.text + "]" + std::to_string(t.kind) + " ";
-  return s;
-}
-
-std::vector<TTok> ScanLine(TSynCustomHighlighter& h, const std::string& text) {
-  std::vector<TTok> out;
-  h.BeginLine(text.c_str(), 0);
-  int expectedStart = 0;
-  while (!h.IsLineEnd()) {
-    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-    EXPECT_GT(h.CurrentTokenLength(), 0) << "token does not advance";
-    if (h.CurrentTokenLength() <= 0) break;
-    out.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
-    expectedStart += h.CurrentTokenLength();
-    h.AdvanceToken();
-  }
-  return out;
-}
 
 const std::vector<TCase> kCases = {
     {"empty line", P::Normal, {{"", {}, P::Normal}}},
@@ -267,15 +229,7 @@ const std::vector<TCase> kCases = {
 
 TEST(PHPTest, Cases) {
   TSynPHPSyn h;
-  for (const TCase& c : kCases) {
-    h.RestoreLineState(c.start);
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      const TLine& line = c.lines[i];
-      const std::vector<TTok> got = ScanLine(h, line.text);
-      EXPECT_EQ(Describe(got), Describe(line.tokens)) << c.name << ", line " << i;
-      EXPECT_EQ(h.SaveLineState(), line.end) << c.name << ", line " << i;
-    }
-  }
+  RunCases(h, kCases);
 }
 
 TEST(PHPTest, KeywordTableFigures) {
@@ -310,11 +264,6 @@ TEST(PHPTest, KeywordTableFigures) {
 
 TEST(PHPTest, StylesAndFixedValues) {
   TSynPHPSyn h;
-  struct TStyleRow {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TFontStyles font;
-  };
   const std::vector<TStyleRow> styles = {
       {h.CommentAttri(), "Comment", fsItalic},
       {h.IdentifierAttri(), "Identifier", 0},
@@ -327,19 +276,9 @@ TEST(PHPTest, StylesAndFixedValues) {
       {h.VariableAttri(), "Variable", 0},
   };
   EXPECT_EQ(h.StyleCount(), 9);
-  for (const TStyleRow& row : styles) {
-    EXPECT_EQ(row.style->Name(), row.name);
-    EXPECT_EQ(row.style->DefaultStyle(), row.font) << row.name;
-    EXPECT_EQ(row.style->Foreground(), clNone) << row.name;
-    EXPECT_EQ(row.style->Background(), clNone) << row.name;
-  }
-  const std::vector<TSynHighlighterAttributes*> roles = {h.CommentAttri(), h.IdentifierAttri(),
-                                                         h.KeyAttri(),     h.StringAttri(),
-                                                         h.SpaceAttri(),   h.SymbolAttri()};
-  for (int role = 0; role < 6; ++role)
-    EXPECT_EQ(h.StyleForRole(role), roles[static_cast<size_t>(role)]) << role;
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
+  ExpectClassStyles(styles);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
+                  h.SpaceAttri(), h.SymbolAttri()});
 
   // Kind to style: unrecognized bytes are drawn as identifiers, the line end with none.
   h.ResetLineState();
@@ -355,13 +294,9 @@ TEST(PHPTest, StylesAndFixedValues) {
 
   EXPECT_EQ(h.LanguageName(), "PHP");
   EXPECT_EQ(h.DefaultFilter(), "PHP Files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc");
-  const TSynCharSet words = h.WordCharacters();
-  EXPECT_EQ(words.count(), 10u + 26u + 1u + 26u + 23u + 31u + 8u);
-  for (int c :
-       std::initializer_list<int>{'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255})
-    EXPECT_TRUE(words[c]) << c;
-  for (int c : std::initializer_list<int>{'$', '-', '@', 191, 215, 247})
-    EXPECT_FALSE(words[c]) << c;
+  ExpectWordCharacters(h.WordCharacters(), 10u + 26u + 1u + 26u + 23u + 31u + 8u,
+                       {'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255},
+                       {'$', '-', '@', 191, 215, 247});
 
   // A restored value is kept as its low byte until a token is scanned.
   h.RestoreLineState(0xABCDEF);
@@ -376,23 +311,17 @@ TEST(PHPTest, ConfiguredInstance) {
   ASSERT_NE(php, nullptr);
   EXPECT_EQ(all.Find("SynPHP"), php);
   EXPECT_EQ(php->DefaultFilter(), "n");
-  struct TRow {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  };
-  const std::vector<TRow> rows = {
-      {php->CommentAttri(), RGB(128, 128, 0), 0},  {php->IdentifierAttri(), RGB(0, 128, 0), 0},
-      {php->InvalidSymbolAttri(), clNone, 0},      {php->KeyAttri(), RGB(230, 115, 0), 0},
-      {php->NumberAttri(), RGB(255, 0, 0), 0},     {php->SpaceAttri(), clNone, 0},
-      {php->StringAttri(), RGB(128, 128, 128), 0}, {php->SymbolAttri(), clNone, 0},
+  ExpectConfiguredStyles({
+      {php->CommentAttri(), RGB(128, 128, 0), 0},
+      {php->IdentifierAttri(), RGB(0, 128, 0), 0},
+      {php->InvalidSymbolAttri(), clNone, 0},
+      {php->KeyAttri(), RGB(230, 115, 0), 0},
+      {php->NumberAttri(), RGB(255, 0, 0), 0},
+      {php->SpaceAttri(), clNone, 0},
+      {php->StringAttri(), RGB(128, 128, 128), 0},
+      {php->SymbolAttri(), clNone, 0},
       {php->VariableAttri(), RGB(128, 64, 64), 0},
-  };
-  for (const TRow& row : rows) {
-    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.style->Name();
-    EXPECT_EQ(row.style->Background(), clNone) << row.style->Name();
-    EXPECT_EQ(row.style->Style(), row.font) << row.style->Name();
-  }
+  });
   // The program's settings count as changes from the class defaults.
   EXPECT_TRUE(php->CommentAttri()->StyleStored());
   EXPECT_TRUE(php->KeyAttri()->StyleStored());

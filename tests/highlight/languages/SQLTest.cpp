@@ -12,19 +12,15 @@
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
 using K = TSQLTokenKind;
 using D = TSQLDialect;
 
-struct TTok {
-  std::string text;
-  K kind;
-  bool operator==(const TTok&) const = default;
-};
-
-struct TLine {
+// The texts stand apart from the tokens here, since a case also names its dialect.
+struct TExpectedLine {
   std::vector<TTok> tokens;
   TLineState end;
 };
@@ -33,13 +29,9 @@ struct TScanCase {
   const char* name;
   D dialect;
   std::vector<std::string> input;
-  std::vector<TLine> expected;
+  std::vector<TExpectedLine> expected;
   TLineState start = 0;
 };
-
-std::ostream& operator<<(std::ostream& os, const TTok& t) {
-  return os << "[" << t.text << "|" << static_cast<int>(t.kind) << "]";
-}
 
 const TLineState kNormal = 0, kBlock = 1, kQuoted = 2;
 
@@ -341,15 +333,7 @@ TEST(SQLScan, Table) {
     sql.RestoreLineState(c.start);
     ASSERT_EQ(c.input.size(), c.expected.size());
     for (size_t k = 0; k < c.input.size(); ++k) {
-      std::vector<TTok> got;
-      int expectedStart = 0;
-      sql.BeginLine(c.input[k].c_str(), static_cast<int>(k));
-      while (!sql.IsLineEnd()) {
-        EXPECT_EQ(sql.CurrentTokenStart(), expectedStart);
-        got.push_back({sql.CurrentTokenText(), static_cast<K>(sql.CurrentTokenKind())});
-        expectedStart += sql.CurrentTokenLength();
-        sql.AdvanceToken();
-      }
+      const std::vector<TTok> got = ScanLine(sql, c.input[k], static_cast<int>(k));
       EXPECT_EQ(sql.CurrentTokenKind(), static_cast<int>(K::EndOfLine));
       EXPECT_EQ(sql.CurrentTokenStart(), static_cast<int>(c.input[k].size()));
       EXPECT_EQ(got, c.expected[k].tokens) << "line " << k;
@@ -598,22 +582,9 @@ TEST(SQLStyles, NamesFontStylesRolesAndKindStyles) {
       {sql.VariableAttri(), "Variable", 0, K::Variable},
   };
   EXPECT_EQ(sql.StyleCount(), 14);
-  for (const auto& s : styles) {
-    ASSERT_NE(s.style, nullptr) << s.name;
-    EXPECT_EQ(s.style->Name(), s.name);
-    EXPECT_EQ(s.style->Style(), s.font) << s.name;
-    EXPECT_EQ(s.style->DefaultStyle(), s.font) << s.name;
-    EXPECT_EQ(s.style->Foreground(), clNone) << s.name;
-    EXPECT_EQ(s.style->Background(), clNone) << s.name;
-  }
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_COMMENT), sql.CommentAttri());
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_IDENTIFIER), sql.IdentifierAttri());
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_KEYWORD), sql.KeyAttri());
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_STRING), sql.StringAttri());
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_WHITESPACE), sql.SpaceAttri());
-  EXPECT_EQ(sql.StyleForRole(SYN_ATTR_SYMBOL), sql.SymbolAttri());
-  EXPECT_EQ(sql.StyleForRole(6), nullptr);
-  EXPECT_EQ(sql.StyleForRole(-1), nullptr);
+  for (const auto& s : styles) ExpectClassStyles({{s.style, s.name, s.font}});
+  ExpectRoles(sql, {sql.CommentAttri(), sql.IdentifierAttri(), sql.KeyAttri(), sql.StringAttri(),
+                    sql.SpaceAttri(), sql.SymbolAttri()});
 
   // Unrecognized bytes draw as identifiers; the end of the line has no style.
   sql.BeginLine("\x80", 0);
@@ -630,11 +601,7 @@ TEST(SynSQLInstance, ConfiguredByTheProgram) {
   EXPECT_EQ(sql->SQLDialect(), D::sqlSybase);
   EXPECT_EQ(sql->DefaultFilter(), "SQL (*.sql)|*.sql");
   EXPECT_EQ(all.ForPath("x/y.SQL", nullptr), sql);
-  const struct {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  } styles[] = {
+  ExpectConfiguredStyles({
       {sql->CommentAttri(), RGB(128, 0, 128), 0},
       {sql->DataTypeAttri(), RGB(0, 128, 128), 0},
       {sql->DefaultPackageAttri(), RGB(128, 128, 128), 0},
@@ -649,12 +616,7 @@ TEST(SynSQLInstance, ConfiguredByTheProgram) {
       {sql->StringAttri(), clNone, 0},
       {sql->SymbolAttri(), RGB(128, 0, 128), 0},
       {sql->VariableAttri(), RGB(128, 0, 0), 0},
-  };
-  for (const auto& s : styles) {
-    EXPECT_EQ(s.style->Foreground(), s.foreground) << s.style->Name();
-    EXPECT_EQ(s.style->Background(), clNone) << s.style->Name();
-    EXPECT_EQ(s.style->Style(), s.font) << s.style->Name();
-  }
+  });
 
   all.SetSQLDialect("sqlMSSQL2K");
   EXPECT_EQ(sql->SQLDialect(), D::sqlMSSQL2K);

@@ -2,50 +2,25 @@
 // keyword table's figures, and the configured instance.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/Highlighters.h"
 #include "highlight/languages/SynHighlighterVBScript.h"
+#include "tests/support/TokenCases.h"
 
 namespace {
 
 using V = TSynVBScriptSyn;
 
-struct TTok {
-  std::string text;
-  int kind;
-};
-
-struct TCase {
+// The language keeps no line state, so a case is its lines and their tokens alone.
+struct TStatelessCase {
   const char* name;
   std::vector<std::string> lines;  // scanned one after the other
   std::vector<std::vector<TTok>> tokens;
 };
 
-std::string Describe(const std::vector<TTok>& tokens) {
-  std::string s;
-  for (const TTok& t : tokens) s += "[" + t.text + "]" + std::to_string(t.kind) + " ";
-  return s;
-}
-
-std::vector<TTok> ScanLine(TSynCustomHighlighter& h, const std::string& text) {
-  std::vector<TTok> out;
-  h.BeginLine(text.c_str(), 0);
-  int expectedStart = 0;
-  while (!h.IsLineEnd()) {
-    EXPECT_EQ(h.CurrentTokenStart(), expectedStart);
-    EXPECT_GT(h.CurrentTokenLength(), 0) << "token does not advance";
-    if (h.CurrentTokenLength() <= 0) break;
-    out.push_back({h.CurrentTokenText(), h.CurrentTokenKind()});
-    expectedStart += h.CurrentTokenLength();
-    h.AdvanceToken();
-  }
-  return out;
-}
-
-const std::vector<TCase> kCases = {
+const std::vector<TStatelessCase> kCases = {
     {"empty line", {""}, {{}}},
     {"keywords ignore case; a joined word is one keyword, an underscore makes none",
      {"END IF EndIf End_If dim Dim DIM Dim2"},
@@ -225,7 +200,7 @@ const std::vector<TCase> kCases = {
 
 TEST(VBScriptTest, Cases) {
   TSynVBScriptSyn h;
-  for (const TCase& c : kCases) {
+  for (const TStatelessCase& c : kCases) {
     ASSERT_EQ(c.lines.size(), c.tokens.size()) << c.name;
     h.ResetLineState();
     for (size_t i = 0; i < c.lines.size(); ++i) {
@@ -259,22 +234,11 @@ TEST(VBScriptTest, KeywordTableFigures) {
   EXPECT_EQ(table.Hash("If"), 15);
   EXPECT_EQ(table.Hash("property"), 133);
   EXPECT_EQ(table.Hash("_09"), 31);
-  for (int b = 0; b < table.BucketCount(); ++b)
-    for (const auto& entry : table.Bucket(b)) {
-      EXPECT_EQ(table.Hash(entry.keyword), b) << entry.keyword;
-      const std::vector<TTok> got = ScanLine(h, entry.keyword);
-      ASSERT_EQ(got.size(), 1u) << entry.keyword;
-      EXPECT_EQ(got[0].kind, V::Key) << entry.keyword;
-    }
+  ExpectEveryKeywordScansAs(h, table, V::Key);
 }
 
 TEST(VBScriptTest, StylesAndFixedValues) {
   TSynVBScriptSyn h;
-  struct TStyleRow {
-    TSynHighlighterAttributes* style;
-    const char* name;
-    TFontStyles font;
-  };
   // In the order of the style list, which sorts by display name.
   const std::vector<TStyleRow> styles = {
       {h.CommentAttri(), "Comment", fsItalic},
@@ -286,22 +250,10 @@ TEST(VBScriptTest, StylesAndFixedValues) {
       {h.SymbolAttri(), "Symbol", 0},
   };
   ASSERT_EQ(h.StyleCount(), 7);
-  for (size_t i = 0; i < styles.size(); ++i) {
-    const TStyleRow& row = styles[i];
-    EXPECT_EQ(h.StyleAt(static_cast<int>(i)), row.style) << row.name;
-    EXPECT_EQ(row.style->Name(), row.name);
-    EXPECT_EQ(row.style->Style(), row.font) << row.name;
-    EXPECT_EQ(row.style->DefaultStyle(), row.font) << row.name;
-    EXPECT_EQ(row.style->Foreground(), clNone) << row.name;
-    EXPECT_EQ(row.style->Background(), clNone) << row.name;
-  }
-  const std::vector<TSynHighlighterAttributes*> roles = {h.CommentAttri(), h.IdentifierAttri(),
-                                                         h.KeyAttri(),     h.StringAttri(),
-                                                         h.SpaceAttri(),   h.SymbolAttri()};
-  for (int role = 0; role < 6; ++role)
-    EXPECT_EQ(h.StyleForRole(role), roles[static_cast<size_t>(role)]) << role;
-  EXPECT_EQ(h.StyleForRole(-1), nullptr);
-  EXPECT_EQ(h.StyleForRole(6), nullptr);
+  ExpectStyleList(h, styles);
+  ExpectClassStyles(styles);
+  ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
+                  h.SpaceAttri(), h.SymbolAttri()});
 
   h.BeginLine("#1#", 0);
   EXPECT_EQ(h.CurrentTokenStyle(), h.StringAttri());
@@ -314,13 +266,9 @@ TEST(VBScriptTest, StylesAndFixedValues) {
 
   EXPECT_EQ(h.LanguageName(), "MS VBScript");
   EXPECT_EQ(h.DefaultFilter(), "VBScript Files (*.vbs)|*.vbs");
-  const TSynCharSet words = h.WordCharacters();
-  EXPECT_EQ(words.count(), 10u + 26u + 1u + 26u + 23u + 31u + 8u);
-  for (int c :
-       std::initializer_list<int>{'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255})
-    EXPECT_TRUE(words[c]) << c;
-  for (int c : std::initializer_list<int>{'$', '#', '&', 191, 215, 247})
-    EXPECT_FALSE(words[c]) << c;
+  ExpectWordCharacters(h.WordCharacters(), 10u + 26u + 1u + 26u + 23u + 31u + 8u,
+                       {'0', '9', 'A', 'Z', '_', 'a', 'z', 192, 214, 216, 246, 248, 255},
+                       {'$', '#', '&', 191, 215, 247});
 }
 
 TEST(VBScriptTest, ConfiguredInstance) {
@@ -329,22 +277,15 @@ TEST(VBScriptTest, ConfiguredInstance) {
   ASSERT_NE(vbs, nullptr);
   EXPECT_EQ(all.Find("SynVBScript"), vbs);
   EXPECT_EQ(vbs->DefaultFilter(), "VBScript (*.vbs)|*.vbs");
-  struct TRow {
-    TSynHighlighterAttributes* style;
-    TColor foreground;
-    TFontStyles font;
-  };
-  const std::vector<TRow> rows = {
-      {vbs->CommentAttri(), clOlive, 0}, {vbs->IdentifierAttri(), clNavy, 0},
-      {vbs->KeyAttri(), clMaroon, 0},    {vbs->NumberAttri(), clNone, 0},
-      {vbs->SpaceAttri(), clNone, 0},    {vbs->StringAttri(), clNone, 0},
+  ExpectConfiguredStyles({
+      {vbs->CommentAttri(), clOlive, 0},
+      {vbs->IdentifierAttri(), clNavy, 0},
+      {vbs->KeyAttri(), clMaroon, 0},
+      {vbs->NumberAttri(), clNone, 0},
+      {vbs->SpaceAttri(), clNone, 0},
+      {vbs->StringAttri(), clNone, 0},
       {vbs->SymbolAttri(), clGreen, 0},
-  };
-  for (const TRow& row : rows) {
-    EXPECT_EQ(row.style->Foreground(), row.foreground) << row.style->Name();
-    EXPECT_EQ(row.style->Background(), clNone) << row.style->Name();
-    EXPECT_EQ(row.style->Style(), row.font) << row.style->Name();
-  }
+  });
   EXPECT_TRUE(vbs->KeyAttri()->StyleStored());
   EXPECT_TRUE(vbs->SymbolAttri()->ForegroundStored());
   EXPECT_EQ(all.ForPath("setup.VBS", nullptr), vbs);

@@ -1,0 +1,49 @@
+// Small pieces the language scanners share: constant byte-class tables, the skip over a
+// class, the plain-function thunk their dispatch tables hold, and the builder of the
+// character-value tables their keyword hashes add up.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "highlight/SynKeywordTable.h"
+
+using TByteClass = std::array<bool, 256>;
+
+// A byte class as a constant table, so a hot loop tests one byte with one load.
+template <class Pred>
+constexpr TByteClass ByteClass(Pred pred) {
+  TByteClass t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = pred(c);
+  return t;
+}
+
+// The first position at or after `from` whose byte is outside the class. A class that does
+// not hold NUL stops at the line's end.
+inline int Skip(const char* line, int from, const TByteClass& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (cls[bytes[from]]) ++from;
+  return from;
+}
+
+template <class>
+struct TRuleOwner;
+template <class T>
+struct TRuleOwner<void (T::*)()> {
+  using Type = T;
+};
+
+// A dispatch table of plain functions, each with its rule inlined, is markedly faster than
+// one of member-function pointers (highlight_scan_bench): &Call<&TSynCssSyn::IdentProc>.
+template <auto Rule>
+void Call(typename TRuleOwner<decltype(Rule)>::Type& self) {
+  (self.*Rule)();
+}
+
+// The value of each byte as `valueOf` gives it, built at compile time where it can be.
+template <class ValueOf>
+constexpr TSynValueTable ValueTable(ValueOf valueOf) {
+  TSynValueTable t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = valueOf(c);
+  return t;
+}
