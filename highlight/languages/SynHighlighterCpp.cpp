@@ -569,3 +569,5 @@ bool TSynCppSyn::NumberHolds(char upper, char lower) const {
     if (m_line[i] == upper || m_line[i] == lower) return true;
   return false;
 }
+
+template class TSynScannerOf<TSynCppSyn>;

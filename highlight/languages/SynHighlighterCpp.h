@@ -135,3 +135,6 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   // until a "#" asks for it.
   int m_firstVisible = -1;
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynCppSyn>;

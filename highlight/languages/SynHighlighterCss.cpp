@@ -275,3 +275,5 @@ void TSynCssSyn::ScanCommentBody() {
     ++m_run;
   }
 }
+
+template class TSynScannerOf<TSynCssSyn>;

@@ -84,3 +84,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   std::array<bool, kBucketCount> m_bucketUsed{};
   std::array<TProc, 256> m_procTable{};
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynCssSyn>;

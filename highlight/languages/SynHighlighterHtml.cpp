@@ -506,3 +506,5 @@ void TSynHTMLSyn::IdentifierRule() {
   m_run = run;
   m_tokenKind = Identifier;
 }
+
+template class TSynScannerOf<TSynHTMLSyn>;

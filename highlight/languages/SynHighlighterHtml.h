@@ -115,3 +115,6 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   TSynHighlighterAttributes* m_valueAttri = nullptr;
   TSynHighlighterAttributes* m_andAttri = nullptr;
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynHTMLSyn>;

@@ -409,3 +409,5 @@ void TSynJavaSyn::UnknownProc() {
   m_tokenKind = Unrecognized;
   ++m_run;
 }
+
+template class TSynScannerOf<TSynJavaSyn>;

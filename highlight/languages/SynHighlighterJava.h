@@ -92,3 +92,6 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynJavaSyn>;

@@ -435,3 +435,5 @@ void TSynPHPSyn::GreaterProc() {
   const unsigned char next = At(1);
   m_run += next == '=' || next == '>' ? 2 : 1;
 }
+
+template class TSynScannerOf<TSynPHPSyn>;

@@ -114,3 +114,6 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynPHPSyn>;

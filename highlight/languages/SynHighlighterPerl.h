@@ -4,7 +4,6 @@
 // keeps no line state at all.
 #pragma once
 
-
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 

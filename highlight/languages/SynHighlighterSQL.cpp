@@ -482,3 +482,5 @@ void TSynSQLSyn::CommentContinuationProc() {
   }
   ScanCommentBody();
 }
+
+template class TSynScannerOf<TSynSQLSyn>;

@@ -142,3 +142,6 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   TSynHighlighterAttributes* m_symbolAttri = nullptr;
   TSynHighlighterAttributes* m_variableAttri = nullptr;
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynSQLSyn>;

@@ -248,3 +248,5 @@ void TSynVBScriptSyn::UnknownProc() {
   m_tokenKind = Identifier;
   ++m_run;
 }
+
+template class TSynScannerOf<TSynVBScriptSyn>;

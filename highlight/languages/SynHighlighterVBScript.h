@@ -82,3 +82,6 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   std::array<bool, kBucketCount> m_bucketUsed{};
   std::array<TProc, 256> m_procTable{};
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynVBScriptSyn>;

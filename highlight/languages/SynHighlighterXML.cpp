@@ -485,3 +485,5 @@ void TSynXMLSyn::EntityRule(int kind, TRangeState after) {
   }
   m_range = after;
 }
+
+template class TSynScannerOf<TSynXMLSyn>;

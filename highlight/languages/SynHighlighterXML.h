@@ -166,3 +166,6 @@ class TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
   bool m_wantBracesParsed = true;
   std::array<TRule, 256> m_dispatch{};
 };
+
+// The line loop is compiled with the rules, in the language's own unit.
+extern template class TSynScannerOf<TSynXMLSyn>;
