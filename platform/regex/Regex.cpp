@@ -4,6 +4,51 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool IsMeta(char c) {
+  return std::strchr("\\^$.|?*+()[]{}", c) != nullptr;
+}
+bool IsQuantifier(char c) {
+  return c == '?' || c == '*' || c == '+' || c == '{';
+}
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char Fold(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// The literal bytes an expression's every match begins with: plain characters and escaped
+// punctuation from its start, up to two, and none that a quantifier or an alternative
+// could make optional.
+std::string LiteralPrefix(const std::string& e) {
+  if (e.find('|') != std::string::npos) return {};
+  std::string prefix;
+  size_t i = 0;
+  while (i < e.size() && prefix.size() < 2) {
+    char c = e[i];
+    size_t next = i + 1;
+    if (c == '\\') {
+      if (i + 1 >= e.size()) break;
+      c = e[i + 1];
+      if (std::isalnum(static_cast<unsigned char>(c))) break;  // \d, \x41, ... are classes
+      next = i + 2;
+    } else if (IsMeta(c)) {
+      break;
+    }
+    if (next < e.size() && IsQuantifier(e[next])) break;
+    prefix += c;
+    i = next;
+  }
+  return prefix;
+}
+
+}  // namespace
+
 struct TRegex::TImpl {
   pcre2_code* code = nullptr;
   pcre2_match_data* match = nullptr;
@@ -26,6 +71,8 @@ TRegex::TRegex(std::string_view expression, bool caseless)
     throw ERegexError("Invalid regular expression \"" + m_expression + "\" at offset " +
                       std::to_string(offset) + ": " + reinterpret_cast<const char*>(buffer));
   }
+  m_prefix = LiteralPrefix(m_expression);
+  m_caseless = caseless;
   // JIT is an optimisation only; without it the interpreter gives the same answers.
   pcre2_jit_compile(m_impl->code, PCRE2_JIT_COMPLETE);
   m_impl->match = pcre2_match_data_create_from_pattern(m_impl->code, nullptr);
@@ -34,6 +81,22 @@ TRegex::TRegex(std::string_view expression, bool caseless)
 TRegex::~TRegex() = default;
 
 bool TRegex::Search(std::string_view subject, int& position, int& length) const {
+  if (!m_prefix.empty() && !(m_caseless && IsAsciiLetter(m_prefix[0]))) {
+    // Turn away a subject without the prefix before asking the engine.
+    const char first = m_prefix[0];
+    const char* p = subject.data();
+    const char* end = p + subject.size();
+    bool candidate = false;
+    while (p < end && !candidate) {
+      p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+      if (!p) break;
+      candidate =
+          m_prefix.size() < 2 ||
+          (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1]));
+      ++p;
+    }
+    if (!candidate) return false;
+  }
   const char* data = subject.data() ? subject.data() : "";
   const int rc = pcre2_match(m_impl->code, reinterpret_cast<PCRE2_SPTR>(data), subject.size(), 0,
                              PCRE2_NOTEMPTY, m_impl->match, nullptr);

@@ -32,4 +32,8 @@ class TRegex {
   struct TImpl;
   std::string m_expression;
   std::unique_ptr<TImpl> m_impl;
+  // The literal bytes every match starts with (at most two), so that most subjects that
+  // cannot match are turned away without calling the engine.
+  std::string m_prefix;
+  bool m_caseless = false;
 };

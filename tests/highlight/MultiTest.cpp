@@ -280,6 +280,38 @@ TEST(Multi, InvalidExpressionRaisesFromBeginLine) {
   }
 }
 
+TEST(Regex, LiteralStartsAndTheEngineAgree) {
+  // The quick refusal by leading literal bytes must never refuse a real match.
+  struct Case {
+    const char* expression;
+    bool caseless;
+    const char* subject;
+    int position;  // -1: no match
+  };
+  const Case cases[] = {
+      {"<\\?", false, "a <? b", 2},
+      {"\\?>", false, "x ?> y", 2},
+      {"<%", false, "<", -1},
+      {"%>", false, "a %", -1},
+      {"</script>", true, "x</SCRIPT>", 1},
+      {"<style", true, "<STYLE", 0},
+      {"<s", true, "<x <S", 3},
+      {"a*b", false, "b", 0},
+      {"<?b", false, "b", 0},
+      {"x|y", false, "y", 0},
+      {".ab", false, "zab", 0},
+      {"\\d1", false, "71", 0},
+      {"a{2}", false, "aa", 0},
+      {"ab", false, "a", -1},
+  };
+  for (const Case& c : cases) {
+    TRegex re(c.expression, c.caseless);
+    int pos = -1, len = 0;
+    const bool found = re.Search(c.subject, pos, len);
+    EXPECT_EQ(found ? pos : -1, c.position) << c.expression << " in " << c.subject;
+  }
+}
+
 TEST(Regex, EmptyMatchesCountAsNone) {
   TRegex any("x*");
   int pos = -1, len = -1;
