@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
@@ -27,23 +28,25 @@ std::vector<std::string> SplitLines(std::string_view data) {
 
 TTextLines::TTextLines(std::string data) : m_data(std::move(data)) {
   char* p = m_data.data();
-  const size_t n = m_data.size();
-  size_t start = 0;
-  size_t i = 0;
-  while (i < n) {
-    const char c = p[i];
-    if (c == '\r' || c == '\n') {
-      m_lines.emplace_back(p + start, i - start);
-      const bool pair = c == '\r' && i + 1 < n && p[i + 1] == '\n';
-      p[i] = '\0';
-      if (pair) p[i + 1] = '\0';
-      i += pair ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
+  char* const end = p + m_data.size();
+  // The next CR and LF are found with memchr and kept until passed, so text without CRs
+  // costs one search for them in all.
+  char* cr = static_cast<char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+  char* lf = static_cast<char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  char* start = p;
+  while (cr || lf) {
+    char* brk = !cr ? lf : !lf ? cr : std::min(cr, lf);
+    m_lines.emplace_back(start, static_cast<size_t>(brk - start));
+    const bool pair = brk == cr && brk + 1 < end && brk[1] == '\n';
+    *brk = '\0';
+    if (pair) brk[1] = '\0';
+    start = brk + (pair ? 2 : 1);
+    if (cr && cr < start)
+      cr = static_cast<char*>(std::memchr(start, '\r', static_cast<size_t>(end - start)));
+    if (lf && lf < start)
+      lf = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
   }
-  if (start < n) m_lines.emplace_back(p + start, n - start);
+  if (start < end) m_lines.emplace_back(start, static_cast<size_t>(end - start));
 }
 
 void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink,
