@@ -71,11 +71,12 @@ std::vector<TToken> VisitLine(TSynCustomHighlighter& h, const std::string& line,
   struct TVisit {
     const char* line;
     std::vector<TToken> tokens;
-    static void Token(void* self, int start, int length, int kind,
+    static bool Token(void* self, int start, int length, int kind,
                       TSynHighlighterAttributes* style) {
       auto* v = static_cast<TVisit*>(self);
       v->tokens.push_back(
           {start, kind, std::string(v->line + start, static_cast<size_t>(length)), style});
+      return true;
     }
   } visit{buffer.get(), {}};
   h.BeginLine(buffer.get(), number);
