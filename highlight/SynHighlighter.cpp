@@ -33,6 +33,11 @@ TSynCharSet CharRange(unsigned first, unsigned last) {
   return set;
 }
 
+TSynCharSet IdentifierWordCharacters(std::string_view extra) {
+  return CharSetOf("_") | CharSetOf(extra) | CharRange('0', '9') | CharRange('A', 'Z') |
+         CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
+}
+
 // ---- TSynHighlighterAttributes ----
 
 TSynHighlighterAttributes::TSynHighlighterAttributes(std::string name) : m_name(std::move(name)) {}

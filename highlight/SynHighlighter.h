@@ -60,6 +60,9 @@ using TSynCharSet = std::bitset<256>;
 // Builds a character set from a list of single characters and inclusive ranges.
 TSynCharSet CharSetOf(std::string_view chars);
 TSynCharSet CharRange(unsigned first, unsigned last);
+// The word characters most languages share: digits, "_", the ASCII letters and the Latin-1
+// letters (192 to 255 without the multiplication and division signs), plus `extra`.
+TSynCharSet IdentifierWordCharacters(std::string_view extra = "");
 
 // Style roles.
 inline constexpr int SYN_ATTR_COMMENT = 0;

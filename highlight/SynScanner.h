@@ -3,6 +3,7 @@
 // table and rules; they never allocate while scanning.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class TSynScanner : public TSynCustomHighlighter {
   int CurrentTokenStart() const override { return m_tokenPos; }
   // The style drawn for the current kind, from the table filled by SetKindStyle.
   TSynHighlighterAttributes* CurrentTokenStyle() const override;
+  // The styles given by SetRoleStyles; none for a role outside 0 to 5.
+  TSynHighlighterAttributes* StyleForRole(int role) const override {
+    return role >= 0 && role < 6 ? m_roleStyles[static_cast<size_t>(role)] : nullptr;
+  }
 
   void BeginLine(const char* text, int lineNumber) override;
   void ScanToLineEnd() override {
@@ -33,6 +38,12 @@ class TSynScanner : public TSynCustomHighlighter {
 
  protected:
   void SetKindStyle(int kind, TSynHighlighterAttributes* style);
+  // The style serving each role, in role order; none where a language has no such style.
+  void SetRoleStyles(TSynHighlighterAttributes* comment, TSynHighlighterAttributes* identifier,
+                     TSynHighlighterAttributes* keyword, TSynHighlighterAttributes* string,
+                     TSynHighlighterAttributes* whitespace, TSynHighlighterAttributes* symbol) {
+    m_roleStyles = {comment, identifier, keyword, string, whitespace, symbol};
+  }
   // What BeginLine does before it scans the first token.
   void StartLine(const char* text, int lineNumber) {
     m_line = text ? text : "";
@@ -55,6 +66,7 @@ class TSynScanner : public TSynCustomHighlighter {
   int m_endOfLineKind;
   TLineState m_initialState;
   std::vector<TSynHighlighterAttributes*> m_kindStyles;
+  std::array<TSynHighlighterAttributes*, 6> m_roleStyles{};
 };
 
 // Asks the compiler to inline every call a function makes, where it sees the callee's body.

@@ -96,6 +96,8 @@ TSynCppSyn::TSynCppSyn(TComponent* owner)
   m_symbolAttri = AddStyle("Symbol");
   m_direcAttri = AddStyle("Preprocessor");
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
+                m_symbolAttri);
 
   SetKindStyle(tkAsm, m_asmAttri);
   SetKindStyle(tkComment, m_commentAttri);
@@ -145,27 +147,8 @@ void TSynCppSyn::BuildDispatch() {
 }
 
 TSynCharSet TSynCppSyn::WordCharacters() const {
-  return CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") | CharRange('a', 'z') |
-         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
-}
-
-TSynHighlighterAttributes* TSynCppSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_identifierAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_keyAttri;
-    case SYN_ATTR_STRING:
-      return m_stringAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
+  static const TSynCharSet set = IdentifierWordCharacters();
+  return set;
 }
 
 void TSynCppSyn::BeginLine(const char* text, int lineNumber) {

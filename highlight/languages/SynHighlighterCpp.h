@@ -50,7 +50,6 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   std::string_view ClassName() const override { return "TSynCppSyn"; }
   std::string LanguageName() const override { return "C++"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
 
   void BeginLine(const char* text, int lineNumber) override;
   void AdvanceToken() override;

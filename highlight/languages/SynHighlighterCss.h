@@ -33,7 +33,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   std::string_view ClassName() const override { return "TSynCssSyn"; }
   std::string LanguageName() const override { return "Cascading style sheets"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }

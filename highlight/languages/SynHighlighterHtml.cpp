@@ -167,6 +167,8 @@ TSynHTMLSyn::TSynHTMLSyn(TComponent* owner)
   m_valueAttri = AddStyle("Value", 0, RGB(0, 128, 255));
   m_andAttri = AddStyle("Escape ampersand", fsBold, clLime);
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, nullptr, m_spaceAttri,
+                m_symbolAttri);
 
   SetKindStyle(And, m_andAttri);
   SetKindStyle(ASP, m_aspAttri);
@@ -239,25 +241,8 @@ void TSynHTMLSyn::MakeDispatchTable() {
 }
 
 TSynCharSet TSynHTMLSyn::WordCharacters() const {
-  return CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") | CharRange('a', 'z') |
-         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
-}
-
-TSynHighlighterAttributes* TSynHTMLSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_identifierAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_keyAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
+  static const TSynCharSet set = IdentifierWordCharacters();
+  return set;
 }
 
 void TSynHTMLSyn::AdvanceToken() {

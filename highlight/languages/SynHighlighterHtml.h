@@ -46,7 +46,6 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   std::string_view ClassName() const override { return "TSynHTMLSyn"; }
   std::string LanguageName() const override { return "HTML document"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
 
   TSynHighlighterAttributes* AndAttri() const { return m_andAttri; }

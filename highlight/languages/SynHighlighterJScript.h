@@ -34,7 +34,6 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   std::string_view ClassName() const override { return "TSynJScriptSyn"; }
   std::string LanguageName() const override { return "Javascript"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }

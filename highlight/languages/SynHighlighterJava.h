@@ -36,7 +36,6 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   std::string_view ClassName() const override { return "TSynJavaSyn"; }
   std::string LanguageName() const override { return "Java"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }

@@ -71,6 +71,8 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_variableAttri(AddStyle("Variable")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
+                m_symbolAttri);
   SetKindStyle(Comment, m_commentAttri);
   SetKindStyle(Identifier, m_identifierAttri);
   SetKindStyle(InvalidSymbol, m_invalidSymbolAttri);
@@ -169,29 +171,8 @@ void TSynPHPSyn::InitProcTable() {
 }
 
 TSynCharSet TSynPHPSyn::WordCharacters() const {
-  static const TSynCharSet set = CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") |
-                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
-                                 CharRange(248, 255);
+  static const TSynCharSet set = IdentifierWordCharacters();
   return set;
-}
-
-TSynHighlighterAttributes* TSynPHPSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_identifierAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_keyAttri;
-    case SYN_ATTR_STRING:
-      return m_stringAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
 }
 
 void TSynPHPSyn::AdvanceToken() {

@@ -38,7 +38,6 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   std::string_view ClassName() const override { return "TSynPHPSyn"; }
   std::string LanguageName() const override { return "PHP"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }

@@ -158,6 +158,8 @@ TSynPerlSyn::TSynPerlSyn(TComponent* owner)
   m_symbolAttri = AddStyle("Symbol");
   m_variableAttri = AddStyle("Variable", fsBold);
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
+                m_symbolAttri);
 
   SetKindStyle(Comment, m_commentAttri);
   SetKindStyle(Identifier, m_identifierAttri);
@@ -183,27 +185,8 @@ void TSynPerlSyn::FillKeywords() {
 }
 
 TSynCharSet TSynPerlSyn::WordCharacters() const {
-  return CharSetOf("$%@_") | CharRange('0', '9') | CharRange('A', 'Z') | CharRange('a', 'z') |
-         CharRange(192, 214) | CharRange(216, 246) | CharRange(248, 255);
-}
-
-TSynHighlighterAttributes* TSynPerlSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_identifierAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_keyAttri;
-    case SYN_ATTR_STRING:
-      return m_stringAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
+  static const TSynCharSet set = IdentifierWordCharacters("$%@");
+  return set;
 }
 
 // The commonest rules first, each by a test of its own, which the branch predictor follows

@@ -32,7 +32,6 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   std::string_view ClassName() const override { return "TSynPerlSyn"; }
   std::string LanguageName() const override { return "Perl"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
 
   void AdvanceToken() override;
   // Nothing carries over from one line to the next.

@@ -88,9 +88,7 @@ std::span<const TKeywordList> ListsOf(TSQLDialect dialect) {
 }
 
 const TSynCharSet& BaseWordCharacters() {
-  static const TSynCharSet set = CharRange('0', '9') | CharRange('A', 'Z') | CharSetOf("_") |
-                                 CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
-                                 CharRange(248, 255);
+  static const TSynCharSet set = IdentifierWordCharacters();
   return set;
 }
 
@@ -136,6 +134,8 @@ void TSynSQLSyn::CreateStyles() {
   m_symbolAttri = AddStyle("Symbol");
   m_variableAttri = AddStyle("Variable");
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
+                m_symbolAttri);
 
   const std::pair<K, TSynHighlighterAttributes*> kinds[] = {
       {K::Comment, m_commentAttri},
@@ -233,25 +233,6 @@ bool TSynSQLSyn::KeywordTest(std::string_view text) {
 void TSynSQLSyn::Assign(const TPersistent& source) {
   TSynScanner::Assign(source);
   if (const auto* sql = dynamic_cast<const TSynSQLSyn*>(&source)) SetSQLDialect(sql->m_dialect);
-}
-
-TSynHighlighterAttributes* TSynSQLSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_identifierAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_keyAttri;
-    case SYN_ATTR_STRING:
-      return m_stringAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
 }
 
 // ---- scanning ----

@@ -58,7 +58,6 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   std::string_view ClassName() const override { return "TSynSQLSyn"; }
   void Assign(const TPersistent& source) override;
 
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   TSynCharSet WordCharacters() const override;
   std::string LanguageName() const override { return "SQL"; }
   bool KeywordTest(std::string_view text) override;

@@ -27,7 +27,6 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   std::string_view ClassName() const override { return "TSynVBScriptSyn"; }
   std::string LanguageName() const override { return "MS VBScript"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
   void AdvanceToken() override;
   // Each line scans from the same start, whatever state a caller hands back.
   TLineState SaveLineState() const override { return 0; }

@@ -54,6 +54,8 @@ TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InTe
   m_namespaceAttributeValueAttri = AddStyle("Namespace Attribute Value", fsBold, clRed);
   m_symbolAttri = AddStyle("Symbol", 0, clBlue);
   ConnectStyles();
+  SetRoleStyles(m_commentAttri, m_attributeAttri, m_elementAttri, nullptr, m_spaceAttri,
+                m_symbolAttri);
 
   SetKindStyle(SingleQuotedValue, m_attributeValueAttri);
   SetKindStyle(SingleQuotedEntity, m_entityRefAttri);
@@ -103,30 +105,8 @@ void TSynXMLSyn::MakeDispatchTable() {
 }
 
 TSynCharSet TSynXMLSyn::WordCharacters() const {
-  static const TSynCharSet set = [] {
-    TSynCharSet s = CharSetOf("-._") | CharRange('0', '9') | CharRange('A', 'Z') |
-                    CharRange('a', 'z') | CharRange(192, 214) | CharRange(216, 246) |
-                    CharRange(248, 255);
-    return s;
-  }();
+  static const TSynCharSet set = IdentifierWordCharacters("-.");
   return set;
-}
-
-TSynHighlighterAttributes* TSynXMLSyn::StyleForRole(int role) const {
-  switch (role) {
-    case SYN_ATTR_COMMENT:
-      return m_commentAttri;
-    case SYN_ATTR_IDENTIFIER:
-      return m_attributeAttri;
-    case SYN_ATTR_KEYWORD:
-      return m_elementAttri;
-    case SYN_ATTR_WHITESPACE:
-      return m_spaceAttri;
-    case SYN_ATTR_SYMBOL:
-      return m_symbolAttri;
-    default:
-      return nullptr;
-  }
 }
 
 void TSynXMLSyn::RestoreLineState(TLineState value) {

@@ -68,7 +68,6 @@ class TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
   std::string_view ClassName() const override { return "TSynXMLSyn"; }
   std::string LanguageName() const override { return "XML document"; }
   TSynCharSet WordCharacters() const override;
-  TSynHighlighterAttributes* StyleForRole(int role) const override;
 
   void AdvanceToken() override;
   void RestoreLineState(TLineState value) override;
