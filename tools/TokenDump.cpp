@@ -49,8 +49,7 @@ TTextLines::TTextLines(std::string data) : m_data(std::move(data)) {
   if (start < end) m_lines.emplace_back(start, static_cast<size_t>(end - start));
 }
 
-void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink,
-               bool viewsOfLine) {
+void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink) {
   if (!h) {
     for (size_t k = 0; k < lines.size(); ++k) {
       sink.LineBegin(static_cast<int>(k), 0, lines[k]);
@@ -63,17 +62,9 @@ void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& si
   for (size_t k = 0; k < lines.size(); ++k) {
     sink.LineBegin(static_cast<int>(k), h->SaveLineState(), lines[k]);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
-    const std::string_view line = lines[k];
     while (!h->IsLineEnd()) {
-      const int start = h->CurrentTokenStart();
-      if (viewsOfLine) {
-        sink.Token(start, h->CurrentTokenKind(),
-                   line.substr(std::min(line.size(), static_cast<size_t>(start)),
-                               static_cast<size_t>(h->CurrentTokenLength())),
-                   h->CurrentTokenStyle());
-      } else {
-        sink.Token(start, h->CurrentTokenKind(), h->CurrentTokenText(), h->CurrentTokenStyle());
-      }
+      sink.Token(h->CurrentTokenStart(), h->CurrentTokenKind(), h->CurrentTokenText(),
+                 h->CurrentTokenStyle());
       h->AdvanceToken();
     }
     sink.LineEnd(h->SaveLineState());
@@ -236,6 +227,9 @@ THtmlTokenSink::THtmlTokenSink(THtmlWriter write, const TSynCustomHighlighter* h
 
 void THtmlTokenSink::LineBegin(int, TLineState, std::string_view text) {
   m_line = text;
+  m_runStart = 0;
+  m_runPos = 0;
+  m_runClass = -1;
   m_unitsReady = false;  // worked out at the line's first non-ASCII byte
 }
 
@@ -347,24 +341,14 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
   }
 }
 
-void THtmlTokenSink::Token(int start, int, std::string_view text,
+void THtmlTokenSink::Token(int, int, std::string_view text,
                            const TSynHighlighterAttributes* style) {
-  // Neighbouring tokens of one look share a span.
-  // Worst case per byte: a three-byte character or "&quot;"; plus two span tags.
-  Reserve(text.size() * 6 + 64);
-  const int cls = ClassOf(style);
-  if (cls != m_openClass) {
-    if (m_openClass >= 0) Put("</span>");
-    if (cls >= 0) Put(m_classOpen[static_cast<size_t>(cls)]);
-    m_openClass = cls;
-  }
-  AppendShown(text, static_cast<size_t>(start));
+  AddToken(static_cast<int>(text.size()), style);
 }
 
 void THtmlTokenSink::LineEnd(TLineState) {
-  Reserve(16);
-  if (m_openClass >= 0) Put("</span>");
-  m_openClass = -1;
+  WriteRun(m_runClass, m_line.substr(m_runStart, m_runPos - m_runStart), m_runStart);
+  Reserve(2);
   Put("\n");
 }
 
@@ -376,53 +360,44 @@ void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (cls >= 0) Put("</span>");
 }
 
-bool THtmlTokenSink::VisitToken(void* context, int, int length, int,
-                                TSynHighlighterAttributes* style) {
-  auto& self = *static_cast<THtmlTokenSink*>(context);
-  const std::string_view line = self.m_line;
-  const int cls = self.ClassOf(style);
-  const size_t pos = self.m_runPos;
-  const size_t end = std::min(line.size(), pos + static_cast<size_t>(length));
-  if (cls != self.m_runClass) {
+// Tokens follow each other from column 0, so a token is its length after the last one.
+// Neighbouring tokens of one look become one run, written when the look changes.
+void THtmlTokenSink::AddToken(int length, const TSynHighlighterAttributes* style) {
+  const int cls = ClassOf(style);
+  const size_t pos = m_runPos;
+  const size_t end = std::min(m_line.size(), pos + static_cast<size_t>(length));
+  if (cls != m_runClass) {
     // Blanks look the same in any span without a background or a line, so they join the
     // run they stand in instead of starting their own.
-    bool blank = cls < 0 || !self.m_classShowsOnBlank[static_cast<size_t>(cls)];
-    for (size_t i = pos; blank && i < end; ++i) blank = line[i] == ' ' || line[i] == '\t';
+    bool blank = cls < 0 || !m_classShowsOnBlank[static_cast<size_t>(cls)];
+    for (size_t i = pos; blank && i < end; ++i) blank = m_line[i] == ' ' || m_line[i] == '\t';
     if (!blank || pos == end) {
-      self.WriteRun(self.m_runClass, line.substr(self.m_runStart, pos - self.m_runStart),
-                    self.m_runStart);
-      self.m_runStart = pos;
-      self.m_runClass = cls;
+      WriteRun(m_runClass, m_line.substr(m_runStart, pos - m_runStart), m_runStart);
+      m_runStart = pos;
+      m_runClass = cls;
     }
   }
-  self.m_runPos = end;
+  m_runPos = end;
+}
+
+bool THtmlTokenSink::VisitToken(void* context, int, int length, int,
+                                TSynHighlighterAttributes* style) {
+  static_cast<THtmlTokenSink*>(context)->AddToken(length, style);
   return true;
 }
 
 void THtmlTokenSink::WriteLines(TSynCustomHighlighter* h, const TTextLines& lines) {
   if (!h) {
-    for (size_t k = 0; k < lines.size(); ++k) {
-      LineBegin(static_cast<int>(k), 0, lines[k]);
-      WriteRun(-1, lines[k], 0);
-      LineEnd(0);
-    }
+    ScanLines(h, lines, *this);
     return;
   }
+  // ScanLines with the tokens read through ForEachToken.
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
-    const std::string_view line = lines[k];
-    LineBegin(static_cast<int>(k), 0, line);
-    h->BeginLine(line.data(), static_cast<int>(k));
-    m_runStart = 0;
-    m_runPos = 0;
-    m_runClass = -1;
+    LineBegin(static_cast<int>(k), 0, lines[k]);
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
     h->ForEachToken(&THtmlTokenSink::VisitToken, this);
-    const size_t runStart = m_runStart;
-    const size_t pos = m_runPos;
-    const int runClass = m_runClass;
-    WriteRun(runClass, line.substr(runStart, pos - runStart), runStart);
-    Reserve(2);
-    Put("\n");
+    LineEnd(0);
   }
 }
 

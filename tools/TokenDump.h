@@ -41,11 +41,8 @@ class TTokenSink {
 };
 
 // Full re-scan: reset, then for each line store its start state, scan it to its end.
-// Without a highlighter every line is one plain token and every state 0. The token texts
-// are CurrentTokenText, or with `viewsOfLine` the same bytes read from the line itself
-// (CurrentTokenStart and CurrentTokenLength), which spares a copy per token.
-void ScanLines(TSynCustomHighlighter* highlighter, const TTextLines& lines, TTokenSink& sink,
-               bool viewsOfLine = false);
+// Without a highlighter every line is one plain token and every state 0.
+void ScanLines(TSynCustomHighlighter* highlighter, const TTextLines& lines, TTokenSink& sink);
 
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
@@ -82,6 +79,7 @@ class THtmlTokenSink : public TTokenSink {
  private:
   static constexpr size_t kBufferSize = 1 << 20;
   void WriteRun(int cls, std::string_view bytes, size_t from);
+  void AddToken(int length, const TSynHighlighterAttributes* style);
   static bool VisitToken(void* context, int start, int length, int kind,
                          TSynHighlighterAttributes* style);
   size_t m_runStart = 0;
@@ -116,7 +114,6 @@ class THtmlTokenSink : public TTokenSink {
     int cls = -1;
   };
   std::array<TCached, 64> m_classCache{};
-  int m_openClass = -1;
 };
 
 std::string DumpJson(TSynCustomHighlighter* highlighter, const TTextLines& lines);
