@@ -56,40 +56,41 @@ bool ReadFile(int fd, std::int64_t size, std::string& buffer) {
 
 }  // namespace
 
-// Paths from the walker to the workers; Close() tells them no more will come.
+// The work still to do: folders to read and batches of files to search. Every thread takes
+// from it and adds to it; the search has ended when nothing is queued and nobody is busy.
 struct TFileSearch::TQueue {
+  struct TItem {
+    std::string folder;  // a folder to read, or empty
+    int depth = 0;
+    std::vector<std::string> files;
+  };
   std::mutex mutex;
   std::condition_variable ready;
-  std::condition_variable room;
-  std::deque<std::string> paths;
-  bool closed = false;
-  static constexpr size_t kMax = 4096;
+  std::deque<TItem> items;
+  int pending = 0;  // queued plus being worked on
 
-  void Push(std::string path, const std::atomic<bool>& stop) {
-    std::unique_lock lock(mutex);
-    room.wait(lock, [&] { return paths.size() < kMax || stop.load(); });
-    if (stop.load()) return;
-    paths.push_back(std::move(path));
+  void Push(TItem item) {
+    std::lock_guard lock(mutex);
+    items.push_back(std::move(item));
+    ++pending;
     ready.notify_one();
   }
-  bool Pop(std::string& path, const std::atomic<bool>& stop) {
+  // False once everything is done or the search is stopped.
+  bool Pop(TItem& item, const std::atomic<bool>& stop) {
     std::unique_lock lock(mutex);
-    ready.wait(lock, [&] { return !paths.empty() || closed || stop.load(); });
-    if (stop.load() || paths.empty()) return false;
-    path = std::move(paths.front());
-    paths.pop_front();
-    room.notify_one();
+    ready.wait(lock, [&] { return !items.empty() || pending == 0 || stop.load(); });
+    if (stop.load() || items.empty()) return false;
+    item = std::move(items.front());
+    items.pop_front();
     return true;
   }
-  void Close() {
+  void Done() {
     std::lock_guard lock(mutex);
-    closed = true;
-    ready.notify_all();
+    if (--pending == 0) ready.notify_all();
   }
   void WakeAll() {
     std::lock_guard lock(mutex);
     ready.notify_all();
-    room.notify_all();
   }
 };
 
@@ -115,12 +116,10 @@ TFileSearch::~TFileSearch() {
 void TFileSearch::Start() {
   int threads = m_options.threads;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  m_running = threads + 1;
-  m_walker = std::thread([this] {
-    Walk();
-    m_queue->Close();
-    if (--m_running == 0) m_finished = true;
-  });
+  struct stat st;
+  if (::stat(m_options.folder.c_str(), &st) == 0) FirstVisit(st.st_dev, st.st_ino);
+  m_queue->Push({m_options.folder, 0, {}});
+  m_running = threads;
   for (int i = 0; i < threads; ++i)
     m_workers.emplace_back([this] {
       Work();
@@ -131,7 +130,6 @@ void TFileSearch::Start() {
 void TFileSearch::Stop() {
   if (!m_finished.load()) m_stop = true;
   m_queue->WakeAll();
-  if (m_walker.joinable()) m_walker.join();
   for (std::thread& worker : m_workers)
     if (worker.joinable()) worker.join();
   m_workers.clear();
@@ -174,13 +172,8 @@ bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
   return true;
 }
 
-void TFileSearch::Walk() {
-  struct stat st;
-  if (::stat(m_options.folder.c_str(), &st) == 0) FirstVisit(st.st_dev, st.st_ino);
-  WalkFolder(m_options.folder, 0);
-}
-
-void TFileSearch::WalkFolder(const std::string& folder, int depth) {
+// Lists one folder: its subfolders become work of their own, its files batches of work.
+void TFileSearch::ReadFolder(const std::string& folder, int depth) {
   if (m_stop.load() || depth > 256) return;
   {
     std::lock_guard lock(m_mutex);
@@ -189,7 +182,6 @@ void TFileSearch::WalkFolder(const std::string& folder, int depth) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> files;
-  std::vector<std::string> folders;
   const std::string prefix = folder == "/" ? folder : folder + "/";
   while (dirent* entry = ::readdir(dir)) {
     if (m_stop.load()) break;
@@ -198,40 +190,46 @@ void TFileSearch::WalkFolder(const std::string& folder, int depth) {
     unsigned char type = entry->d_type;
     std::string path = prefix + std::string(name);
     const bool link = type == DT_LNK;
+    struct stat st {};
+    bool statted = false;
     if (type == DT_UNKNOWN || link) {
-      struct stat st;
       if (::stat(path.c_str(), &st) != 0) continue;  // dangling links and the like
+      statted = true;
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
       // What a link leads to is taken once, wherever it is reached from.
       if (link && !FirstVisit(st.st_dev, st.st_ino)) continue;
     }
     if (type == DT_DIR) {
-      if (m_options.subfolders && !SkipsFolder(name)) folders.push_back(std::move(path));
+      if (!m_options.subfolders || SkipsFolder(name)) continue;
+      // A real folder is entered once too: a bind mount could lead back to it.
+      if (!statted && (::stat(path.c_str(), &st) != 0 || !FirstVisit(st.st_dev, st.st_ino)))
+        continue;
+      m_queue->Push({std::move(path), depth + 1, {}});
     } else if (type == DT_REG && NameMatches(name)) {
       files.push_back(std::move(path));
+      if (files.size() == kBatch) {
+        m_queue->Push({{}, depth, std::move(files)});
+        files.clear();
+      }
     }
   }
   ::closedir(dir);
-  std::sort(files.begin(), files.end());
-  for (std::string& file : files) m_queue->Push(std::move(file), m_stop);
-  std::sort(folders.begin(), folders.end());
-  for (const std::string& sub : folders) {
-    // A real folder (not a link) is entered once too: a bind mount or a link elsewhere
-    // could lead back to it.
-    struct stat st;
-    if (::stat(sub.c_str(), &st) != 0) continue;
-    struct stat lst;
-    if (::lstat(sub.c_str(), &lst) == 0 && !S_ISLNK(lst.st_mode) && !FirstVisit(st.st_dev, st.st_ino))
-      continue;
-    WalkFolder(sub, depth + 1);
-  }
+  if (!files.empty()) m_queue->Push({{}, depth, std::move(files)});
 }
 
 void TFileSearch::Work() {
   TRegexPattern::TMatchSpace space(*m_pattern);
   std::string buffer;
-  std::string path;
-  while (m_queue->Pop(path, m_stop)) SearchFile(path, space, buffer);
+  TQueue::TItem item;
+  while (m_queue->Pop(item, m_stop)) {
+    if (!item.folder.empty()) ReadFolder(item.folder, item.depth);
+    for (const std::string& path : item.files) {
+      if (m_stop.load()) break;
+      SearchFile(path, space, buffer);
+    }
+    m_queue->Done();
+  }
+  m_queue->WakeAll();
 }
 
 void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,

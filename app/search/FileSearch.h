@@ -1,6 +1,6 @@
-// Find in Files without the widgets: walks a folder on a thread of its own, searches the
-// files it finds on worker threads, and hands the results over in batches that the window
-// collects on its own thread. Skips what people expect skipped: binary files (a NUL in the
+// Find in Files without the widgets: worker threads read the folders and search the files
+// they list, and hand the results over in batches that the window collects on its own
+// thread. Skips what people expect skipped: binary files (a NUL in the
 // first 8 KB), the folders of version control and of installed packages (.git, .hg, .svn,
 // node_modules) unless the filter names them, files over a size limit, and every folder or
 // file reached a second time through a symbolic link, so a link loop ends. Documents that are
@@ -90,8 +90,8 @@ class TFileSearch {
 
  private:
   struct TQueue;
-  void Walk();
-  void WalkFolder(const std::string& folder, int depth);
+  static constexpr size_t kBatch = 32;
+  void ReadFolder(const std::string& folder, int depth);
   void Work();
   void SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
                   std::string& buffer);
@@ -107,7 +107,6 @@ class TFileSearch {
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<const std::string>> m_open;
 
   std::unique_ptr<TQueue> m_queue;
-  std::thread m_walker;
   std::vector<std::thread> m_workers;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_finished{false};

@@ -26,7 +26,11 @@ std::string Describe(const TFileSearchResult& result) {
   for (const TFileSearchLine& line : result.lines) {
     if (!out.empty()) out += " | ";
     out += std::to_string(line.line) + ":";
-    for (auto [a, b] : line.ranges) out += "[" + line.text.substr(a, b - a) + "]";
+    for (auto [a, b] : line.ranges) {
+      out += '[';
+      out.append(line.text, static_cast<size_t>(a), static_cast<size_t>(b - a));
+      out += ']';
+    }
   }
   return out;
 }
@@ -192,7 +196,13 @@ TEST_F(FileSearchTree, OpenDocumentsAreSearchedInTheirCurrentText) {
 }
 
 TEST_F(FileSearchTree, StopEndsAtOnce) {
-  for (int i = 0; i < 200; ++i) Write("f" + std::to_string(i) + ".txt", std::string(50000, 'a') + "\n");
+  const std::string bytes(50000, 'a');
+  for (int i = 0; i < 200; ++i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".txt";
+    Write(name, bytes);
+  }
   TFileSearchOptions options;
   options.text = "a";
   options.folder = m_root;
