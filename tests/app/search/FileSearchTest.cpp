@@ -70,7 +70,7 @@ TEST(FileSearchText, Table) {
     SCOPED_TRACE(c.name);
     TFileSearchOptions options;
     options.text = c.pattern;
-    options.folder = "/";
+    options.folder.assign(1, '/');
     options.matchCase = c.matchCase;
     options.wholeWords = c.wholeWords;
     options.regularExpression = c.regex;
@@ -84,7 +84,7 @@ TEST(FileSearchText, Table) {
 TEST(FileSearchText, LongLineIsCutAroundItsMatch) {
   TFileSearchOptions options;
   options.text = "needle";
-  options.folder = "/";
+  options.folder.assign(1, '/');
   TFileSearch search(options);
   const std::string text = std::string(100000, 'a') + "needle" + std::string(100000, 'b');
   TFileSearchResult result;
@@ -98,7 +98,7 @@ TEST(FileSearchText, LongLineIsCutAroundItsMatch) {
 
 TEST(FileSearchText, Errors) {
   TFileSearchOptions options;
-  options.folder = "/";
+  options.folder.assign(1, '/');
   options.text = "a(b";
   options.regularExpression = true;
   try {
