@@ -19,6 +19,7 @@
 
 #include "app/explorer/ExplorerHost.h"
 #include "app/explorer/ExplorerPanel.h"
+#include "app/search/FindInFiles.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/ui/UserInterface.h"
@@ -49,7 +50,10 @@ struct TFontDialogState {
   int charset = 0;
 };
 
-class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
+class TFormMain : public QMainWindow,
+                  public TExplorerHost,
+                  public TSearchHost,
+                  public TFindInFilesHost {
   Q_OBJECT
 
  public:
@@ -131,6 +135,24 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   // standard error box, and the program goes on. Every control's command goes through here.
   void RunCommand(const std::function<void()>& command) override;
   QComboBox* SearchBox() const override { return ComboFind; }
+
+  // ---- Find in Files (FormMainFindInFiles.cpp) ----
+  void MenuSearchFindInFilesClick();
+  void MenuSearchNextResultClick();
+  void MenuSearchPreviousResultClick();
+  void MenuSearchShowResultsClick();
+  QString FindInFilesFolder() const override;
+  std::vector<TOpenText> FindInFilesOpenTexts() const override;
+  void OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,
+                        int length) override;
+  void RunFindInFilesCommand(const std::function<void()>& command) override {
+    RunCommand(command);
+  }
+  TFindInFiles* FindInFiles = nullptr;
+  QAction* MenuSearchFindInFiles = nullptr;
+  QAction* MenuSearchNextResult = nullptr;
+  QAction* MenuSearchPreviousResult = nullptr;
+  QAction* MenuSearchShowResults = nullptr;
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;

@@ -258,6 +258,23 @@ void TFormMain::BuildSearchAndViewMenus() {
   MenuSearchReplace = AddItem(
       MenuSearch, "MenuSearchReplace", QStringLiteral("&Replace..."), Keys(Qt::CTRL | Qt::Key_R),
       QStringLiteral("Replace text in current file"), &M::MenuSearchReplaceClick);
+  MenuSearch->addSeparator()->setObjectName(QStringLiteral("MenuSearchGap1"));
+  MenuSearchFindInFiles = AddItem(MenuSearch, "MenuSearchFindInFiles",
+                                  QStringLiteral("Find in F&iles..."),
+                                  Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                                  QStringLiteral("Find text in the files of a folder"),
+                                  &M::MenuSearchFindInFilesClick);
+  MenuSearchNextResult = AddItem(MenuSearch, "MenuSearchNextResult", QStringLiteral("Next Result"),
+                                 Keys(Qt::Key_F4), QStringLiteral("Go to the next found line"),
+                                 &M::MenuSearchNextResultClick);
+  MenuSearchPreviousResult =
+      AddItem(MenuSearch, "MenuSearchPreviousResult", QStringLiteral("Previous Result"),
+              Keys(Qt::SHIFT | Qt::Key_F4), QStringLiteral("Go to the previous found line"),
+              &M::MenuSearchPreviousResultClick);
+  MenuSearchShowResults = AddItem(MenuSearch, "MenuSearchShowResults",
+                                  QStringLiteral("Show Find Results"), Keys(Qt::Key_F12),
+                                  QStringLiteral("Show or hide the Find in Files results"),
+                                  &M::MenuSearchShowResultsClick);
 
   MenuView = Menu->addMenu(QStringLiteral("&View"));
   MenuView->setObjectName(QStringLiteral("MenuView"));

@@ -122,7 +122,12 @@ void FormMainLayoutTest::Menus_data() {
   QTest::newRow("Search") << "MenuSearch"
                           << "&Find...|Ctrl+F||Find text in current file\n"
                              "Find Next|F3||Find next occurance of text\n"
-                             "&Replace...|Ctrl+R||Replace text in current file\n";
+                             "&Replace...|Ctrl+R||Replace text in current file\n"
+                             "-|||\n"
+                             "Find in F&iles...|Ctrl+Shift+F||Find text in the files of a folder\n"
+                             "Next Result|F4||Go to the next found line\n"
+                             "Previous Result|Shift+F4||Go to the previous found line\n"
+                             "Show Find Results|F12||Show or hide the Find in Files results\n";
   QTest::newRow("View") << "MenuView"
                         << "Previous File|Ctrl+Alt+Left||Goto previously opened file\n"
                            "Next File|Ctrl+Alt+Right||Goto next opened file\n"

@@ -1,0 +1,66 @@
+// The main window's side of Find in Files: where a search starts, the open documents'
+// texts, and opening a result with its match selected.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "app/FormMain.h"
+#include "app/TabSheet.h"
+#include "platform/editor/CharNav.h"
+#include "platform/editor/EditorControl.h"
+#include "platform/editor/EditorModel.h"
+
+void TFormMain::MenuSearchFindInFilesClick() {
+  FindInFiles->Show();
+}
+
+void TFormMain::MenuSearchNextResultClick() {
+  FindInFiles->Step(+1);
+}
+
+void TFormMain::MenuSearchPreviousResultClick() {
+  FindInFiles->Step(-1);
+}
+
+void TFormMain::MenuSearchShowResultsClick() {
+  FindInFiles->TogglePanel();
+  if (!FindInFiles->Panel()->isVisible()) FocusCurrentEditor();
+}
+
+QString TFormMain::FindInFilesFolder() const {
+  return ExplorerFolder();
+}
+
+std::vector<TOpenText> TFormMain::FindInFilesOpenTexts() const {
+  std::vector<TOpenText> texts;
+  for (int i = 0; i < DocumentCount(); ++i) {
+    TTabSheet* sheet = Document(i);
+    if (sheet->Hint().isEmpty() || !sheet->Editor()->Modified()) continue;
+    struct stat st;
+    if (::stat(sheet->Hint().toLocal8Bit().constData(), &st) != 0) continue;
+    const TTextBuffer& buffer = sheet->Editor()->Model().Buffer();
+    texts.push_back({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     std::make_shared<const std::string>(buffer.Substring(0, buffer.Size()))});
+  }
+  return texts;
+}
+
+void TFormMain::OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,
+                                 int length) {
+  OpenDocument(path, true);
+  TEditorControl* editor = CurrentEditor();
+  if (!editor) return;
+  const TTextBuffer& buffer = editor->Model().Buffer();
+  const int lines = buffer.LineCount();
+  const auto index = static_cast<int>(std::clamp<std::int64_t>(line - 1, 0, lines - 1));
+  const std::string_view text = buffer.Line(TLineIndex(index));
+  const auto lineLength = static_cast<std::int64_t>(text.size());
+  const std::int64_t from = std::clamp<std::int64_t>(byteOffset, 0, lineLength);
+  const std::int64_t to = std::clamp<std::int64_t>(byteOffset + length, from, lineLength);
+  auto column = [&](std::int64_t byte) {
+    return TCharNav::ColumnOf(text, TByteOffset(static_cast<int>(byte))).Value() + 1;
+  };
+  editor->SetSelection({column(from), index + 1}, {column(to), index + 1});
+  editor->EnsureCursorPosVisible();
+  FocusCurrentEditor();
+}
