@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -22,6 +23,65 @@ namespace {
 bool IsWordByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          c == '_' || c >= 0x80;
+}
+
+char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// A run of plain characters every match of the expression must contain, so that a file can
+// be searched for it first and the expression asked only about the lines that hold it. None
+// for expressions that could match across a line break, or whose matching looks beyond a line
+// (classes that take a break, look-arounds, options), or that have alternatives.
+std::string RequiredLiteral(std::string_view e) {
+  static constexpr std::string_view kUnsafe[] = {
+      "\\n", "\\r", "\\s", "\\S", "\\D", "\\W", "\\R", "\\v", "\\V", "\\h", "\\H",
+      "\\N", "[^", "\\x", "\\o", "\\0", "\\c", "\\p", "\\P", "\\X", "(?", "\\e",
+      "\\f", "\\Q", "\\E", "\\K", "\\G", "\\A", "\\z", "\\Z", "\\u", "|"};
+  for (std::string_view unsafe : kUnsafe)
+    if (e.find(unsafe) != std::string_view::npos) return {};
+  std::string best;
+  std::string run;
+  int depth = 0;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  for (size_t i = 0; i < e.size(); ++i) {
+    char c = e[i];
+    size_t next = i + 1;
+    bool literal = false;
+    if (c == '\\') {
+      if (i + 1 >= e.size()) return {};
+      c = e[i + 1];
+      next = i + 2;
+      literal = !std::isalnum(static_cast<unsigned char>(c));
+    } else if (c == '[') {
+      // Past the class: it takes one character of its own.
+      size_t close = i + 1;
+      if (close < e.size() && e[close] == ']') ++close;
+      close = e.find(']', close);
+      if (close == std::string_view::npos) return {};
+      next = close + 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else {
+      literal = std::strchr(".^$*+?{}", c) == nullptr;
+    }
+    const char after = next < e.size() ? e[next] : '\0';
+    const bool optional = after == '?' || after == '*' || after == '{';
+    if (literal && depth == 0 && !optional) {
+      run += c;
+      if (after == '+') endRun();
+    } else {
+      endRun();
+    }
+    i = next - 1;
+  }
+  endRun();
+  return best;
 }
 
 std::vector<std::string> SplitFilter(std::string_view filter) {
@@ -40,21 +100,37 @@ std::vector<std::string> SplitFilter(std::string_view filter) {
   return patterns;
 }
 
-// Reads a whole file; false (and nothing kept) when it cannot be read or is over the limit.
-bool ReadFile(int fd, std::int64_t size, std::string& buffer) {
-  buffer.resize(static_cast<size_t>(size));
+// Reads up to `want` bytes at `into`; the count read (short only at the file's end or on an
+// error).
+size_t ReadSome(int fd, char* into, size_t want) {
   size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+  while (done < want) {
+    const ssize_t got = ::read(fd, into + done, want - done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
-  buffer.resize(done);
-  return true;
+  return done;
 }
 
 }  // namespace
+
+// A worker's read buffer: grown as needed, never cleared, so reading a file costs the copy
+// from the system and nothing more.
+class TFileSearch::TReadBuffer {
+ public:
+  char* Reserve(size_t size) {
+    if (size > m_capacity) {
+      m_capacity = std::max(size, m_capacity * 2);
+      m_data = std::make_unique_for_overwrite<char[]>(m_capacity);
+    }
+    return m_data.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  size_t m_capacity = 0;
+};
 
 // The work still to do: folders to read and batches of files to search. Every thread takes
 // from it and adds to it; the search has ended when nothing is queued and nobody is busy.
@@ -100,6 +176,20 @@ TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> open
   m_pattern = std::make_unique<TRegexPattern>(
       m_options.text,
       TRegexPattern::TOptions{!m_options.matchCase, m_options.regularExpression});
+  if (m_options.regularExpression) {
+    m_literal = RequiredLiteral(m_options.text);
+    // Caseless, a pattern's "k" and "s" also take the Kelvin sign and the long s, which an
+    // ASCII search for the literal would miss.
+    // Other letters outside ASCII fold in ways a byte search cannot follow.
+    if (!m_options.matchCase &&
+        (m_literal.find_first_of("kKsS") != std::string::npos ||
+         std::any_of(m_literal.begin(), m_literal.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
+      m_literal.clear();
+    if (m_literal.size() < 2) m_literal.clear();
+    if (!m_options.matchCase)
+      for (char& c : m_literal) c = FoldAscii(c);
+  }
   m_patterns = SplitFilter(m_options.filter);
   for (TOpenText& open : openTexts)
     if (open.text) m_open[{open.device, open.inode}] = std::move(open.text);
@@ -219,7 +309,7 @@ void TFileSearch::ReadFolder(const std::string& folder, int depth) {
 
 void TFileSearch::Work() {
   TRegexPattern::TMatchSpace space(*m_pattern);
-  std::string buffer;
+  TReadBuffer buffer;
   TQueue::TItem item;
   while (m_queue->Pop(item, m_stop)) {
     if (!item.folder.empty()) ReadFolder(item.folder, item.depth);
@@ -233,7 +323,7 @@ void TFileSearch::Work() {
 }
 
 void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                             std::string& buffer) {
+                             TReadBuffer& buffer) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return;
   struct stat st;
@@ -253,11 +343,17 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
       ::close(fd);
       return;
     }
-    ReadFile(fd, st.st_size, buffer);
+    // The head first: a binary file is passed over without reading the rest.
+    const auto size = static_cast<size_t>(st.st_size);
+    char* data = buffer.Reserve(size + 1);
+    size_t got = ReadSome(fd, data, std::min<size_t>(size, kBinaryProbe));
+    if (std::memchr(data, 0, got)) {
+      ::close(fd);
+      return;
+    }
+    if (got == kBinaryProbe) got += ReadSome(fd, data + got, size - got);
     ::close(fd);
-    const size_t head = std::min<size_t>(buffer.size(), 8192);
-    if (std::memchr(buffer.data(), 0, head)) return;  // binary
-    found = SearchIn(buffer, result, space);
+    found = SearchIn(std::string_view(data, got), result, space);
   }
   ++m_filesSearched;
   if (!found || m_stop.load()) return;
@@ -265,6 +361,56 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
   ++m_filesWithMatches;
   std::lock_guard lock(m_mutex);
   m_results.push_back(std::move(result));
+}
+
+size_t TFileSearch::FindLiteral(std::string_view text, size_t from) const {
+  if (from >= text.size()) return std::string_view::npos;
+  if (m_options.matchCase) {
+    const void* hit = ::memmem(text.data() + from, text.size() - from, m_literal.data(),
+                               m_literal.size());
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
+               : std::string_view::npos;
+  }
+  // ASCII letters either way: two streams of the first byte's cases, each found with memchr.
+  const char lower = m_literal[0];
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+  const char* data = text.data();
+  const char* end = data + text.size();
+  const char* p = data + from;
+  while (p + m_literal.size() <= end) {
+    const char* a = static_cast<const char*>(std::memchr(p, lower, static_cast<size_t>(end - p)));
+    const char* b = upper == lower ? nullptr
+                                   : static_cast<const char*>(std::memchr(p, upper, static_cast<size_t>((a ? a : end) - p)));
+    const char* hit = b ? b : a;
+    if (!hit || hit + m_literal.size() > end) return std::string_view::npos;
+    size_t k = 1;
+    while (k < m_literal.size() && FoldAscii(hit[k]) == m_literal[k]) ++k;
+    if (k == m_literal.size()) return static_cast<size_t>(hit - data);
+    p = hit + 1;
+  }
+  return std::string_view::npos;
+}
+
+bool TFileSearch::NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text,
+                            size_t from, size_t& start, size_t& end) const {
+  if (m_literal.empty()) return m_pattern->Next(space, text, from, start, end);
+  // Only the lines that hold the literal can match; the expression is asked about each such
+  // line on its own, from `from` on.
+  size_t at = from;
+  while (true) {
+    const size_t hit = FindLiteral(text, at);
+    if (hit == std::string_view::npos) return false;
+    const void* before = hit > 0 ? ::memrchr(text.data(), '\n', hit) : nullptr;
+    const size_t lineStart =
+        before ? static_cast<size_t>(static_cast<const char*>(before) - text.data()) + 1 : 0;
+    const void* after = std::memchr(text.data() + hit, '\n', text.size() - hit);
+    const size_t lineEnd =
+        after ? static_cast<size_t>(static_cast<const char*>(after) - text.data()) : text.size();
+    if (m_pattern->Next(space, text.substr(0, lineEnd), std::max(from, lineStart), start, end))
+      return true;
+    if (lineEnd >= text.size()) return false;
+    at = lineEnd + 1;
+  }
 }
 
 bool TFileSearch::SearchText(std::string_view text, TFileSearchResult& result) const {
@@ -283,7 +429,7 @@ bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
   size_t start = 0;
   size_t end = 0;
   int checks = 0;
-  while (from <= text.size() && m_pattern->Next(space, text, from, start, end)) {
+  while (from <= text.size() && NextMatch(space, text, from, start, end)) {
     if ((++checks & 1023) == 0 && m_stop.load()) return false;
     if (end == start) {
       // Empty matches mark nothing; step over one character.

@@ -90,13 +90,19 @@ class TFileSearch {
 
  private:
   struct TQueue;
+  class TReadBuffer;
   static constexpr size_t kBatch = 32;
+  // A NUL in this many first bytes makes a file binary.
+  static constexpr size_t kBinaryProbe = 8192;
   void ReadFolder(const std::string& folder, int depth);
   void Work();
   void SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                  std::string& buffer);
+                  TReadBuffer& buffer);
   bool SearchIn(std::string_view text, TFileSearchResult& result,
                 TRegexPattern::TMatchSpace& space) const;
+  size_t FindLiteral(std::string_view text, size_t from) const;
+  bool NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text, size_t from,
+                 size_t& start, size_t& end) const;
   bool NameMatches(std::string_view name) const;
   bool SkipsFolder(std::string_view name) const;
   bool FirstVisit(std::uint64_t device, std::uint64_t inode);
@@ -104,6 +110,8 @@ class TFileSearch {
   TFileSearchOptions m_options;
   std::vector<std::string> m_patterns;
   std::unique_ptr<TRegexPattern> m_pattern;
+  // For an expression: plain text each of its matches holds (empty when none is known).
+  std::string m_literal;
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<const std::string>> m_open;
 
   std::unique_ptr<TQueue> m_queue;

@@ -63,6 +63,17 @@ const TTextCase kTextCases[] = {
     {"Unicode case folding in expressions", "été", false, false, true, "ÉTÉ", "1:[ÉTÉ]"},
     {"invalid UTF-8 is searched too", "b", true, false, true, "a\xff" "b", "1:[b]"},
     {"nothing found", "zz", false, false, false, "abc", ""},
+    // Expressions with a plain part are first looked for by that part; the answers must not
+    // change.
+    {"literal part, several lines", "x[0-9]+Error", true, false, true,
+     "Error\nx1Error x22Error\nxError\nx3Error", "2:[x1Error][x22Error] | 4:[x3Error]"},
+    {"literal part, any case", "[a-z]+error\\b", false, false, true, "ValueERROR\nerror\nTypeError;",
+     "1:[ValueERROR] | 3:[TypeError]"},
+    {"literal part after an optional one", "colou?r", true, false, true, "color colour colr",
+     "1:[color][colour]"},
+    {"literal part, anchored", "^end[.]", true, false, true, "the end.\nend.\r\nend", "2:[end.]"},
+    {"literal part and a dollar", "done$", true, false, true, "done!\nall done\r\ndone", "2:[done] | 3:[done]"},
+    {"literal part with non-ASCII, any case", "CAFÉ[s]?", false, false, true, "café", "1:[café]"},
 };
 
 TEST(FileSearchText, Table) {
