@@ -35,6 +35,7 @@ TRegexPattern::TRegexPattern(std::string_view pattern, TOptions options) {
   // JIT is an optimisation only; the interpreter gives the same answers without it.
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
   m_code = code;
+  m_expression = options.expression;
 }
 
 TRegexPattern::~TRegexPattern() {
@@ -62,4 +63,36 @@ bool TRegexPattern::Next(TMatchSpace& space, std::string_view text, size_t from,
   // \K in a lookbehind can report an end before the start; treat it as an empty match there.
   if (end < start) end = start;
   return true;
+}
+
+std::string TRegexPattern::Expand(TMatchSpace& space, std::string_view text, size_t start,
+                                  std::string_view replacement) const {
+  if (!m_expression) return std::string(replacement);
+  auto* data = static_cast<pcre2_match_data*>(space.m_data);
+  const char* subject = text.data() ? text.data() : "";
+  const uint32_t flags = PCRE2_ANCHORED | PCRE2_SUBSTITUTE_EXTENDED |
+                         PCRE2_SUBSTITUTE_REPLACEMENT_ONLY | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH |
+                         PCRE2_SUBSTITUTE_UNSET_EMPTY;
+  std::string out(replacement.size() + 64, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PCRE2_SIZE length = out.size();
+    const int rc = pcre2_substitute(
+        Code(m_code), reinterpret_cast<PCRE2_SPTR>(subject), text.size(), start, flags, data,
+        nullptr, reinterpret_cast<PCRE2_SPTR>(replacement.data() ? replacement.data() : ""),
+        replacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+    if (rc == PCRE2_ERROR_NOMEMORY) {
+      out.resize(length);
+      continue;
+    }
+    if (rc < 0) {
+      PCRE2_UCHAR buffer[256];
+      pcre2_get_error_message(rc, buffer, sizeof buffer);
+      throw ERegexError(std::string("Invalid replacement: ") +
+                        reinterpret_cast<const char*>(buffer));
+    }
+    if (rc == 0) throw ERegexError("Invalid replacement: no match at the given place");
+    out.resize(length);
+    return out;
+  }
+  throw ERegexError("Invalid replacement: the text does not fit");
 }

@@ -45,6 +45,15 @@ class TRegexPattern {
   bool Next(TMatchSpace& space, std::string_view text, size_t from, size_t& start,
             size_t& end) const;
 
+  // The replacement for the match that starts at `start` in `text`: for an expression,
+  // "$1" ... "$99", "${1}", "${name}", "$0" and "$$" stand for the groups, the whole match and a
+  // dollar, and "\U", "\L", "\E" (and "\u", "\l" for one letter) change case until "\E"; a
+  // literal pattern's replacement is taken as it is. Throws ERegexError for a replacement that
+  // names a group the pattern lacks, or when no match starts at `start`.
+  std::string Expand(TMatchSpace& space, std::string_view text, size_t start,
+                     std::string_view replacement) const;
+
  private:
   void* m_code = nullptr;
+  bool m_expression = true;
 };
