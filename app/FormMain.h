@@ -135,6 +135,7 @@ class TFormMain : public QMainWindow,
   // standard error box, and the program goes on. Every control's command goes through here.
   void RunCommand(const std::function<void()>& command) override;
   QComboBox* SearchBox() const override { return ComboFind; }
+  void SearchHint(const QString& hint) override { EventsHint(hint); }
 
   // ---- Find in Files (FormMainFindInFiles.cpp) ----
   void MenuSearchFindInFilesClick();

@@ -236,6 +236,8 @@ class TEditorModel {
   // Whether the last search found its occurrence only after wrapping round the text's end
   // (or start, going backwards).
   bool SearchWrapped() const { return m_searchWrapped; }
+  // How many occurrences the last search replaced.
+  int SearchReplaced() const { return m_searchReplaced; }
   void SetOnReplaceText(TReplaceTextHandler handler) { m_onReplaceText = std::move(handler); }
 
   // ---- Highlighter
@@ -368,6 +370,7 @@ class TEditorModel {
 
   TReplaceTextHandler m_onReplaceText;
   bool m_searchWrapped = false;
+  int m_searchReplaced = 0;
   TStatusChangeHandler m_onStatusChange;
   TTextChangeHandler m_onTextChange;
   std::function<void()> m_onHighlighterChange;

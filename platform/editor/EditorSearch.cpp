@@ -90,6 +90,7 @@ std::int64_t StepOn(const TTextBuffer& buffer, std::int64_t at) {
 int TEditorSearch::Run(TEditorModel& model, std::string_view search, std::string_view replacement,
                        TSearchOptions options) {
   model.m_searchWrapped = false;
+  model.m_searchReplaced = 0;
   if (search.empty()) return 0;
   const bool backwards = options & soBackwards;
   const bool replacing = (options & (soReplace | soReplaceAll)) && !model.m_readOnly;
@@ -177,6 +178,7 @@ int TEditorSearch::Run(TEditorModel& model, std::string_view search, std::string
         model.SetCaretPoint(model.PointOfFlat(caretAt), false);
       }
       found += static_cast<int>(edits.size());
+      model.m_searchReplaced += static_cast<int>(edits.size());
       break;
     }
     TFinder::THit hit = backwards ? finder.Backward(model.m_buffer, current.from, current.to)
@@ -222,6 +224,7 @@ int TEditorSearch::Run(TEditorModel& model, std::string_view search, std::string
     const std::string text = finder.Replacement(model.m_buffer, hit, lfText);
     const auto written = static_cast<std::int64_t>(text.size());
     model.ReplaceRange(hit.at, hit.at + hit.length, text, TUndoRun::urNone);
+    ++model.m_searchReplaced;
     finder.Changed();
     model.SetCaretPoint(model.PointOfFlat(backwards ? hit.at : hit.at + written), false);
     moveStretches(next, hit.at, hit.length, written);
