@@ -78,7 +78,9 @@ void SearchDialogLayoutTest::Captions_data() {
                                                         {"BoxDirection", "Direction"},
                                                         {"BoxDirectionBackwards", "Backwards"},
                                                         {"BoxDirectionForwards", "Forwards"},
-                                                        {"BtnClose", "Close"}};
+                                                        {"BtnClose", "Close"},
+                                                        {"BoxRegularExpression", "Regular Expression"},
+                                                        {"BoxWrapAround", "Wrap Around"}};
   for (const char* dialog : {"FormFind", "FormReplace"})
     for (const auto& [control, caption] : common)
       QTest::addRow("%s %s", dialog, control) << dialog << control << caption;
@@ -128,6 +130,10 @@ void SearchDialogLayoutTest::InitialStates() {
     QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(dialog->Find->isEditable());
+    QVERIFY(!dialog->BoxRegularExpression->isChecked());
+    QVERIFY(!dialog->BoxWrapAround->isChecked());
+    // Below every classic control, which keeps its place.
+    QVERIFY(dialog->BoxRegularExpression->y() > dialog->BtnClose->geometry().bottom());
   }
   QVERIFY(!f.replace.BoxOptionsReplaceAll->isChecked());
   QVERIFY(f.find.BtnFind->isDefault());
