@@ -143,7 +143,7 @@ class TFormMain : public QMainWindow,
   void MenuSearchPreviousResultClick();
   void MenuSearchShowResultsClick();
   QString FindInFilesFolder() const override;
-  std::vector<TOpenText> FindInFilesOpenTexts() const override;
+  std::vector<TOpenDocument> FindInFilesOpenDocuments() const override;
   void OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,
                         int length) override;
   void RunFindInFilesCommand(const std::function<void()>& command) override {

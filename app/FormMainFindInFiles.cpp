@@ -31,18 +31,25 @@ QString TFormMain::FindInFilesFolder() const {
   return ExplorerFolder();
 }
 
-std::vector<TOpenText> TFormMain::FindInFilesOpenTexts() const {
-  std::vector<TOpenText> texts;
+std::vector<TOpenDocument> TFormMain::FindInFilesOpenDocuments() const {
+  std::vector<TOpenDocument> documents;
   for (int i = 0; i < DocumentCount(); ++i) {
     TTabSheet* sheet = Document(i);
-    if (sheet->Hint().isEmpty() || !sheet->Editor()->Modified()) continue;
+    if (sheet->Hint().isEmpty()) continue;
     struct stat st;
     if (::stat(sheet->Hint().toLocal8Bit().constData(), &st) != 0) continue;
-    const TTextBuffer& buffer = sheet->Editor()->Model().Buffer();
-    texts.push_back({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     std::make_shared<const std::string>(buffer.Substring(0, buffer.Size()))});
+    TOpenDocument document;
+    document.text.device = static_cast<std::uint64_t>(st.st_dev);
+    document.text.inode = static_cast<std::uint64_t>(st.st_ino);
+    // An unmodified document's text is its file's: the search reads the file.
+    if (sheet->Editor()->Modified()) {
+      const TTextBuffer& buffer = sheet->Editor()->Model().Buffer();
+      document.text.text = std::make_shared<const std::string>(buffer.Substring(0, buffer.Size()));
+    }
+    document.editor = sheet->Editor();
+    documents.push_back(std::move(document));
   }
-  return texts;
+  return documents;
 }
 
 void TFormMain::OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,

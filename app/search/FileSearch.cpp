@@ -191,8 +191,7 @@ TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> open
       for (char& c : m_literal) c = FoldAscii(c);
   }
   m_patterns = SplitFilter(m_options.filter);
-  for (TOpenText& open : openTexts)
-    if (open.text) m_open[{open.device, open.inode}] = std::move(open.text);
+  for (TOpenText& open : openTexts) m_open[{open.device, open.inode}] = std::move(open);
   while (m_options.folder.size() > 1 && m_options.folder.back() == '/') m_options.folder.pop_back();
   struct stat st;
   if (::stat(m_options.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -333,11 +332,14 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
   }
   TFileSearchResult result;
   result.path = path;
+  result.size = st.st_size;
+  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   bool found = false;
   auto open = m_open.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
-  if (open != m_open.end()) {
+  if (open != m_open.end()) result.openId = open->second.id;
+  if (open != m_open.end() && open->second.text) {
     ::close(fd);
-    found = SearchIn(*open->second, result, space);
+    found = SearchIn(*open->second.text, result, space);
   } else {
     if (st.st_size > m_options.sizeLimit) {
       ::close(fd);

@@ -49,13 +49,22 @@ struct TFileSearchResult {
   std::string path;
   std::vector<TFileSearchLine> lines;
   int matches = 0;
+  // The open document searched in place of the file (its TOpenText id), or -1.
+  int openId = -1;
+  // The file as it was when searched, so that a later change can be told.
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;
 };
 
-// A text open in the editor, identified by the file it was read from.
+// A document open in the editor, identified by the file it was read from.
 struct TOpenText {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  std::shared_ptr<const std::string> text;  // lines joined by LF
+  // Its text (lines joined by LF) where it differs from the file; none where the file's is
+  // the same.
+  std::shared_ptr<const std::string> text;
+  // Reported back in the results of its file.
+  int id = -1;
 };
 
 class TFileSearch {
@@ -112,7 +121,7 @@ class TFileSearch {
   std::unique_ptr<TRegexPattern> m_pattern;
   // For an expression: plain text each of its matches holds (empty when none is known).
   std::string m_literal;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<const std::string>> m_open;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, TOpenText> m_open;
 
   std::unique_ptr<TQueue> m_queue;
   std::vector<std::thread> m_workers;

@@ -22,9 +22,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 #include "app/search/SearchHistory.h"
+#include "platform/editor/EditorControl.h"
+#include "platform/editor/EditorModel.h"
+#include "platform/ui/UserInterface.h"
 
 namespace {
+
+// Files named in the Replace in Files question; the rest are counted.
+constexpr int kListedFiles = 15;
 
 // Roles of a result line's item.
 constexpr int kPathRole = Qt::UserRole;
@@ -113,6 +121,10 @@ TFormFindInFiles::TFormFindInFiles(QWidget* parent) : QDialog(parent) {
   SearchHistory::Prepare(*Find);
   Find->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
   form->addRow(QStringLiteral("&Text to find:"), Find);
+  Replace = new QComboBox(this);
+  Replace->setObjectName(QStringLiteral("Replace"));
+  SearchHistory::Prepare(*Replace);
+  form->addRow(QStringLiteral("Re&place with:"), Replace);
   Folder = new QLineEdit(this);
   Folder->setObjectName(QStringLiteral("Folder"));
   BtnBrowse = new QToolButton(this);
@@ -142,12 +154,24 @@ TFormFindInFiles::TFormFindInFiles(QWidget* parent) : QDialog(parent) {
   BtnFind = buttons->addButton(QStringLiteral("&Find"), QDialogButtonBox::AcceptRole);
   BtnFind->setObjectName(QStringLiteral("BtnFind"));
   BtnFind->setDefault(true);
+  BtnReplace = buttons->addButton(QStringLiteral("Replace in Files..."), QDialogButtonBox::ActionRole);
+  BtnReplace->setObjectName(QStringLiteral("BtnReplace"));
   BtnClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
   BtnClose->setObjectName(QStringLiteral("BtnClose"));
   column->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    m_replace = false;
+    accept();
+  });
+  connect(BtnReplace, &QPushButton::clicked, this, [this] {
+    m_replace = true;
+    accept();
+  });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto enable = [this] { BtnFind->setEnabled(!Find->currentText().isEmpty()); };
+  auto enable = [this] {
+    BtnFind->setEnabled(!Find->currentText().isEmpty());
+    BtnReplace->setEnabled(!Find->currentText().isEmpty());
+  };
   connect(Find, &QComboBox::editTextChanged, this, enable);
   enable();
   connect(BtnBrowse, &QToolButton::clicked, this, [this] {
@@ -240,15 +264,32 @@ void TFindInFiles::Show() {
   m_dialog->Find->setFocus();
   if (m_dialog->exec() != QDialog::Accepted) return;
   SearchHistory::Add(*m_dialog->Find, m_dialog->Find->currentText());
-  Search(m_dialog->Options());
+  std::optional<std::string> replacement;
+  if (m_dialog->ReplaceChosen()) {
+    SearchHistory::Add(*m_dialog->Replace, m_dialog->Replace->currentText());
+    replacement = m_dialog->Replace->currentText().toStdString();
+  }
+  Search(m_dialog->Options(), replacement);
 }
 
-void TFindInFiles::Search(TFileSearchOptions options) {
+void TFindInFiles::Search(TFileSearchOptions options, std::optional<std::string> replacement) {
   Stop();
   m_search.reset();
+  std::vector<TOpenText> texts;
+  std::vector<QPointer<TEditorControl>> editors;
+  for (TOpenDocument& document : m_host.FindInFilesOpenDocuments()) {
+    document.text.id = static_cast<int>(editors.size());
+    editors.push_back(document.editor);
+    texts.push_back(std::move(document.text));
+  }
   // Throws for an invalid expression or folder: the standard error box shows it and
   // nothing has changed.
-  auto search = std::make_unique<TFileSearch>(options, m_host.FindInFilesOpenTexts());
+  auto search = std::make_unique<TFileSearch>(options, std::move(texts));
+  m_editors = std::move(editors);
+  m_options = options;
+  m_replacement = std::move(replacement);
+  m_found.clear();
+  m_replaced.clear();
   m_panel->Results->clear();
   m_lineItems = 0;
   m_folder = QString::fromStdString(options.folder);
@@ -282,6 +323,8 @@ void TFindInFiles::Collect() {
     QTreeWidget* list = m_panel->Results;
     list->setUpdatesEnabled(false);
     for (const TFileSearchResult& result : results) {
+      if (m_replacement) m_found.push_back({result.path, {}, result.matches, result.openId,
+                                            result.size, result.modifiedNs});
       const QString path = QString::fromStdString(result.path);
       auto* file = new QTreeWidgetItem(list);
       file->setText(0, QStringLiteral("%1 (%2)")
@@ -313,6 +356,12 @@ void TFindInFiles::Collect() {
   if (finished || m_search->Stopped()) {
     m_timer->stop();
     m_panel->BtnStop->setEnabled(false);
+    UpdateSummary();
+    // A stopped search replaces nothing: its list is not the whole.
+    if (finished && !m_search->Stopped() && m_replacement) {
+      m_host.RunFindInFilesCommand([this] { AskAndReplace(); });
+      m_replacement.reset();
+    }
   }
   UpdateSummary();
 }
@@ -326,7 +375,9 @@ void TFindInFiles::UpdateSummary() {
   const QString counts = QStringLiteral("%1 matches in %2 files")
                              .arg(locale.toString(m_search->Matches()))
                              .arg(locale.toString(m_search->FilesWithMatches()));
-  if (m_search->Finished() && !m_search->Stopped())
+  if (!m_replaced.isEmpty())
+    m_panel->Summary->setText(m_replaced);
+  else if (m_search->Finished() && !m_search->Stopped())
     m_panel->Summary->setText(m_search->Matches() == 0
                                   ? QStringLiteral("No matches in %1 files searched")
                                         .arg(locale.toString(m_search->FilesSearched()))
@@ -380,4 +431,88 @@ void TFindInFiles::Step(int direction) {
 
 void TFindInFiles::TogglePanel() {
   m_panel->setVisible(!m_panel->isVisible());
+}
+
+void TFindInFiles::AskAndReplace() {
+  if (m_found.empty()) return;
+  const QLocale locale;
+  int total = 0;
+  QStringList files;
+  for (const TFileSearchResult& file : m_found) {
+    total += file.matches;
+    if (files.size() < kListedFiles)
+      files << QStringLiteral("%1 (%2)")
+                   .arg(QDir::toNativeSeparators(QString::fromStdString(file.path)))
+                   .arg(locale.toString(file.matches));
+  }
+  if (m_found.size() > static_cast<size_t>(kListedFiles))
+    files << QStringLiteral("... and %1 more files")
+                 .arg(locale.toString(static_cast<qlonglong>(m_found.size()) - kListedFiles));
+  const QString question =
+      QStringLiteral("Replace %1 occurrences in %2 files with \"%3\"?")
+          .arg(locale.toString(total))
+          .arg(locale.toString(static_cast<qlonglong>(m_found.size())))
+          .arg(QString::fromStdString(m_replacement.value_or(std::string()))) +
+      QStringLiteral("\r\n\r\n") + files.join(QStringLiteral("\r\n"));
+  const std::string replacement = m_replacement.value_or(std::string());
+  if (UserInterface().MessageBox(m_panel->window(), TMsgKind::mtConfirmation, question,
+                                 mbYes | mbNo) != mbYes)
+    return;
+  TSearchOptions options = soReplace | soReplaceAll;
+  if (m_options.matchCase) options |= soMatchCase;
+  if (m_options.wholeWords) options |= soWholeWord;
+  if (m_options.regularExpression) options |= soRegularExpression;
+  int replaced = 0;
+  int changedFiles = 0;
+  int leftAlone = 0;
+  QStringList errors;
+  for (const TFileSearchResult& file : m_found) {
+    const QString path = QString::fromStdString(file.path);
+    TEditorControl* editor = file.openId >= 0 && file.openId < static_cast<int>(m_editors.size())
+                                 ? m_editors[static_cast<size_t>(file.openId)].data()
+                                 : nullptr;
+    try {
+      int count = 0;
+      if (editor) {
+        // The whole document in one step that Undo takes back; the caret stays where it was.
+        const TBufferCoord caret = editor->CaretXY();
+        const int top = editor->TopLine();
+        editor->SetCaretXY({1, 1});
+        count = editor->SearchReplace(m_options.text, replacement, options);
+        editor->SetCaretXY(caret);
+        editor->SetTopLine(top);
+      } else {
+        struct stat st;
+        const std::string native = path.toStdString();
+        if (::stat(native.c_str(), &st) != 0 || st.st_size != file.size ||
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec !=
+                file.modifiedNs) {
+          ++leftAlone;
+          continue;
+        }
+        // Read, replaced and written back exactly as File > Open, Replace All and File > Save
+        // would do it.
+        TEditorModel model;
+        model.LoadFromFile(native);
+        count = model.SearchReplace(m_options.text, replacement, options);
+        if (count > 0) model.SaveToFile(native);
+      }
+      if (count > 0) {
+        replaced += count;
+        ++changedFiles;
+      }
+    } catch (const std::exception& error) {
+      errors << QString::fromUtf8(error.what());
+    }
+  }
+  m_replaced = QStringLiteral("Replaced %1 occurrences in %2 files")
+                   .arg(locale.toString(replaced))
+                   .arg(locale.toString(changedFiles));
+  if (leftAlone > 0)
+    m_replaced += QStringLiteral("; %1 files changed on disk since the search were left alone")
+                      .arg(locale.toString(leftAlone));
+  UpdateSummary();
+  if (!errors.isEmpty())
+    UserInterface().MessageBox(m_panel->window(), TMsgKind::mtError,
+                               errors.join(QStringLiteral("\r\n")), mbOK);
 }

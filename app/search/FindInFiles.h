@@ -6,10 +6,13 @@
 
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/search/FileSearch.h"
@@ -23,6 +26,13 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TEditorControl;
+
+// An open document as Find in Files sees it: the file it holds and its editor.
+struct TOpenDocument {
+  TOpenText text;
+  QPointer<TEditorControl> editor;
+};
 
 // What Find in Files needs of the main window.
 class TFindInFilesHost {
@@ -30,8 +40,8 @@ class TFindInFilesHost {
   virtual ~TFindInFilesHost() = default;
   // The folder a new search starts in: the explorer's.
   virtual QString FindInFilesFolder() const = 0;
-  // The open documents whose text differs from their file.
-  virtual std::vector<TOpenText> FindInFilesOpenTexts() const = 0;
+  // Every open document with a file: the text of those whose text differs from the file.
+  virtual std::vector<TOpenDocument> FindInFilesOpenDocuments() const = 0;
   // Opens `path` (or activates its tab) and selects `length` bytes from `byteOffset` of line
   // `line` (from 1).
   virtual void OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,
@@ -47,6 +57,7 @@ class TFormFindInFiles : public QDialog {
   explicit TFormFindInFiles(QWidget* parent);
 
   QComboBox* Find = nullptr;
+  QComboBox* Replace = nullptr;
   QLineEdit* Folder = nullptr;
   QToolButton* BtnBrowse = nullptr;
   QLineEdit* Filter = nullptr;
@@ -55,9 +66,15 @@ class TFormFindInFiles : public QDialog {
   QCheckBox* BoxRegex = nullptr;
   QCheckBox* BoxSubfolders = nullptr;
   QPushButton* BtnFind = nullptr;
+  QPushButton* BtnReplace = nullptr;
   QPushButton* BtnClose = nullptr;
 
   TFileSearchOptions Options() const;
+  // Whether the dialog was left with Replace in Files.
+  bool ReplaceChosen() const { return m_replace; }
+
+ private:
+  bool m_replace = false;
 };
 
 class TFindResultsPanel : public QWidget {
@@ -91,8 +108,12 @@ class TFindInFiles : public QObject {
 
   // Search > Find in Files: asks, then searches.
   void Show();
-  // Starts a search with these options (the dialog's Find button comes here).
-  void Search(TFileSearchOptions options);
+  // Starts a search with these options (the dialog's Find button comes here). With a
+  // replacement, once the search has ended the files and counts are shown, and on Yes every
+  // occurrence is replaced: in the open documents (one undo step each, left modified) and in
+  // the files of the others, each saved as File > Save saves, unless it changed since it was
+  // searched.
+  void Search(TFileSearchOptions options, std::optional<std::string> replacement = {});
   void Stop();
   bool Running() const { return m_search && !m_search->Finished(); }
   // F4 and Shift+F4: the next or previous result, opened.
@@ -107,6 +128,7 @@ class TFindInFiles : public QObject {
  private:
   void Open(QTreeWidgetItem* item);
   void UpdateSummary();
+  void AskAndReplace();
 
   TFindInFilesHost& m_host;
   TFormFindInFiles* m_dialog;
@@ -115,4 +137,10 @@ class TFindInFiles : public QObject {
   std::unique_ptr<TFileSearch> m_search;
   QString m_folder;
   int m_lineItems = 0;
+  TFileSearchOptions m_options;
+  std::optional<std::string> m_replacement;
+  // The files found, for replacing, and the open documents by their ids.
+  std::vector<TFileSearchResult> m_found;
+  std::vector<QPointer<TEditorControl>> m_editors;
+  QString m_replaced;  // what the last replacement did, for the summary
 };

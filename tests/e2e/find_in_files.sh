@@ -75,7 +75,8 @@ dialog=$(window_named '^Find in Files$')
 [ -n "$dialog" ] || { echo "Ctrl+Shift+F showed no dialog"; exit 1; }
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 'needle'
-xdotool key Tab ctrl+a
+# Past the replacement text to the folder.
+xdotool key Tab Tab ctrl+a
 xdotool type --delay 5 "$tree"
 xdotool key Return
 gone '^Find in Files$' || { echo "Enter left the dialog open"; exit 1; }

@@ -154,7 +154,8 @@ class FileSearchTree : public ::testing::Test {
     for (const TFileSearchResult& result : search.TakeResults())
       for (const TFileSearchLine& line : result.lines)
         found.push_back(fs::relative(result.path, m_root).string() + ":" +
-                        std::to_string(line.line));
+                        std::to_string(line.line) +
+                        (result.openId >= 0 ? "#" + std::to_string(result.openId) : ""));
     std::sort(found.begin(), found.end());
     return found;
   }
@@ -200,10 +201,13 @@ TEST_F(FileSearchTree, OpenDocumentsAreSearchedInTheirCurrentText) {
   struct stat st;
   ASSERT_EQ(::stat((m_root + "/open.txt").c_str(), &st), 0);
   TOpenText open{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                 std::make_shared<const std::string>("typed\nin the editor: needle\n")};
+                 std::make_shared<const std::string>("typed\nin the editor: needle\n"), 7};
   TFileSearchOptions options;
   options.text = "needle";
-  EXPECT_EQ(Run(options, {open}), (std::vector<std::string>{"closed.txt:1", "open.txt:2"}));
+  EXPECT_EQ(Run(options, {open}), (std::vector<std::string>{"closed.txt:1", "open.txt:2#7"}));
+  // An open document whose text is its file's is searched on disk, and still named.
+  open.text.reset();
+  EXPECT_EQ(Run(options, {open}), (std::vector<std::string>{"closed.txt:1", "open.txt:1#7"}));
 }
 
 TEST_F(FileSearchTree, StopEndsAtOnce) {
