@@ -122,6 +122,12 @@ class TFormMain : public QMainWindow,
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
   void MenuOptionsItemClick();
+  void MenuToolsToggleCommentClick();
+  void MenuToolsDuplicateLineClick();
+  void MenuToolsDeleteLineClick();
+  void MenuToolsMoveLineUpClick();
+  void MenuToolsMoveLineDownClick();
+  void MenuToolsTrimTrailingClick();
   void MenuWindowItemClick(QAction* item);
   void MenuHelpVisitHomepageClick();
   void MenuHelpEmailAuthorClick();
@@ -239,6 +245,13 @@ class TFormMain : public QMainWindow,
   QAction* MenuOptionsScrollPastEOL = nullptr;
   QAction* MenuOptionsShowScrollHint = nullptr;
   QAction* MenuOptionsShowSpecialChars = nullptr;
+  QMenu* MenuTools = nullptr;
+  QAction* MenuToolsToggleComment = nullptr;
+  QAction* MenuToolsDuplicateLine = nullptr;
+  QAction* MenuToolsDeleteLine = nullptr;
+  QAction* MenuToolsMoveLineUp = nullptr;
+  QAction* MenuToolsMoveLineDown = nullptr;
+  QAction* MenuToolsTrimTrailing = nullptr;
   QMenu* MenuWindow = nullptr;
   QMenu* MenuHelp = nullptr;
   QAction* MenuHelpVisitHomepage = nullptr;

@@ -389,6 +389,36 @@ void TFormMain::BuildOptionsAndHelpMenus() {
   MenuOptionsShowSpecialChars = option("MenuOptionsShowSpecialChars", "Show Special Characters",
                                        false, "Show Special Characters (Tabs, Spaces etc.)");
 
+  // Commands on whole lines, beyond the classic menus.
+  MenuTools = Menu->addMenu(QStringLiteral("&Tools"));
+  MenuTools->setObjectName(QStringLiteral("MenuTools"));
+  MenuToolsToggleComment =
+      AddItem(MenuTools, "MenuToolsToggleComment", QStringLiteral("Toggle Comment"),
+              Keys(Qt::CTRL | Qt::Key_Slash), QStringLiteral("Comment or uncomment the selected lines"),
+              &M::MenuToolsToggleCommentClick);
+  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap1"));
+  MenuToolsDuplicateLine =
+      AddItem(MenuTools, "MenuToolsDuplicateLine", QStringLiteral("Duplicate Line"),
+              Keys(Qt::CTRL | Qt::Key_D), QStringLiteral("Duplicate the selected lines"),
+              &M::MenuToolsDuplicateLineClick);
+  MenuToolsDeleteLine =
+      AddItem(MenuTools, "MenuToolsDeleteLine", QStringLiteral("Delete Line"),
+              Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K), QStringLiteral("Delete the selected lines"),
+              &M::MenuToolsDeleteLineClick);
+  MenuToolsMoveLineUp =
+      AddItem(MenuTools, "MenuToolsMoveLineUp", QStringLiteral("Move Line Up"),
+              Keys(Qt::ALT | Qt::Key_Up), QStringLiteral("Move the selected lines up"),
+              &M::MenuToolsMoveLineUpClick);
+  MenuToolsMoveLineDown =
+      AddItem(MenuTools, "MenuToolsMoveLineDown", QStringLiteral("Move Line Down"),
+              Keys(Qt::ALT | Qt::Key_Down), QStringLiteral("Move the selected lines down"),
+              &M::MenuToolsMoveLineDownClick);
+  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap2"));
+  MenuToolsTrimTrailing =
+      AddItem(MenuTools, "MenuToolsTrimTrailing", QStringLiteral("Trim Trailing Whitespace"), {},
+              QStringLiteral("Remove blanks at the ends of all lines"),
+              &M::MenuToolsTrimTrailingClick);
+
   MenuWindow = Menu->addMenu(QStringLiteral("&Window"));
   MenuWindow->setObjectName(QStringLiteral("MenuWindow"));
   m_windowGroup = new QActionGroup(this);

@@ -80,7 +80,7 @@ void FormMainLayoutTest::MainMenuBar() {
   QStringList titles;
   for (QAction* action : form.Menu->actions()) titles << action->text();
   QCOMPARE(titles,
-           (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Window", "&Help"}));
+           (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Tools", "&Window", "&Help"}));
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
   QM_CHECK_SCRIPT(fixture);
 }
@@ -169,6 +169,15 @@ void FormMainLayoutTest::Menus_data() {
          "Scroll Past EOL||c|Scroll Past End of Line\n"
          "Show Scroll Hint||c|Show Scroll Hint\n"
          "Show Special Characters||c|Show Special Characters (Tabs, Spaces etc.)\n";
+  QTest::newRow("Tools") << "MenuTools"
+                         << "Toggle Comment|Ctrl+/||Comment or uncomment the selected lines\n"
+                            "-|||\n"
+                            "Duplicate Line|Ctrl+D||Duplicate the selected lines\n"
+                            "Delete Line|Ctrl+Shift+K||Delete the selected lines\n"
+                            "Move Line Up|Alt+Up||Move the selected lines up\n"
+                            "Move Line Down|Alt+Down||Move the selected lines down\n"
+                            "-|||\n"
+                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n";
   QTest::newRow("Help") << "MenuHelp"
                         << "Visit Homepage...|||Visit my homepage for updates, comments etc.\n"
                            "Email Author...|||Send me an Email\n"
