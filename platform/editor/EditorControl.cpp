@@ -641,6 +641,19 @@ bool TEditorControl::InSelection(TEditPoint point) const {
   return column >= selection.fromDisplay.Value() && column < selection.toDisplay.Value();
 }
 
+bool TEditorControl::InSelectionAt(QPoint position) const {
+  if (!m_model->SelAvail() || position.x() < TextAreaLeft() || position.y() < 0) return false;
+  const int line = verticalScrollBar()->value() + position.y() / m_fonts->LineHeight();
+  if (line >= m_model->ViewLineCount()) return false;
+  const TLineSelection selection = m_model->LineSelection(TLineIndex(line));
+  if (!selection.selected) return false;
+  const int cell =
+      LeftChar() + static_cast<int>(std::floor((position.x() - TextLeft()) / m_fonts->CellWidth()));
+  // A selected break is drawn as one cell after the line's last character.
+  const int to = selection.toDisplay.Value() + (selection.throughLineEnd ? 1 : 0);
+  return cell >= selection.fromDisplay.Value() && cell < to;
+}
+
 // ---- Painting ----
 
 void TEditorControl::paintEvent(QPaintEvent* event) {

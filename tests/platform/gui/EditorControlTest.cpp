@@ -307,6 +307,39 @@ TEST_F(EditorWidgetTest, RightClickMovesTheCaretOnlyWithItsOption) {
   EXPECT_EQ(Marked(*m_editor), "ab|cd");
 }
 
+TEST_F(EditorWidgetTest, RightClickInsideTheSelectionKeepsIt) {
+  struct Case {
+    const char* before;
+    TSelectionMode mode;
+    TBufferCoord cell;  // the character cell clicked
+    bool rightHalf;
+    const char* after;
+  };
+  const auto normal = TSelectionMode::smNormal;
+  const auto column = TSelectionMode::smColumn;
+  const Case cases[] = {
+      {"a^bc|d", normal, {2, 1}, false, "a^bc|d"},
+      {"a^bc|d", normal, {3, 1}, true, "a^bc|d"},
+      {"a^bc|d", normal, {4, 1}, false, "abc|d"},
+      {"a^bc|d", normal, {1, 1}, true, "a|bcd"},
+      {"a^b\ncd|", normal, {3, 1}, true, "a^b\ncd|"},
+      {"a^b\ncd|", normal, {4, 1}, true, "ab|\ncd"},
+      {"a^bc\nxyz|", column, {2, 2}, true, "a^bc\nxyz|"},
+      {"a^bc\nxyz|", column, {4, 1}, false, "abc|\nxyz"},
+  };
+  m_editor->SetOptions(m_editor->Options() | eoRightMouseMovesCursor);
+  for (const Case& c : cases) {
+    m_editor->SetSelectionMode(c.mode);
+    SetMarked(*m_editor, c.before);
+    const QRect cell = m_editor->CharRect(c.cell);
+    const QPoint at(c.rightHalf ? cell.right() - 1 : cell.left() + 1, cell.center().y());
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.before << " at " << c.cell.column;
+  }
+  m_editor->SetSelectionMode(normal);
+}
+
 TEST_F(EditorWidgetTest, TextDroppedFromElsewhereGoesWhereItIsDropped) {
   SetMarked(*m_editor, "|abcd");
   QMimeData data;
