@@ -493,13 +493,14 @@ void TEditorControl::CutToClipboard() {
 
 void TEditorControl::CopyToClipboard() {
   if (!SelAvail()) return;
-  QApplication::clipboard()->setMimeData(MimeFromText(m_model->SelText()).release());
+  QApplication::clipboard()->setMimeData(
+      MimeFromText(m_model->SelText(), m_model->SelectionMode()).release());
 }
 
 void TEditorControl::PasteFromClipboard() {
   if (ReadOnly()) return;
-  if (const auto text = TextFromMime(QApplication::clipboard()->mimeData()))
-    m_model->SetSelText(*text);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (const auto text = TextFromMime(data)) m_model->PasteText(*text, ShapeFromMime(data));
 }
 
 int TEditorControl::SearchReplace(std::string_view search, std::string_view replacement,
@@ -619,8 +620,18 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
   const int line = std::clamp(verticalScrollBar()->value() + row, 0, m_model->ViewLineCount() - 1);
-  const qreal cells = (position.x() - TextLeft()) / m_fonts->CellWidth();
-  const int column = std::max(0, LeftChar() + static_cast<int>(std::lround(cells)));
+  const qreal cells = std::max<qreal>(0, LeftChar() + (position.x() - TextLeft()) / m_fonts->CellWidth());
+  int column = static_cast<int>(std::lround(cells));
+  // On a wide character, the nearer of its two edges.
+  const std::string_view text = m_model->Line(TLineIndex(line));
+  const TDisplayColumn cell(static_cast<int>(std::floor(cells)));
+  int into = 0;
+  const TByteOffset at = TCharNav::ByteOfCell(text, cell, m_model->TabWidth(), &into);
+  if (at.Value() < static_cast<int>(text.size()) && text[static_cast<size_t>(at.Value())] != '\t') {
+    const int start = cell.Value() - into;
+    const int width = TCharNav::CellsOf(text, at, TDisplayColumn(start), m_model->TabWidth());
+    if (width > 1) column = cells - start < width / 2.0 ? start : start + width;
+  }
   return m_model->PointAtDisplay(TLineIndex(line), TDisplayColumn(column));
 }
 

@@ -3,11 +3,13 @@
 // bytes) simply continues after it.
 #include "platform/editor/EditorPainter.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/editor/CharNav.h"
+#include "platform/editor/CharWidth.h"
 #include "platform/editor/EditorColors.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/text/ByteText.h"
@@ -17,14 +19,6 @@ namespace {
 constexpr char32_t kTabMark = 0x00BB;      // »
 constexpr char32_t kSpaceMark = 0x00B7;    // ·
 constexpr char32_t kLineEndMark = 0x00B6;  // ¶
-
-char32_t DecodeUtf8(std::string_view line, size_t at, int length) {
-  const auto b0 = static_cast<unsigned char>(line[at]);
-  char32_t cp = b0 & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
-  for (int i = 1; i < length; ++i)
-    cp = (cp << 6) | (static_cast<unsigned char>(line[at + static_cast<size_t>(i)]) & 0x3Fu);
-  return cp;
-}
 
 // Control characters would draw as nothing; their pictures show that a byte is there.
 char32_t Visible(char32_t c) {
@@ -174,7 +168,7 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
     if (b >= 0x80) {
       const int n = Utf8SequenceAt(line, static_cast<size_t>(m_byte));
       if (n > 1) {
-        c = DecodeUtf8(line, static_cast<size_t>(m_byte), n);
+        c = TCharWidth::Decode(line, static_cast<size_t>(m_byte), n);
         length = n;
       } else {
         c = Windows1252ToUnicode(b);
@@ -183,7 +177,10 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
       c = kSpaceMark;
     }
     c = Visible(c);
-    AppendCells(1, c, !m_fonts.JoinsRuns(c), colors);
+    if (length >= 3 && TCharWidth::Cells(c) > 1)
+      AppendCells(2, c, true, colors);
+    else
+      AppendCells(1, c, !m_fonts.JoinsRuns(c), colors);
     m_byte += length;
   }
   return m_column < m_endColumn;
@@ -237,7 +234,9 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
     const qreal x = X(run.column, textLeft, leftColumn);
     if (run.colors.background != m_defaultBackground)
       m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
-    if (run.alone) {
+    if (run.alone && run.cells > 1) {
+      DrawWide(run, x, y, baseline);
+    } else if (run.alone) {
       m_painter.setFont(m_fonts.Font(run.colors.styles));
       m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x, baseline),
@@ -246,6 +245,27 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
       DrawGlyphs(run, x, baseline);
     }
   }
+}
+
+void TEditorPainter::DrawWide(const TRun& run, qreal x, int y, int baseline) {
+  // The fallback font's glyph may be narrower or wider than its two cells: centred in them,
+  // squeezed when wider, and never drawn over the next character.
+  const QFont& font = m_fonts.Font(run.colors.styles);
+  const QString text = FromCodePoint(m_chars[static_cast<size_t>(run.first)]);
+  const qreal box = run.cells * m_fonts.CellWidth();
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  m_painter.save();
+  m_painter.setClipRect(QRectF(x, y, box, m_fonts.LineHeight()), Qt::IntersectClip);
+  m_painter.setFont(font);
+  m_painter.setPen(run.colors.foreground);
+  if (advance > box && advance > 0) {
+    m_painter.translate(x, baseline);
+    m_painter.scale(box / advance, 1);
+    m_painter.drawText(QPointF(0, 0), text);
+  } else {
+    m_painter.drawText(QPointF(x + (box - advance) / 2, baseline), text);
+  }
+  m_painter.restore();
 }
 
 void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {

@@ -59,7 +59,7 @@ class TEditorPainter {
   };
   // A stretch of cells drawn with one font and colour: either characters of one cell each
   // from the font's own glyphs (m_chars holds one character per cell), or one character
-  // drawn alone through Qt's font fallback.
+  // drawn alone through Qt's font fallback (a wide character: alone, in two cells).
   struct TRun {
     int column = 0;
     int cells = 0;
@@ -78,6 +78,7 @@ class TEditorPainter {
   void ApplySelection(const TLineSelection& selection);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
+  void DrawWide(const TRun& run, qreal x, int y, int baseline);
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();

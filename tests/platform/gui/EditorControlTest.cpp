@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/editor/CharNav.h"
 #include "platform/editor/EditorModel.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -31,21 +32,30 @@ struct TMarked {
   std::optional<TBufferCoord> anchor;
 };
 
+// Columns as the editor counts them for the user: a wide character takes two.
+int ColumnAt(std::string_view line, size_t byte) {
+  return TCharNav::ColumnOf(line, TByteOffset(static_cast<int>(byte))).Value() + 1;
+}
+
 TMarked Parse(std::string_view marked) {
   TMarked out;
-  TBufferCoord at;
+  size_t lineStart = 0;
+  int line = 1;
+  auto here = [&] {
+    return TBufferCoord{ColumnAt(std::string_view(out.text).substr(lineStart),
+                                 out.text.size() - lineStart),
+                        line};
+  };
   for (char c : marked) {
     if (c == '|') {
-      out.caret = at;
+      out.caret = here();
     } else if (c == '^') {
-      out.anchor = at;
+      out.anchor = here();
     } else {
       out.text += c;
       if (c == '\n') {
-        ++at.line;
-        at.column = 1;
-      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-        ++at.column;
+        ++line;
+        lineStart = out.text.size();
       }
     }
   }
@@ -79,19 +89,16 @@ std::string Marked(const TEditorControl& editor) {
   for (int i = 0; i < lines; ++i) {
     if (i > 0) out += '\n';
     const std::string line = editor.Line(i);
-    int column = 1;
-    auto marks = [&] {
+    auto marks = [&](size_t b) {
+      const int column = ColumnAt(line, b);
       if (anchor && anchor->line == i + 1 && anchor->column == column) out += '^';
       if (caret.line == i + 1 && caret.column == column) out += '|';
     };
     for (size_t b = 0; b < line.size(); ++b) {
-      if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) {
-        marks();
-        ++column;
-      }
+      if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) marks(b);
       out += line[b];
     }
-    marks();
+    marks(line.size());
   }
   return out;
 }
