@@ -406,6 +406,34 @@ TEST_F(EditorWidgetTest, CutRemovesAndPasteOfPlainTextInserts) {
   EXPECT_EQ(Marked(*m_editor), "ax\ny é|d");
 }
 
+TEST_F(EditorWidgetTest, BlocksAndLinesArePastedInTheShapeTheyWereCopiedIn) {
+  struct Case {
+    TSelectionMode mode;
+    const char* before;
+    const char* plain;  // what other programs get
+    TBufferCoord pasteAt;
+    const char* after;
+  };
+  const Case cases[] = {
+      {TSelectionMode::smColumn, "a^bc\nde|f\nxyz", "b\ne", {1, 3}, "abc\ndef\nb|xyz\ne"},
+      {TSelectionMode::smColumn, "a^bc\nde|f", "b\ne", {4, 1}, "abcb|\ndefe"},
+      {TSelectionMode::smColumn, "a^bc\nd|ef", "b\ne", {4, 1}, "abcb|\ndefe"},
+      {TSelectionMode::smColumn, "a^bc\nde|f", "b\ne", {2, 2}, "abc\ndb|ef\n e"},
+      {TSelectionMode::smLine, "^ab|\ncd", "ab\n", {2, 2}, "ab\nab\nc|d"},
+      {TSelectionMode::smNormal, "^ab\n|cd", "ab\n", {2, 2}, "ab\ncab\n|d"},
+  };
+  for (const Case& c : cases) {
+    m_editor->SetSelectionMode(c.mode);
+    SetMarked(*m_editor, c.before);
+    m_editor->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.plain) << c.before;
+    m_editor->SetSelection(c.pasteAt, c.pasteAt);
+    m_editor->PasteFromClipboard();
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.before;
+  }
+  m_editor->SetSelectionMode(TSelectionMode::smNormal);
+}
+
 TEST_F(EditorWidgetTest, CopiedLineBreaksArePlainForOtherPrograms) {
   SetMarked(*m_editor, "^ab\ncd|");
   m_editor->CopyToClipboard();
@@ -682,6 +710,57 @@ TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
   // The tab's cells show its style (a symbol here: no style, the editor's colours).
   EXPECT_FALSE(ColorsIn(image, m_editor->CharRect({2, 1}).translated(first.width(), 0))
                    .foreground.isValid());
+}
+
+TEST_F(EditorPaintTest, AWideCharacterTakesTwoCellsAndStaysInThem) {
+  const std::string wide = "\xE7\x95\x8C";  // 界
+  m_editor->SetText("  x\r\n" + wide + "x\r\n" + wide + wide + "x");
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const QRect plain = m_editor->CharRect({3, 1});
+  for (const int line : {2, 3}) {
+    // The user's columns count the wide character twice, and it is drawn over two cells.
+    const int column = line == 2 ? 3 : 5;
+    const QRect x = m_editor->CharRect({column, line});
+    EXPECT_EQ(x.left(), m_editor->CharRect({column, 1}).left()) << line;
+    // The "x" after it looks as the one after two blanks does: nothing drawn over it.
+    EXPECT_EQ(image.copy(x), image.copy(plain.translated(x.left() - plain.left(),
+                                                         x.top() - plain.top())))
+        << line;
+    EXPECT_TRUE(ColorsIn(image, m_editor->CharRect({1, line}).united(
+                                    m_editor->CharRect({2, line})))
+                    .foreground.isValid())
+        << line;
+  }
+  // The caret after the wide character stands two cells on.
+  m_editor->SetCaretXY({3, 2});
+  EXPECT_EQ(m_editor->CaretXY().column, 3);
+  EXPECT_EQ(m_editor->Model().Caret().at.byte.Value(), 3);
+}
+
+TEST_F(EditorWidgetTest, AClickOnAWideCharacterGoesToItsNearerEdge) {
+  SetMarked(*m_editor, "|a\xE7\x95\x8C" "b");
+  const QRect wide = m_editor->CharRect({2, 1});
+  const int cell = wide.width();
+  const int next = m_editor->CharRect({4, 1}).left();
+  const int y = wide.center().y();
+  struct Case {
+    int x;
+    const char* after;
+  };
+  // Within the wide character's second cell but left of its right half: still the near edge
+  // is the far side.
+  const Case cases[] = {
+      {wide.left() + 2, "a|\xE7\x95\x8C" "b"},
+      {wide.left() + cell * 6 / 10, "a|\xE7\x95\x8C" "b"},
+      {next - cell * 6 / 10, "a\xE7\x95\x8C|b"},
+      {next - 2, "a\xE7\x95\x8C|b"},
+  };
+  for (const Case& c : cases) {
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(c.x, y));
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.x - wide.left();
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(1000, y));
+  }
 }
 
 TEST_F(EditorPaintTest, InvalidBytesAndControlCharactersTakeOneCellEach) {
