@@ -101,7 +101,13 @@ TEditorControl::TEditorControl(QWidget* parent)
   m_blinkTimer->setInterval(flash > 0 ? flash / 2 : 500);
   connect(m_blinkTimer, &QTimer::timeout, this, [this] {
     m_caretShown = !m_caretShown;
-    viewport()->update(CaretRect());
+    QRect rect = CaretRect();
+    if (m_model->ColumnBlock()) {
+      // The carets of an empty column block blink together: the strip over all its lines.
+      rect.setTop(0);
+      rect.setBottom(viewport()->height());
+    }
+    viewport()->update(rect);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     if (Options() & eoShowScrollHint)
@@ -722,10 +728,20 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(rect.left() + 1, rect.top(), width, lineHeight), m_color);
     painter.setPen(m_fontColor);
     painter.drawText(rect.left() + 1, rect.top() + m_fonts->Ascent(), m_preedit);
-  } else if (hasFocus() && m_caretShown && caretRow >= 0 && caretRow <= lastRow) {
+  } else if (hasFocus() && m_caretShown) {
     QRect rect = CaretRect();
     if (!InsertMode()) rect.setTop(rect.bottom() - std::max(2, lineHeight / 4));
-    painter.fillRect(rect, m_fontColor);
+    // An empty column block is a caret on each of its lines: typing goes to all of them.
+    int fromRow = caretRow;
+    int toRow = caretRow;
+    if (m_model->ColumnBlock() && !m_model->SelAvail()) {
+      fromRow = std::min(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+                    .Value() - top;
+      toRow = std::max(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+                  .Value() - top;
+    }
+    for (int row = std::max(fromRow, firstRow); row <= std::min(toRow, lastRow); ++row)
+      painter.fillRect(rect.translated(0, (row - caretRow) * lineHeight), m_fontColor);
   }
   if (const auto drop = m_mouse->DropPoint()) {
     const int row = drop->at.line.Value() - top;

@@ -136,6 +136,9 @@ class TEditorModel {
   bool SelAvail() const;
 
   TSelectionMode SelectionMode() const { return m_selectionMode; }
+  // True when a column block is there to be written over: some cells selected, or none
+  // over several lines (a caret on each of them).
+  bool ColumnBlock() const;
   void SetSelectionMode(TSelectionMode mode);
 
   // Positions of the selection's first character and of the one after its last (both the
@@ -342,8 +345,6 @@ class TEditorModel {
   // The block's text on its line: cut tabs as blanks.
   std::string ColumnPieceText(const TColumnPiece& piece, TDisplayColumn left,
                               TDisplayColumn right) const;
-  // True when a column block spans several lines, even with no cell in it.
-  bool ColumnBlock() const;
   // Writes `lfText` (one line) in place of the block on each of its lines and leaves an
   // empty block after it; an empty text removes the block and leaves the caret at its top
   // left corner.

@@ -738,6 +738,23 @@ TEST_F(EditorPaintTest, AWideCharacterTakesTwoCellsAndStaysInThem) {
   EXPECT_EQ(m_editor->Model().Caret().at.byte.Value(), 3);
 }
 
+TEST_F(EditorPaintTest, AnEmptyColumnBlockShowsACaretOnEachOfItsLines) {
+  m_editor->SetSelectionMode(TSelectionMode::smColumn);
+  SetMarked(*m_editor, "abc\na^bc\na|bc\nabc");
+  ASSERT_TRUE(m_editor->hasFocus());
+  const auto caretPixels = [&](int line) {
+    const QImage image = Grab();
+    const QRect cell = m_editor->CharRect({2, line});
+    // The caret's two pixels stand on the cell's left edge.
+    return ColorsIn(image, QRect(cell.left() - 1, cell.top(), 2, cell.height())).background;
+  };
+  EXPECT_NE(caretPixels(1), QColor(0, 0, 0));
+  EXPECT_EQ(caretPixels(2), QColor(0, 0, 0));
+  EXPECT_EQ(caretPixels(3), QColor(0, 0, 0));
+  EXPECT_NE(caretPixels(4), QColor(0, 0, 0));
+  m_editor->SetSelectionMode(TSelectionMode::smNormal);
+}
+
 TEST_F(EditorWidgetTest, AClickOnAWideCharacterGoesToItsNearerEdge) {
   SetMarked(*m_editor, "|a\xE7\x95\x8C" "b");
   const QRect wide = m_editor->CharRect({2, 1});
