@@ -636,4 +636,50 @@ TEST(EditorModel, RandomCommandsUndoToTheStartAndRedoToTheEnd) {
   }
 }
 
+TEST(EditorModel, RandomColumnBlocksThroughTabsAndWideCharactersUndoAndRedo) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 rng(seed);
+    TEditorModel m(8);
+    m.SetTabWidth(4);
+    m.SetOptions(seed % 2 ? eoScrollPastEol : 0);
+    m.LoadFromBytes("a\tb\xE7\x95\x8C" "c\n\t\tx\n\nwide \xE7\x95\x8C\xE7\x95\x8C end\n\xFF\te");
+    const std::string start = m.Text();
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* pieces[] = {"x", "\t", "\xE7\x95\x8C", ""};
+    for (int step = 0; step < 200; ++step) {
+      m.SetSelectionMode(TSelectionMode::smColumn);
+      m.SetCaretXY(1 + pick(14), 1 + pick(m.ViewLineCount()));
+      for (int k = pick(3); k > 0; --k) m.MoveCaret(TCaretMove::cmLineDown, true);
+      for (int k = pick(4); k > 0; --k) m.MoveCaret(TCaretMove::cmCharRight, true);
+      const std::string text = m.SelText();
+      switch (pick(5)) {
+        case 0:
+          m.SetSelText(pieces[pick(4)]);
+          break;
+        case 1:
+          m.TypeText(pieces[pick(3)]);
+          break;
+        case 2:
+          m.SetSelText("");
+          m.SetCaretXY(1 + pick(14), 1 + pick(m.ViewLineCount()));
+          m.PasteText(text, static_cast<TSelectionMode>(pick(3)));
+          break;
+        case 3:
+          m.Undo();
+          break;
+        default:
+          m.Redo();
+      }
+      ASSERT_NO_THROW(m.Buffer().Check()) << "seed " << seed << " step " << step;
+    }
+    const std::string end = m.Text();
+    // As many redos as undos: steps the commands undid themselves stay undone.
+    int undone = 0;
+    for (; m.CanUndo(); ++undone) m.Undo();
+    EXPECT_EQ(m.Text(), start) << "seed " << seed;
+    for (int i = 0; i < undone; ++i) m.Redo();
+    EXPECT_EQ(m.Text(), end) << "seed " << seed;
+  }
+}
+
 }  // namespace
