@@ -642,11 +642,15 @@ TEditorModel::TColumnPiece TEditorModel::ColumnPiece(TLineIndex line, TDisplayCo
     bStart = right - TDisplayColumn(intoRight);
     bCells = TCharNav::CellsOf(text, b, bStart, m_tabWidth);
   }
-  if (intoRight <= 0 || (b == a && into > 0 && !aTab && right == left)) {
-    // The edge falls between characters (an empty block at the start of a wide character
-    // takes nothing).
+  if (intoRight <= 0) {
+    // The right edge falls between two characters.
     piece.to = start + b.Value();
-    if (b == a && into > 0 && !aTab) piece.from = piece.to, piece.fromDisplay = left;
+    return piece;
+  }
+  if (right == left && !aTab) {
+    // An empty block inside a wide character stands before it.
+    piece.to = piece.from;
+    piece.fromDisplay = left;
     return piece;
   }
   piece.to = start + TCharNav::Next(text, b).Value();
@@ -694,6 +698,11 @@ void TEditorModel::WriteColumn(std::string_view lfText) {
   ColumnSpan(left, right);
   const TLineIndex first = BlockBegin().at.line;
   const TLineIndex last = BlockEnd().at.line;
+  if (lfText.empty() && left == right) {
+    // Nothing to remove: a tab under the carets stays a tab.
+    SetCaretPoint(BlockBegin(), false);
+    return;
+  }
   std::vector<TTextBuffer::TEdit> edits;
   std::vector<std::string> texts;
   texts.reserve(static_cast<size_t>((last - first).Value() + 1));

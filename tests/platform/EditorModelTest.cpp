@@ -318,6 +318,8 @@ TEST(EditorModel, ColumnBlocksAndLinesAreCutTypedAndPastedAsSuch) {
       {"a^b\tz\nabc|d", {kColumnMode, Expect("b \r\nbc"), Type("X"), Type("Y")},
        "aXY z\naXY|d"},
       {"a\tb|\nab^cdef", {kColumnMode, Expect("  b\r\ncde"), SetSel("")}, "a |\nabf"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, SetSel("")}, "ab|c\n\tx\nabc"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, Type("-")}, "ab-c\n  -  x\nab-|c"},
       // A wide character cut by an edge belongs to the block whole.
       {"\xE7\x95\x8C^x\na|bcd", {kColumnMode, Expect("\xE7\x95\x8C\r\nb"), SetSel("")},
        "|x\nacd"},
