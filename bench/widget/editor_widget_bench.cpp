@@ -1,8 +1,9 @@
 // What the user waits for in the editor widget, on the offscreen platform: a generated HTML
 // file (about 50 bytes a line) opened with the HTML page highlighter up to its first painted
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
-// painted; a keystroke in line 1 that leaves the line's end state alone, with its repaint;
-// and a 10 MB single-line script opened, scrolled to its end and typed into.
+// painted (and a screen of wide characters beside the same in ASCII); a keystroke in line 1
+// that leaves the line's end state alone, with its repaint; and a 10 MB single-line script
+// opened, scrolled to its end and typed into.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB)
 #include <benchmark/benchmark.h>
 
@@ -223,6 +224,24 @@ void BM_PaintScreen(benchmark::State& state) {
   state.counters["columns"] = kScreenColumns;
 }
 
+// A screen of wide characters (CJK prose, two cells each) and the same screen in ASCII: each
+// wide character is drawn alone through the fallback font, fitted into its two cells.
+void BM_PaintScreenWide(benchmark::State& state) {
+  static std::unique_ptr<TEditorControl> editors[2];
+  const bool wide = state.range(0) != 0;
+  auto& editor = editors[wide];
+  if (!editor) {
+    editor = ScreenEditor();
+    std::string line;
+    for (int i = 0; i < kScreenColumns / 2; ++i) line += wide ? "\xE6\x96\x87" : "ab";
+    std::string text;
+    for (int k = 0; k < kScreenLines; ++k) text += line + "\r\n";
+    editor->SetText(text);
+  }
+  for (auto _ : state) Paint(*editor);
+  state.SetLabel(wide ? "CJK" : "ASCII");
+}
+
 void BM_KeystrokeLine1(benchmark::State& state) {
   TEditorControl& editor =
       LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
@@ -358,6 +377,10 @@ void Register() {
       ->Iterations(2);
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PaintScreenWide", BM_PaintScreenWide)
+      ->Arg(0)
+      ->Arg(1)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_KeystrokeLine1", BM_KeystrokeLine1)
       ->Apply(SizeArgs)

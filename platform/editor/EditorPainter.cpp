@@ -245,20 +245,50 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushWide();
+}
+
+void TEditorPainter::FlushWide() {
+  if (m_wideGlyphs.empty()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(*m_wideFont);
+  glyphs.setGlyphIndexes(QList<quint32>(m_wideGlyphs.begin(), m_wideGlyphs.end()));
+  glyphs.setPositions(QList<QPointF>(m_widePositions.begin(), m_widePositions.end()));
+  glyphs.setUnderline((m_wideColors.styles & fsUnderline) != 0);
+  glyphs.setStrikeOut((m_wideColors.styles & fsStrikeOut) != 0);
+  m_painter.setPen(m_wideColors.foreground);
+  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  m_wideGlyphs.clear();
+  m_widePositions.clear();
 }
 
 void TEditorPainter::DrawWide(const TRun& run, qreal x, int y, int baseline) {
   // The fallback font's glyph may be narrower or wider than its two cells: centred in them,
   // squeezed when wider, and never drawn over the next character.
-  const QFont& font = m_fonts.Font(run.colors.styles);
-  const QString text = FromCodePoint(m_chars[static_cast<size_t>(run.first)]);
+  const char32_t c = m_chars[static_cast<size_t>(run.first)];
   const qreal box = run.cells * m_fonts.CellWidth();
-  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  const TEditorFontSet::TFallbackGlyph& glyph = m_fonts.Fallback(run.colors.styles, c);
+  m_painter.setPen(run.colors.foreground);
+  if (glyph.raw.isValid() && glyph.advance <= box) {
+    // Found once, drawn as glyphs gathered over the line: no shaping on every paint.
+    if (!m_wideGlyphs.empty() &&
+        (!(*m_wideFont == glyph.raw) || m_wideColors.foreground != run.colors.foreground ||
+         m_wideColors.styles != run.colors.styles))
+      FlushWide();
+    m_wideFont = &glyph.raw;
+    m_wideColors = run.colors;
+    m_wideGlyphs.push_back(glyph.glyph);
+    m_widePositions.emplace_back(x + (box - glyph.advance) / 2, baseline);
+    return;
+  }
+  const QFont& font = m_fonts.Font(run.colors.styles);
+  const QString text = FromCodePoint(c);
+  const qreal advance = glyph.raw.isValid() ? glyph.advance
+                                             : QFontMetricsF(font).horizontalAdvance(text);
   m_painter.save();
   m_painter.setClipRect(QRectF(x, y, box, m_fonts.LineHeight()), Qt::IntersectClip);
   m_painter.setFont(font);
-  m_painter.setPen(run.colors.foreground);
-  if (advance > box && advance > 0) {
+  if (advance > box) {
     m_painter.translate(x, baseline);
     m_painter.scale(box / advance, 1);
     m_painter.drawText(QPointF(0, 0), text);
