@@ -696,6 +696,11 @@ bool TEditorModel::ColumnBlock() const {
 void TEditorModel::WriteColumn(std::string_view lfText) {
   TDisplayColumn left, right;
   ColumnSpan(left, right);
+  WriteCells(left, right, lfText, !lfText.empty());
+}
+
+void TEditorModel::WriteCells(TDisplayColumn left, TDisplayColumn right, std::string_view lfText,
+                              bool keepBlock) {
   const TLineIndex first = BlockBegin().at.line;
   const TLineIndex last = BlockEnd().at.line;
   if (lfText.empty() && left == right) {
@@ -727,7 +732,7 @@ void TEditorModel::WriteColumn(std::string_view lfText) {
   const auto at = [&](TLineIndex line) {
     return TEditPoint{{line, TByteOffset(ends[static_cast<size_t>((line - first).Value())])}, 0};
   };
-  if (lfText.empty()) {
+  if (!keepBlock) {
     SetCaretPoint(at(first), false);
     return;
   }
@@ -1044,6 +1049,12 @@ void TEditorModel::DeleteLeft() {
     SetSelText("");
     return;
   }
+  if (ColumnBlock()) {
+    // A caret on each line of an empty block: the cell before it goes on every line.
+    const TDisplayColumn column = DisplayColumnOf(m_caret);
+    if (column.Value() > 0) WriteCells(column - TDisplayColumn(1), column, {}, true);
+    return;
+  }
   if (m_caret.beyond > 0) {
     SetCaretPoint({m_caret.at, m_caret.beyond - 1}, false);
     return;
@@ -1064,6 +1075,11 @@ void TEditorModel::DeleteRight() {
   TEditScope scope(*this);
   if (SelAvail()) {
     SetSelText("");
+    return;
+  }
+  if (ColumnBlock()) {
+    const TDisplayColumn column = DisplayColumnOf(m_caret);
+    WriteCells(column, column + TDisplayColumn(1), {}, true);
     return;
   }
   const std::string_view line = Line(m_caret.at.line);

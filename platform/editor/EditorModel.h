@@ -349,6 +349,10 @@ class TEditorModel {
   // empty block after it; an empty text removes the block and leaves the caret at its top
   // left corner.
   void WriteColumn(std::string_view lfText);
+  // The same for cells [left, right) of the block's lines; `keepBlock` leaves an empty
+  // block where the text ends.
+  void WriteCells(TDisplayColumn left, TDisplayColumn right, std::string_view lfText,
+                  bool keepBlock);
   void InsertColumn(std::string_view lfText);
   TWordChars MoveWordChars() const;
 

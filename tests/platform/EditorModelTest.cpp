@@ -320,6 +320,11 @@ TEST(EditorModel, ColumnBlocksAndLinesAreCutTypedAndPastedAsSuch) {
       {"a\tb|\nab^cdef", {kColumnMode, Expect("  b\r\ncde"), SetSel("")}, "a |\nabf"},
       {"ab^c\n\tx\nab|c", {kColumnMode, SetSel("")}, "ab|c\n\tx\nabc"},
       {"ab^c\n\tx\nab|c", {kColumnMode, Type("-")}, "ab-c\n  -  x\nab-|c"},
+      // Backspace and Delete on such carets take a cell on every line.
+      {"ab^c\nab|c", {kColumnMode, kBackspace, Type("X")}, "aXc\naX|c"},
+      {"a^bc\na|bc", {kColumnMode, kDelete, kDelete, Type("X")}, "aX\naX|"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, kBackspace}, "ac\n   x\na|c"},
+      {"^abc\n|abc", {kColumnMode, kBackspace}, "abc\n|abc"},
       // A wide character cut by an edge belongs to the block whole.
       {"\xE7\x95\x8C^x\na|bcd", {kColumnMode, Expect("\xE7\x95\x8C\r\nb"), SetSel("")},
        "|x\nacd"},
@@ -654,9 +659,15 @@ TEST(EditorModel, RandomColumnBlocksThroughTabsAndWideCharactersUndoAndRedo) {
       for (int k = pick(3); k > 0; --k) m.MoveCaret(TCaretMove::cmLineDown, true);
       for (int k = pick(4); k > 0; --k) m.MoveCaret(TCaretMove::cmCharRight, true);
       const std::string text = m.SelText();
-      switch (pick(5)) {
+      switch (pick(7)) {
         case 0:
           m.SetSelText(pieces[pick(4)]);
+          break;
+        case 5:
+          m.DeleteLeft();
+          break;
+        case 6:
+          m.DeleteRight();
           break;
         case 1:
           m.TypeText(pieces[pick(3)]);
