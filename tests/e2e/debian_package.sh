@@ -1,11 +1,13 @@
 #!/bin/bash
 # Builds the Debian package from the build with cpack and checks what a clean machine would
 # get: the dependencies declared (the Qt and PCRE2 libraries the binaries link against),
-# every file of an installation under /usr, and binaries that start from the unpacked tree.
+# every file of an installation under /usr, binaries that start from the unpacked tree and
+# are hardened as a distribution builds them, and a package that lintian, every tag shown,
+# has nothing to say about (its overrides name each exception and why).
 #   debian_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian readelf; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -37,6 +39,33 @@ while read -r path; do
 done <"$(dirname "$0")/installed_files.txt"
 
 dpkg-deb -x "$deb" "$work/root"
+[ "$(dpkg-deb -f "$deb" Version)" = "$(zcat "$work/root/usr/share/doc/quillmere/changelog.gz" |
+                                         sed -n '1s/^quillmere (\(.*\)) .*/\1/p')" ] ||
+  fail "the changelog's first entry is not for version $(dpkg-deb -f "$deb" Version)"
+grep -q '^License: Expat$' "$work/root/usr/share/doc/quillmere/copyright" ||
+  fail "the copyright file names no licence"
+
+# Hardened: PIE, read-only relocations bound at start, stack protection, checked calls, and
+# no compiler version strings left in .comment.
+for program in quillmere quillmere-highlight; do
+  binary=$work/root/usr/bin/$program
+  readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$program is no position-independent executable"
+  readelf -l "$binary" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
+  symbols=$(readelf --dyn-syms -W "$binary")
+  case $symbols in *__stack_chk_fail*) ;; *) fail "$program is built without stack protection" ;; esac
+  case $symbols in *_chk@*) ;; *) fail "$program calls no fortified function" ;; esac
+  if readelf -S -W "$binary" | grep -q ' \.comment '; then fail "$program keeps its .comment section"; fi
+done
+
+# Every tag lintian knows, pedantic ones included; overridden ones are not shown.
+status=0
+lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || status=$?
+# 1 is lintian's answer when it found an error; anything higher, that it could not look.
+[ "$status" -le 1 ] || { cat "$work/lintian.log"; fail "lintian did not run (exit $status)"; }
+tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" || true)
+[ -z "$tags" ] || { cat "$work/lintian.log"; fail "lintian: $tags"; }
+
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/quillmere" --version)" = "Quillmere 1.4" ] ||
   fail "the packaged quillmere does not start"
 printf 'SELECT 1;\n' >"$work/probe.sql"
