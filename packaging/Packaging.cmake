@@ -1,5 +1,5 @@
-# Installation into a prefix (binaries, desktop entry, icons, man pages) and the Debian
-# package made with CPack.
+# Installation into a prefix (binaries, desktop entry, AppStream metadata, MIME types, icons,
+# man pages, copyright and changelog) and the Debian package made with CPack.
 include(GNUInstallDirs)
 
 install(TARGETS quillmere-highlight RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -164,7 +164,7 @@ set(CPACK_PACKAGE_VENDOR "Halvaro")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Text editor for web pages and scripts")
 # Lines of at most 80 characters, as Debian's control files want; README.md and the man
-# pages say the same (tests/e2e/docs_in_step.sh).
+# pages say the same (tests/e2e/docs_in_step.py).
 set(CPACK_PACKAGE_DESCRIPTION
 "Quillmere edits any number of text files in tabs, with syntax highlighting of\n\
 ASP, C/C++, CSS, HTML, Java, JavaScript, Perl, PHP, SQL, VBScript and XML\n\
@@ -177,8 +177,8 @@ The package also holds quillmere-highlight, which runs the editor's\n\
 highlighters over a file and prints the tokens as JSON lines or the file as an\n\
 HTML page.")
 set(CPACK_PACKAGE_CONTACT "The Quillmere developers <quillmere@halvaro.example>")
-# The licence as SPDX names it (Debian's copyright file calls it Expat).
-set(CPACK_PACKAGE_LICENSE MIT)
+# The licence as SPDX names it, where a package format has a field for it (the AppStream
+# metadata says it too; Debian's copyright file calls it Expat).
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 if(DEFINED QM_HOMEPAGE_URL)
