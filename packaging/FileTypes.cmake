@@ -68,9 +68,11 @@ endfunction()
 
 # HTML pages (MultiHTML).
 qm_file_type(text/html)
+# A page without its extension is told by a leading server-side include: above text/html's
+# weak "<!--" (40), below its doctype and tags (50), of which it is a kind anyway.
 qm_file_type(text/x-server-parsed-html COMMENT "server-parsed HTML page"
              SUB_CLASS_OF text/html GLOBS *.shtml *.shtm
-             MAGIC 40 "string:0:<!--#include " "string:0:<!--#echo ")
+             MAGIC 45 "string:0:<!--#include " "string:0:<!--#echo ")
 qm_file_type(text/x-html-template COMMENT "HTML template"
              SUB_CLASS_OF text/html GLOBS *.htx *.htt *.otm)
 # PHP pages (MultiPHP): shared-mime-info knows .php, .php3 and .phps only.

@@ -49,13 +49,14 @@ grep -q '^License: Expat$' "$work/root/usr/share/doc/quillmere/copyright" ||
 # no compiler version strings left in .comment.
 for program in quillmere quillmere-highlight; do
   binary=$work/root/usr/bin/$program
-  readelf -h "$binary" | grep -q 'Type: *DYN' || fail "$program is no position-independent executable"
-  readelf -l "$binary" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
-  readelf -d "$binary" | grep -q 'BIND_NOW' || fail "$program is not linked with -z now"
+  header=$(readelf -h -l -d -S -W "$binary")
+  case $header in *"Type:"*"DYN"*) ;; *) fail "$program is no position-independent executable" ;; esac
+  case $header in *GNU_RELRO*) ;; *) fail "$program has no RELRO segment" ;; esac
+  case $header in *BIND_NOW*) ;; *) fail "$program is not linked with -z now" ;; esac
+  case $header in *" .comment "*) fail "$program keeps its .comment section" ;; esac
   symbols=$(readelf --dyn-syms -W "$binary")
   case $symbols in *__stack_chk_fail*) ;; *) fail "$program is built without stack protection" ;; esac
   case $symbols in *_chk@*) ;; *) fail "$program calls no fortified function" ;; esac
-  if readelf -S -W "$binary" | grep -q ' \.comment '; then fail "$program keeps its .comment section"; fi
 done
 
 # Every tag lintian knows, pedantic ones included; overridden ones are not shown.

@@ -13,7 +13,7 @@ set -euo pipefail
 build=$1
 source=$2
 for tool in Xvfb xdotool xprop desktop-file-validate update-desktop-database \
-            update-mime-database appstreamcli readelf; do
+            update-mime-database appstreamcli gio readelf; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 globs=/usr/share/mime/globs2
@@ -89,6 +89,27 @@ for ext in $extensions; do
   [ "$offered" = 1 ] || missing+=(".$ext ($(echo $types))")
 done
 [ ${#missing[@]} -eq 0 ] || fail "the desktop entry offers no type of: ${missing[*]}"
+
+# As a desktop asks it (GLib, which also wants the program on PATH): the type of a file of
+# each such extension, and of a page without one that starts with a server-side include,
+# and the programs offered for it.
+probe=$work/probe
+mkdir -p "$probe" "$work/no-data-home"
+printf '<!--#include virtual="/header.html" -->\n<p>x</p>\n' >"$probe/page"
+for ext in $extensions; do printf 'x\n' >"$probe/x.$ext"; done
+desktop() {
+  PATH=$prefix/bin:$PATH XDG_DATA_DIRS=$prefix/share:/usr/share XDG_DATA_HOME=$work/no-data-home "$@"
+}
+[ "$(desktop gio info -a standard::content-type "$probe/page" | sed -n 's/.*content-type: //p')" = \
+  text/x-server-parsed-html ] || fail "a page starting with <!--#include is not server-parsed HTML"
+offered=()
+for file in "$probe"/*; do
+  type=$(desktop gio info -a standard::content-type "$file" | sed -n 's/.*content-type: //p')
+  case $type in audio/*) continue ;; esac
+  programs=$(desktop gio mime "$type" 2>&1 || true)
+  grep -q '^[[:space:]]*quillmere\.desktop$' <<<"$programs" || offered+=("$(basename "$file") ($type)")
+done
+[ ${#offered[@]} -eq 0 ] || fail "Open With does not offer the editor for: ${offered[*]}"
 
 # AppStream: valid with every pedantic hint shown. The one hint allowed is that the id's
 # domain is no registered one, while the maker's domain stands in as halvaro.example.
