@@ -4,9 +4,12 @@
 # every file of an installation under /usr, binaries that start from the unpacked tree and
 # are hardened as a distribution builds them, and a package that lintian, every tag shown,
 # has nothing to say about (its overrides name each exception and why).
-#   debian_package.sh BUILD_DIR
+#   debian_package.sh BUILD_DIR release|unoptimised
+# An unoptimised or sanitizer build has no fortified calls (and no split "Comment" string
+# for the override to match): what that leaves lintian to say about its package is expected.
 set -euo pipefail
 build=$1
+kind=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps file lintian readelf; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -56,7 +59,9 @@ for program in quillmere quillmere-highlight; do
   case $header in *" .comment "*) fail "$program keeps its .comment section" ;; esac
   symbols=$(readelf --dyn-syms -W "$binary")
   case $symbols in *__stack_chk_fail*) ;; *) fail "$program is built without stack protection" ;; esac
-  case $symbols in *_chk@*) ;; *) fail "$program calls no fortified function" ;; esac
+  if [ "$kind" = release ]; then
+    case $symbols in *_chk@*) ;; *) fail "$program calls no fortified function" ;; esac
+  fi
 done
 
 # Every tag lintian knows, pedantic ones included; overridden ones are not shown.
@@ -65,6 +70,10 @@ lintian -EvIL +pedantic "$deb" >"$work/lintian.log" 2>&1 || status=$?
 # 1 is lintian's answer when it found an error; anything higher, that it could not look.
 [ "$status" -le 1 ] || { cat "$work/lintian.log"; fail "lintian did not run (exit $status)"; }
 tags=$(grep -E '^[EWIPX]: ' "$work/lintian.log" || true)
+if [ "$kind" != release ]; then
+  tags=$(grep -vE ': (hardening-no-fortify-functions|unused-override spelling-error-in-binary) ' \
+         <<<"$tags" || true)
+fi
 [ -z "$tags" ] || { cat "$work/lintian.log"; fail "lintian: $tags"; }
 
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/quillmere" --version)" = "Quillmere 1.4" ] ||
