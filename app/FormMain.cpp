@@ -141,6 +141,7 @@ void TFormMain::BuildLayout() {
   resultsSplitter->setStretchFactor(0, 1);
   resultsSplitter->setStretchFactor(1, 0);
   column->addWidget(resultsSplitter, 1);
+  connect(Page, &QTabWidget::currentChanged, this, [this] { UpdateMarks(); });
   connect(Page, &QTabWidget::currentChanged, this,
           [this] { RunCommand([this] { PageChange(); }); });
 

@@ -155,6 +155,8 @@ class TFormMain : public QMainWindow,
   void RunFindInFilesCommand(const std::function<void()>& command) override {
     RunCommand(command);
   }
+  // Marks the toolbar box's text (or the word at the caret) in the current editor.
+  void UpdateMarks();
   TFindInFiles* FindInFiles = nullptr;
   QAction* MenuSearchFindInFiles = nullptr;
   QAction* MenuSearchNextResult = nullptr;

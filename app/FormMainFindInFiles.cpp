@@ -5,10 +5,27 @@
 #include <algorithm>
 
 #include "app/FormMain.h"
+#include <QCheckBox>
+#include <QComboBox>
+
 #include "app/TabSheet.h"
+#include "app/search/Find.h"
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorModel.h"
+
+void TFormMain::UpdateMarks() {
+  TEditorControl* editor = CurrentEditor();
+  if (!editor) return;
+  // The Find dialog's options, as the toolbar box and F3 use them.
+  TSearchOptions options = 0;
+  if (FormFind) {
+    if (FormFind->BoxOptionsCase->isChecked()) options |= soMatchCase;
+    if (FormFind->BoxOptionsWhole->isChecked()) options |= soWholeWord;
+    if (FormFind->BoxRegularExpression->isChecked()) options |= soRegularExpression;
+  }
+  editor->SetMarkText(ComboFind->currentText().toStdString(), options);
+}
 
 void TFormMain::MenuSearchFindInFilesClick() {
   FindInFiles->Show();

@@ -142,6 +142,8 @@ void TFormMain::BuildToolbar() {
   ComboFind->setInsertPolicy(QComboBox::NoInsert);
   ComboFind->setGeometry(boxLeft, 1, 109, 21);
   SearchHistory::Prepare(*ComboFind);
+  // What the box holds is marked wherever it stands in the current document.
+  connect(ComboFind, &QComboBox::editTextChanged, this, [this] { UpdateMarks(); });
   new TKeyUpWatcher(ComboFind,
                     [this](int key) { RunCommand([this, key] { ComboFindKeyUp(key); }); });
   PanelFind->setFixedSize(boxLeft + 111, 23);
