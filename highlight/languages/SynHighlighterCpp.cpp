@@ -210,8 +210,10 @@ void TSynCppSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
-  int hash = 0;
-  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) hash += values[c];
+  TSynHashSum sum = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p)
+    sum += static_cast<TSynHashSum>(values[c]);
+  const int hash = HashOfSum(sum);
   m_run = static_cast<int>(p - m_line);
   m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
 }

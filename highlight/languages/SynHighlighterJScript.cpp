@@ -282,16 +282,17 @@ void TSynJScriptSyn::IdentProc() {
   const int start = m_run;
   // The first byte is a letter or "_", so the word is never empty.
   int run = start;
-  int hash = 0;
+  TSynHashSum hash = 0;
   std::uint64_t lastBytes = 0;
   for (unsigned char c = line[run];; c = line[++run]) {
     const int value = kIdentValues[c];
     if (value < 0) break;
-    hash += value;
+    hash += static_cast<TSynHashSum>(value);
     lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, lastBytes, Identifier);
+  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
+                                  Identifier);
 }
 
 void TSynJScriptSyn::NumberProc() {

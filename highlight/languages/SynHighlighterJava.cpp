@@ -213,12 +213,12 @@ void TSynJavaSyn::CRProc() {
 void TSynJavaSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const int start = m_run;
-  int hash = 0;
+  TSynHashSum hash = 0;
   while (IsWordChar(At())) {
-    hash += values[At()];
+    hash += static_cast<TSynHashSum>(values[At()]);
     ++m_run;
   }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, HashOfSum(hash), Identifier);
 }
 
 void TSynJavaSyn::NumberProc() {

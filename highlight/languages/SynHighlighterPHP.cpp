@@ -221,9 +221,10 @@ void TSynPHPSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const char* line = m_line;
   int i = m_run;
-  int hash = 0;
-  for (unsigned char c = ByteAt(line, i); kIdentChars[c]; c = ByteAt(line, ++i)) hash += values[c];
-  m_tokenKind = m_keywords.Lookup(line + m_run, i - m_run, hash, Identifier);
+  TSynHashSum hash = 0;
+  for (unsigned char c = ByteAt(line, i); kIdentChars[c]; c = ByteAt(line, ++i))
+    hash += static_cast<TSynHashSum>(values[c]);
+  m_tokenKind = m_keywords.Lookup(line + m_run, i - m_run, HashOfSum(hash), Identifier);
   m_run = i;
 }
 

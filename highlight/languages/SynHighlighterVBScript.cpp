@@ -172,8 +172,9 @@ void TSynVBScriptSyn::IdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
   int run = start;
-  int hash = 0;
-  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  TSynHashSum sum = 0;
+  while (kIdentChars[bytes[run]]) sum += static_cast<TSynHashSum>(values[bytes[run++]]);
+  const int hash = HashOfSum(sum);
   m_run = run;
   m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
                     ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
