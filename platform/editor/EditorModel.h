@@ -245,6 +245,11 @@ class TEditorModel {
   // before taking the line's text for the highlighter (Buffer().LineText), since a scan
   // reuses the copy that call returns.
   TLineState LineStartState(TLineIndex line);
+  // Puts the highlighter in the state in force at the start of the line (its line state and
+  // any context beside it), scanning first as LineStartState does; BeginLine comes next.
+  void RestoreLineStart(TLineIndex line);
+  // The number of the line's start context; with LineStartState it tells two starts apart.
+  std::uint32_t LineStartContext(TLineIndex line);
   // Idle-time scanning of pending line states; true when none is left.
   bool ContinueScan(int maxLines) { return m_states.ContinueScan(maxLines); }
   bool ScanComplete() const { return m_states.Complete(); }
