@@ -270,7 +270,14 @@ class TEditorModel {
  private:
   friend class TEditorSearch;
   class THighlighterLink;
-  struct TStatusSnapshot;
+  // What the status handler compares at the end of an edit scope; taken at both ends of
+  // every scope (each keystroke and caret move), so it is a plain value, not an allocation.
+  struct TStatusSnapshot {
+    TEditPoint caret, anchor, active;
+    bool selAvail = false, modified = false, insertMode = false, readOnly = false;
+    TSelectionMode mode{};
+    TEditorOptions options = 0;
+  };
   // Opens an edit scope for its lifetime; the outermost one finishes it.
   class TEditScope {
    public:
@@ -355,7 +362,7 @@ class TEditorModel {
   std::unique_ptr<TUndoItem> m_pendingItem;
   bool m_mergedRun = false;
   TSelectionState m_selectionBefore;
-  std::unique_ptr<TStatusSnapshot> m_snapshot;
+  TStatusSnapshot m_snapshot;
   bool m_changed = false;
   bool m_rescanned = false;
   bool m_noLinesSet = false;
