@@ -35,8 +35,9 @@ struct TRuleOwner<void (T::*)()> {
 
 // A dispatch table of plain functions, each with its rule inlined, is markedly faster than
 // one of member-function pointers (highlight_scan_bench): &Call<&TSynCssSyn::IdentProc>.
-template <auto Rule>
-void Call(typename TRuleOwner<decltype(Rule)>::Type& self) {
+// A rule inherited from a base names the language: &Call<&TSynCssSyn::NullProc, TSynCssSyn>.
+template <auto Rule, class T = typename TRuleOwner<decltype(Rule)>::Type>
+void Call(T& self) {
   (self.*Rule)();
 }
 

@@ -57,6 +57,8 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);
   return t;
 }();
+constexpr auto kBlanks =
+    ByteClass([](int c) { return (kClass[static_cast<size_t>(c)] & cSpace) != 0; });
 
 constexpr bool Is(unsigned char c, std::uint8_t bits) {
   return (kClass[c] & bits) != 0;
@@ -81,6 +83,7 @@ const TSynValueTable& TSynCppSyn::CharValues() {
 TSynCppSyn::TSynCppSyn(TComponent* owner)
     : TSynScannerOf(owner, tkNull, rsNormal),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, tkIdentifier) {
+  SetBlankRules(tkSpace, kBlanks);
   m_asmAttri = AddStyle("Assembler");
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");
@@ -183,28 +186,6 @@ void TSynCppSyn::AdvanceToken() {
 }
 
 // ---- first-byte rules ----
-
-void TSynCppSyn::NullProc() {
-  m_tokenKind = tkNull;
-}
-
-void TSynCppSyn::SpaceProc() {
-  m_tokenKind = tkSpace;
-  const char* p = m_line + m_run + 1;
-  while (Is(static_cast<unsigned char>(*p), cSpace)) ++p;
-  m_run = static_cast<int>(p - m_line);
-}
-
-void TSynCppSyn::LFProc() {
-  m_tokenKind = tkSpace;
-  ++m_run;
-}
-
-void TSynCppSyn::CRProc() {
-  m_tokenKind = tkSpace;
-  ++m_run;
-  if (At() == '\n') ++m_run;
-}
 
 void TSynCppSyn::IdentProc() {
   const TSynValueTable& values = CharValues();

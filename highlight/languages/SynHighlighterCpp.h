@@ -79,10 +79,6 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void BuildDispatch();
 
   // First-byte rules.
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void DotProc();

@@ -61,6 +61,7 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -85,13 +86,13 @@ void TSynCssSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
     TProc proc = &Call<&TSynCssSyn::UnknownProc>;
     if (c == 0) {
-      proc = &Call<&TSynCssSyn::NullProc>;
+      proc = &Call<&TSynCssSyn::NullProc, TSynCssSyn>;
     } else if (c == '\n') {
-      proc = &Call<&TSynCssSyn::LFProc>;
+      proc = &Call<&TSynCssSyn::LFProc, TSynCssSyn>;
     } else if (c == '\r') {
-      proc = &Call<&TSynCssSyn::CRProc>;
+      proc = &Call<&TSynCssSyn::CRProc, TSynCssSyn>;
     } else if (c <= 32) {
-      proc = &Call<&TSynCssSyn::SpaceProc>;
+      proc = &Call<&TSynCssSyn::SpaceProc, TSynCssSyn>;
     } else if (IsDigit(c)) {
       proc = &Call<&TSynCssSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
@@ -137,25 +138,6 @@ void TSynCssSyn::AdvanceToken() {
   } else {
     m_procTable[At()](*this);
   }
-}
-
-void TSynCssSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynCssSyn::SpaceProc() {
-  m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
-}
-
-void TSynCssSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynCssSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynCssSyn::HexProc() {

@@ -186,6 +186,7 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -267,14 +268,6 @@ void TSynJScriptSyn::AdvanceToken() {
       ++m_run;
       return;
   }
-}
-
-void TSynJScriptSyn::SpaceProc() {
-  m_tokenKind = Space;
-  const unsigned char* line = Bytes();
-  int run = m_run + 1;
-  while (kSpaceChars[line[run]]) ++run;
-  m_run = run;
 }
 
 void TSynJScriptSyn::IdentProc() {

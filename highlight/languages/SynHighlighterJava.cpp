@@ -42,9 +42,6 @@ bool IsWordChar(unsigned char c) {
 bool IsNumberChar(unsigned char c) {
   return kNumberChars[c];
 }
-bool IsSpaceChar(unsigned char c) {
-  return kSpaceChars[c];
-}
 bool IsLineBreakOrNul(unsigned char c) {
   return kLineEnds[c];
 }
@@ -88,6 +85,7 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   m_range = Normal;
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
@@ -188,26 +186,6 @@ void TSynJavaSyn::AdvanceToken() {
     m_range = Normal;  // a restored state of any other value scans, and ends, as Normal
     (this->*m_procTable[At()])();
   }
-}
-
-void TSynJavaSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynJavaSyn::SpaceProc() {
-  m_tokenKind = Space;
-  do ++m_run;
-  while (IsSpaceChar(At()));
-}
-
-void TSynJavaSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynJavaSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynJavaSyn::IdentProc() {

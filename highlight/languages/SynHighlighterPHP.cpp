@@ -70,6 +70,7 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_symbolAttri(AddStyle("Symbol")),
       m_variableAttri(AddStyle("Variable")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -194,27 +195,6 @@ void TSynPHPSyn::AdvanceToken() {
       m_procTable[At()](this);
       break;
   }
-}
-
-void TSynPHPSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynPHPSyn::SpaceProc() {
-  m_tokenKind = Space;
-  int i = m_run + 1;
-  while (kSpaceChars[ByteAt(m_line, i)]) ++i;
-  m_run = i;
-}
-
-void TSynPHPSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynPHPSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynPHPSyn::IdentProc() {

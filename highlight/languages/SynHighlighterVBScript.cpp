@@ -63,6 +63,7 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -85,13 +86,13 @@ void TSynVBScriptSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
     TProc proc = &Call<&TSynVBScriptSyn::UnknownProc>;
     if (c == 0) {
-      proc = &Call<&TSynVBScriptSyn::NullProc>;
+      proc = &Call<&TSynVBScriptSyn::NullProc, TSynVBScriptSyn>;
     } else if (c == '\n') {
-      proc = &Call<&TSynVBScriptSyn::LFProc>;
+      proc = &Call<&TSynVBScriptSyn::LFProc, TSynVBScriptSyn>;
     } else if (c == '\r') {
-      proc = &Call<&TSynVBScriptSyn::CRProc>;
+      proc = &Call<&TSynVBScriptSyn::CRProc, TSynVBScriptSyn>;
     } else if (c <= 32) {
-      proc = &Call<&TSynVBScriptSyn::SpaceProc>;
+      proc = &Call<&TSynVBScriptSyn::SpaceProc, TSynVBScriptSyn>;
     } else if (IsDigit(c)) {
       proc = &Call<&TSynVBScriptSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
@@ -146,25 +147,6 @@ TSynCharSet TSynVBScriptSyn::WordCharacters() const {
 void TSynVBScriptSyn::AdvanceToken() {
   m_tokenPos = m_run;
   m_procTable[At()](*this);
-}
-
-void TSynVBScriptSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynVBScriptSyn::SpaceProc() {
-  m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
-}
-
-void TSynVBScriptSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynVBScriptSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynVBScriptSyn::IdentProc() {
