@@ -76,19 +76,9 @@ constexpr bool IsHexDigit(int c) {
 constexpr bool IsIdentByte(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
 }
-// The value a byte adds to a keyword hash: letters count their place in the alphabet in
-// either case, "_" counts 31, digits and everything else nothing.
-constexpr std::int32_t HashValue(int c) {
-  if (c >= 'A' && c <= 'Z') return c - 64;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 'A' - 64;
-  if (c == '_') return 31;
-  return 0;
-}
-
-constexpr TSynValueTable kCharValues = ByteTable<std::int32_t>(HashValue);
 // The identifier loop reads one table: a byte's hash value, or -1 where the word ends.
 constexpr auto kIdentValues =
-    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? HashValue(c) : -1; });
+    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? CaselessLetterValue(c) : -1; });
 constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
 constexpr auto kHexLetters =
     ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
@@ -171,7 +161,7 @@ const bool kRegistered = RegisterHighlighterClass<TSynJScriptSyn>("TSynJScriptSy
 }  // namespace
 
 const TSynValueTable& TSynJScriptSyn::CharValues() {
-  return kCharValues;
+  return kCaselessLetterValues;
 }
 
 TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)

@@ -48,14 +48,7 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynPHPSyn::CharValues() {
-  static constexpr TSynValueTable kValues = ValueTable([](int c) {
-    int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 64;
-    if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
-    if (c == '_') value = 31;
-    return value;
-  });
-  return kValues;
+  return kCaselessLetterValues;
 }
 
 TSynPHPSyn::TSynPHPSyn(TComponent* owner)

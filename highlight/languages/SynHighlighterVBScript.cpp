@@ -43,14 +43,7 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynVBScriptSyn::CharValues() {
-  static constexpr TSynValueTable kValues = ValueTable([](int c) {
-    int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 64;
-    if (c >= 'a' && c <= 'z') value = c - 96;
-    if (c == '_') value = 31;
-    return value;
-  });
-  return kValues;
+  return kCaselessLetterValues;
 }
 
 TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
