@@ -1,7 +1,7 @@
 // The contract between the editor control and a highlighter: token styles, the base
 // highlighter with its style list and change listeners, and the scanning operations that
-// the editor control calls line by line. Everything a highlighter must carry from one line
-// to the next is in its 32-bit line state.
+// the editor control calls line by line. What a highlighter carries from one line to the
+// next is its 32-bit line state, and for the few that need more, a line context beside it.
 #pragma once
 
 #include <bitset>
