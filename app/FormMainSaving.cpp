@@ -61,14 +61,15 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   if (chosen.isEmpty()) return false;
   const QString path =
       QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
-  m_settings->SetSaveDir(FolderOf(path));
   bool written = false;
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     if (readOnly) ClearReadOnly(path);
-    // The new name is taken once the file is written: a failed write leaves the document
-    // with the path it had.
+    // The new name and the folder to offer next time are taken once the file is written: a
+    // failed write leaves the document with the path it had and the next dialog where the
+    // last one that worked was.
     WriteDocument(sheet, path);
+    m_settings->SetSaveDir(FolderOf(path));
     SetDocumentName(sheet, path);
     written = true;
   }

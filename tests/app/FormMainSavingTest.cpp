@@ -170,6 +170,7 @@ void FormMainSavingTest::SaveAsOntoReadOnlyFile() {
   QCOMPARE(fixture.ReadFile(other), QByteArray("other\n"));
   QCOMPARE(form.CurrentDocument()->Hint(), path);
   QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
   // Onto its own file, accepted: saved and left writable.
   fixture.Ui().AnswerSaveFile(path);
   fixture.Ui().AnswerMessage(mbYes);
@@ -212,6 +213,8 @@ void FormMainSavingTest::WriteFailure() {
   QCOMPARE(fixture.Ui().Exceptions().size(), 2);
   QCOMPARE(form.CurrentDocument()->Hint(), path);
   QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("a.txt"));
+  // Nor is the folder offered next time: it is only taken from a Save As that wrote.
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + path);
   QVERIFY(form.CurrentEditor()->Modified());
   QVERIFY(fixture.Settled());

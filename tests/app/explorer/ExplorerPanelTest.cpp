@@ -179,12 +179,15 @@ TEST_F(ExplorerPanelTest, TreeChangeListsOnceAfterTheSelectionSettles) {
   ASSERT_TRUE(QDir(m_folder.path()).mkpath("one"));
   ASSERT_TRUE(QDir(m_folder.path()).mkpath("two"));
   Write("two/listed.txt");
-  QTest::qWait(100);  // the first selection's change goes by
-  QSignalSpy changes(m_panel.ExplorerTree(), &TSystemTreeView::Change);
+  TSystemTreeView& tree = *m_panel.ExplorerTree();
+  // The first selection's change goes by.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.ChangePending(); }, 30000));
+  QSignalSpy changes(&tree, &TSystemTreeView::Change);
   m_panel.SetTreeFolder(Path("one"));
   m_panel.SetTreeFolder(Path("two"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() > 0; }, 5000));
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() > 0; }, 30000));
+  // Nothing more can come: no change is pending.
+  EXPECT_FALSE(tree.ChangePending());
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(Listed(), QStringList{"listed.txt"});
 }
@@ -561,28 +564,35 @@ TEST_F(ExplorerPanelTest, WithBothColumnsHiddenFilenameTakesTheWholeWidth) {
   m_panel.SetFileSizeChecked(false);
   m_panel.SetDateModifiedChecked(false);
   m_panel.ApplyColumnChecks();
+  QWidget* viewport = m_panel.ExplorerFiles()->viewport();
   m_panel.resize(300, 480);
-  QTest::qWait(10);
-  EXPECT_EQ(m_panel.ColumnWidth(0), m_panel.ExplorerFiles()->viewport()->width());
-  EXPECT_GT(m_panel.ColumnWidth(0), 200);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewport->width() > 200 && m_panel.ColumnWidth(0) == viewport->width(); },
+      30000))
+      << "column " << m_panel.ColumnWidth(0) << ", viewport " << viewport->width();
 
   m_panel.SetFileSizeChecked(true);
   m_panel.ApplyColumnChecks();
   m_panel.SetColumnWidth(0, 130);
+  const int before = viewport->width();
   m_panel.resize(400, 480);
-  QTest::qWait(10);
+  // Once the list has its new width, the name column kept the width it was given.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > before; }, 30000));
   EXPECT_EQ(m_panel.ColumnWidth(0), 130);
 }
 
 TEST_F(ExplorerPanelTest, LayoutSizes) {
   m_panel.SetTreeHeight(120);
-  QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_panel.ExplorerTree()->height() == 120; }, 30000))
+      << m_panel.ExplorerTree()->height();
   EXPECT_EQ(m_panel.TreeHeight(), 120);
-  EXPECT_EQ(m_panel.ExplorerTree()->height(), 120);
   EXPECT_EQ(m_panel.Splitter2()->handleWidth(), 2);
+  const int listHeight = m_panel.ExplorerFiles()->height();
   m_panel.resize(200, 600);
-  QTest::qWait(10);
-  EXPECT_EQ(m_panel.TreeHeight(), 120);  // the list takes what the panel gains
+  // The list takes what the panel gains; the tree keeps its height.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return m_panel.ExplorerFiles()->height() > listHeight; }, 30000));
+  EXPECT_EQ(m_panel.TreeHeight(), 120);
   EXPECT_EQ(m_panel.ExplorerFilterPanel()->height(), 23);
   const QRect box = m_panel.ExplorerFilter()->geometry();
   EXPECT_EQ(box.left(), 32);

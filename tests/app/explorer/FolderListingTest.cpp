@@ -69,13 +69,18 @@ TEST(FolderListing, FolderThatCannotBeReadListsNothing) {
   EXPECT_TRUE(ListFolderFiles(folder.Path() / "missing", "*.*").empty());
   EXPECT_TRUE(ListFolderFiles(file, "*.*").empty());
   EXPECT_TRUE(ListFolderFiles({}, "*.*").empty());
-  if (geteuid() != 0) {
-    const auto locked = folder.Path() / "locked";
-    std::filesystem::create_directory(locked);
-    folder.Write("locked/inside.txt");
-    chmod(locked.c_str(), 0);
-    EXPECT_TRUE(ListFolderFiles(locked, "*.*").empty());
-  }
+}
+
+TEST(FolderListing, LockedFolderListsNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, whom folder permissions do not stop";
+  TTempFolder folder;
+  const auto locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  folder.Write("locked/inside.txt");
+  ASSERT_FALSE(ListFolderFiles(locked, "*.*").empty());
+  chmod(locked.c_str(), 0);
+  EXPECT_TRUE(ListFolderFiles(locked, "*.*").empty());
+  chmod(locked.c_str(), 0700);  // so that the folder can be cleaned up
 }
 
 TEST(FolderListing, PatternThatMatchesNothingListsNothing) {
