@@ -2,9 +2,12 @@
 // splash, creates the main window (which opens the files named on the command line) and
 // runs the message loop.
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/FormMain.h"
@@ -45,20 +48,45 @@ int AnswerOnTerminal(int argc, char** argv) {
 
 // Qt takes its own options (-platform, -style, -reverse ...) out of the arguments it is
 // handed, "--" or not; so it is handed only those before "--", and what follows is file
-// names, taken as they are.
+// names, taken as they are. Before "--", an argument that names an existing file is a file
+// however it looks ("-reverse" in the current folder), and Qt never sees it.
 int QtArgumentCount(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--") == 0) return i;
   return argc;
 }
 
-QStringList FileArguments(int argc, char** argv, int fileStart) {
+bool NamesExistingFile(const char* argument) {
+  return QFileInfo(QString::fromLocal8Bit(argument)).isFile();
+}
+
+// The arguments handed to Qt, program name first, followed by a null pointer as argv is.
+std::vector<char*> QtArguments(int fileStart, char** argv) {
+  std::vector<char*> arguments{argv[0]};
+  for (int i = 1; i < fileStart; ++i)
+    if (!NamesExistingFile(argv[i])) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  return arguments;
+}
+
+QStringList FileArguments(int argc, char** argv, int fileStart, const std::vector<char*>& qtLeft) {
+#ifdef _WIN32
+  (void)qtLeft;
   QStringList files = QCoreApplication::arguments().mid(1);
-  // Where Qt reads the arguments from the whole command line instead, "--" comes back too.
+  // Qt reads the arguments from the whole command line here, so "--" comes back too.
   if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {
     files.removeAt(end);
     return files;
   }
+#else
+  // In the order given: the files Qt never saw, and what Qt left of the rest (it takes its
+  // options out of its argv and keeps the other pointers in order).
+  QStringList files;
+  for (int i = 1; i < fileStart; ++i)
+    if (std::find(qtLeft.begin(), qtLeft.end(), argv[i]) != qtLeft.end() ||
+        NamesExistingFile(argv[i]))
+      files << QString::fromLocal8Bit(argv[i]);
+#endif
   for (int i = fileStart + 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
   return files;
 }
@@ -82,8 +110,10 @@ int main(int argc, char** argv) {
 
   // Qt lowers its count as it takes its options out.
   const int fileStart = QtArgumentCount(argc, argv);
-  int qtArgc = fileStart;
-  QApplication application(qtArgc, argv);
+  std::vector<char*> qtArgv = QtArguments(fileStart, argv);
+  int qtArgc = int(qtArgv.size()) - 1;
+  QApplication application(qtArgc, qtArgv.data());
+  const std::vector<char*> qtLeft(qtArgv.begin() + 1, qtArgv.begin() + qtArgc);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   QCoreApplication::setOrganizationName(QStringLiteral(QM_MAKER_NAME));
   QCoreApplication::setApplicationName(QStringLiteral(QM_PRODUCT_NAME));
@@ -96,7 +126,7 @@ int main(int argc, char** argv) {
   {
     TFormSplash splash;
     splash.ShowNow();
-    TFormMain form(FileArguments(argc, argv, fileStart), &splash);
+    TFormMain form(FileArguments(argc, argv, fileStart, qtLeft), &splash);
     TFormReplace replace(form);
     TFormFind find(form);
     QGuiApplication::restoreOverrideCursor();

@@ -3,12 +3,15 @@
 // standard error box, and the start with nothing to open.
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/AppConfig.h"
@@ -70,6 +73,7 @@ class FormMainLayoutTest : public QObject {
   void HintLine();
   void HelpAndAbout();
   void StartWithNothingToOpen();
+  void SplashGivesWayToAQuestion();
   void StandardErrorBox();
   void ExplorerToggle();
 };
@@ -274,6 +278,13 @@ void FormMainLayoutTest::ToolbarFollowsTheEditor() {
   QCOMPARE(states(), QStringLiteral("save 1 undo 1 redo 0 cut 1 copy 1"));
   form.CurrentEditor()->Undo();
   QCOMPARE(states(), QStringLiteral("save 0 undo 0 redo 1 cut 0 copy 0"));
+  // Paste follows the clipboard, whoever fills or empties it, with the caret where it was.
+  QApplication::clipboard()->clear();
+  QTRY_VERIFY(!form.BtnPaste->isEnabled());
+  QApplication::clipboard()->setText(QStringLiteral("x"));
+  QTRY_VERIFY(form.BtnPaste->isEnabled());
+  QApplication::clipboard()->clear();
+  QTRY_VERIFY(!form.BtnPaste->isEnabled());
   // The menu items stay usable whatever the buttons show.
   QVERIFY(form.MenuFileSave->isEnabled());
   QM_CHECK_SCRIPT(fixture);
@@ -356,6 +367,22 @@ void FormMainLayoutTest::StartWithNothingToOpen() {
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
   QCOMPARE(form.size(), QSize(632, 488));
   QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainLayoutTest::SplashGivesWayToAQuestion() {
+  TFormSplash splash;
+  splash.ShowNow();
+  QVERIFY(!(splash.windowFlags() & Qt::WindowStaysOnTopHint));
+  // A real box, as a question asked while the program starts would be.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("x"),
+                  QMessageBox::Ok);
+  bool splashShownWithTheBox = true;
+  QTimer::singleShot(0, &box, [&] {
+    splashShownWithTheBox = splash.isVisible();
+    box.accept();
+  });
+  box.exec();
+  QVERIFY(!splashShownWithTheBox);
 }
 
 void FormMainLayoutTest::StandardErrorBox() {
