@@ -25,6 +25,7 @@ constexpr int kLabelLeft = 8;
 constexpr int kLabelGap = 4;  // least room between a label and its box
 constexpr int kFirstRowTop = 6;
 constexpr int kRowPitch = 24;  // top of one text box to the next
+constexpr int kRowGap = 2;     // least room below a text box
 constexpr int kComboHeight = 21;
 constexpr int kGroupsLeft = 6;
 constexpr int kGroupGap = 5;  // between the option and direction boxes
@@ -45,8 +46,9 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& title, const char* name) {
   auto* group = new QGroupBox(title, parent);
   group->setObjectName(QString::fromLatin1(name));
   auto* column = new QVBoxLayout(group);
-  column->setContentsMargins(8, 4, 8, 4);
-  column->setSpacing(4);
+  // Tight, as the boxes were drawn: three options fit the option box's 75 pixels.
+  column->setContentsMargins(8, 0, 8, 0);
+  column->setSpacing(0);
   column->addStretch(1);
   return group;
 }
@@ -133,14 +135,19 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
     labelWidth = std::max(labelWidth, label->sizeHint().width());
     comboHeight = std::max(comboHeight, box->sizeHint().height());
   }
+  // A wider label takes its room from the text boxes, which keep the right edge while they
+  // stay as wide as they need; only then does the dialog grow.
   const int comboLeft = std::max(metrics.comboLeft, kLabelLeft + labelWidth + kLabelGap);
-  const int comboWidth = metrics.clientWidth - kRightMargin - metrics.comboLeft;
-  const int pitch = std::max(kRowPitch, comboHeight + 3);
+  int comboWidthLeast = 0;
+  for (const auto& row : m_rows)
+    comboWidthLeast = std::max(comboWidthLeast, row.second->minimumSizeHint().width());
+  const int comboWidth =
+      std::max(metrics.clientWidth - kRightMargin - comboLeft, comboWidthLeast);
+  const int pitch = std::max(kRowPitch, comboHeight + kRowGap);
   const int rows = static_cast<int>(m_rows.size());
   const int rowsBottom = kFirstRowTop + (rows - 1) * pitch + comboHeight;
-  const int drawnRowsBottom = kFirstRowTop + (rows - 1) * kRowPitch + kComboHeight;
-
-  const int groupsTop = metrics.groupsTop + (rowsBottom - drawnRowsBottom);
+  // The boxes below move down only when the rows would come too close to them.
+  const int groupsTop = std::max(metrics.groupsTop, rowsBottom + kRowGap);
   const int groupHeight =
       std::max({kGroupHeight, BoxOptions->sizeHint().height(), BoxDirection->sizeHint().height()});
   const int optionsWidth = std::max(metrics.optionsWidth, BoxOptions->sizeHint().width());

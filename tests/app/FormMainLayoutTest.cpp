@@ -21,7 +21,7 @@
 
 namespace {
 
-// One menu row: caption, shortcut, hint and "c" (check), "r" (radio) or "" for a plain
+// One menu row: caption, shortcuts, hint and "c" (check), "r" (radio) or "" for a plain
 // item, a leading "*" on the check kind when it starts checked; "-" is a separator and
 // ">" a submenu.
 struct TRow {
@@ -44,8 +44,10 @@ QList<TRow> RowsOf(const QMenu* menu) {
     else if (action->isCheckable())
       kind = QString(action->isChecked() ? QStringLiteral("*") : QString()) +
              (action->actionGroup() ? QStringLiteral("r") : QStringLiteral("c"));
-    rows.append({action->text(), action->shortcut().toString(QKeySequence::PortableText), kind,
-                 action->statusTip()});
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+      keys << key.toString(QKeySequence::PortableText);
+    rows.append({action->text(), keys.join(QStringLiteral(", ")), kind, action->statusTip()});
   }
   return rows;
 }
@@ -128,8 +130,8 @@ void FormMainLayoutTest::Menus_data() {
                              "Find Next|F3||Find next occurance of text\n"
                              "&Replace...|Ctrl+R||Replace text in current file\n";
   QTest::newRow("View") << "MenuView"
-                        << "Previous File|Ctrl+Alt+Left||Goto previously opened file\n"
-                           "Next File|Ctrl+Alt+Right||Goto next opened file\n"
+                        << "Previous File|Ctrl+Alt+Left, Ctrl+PgUp||Goto previously opened file\n"
+                           "Next File|Ctrl+Alt+Right, Ctrl+PgDown||Goto next opened file\n"
                            "-|||\n"
                            "Show Toolbar||*c|Show Toolbar\n"
                            "Show Explorer|F8|*c|Show Explorer\n"
@@ -307,6 +309,25 @@ void FormMainLayoutTest::StatusPanels() {
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("INS"));
   form.CurrentEditor()->SetInsertMode(false);
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("OVR"));
+  // A text wider than its panel widens it; the hint panel gives up the room, and gets it
+  // back when the text fits again.
+  const QFontMetrics metrics(form.Status->font());
+  const std::pair<int, QString> texts[] = {
+      {TStatusBar::SizePanel, QStringLiteral("103,000,000,000 bytes")},
+      {TStatusBar::DatePanel, QStringLiteral("Wednesday 28/12/2026 23:59:59")},
+      {TStatusBar::PositionPanel, QStringLiteral("Line 2180140 Col 1234567")},
+  };
+  for (const auto& [panel, text] : texts) {
+    const QString before = form.Status->PanelText(panel);
+    form.Status->SetPanelText(panel, text);
+    const int grown = form.Status->PanelWidth(panel) - widths[panel];
+    QVERIFY2(grown > 0 && form.Status->PanelWidth(panel) >= metrics.horizontalAdvance(text) + 6,
+             qPrintable(text));
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380 - grown);
+    form.Status->SetPanelText(panel, before);
+    QCOMPARE(form.Status->PanelWidth(panel), widths[panel]);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380);
+  }
   QM_CHECK_SCRIPT(fixture);
 }
 
