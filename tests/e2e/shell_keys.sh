@@ -87,6 +87,11 @@ xdotool key ctrl+Next
 [ -n "$(window_named '^Quillmere - .*/-reverse$')" ] || { echo "Ctrl+Page Down stayed"; exit 1; }
 xdotool key ctrl+Prior
 [ -n "$(window_named '^Quillmere - .*/notes\.txt$')" ] || { echo "Ctrl+Page Up stayed"; exit 1; }
+# Ctrl+Tab and Ctrl+Shift+Tab stay as they were.
+xdotool key ctrl+Tab
+[ -n "$(window_named '^Quillmere - .*/-reverse$')" ] || { echo "Ctrl+Tab stayed"; exit 1; }
+xdotool key ctrl+shift+Tab
+[ -n "$(window_named '^Quillmere - .*/notes\.txt$')" ] || { echo "Ctrl+Shift+Tab stayed"; exit 1; }
 
 click "${search_box[@]}"
 xdotool key Return
