@@ -1,9 +1,11 @@
 // The shell's glue to Qt and the system: the dialog filters, the locale's pictures,
 // read-only files, and Qt's message and input boxes as the program sets them up.
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +29,7 @@ class ShellGlueTest : public QObject {
   void MessageBoxButtons_data();
   void MessageBoxButtons();
   void InputBoxTakesALongLine();
+  void SaveDialogChecks();
 };
 
 void ShellGlueTest::FilterEntries_data() {
@@ -179,6 +182,49 @@ void ShellGlueTest::InputBoxTakesALongLine() {
            QStringLiteral("typed"));
   QVERIFY2(boxWidth >= sixtyCharacters,
            qPrintable(QStringLiteral("%1 < %2").arg(boxWidth).arg(sixtyCharacters)));
+}
+
+// Qt's own Save dialog: a folder that does not exist keeps it open with a warning, and a
+// file its caller asks about is not asked about by the dialog as well.
+void ShellGlueTest::SaveDialogChecks() {
+  QTemporaryDir dir;
+  const QString asked = dir.filePath(QStringLiteral("asked.txt"));
+  QFile file(asked);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  TFileDialogOptions options;
+  options.title = QStringLiteral("Save file to disk");
+  options.folder = dir.path();
+  options.overwritePrompt = true;
+  options.pathMustExist = true;
+  options.callerAsksAbout = [asked](const QString& path) { return path == asked; };
+  TQtUserInterface ui;
+  QStringList boxes;
+  const auto answer = [&boxes] {
+    QTimer::singleShot(0, [&boxes] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes << box->text();
+        box->accept();
+      }
+    });
+  };
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) return dialog->reject();
+    name->setText(dir.filePath(QStringLiteral("missing/new.txt")));
+    answer();
+    QTest::keyClick(name, Qt::Key_Return);
+    if (!dialog->isVisible()) return;
+    name->setText(asked);
+    answer();
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  const QString chosen = ui.SaveFile(nullptr, options);
+  QCOMPARE(boxes.size(), 1);
+  QVERIFY2(boxes[0].contains(QStringLiteral("does not exist")), qPrintable(boxes[0]));
+  QCOMPARE(chosen, asked);
 }
 
 QM_APP_TEST_MAIN(ShellGlueTest)
