@@ -51,7 +51,6 @@ TFormSplash::TFormSplash(QWidget* parent)
   setObjectName(QStringLiteral("FormSplash"));
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  qApp->installEventFilter(this);
 }
 
 bool TFormSplash::eventFilter(QObject* watched, QEvent* event) {
@@ -64,6 +63,12 @@ bool TFormSplash::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void TFormSplash::hideEvent(QHideEvent* event) {
+  // Gone for good: the rest of the program's events need not pass by here.
+  qApp->removeEventFilter(this);
+  QWidget::hideEvent(event);
+}
+
 void TFormSplash::SetStatus(const QString& status) {
   m_status = status;
   if (isVisible()) repaint();
@@ -72,6 +77,7 @@ void TFormSplash::SetStatus(const QString& status) {
 void TFormSplash::ShowNow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
+  qApp->installEventFilter(this);
   show();
   repaint();
   // Let the window system map the window and take the first picture before the program

@@ -24,7 +24,7 @@ constexpr int kFontPointsMax = 400;
 // What the panels beside a remembered size keep at least: the editor its width, the file
 // list and filter strip their height, the window the room for its menu and a few lines.
 constexpr int kEditorWidthMin = 120;
-constexpr int kFileListHeightMin = 100;
+constexpr int kFileListHeightMin = 180;  // counted from the window: menu, toolbar, status bar
 constexpr int kWindowWidthMin = 200;
 constexpr int kWindowHeightMin = 150;
 constexpr int kFilenameWidthMin = 16;
