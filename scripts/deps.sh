@@ -6,15 +6,17 @@
 # For testing come the test and benchmark frameworks, clang for the fuzz target, Xvfb,
 # xdotool and xauth for the end-to-end tests, poppler-utils for the printed pages, libxcb
 # for the close-button helper, and what the installation tests look at: dpkg-dev and file
-# let CPack declare the Debian package's dependencies; desktop-file-utils, shared-mime-info
-# and x11-utils (xprop).
+# let CPack declare the Debian package's dependencies; desktop-file-utils, shared-mime-info,
+# appstream, libglib2.0-bin (gio) and x11-utils (xprop) serve the installation tests,
+# lintian the package test; python3-html5lib and chromium check that the HTML export is a
+# page a browser draws.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev)
 case "${1:-}" in
   --run) ;;
   "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                  xauth poppler-utils dpkg-dev file desktop-file-utils shared-mime-info x11-utils
-                 libxcb1-dev) ;;
+                 libxcb1-dev appstream libglib2.0-bin lintian python3-html5lib chromium) ;;
   *) echo "usage: scripts/deps.sh [--run]" >&2; exit 2 ;;
 esac
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
