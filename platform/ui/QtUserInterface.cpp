@@ -178,6 +178,10 @@ QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOption
 QString TQtUserInterface::SaveFile(QWidget* parent, const TFileDialogOptions& options) {
   TSaveDialog dialog(parent, options);
   ApplyCommon(dialog, options);
+  // A desktop's own dialog would close without these checks, and ask its own replace
+  // question besides the caller's.
+  if (options.pathMustExist || options.callerAsksAbout)
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!options.fileName.isEmpty()) dialog.selectFile(options.fileName);
