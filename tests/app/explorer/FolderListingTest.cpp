@@ -34,11 +34,13 @@ TEST(FolderListing, FilesOnlyHiddenAndReadOnlyIncludedSortedByName) {
   std::filesystem::create_symlink(dir / "nowhere", dir / "dead.txt");
   ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
 
+  // A link whose target is gone is listed, to be renamed or deleted; a pipe is not.
   EXPECT_EQ(Names(ListFolderFiles(dir, "*.txt")),
-            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "link.txt", "ro.txt"}));
-  EXPECT_EQ(Names(ListFolderFiles(dir, "*.*")),
-            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "link.txt", "notes.md",
+            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "dead.txt", "link.txt",
                                       "ro.txt"}));
+  EXPECT_EQ(Names(ListFolderFiles(dir, "*.*")),
+            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "dead.txt", "link.txt",
+                                      "notes.md", "ro.txt"}));
 }
 
 TEST(FolderListing, SizeAndModificationTime) {
