@@ -9,7 +9,8 @@
 # let CPack declare the Debian package's dependencies; desktop-file-utils, shared-mime-info,
 # appstream, libglib2.0-bin (gio), x11-utils (xprop) and groff-base (the man-page check)
 # serve the installation tests, lintian the package test; python3-html5lib and chromium
-# check that the HTML export is a page a browser draws.
+# check that the HTML export is a page a browser draws; fonts-droid-fallback gives the painting
+# tests real glyphs for wide (CJK) characters.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev)
 case "${1:-}" in
@@ -17,7 +18,7 @@ case "${1:-}" in
   "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                  xauth poppler-utils dpkg-dev file desktop-file-utils shared-mime-info x11-utils
                  libxcb1-dev appstream libglib2.0-bin lintian python3-html5lib chromium
-                 groff-base) ;;
+                 groff-base fonts-droid-fallback) ;;
   *) echo "usage: scripts/deps.sh [--run]" >&2; exit 2 ;;
 esac
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")

@@ -324,7 +324,10 @@ void TSynCppSyn::DirectiveProc() {
     m_firstVisible = 0;
     while (static_cast<unsigned char>(m_line[m_firstVisible]) <= 32) ++m_firstVisible;
   }
-  if (m_firstVisible != m_run) {
+  // The test is the byte, not its place: on a line that opens inside a comment or string
+  // carried from the line before, that byte may be the comment's own "#", and a later "#"
+  // then still starts a directive.
+  if (m_line[m_firstVisible] != '#') {
     m_tokenKind = tkUnknown;
     ++m_run;
     return;

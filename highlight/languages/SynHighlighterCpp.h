@@ -136,8 +136,8 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.
   int m_directiveCommentPos = -1;
-  // Position of the line's first byte above 32, the only place a directive may start; -1
-  // until a "#" asks for it.
+  // Position of the line's first byte above 32: a directive starts only on a line whose
+  // first such byte is "#"; -1 until a "#" asks for it.
   int m_firstVisible = -1;
 };
 

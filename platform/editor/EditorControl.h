@@ -254,6 +254,9 @@ class TEditorControl : public QAbstractScrollArea {
   QRect CaretRect() const;
   int CaretDisplayColumn() const;
   bool InSelection(TEditPoint point) const;
+  // Whether the cell under a place of the viewport is drawn selected: a click on the right
+  // half of the last selected character, or on the selected break of a line, is inside.
+  bool InSelectionAt(QPoint position) const;
   TBufferCoord CoordOf(TEditPoint point) const;
   TEditPoint PointOf(TBufferCoord coord) const;
 
