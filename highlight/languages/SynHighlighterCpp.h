@@ -79,10 +79,6 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void BuildDispatch();
 
   // First-byte rules.
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void DotProc();
@@ -107,7 +103,17 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   // End-of-line, line-feed or carriage-return rule for a continued construct; false when the
   // byte at the scan position is none of those.
   bool LineEndInContinuation();
+  // Numbers: one step per byte, by the form the byte gives the number.
   bool NumberStep();
+  bool TakeNumberByte();
+  bool MalformedNumber();
+  bool PointStep();
+  bool ExponentSignStep();
+  bool ExponentStep();
+  bool FloatSuffixStep();
+  bool LongSuffixStep();
+  bool UnsignedSuffixStep();
+  bool HexPrefixStep();
   bool NumberHolds(char upper, char lower) const;
 
   TSynHighlighterAttributes* m_asmAttri = nullptr;

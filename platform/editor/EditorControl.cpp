@@ -335,7 +335,16 @@ void TEditorControl::MeasureCell() {
 // ---- Files ----
 
 void TEditorControl::LoadFromFile(const QString& path) {
-  m_model->LoadFromFile(PathBytes(path));
+  // A loaded file's widths are learnt as its lines are painted: measuring them all would
+  // be a pass over the whole file before it shows.
+  m_loading = true;
+  try {
+    m_model->LoadFromFile(PathBytes(path));
+  } catch (...) {
+    m_loading = false;
+    throw;
+  }
+  m_loading = false;
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
   verticalScrollBar()->setValue(0);
@@ -374,11 +383,15 @@ std::string TEditorControl::Text() const {
 }
 
 void TEditorControl::SetText(std::string_view text) {
+  // The old lines' widths mean nothing for the new text: the range is learnt again from the
+  // new lines, as after a load, so a shorter text gets a shorter range.
+  m_maxWidth = 0;
+  horizontalScrollBar()->setValue(0);
   m_model->SetText(text);
 }
 
 void TEditorControl::Clear() {
-  m_model->SetText({});
+  SetText({});
 }
 
 // ---- Caret and selection ----
@@ -605,7 +618,7 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
     else if (mark - first >= change.newCount)
       mark = first + std::max(change.newCount - 1, 0);
   }
-  NoteLineWidths(first, change.newCount);
+  if (!m_loading) NoteLineWidths(first, change.newCount);
   UpdateGutterWidth();
   UpdateScrollBars();
   StartIdleScan();
@@ -616,11 +629,16 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
 void TEditorControl::NoteLineWidths(int first, int count) {
   const int lines = m_model->ViewLineCount();
   const int last = std::min(first + count, lines);
-  // A load or a whole-text change would mean a pass over every line; the widths of those
-  // are learnt as they are painted.
-  if (last - first > 1000) return;
+  // However many lines changed: a line is only measured when it could be wider than the
+  // widest so far. No character takes more cells than it has bytes except a tab, so a big
+  // change mostly costs a look at each line's length (and a search for tabs), which the
+  // change itself has paid for already.
+  const int tabWidth = std::max(1, m_model->TabWidth());
   for (int i = std::max(first, 0); i < last; ++i) {
     const std::string_view text = m_model->Line(TLineIndex(i));
+    const auto bytes = static_cast<int>(text.size());
+    if (static_cast<long long>(bytes) * tabWidth <= m_maxWidth) continue;
+    if (bytes <= m_maxWidth && text.find('\t') == std::string_view::npos) continue;
     const int width = static_cast<int>(text.size()) > kMeasureLimit
                           ? static_cast<int>(text.size())
                           : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),

@@ -288,6 +288,7 @@ class TEditorControl : public QAbstractScrollArea {
   int m_gutterWidth = 0;
   // Widest line seen, in columns: painted lines and edited ones, for the horizontal range.
   int m_maxWidth = 0;
+  bool m_loading = false;  // while LoadFromFile reads, whose lines are measured as painted
   QString m_preedit;
   struct TCaretColumn {
     std::uint64_t revision = ~std::uint64_t{0};

@@ -51,13 +51,6 @@ class TEditorModel::THighlighterLink : public TComponent {
   TEditorModel& m_model;
 };
 
-struct TEditorModel::TStatusSnapshot {
-  TEditPoint caret, anchor, active;
-  bool selAvail, modified, insertMode, readOnly;
-  TSelectionMode mode;
-  TEditorOptions options;
-};
-
 TEditorModel::TEditorModel(size_t blockSize)
     : m_buffer(blockSize), m_link(std::make_unique<THighlighterLink>(*this)) {
   m_states.SetScanBudget(kDefaultScanBudget);
@@ -83,9 +76,8 @@ void TEditorModel::StartScope() {
 }
 
 void TEditorModel::TakeSnapshot() {
-  m_snapshot = std::make_unique<TStatusSnapshot>(
-      TStatusSnapshot{m_caret, m_anchor, m_active, SelAvail(), m_modified, m_insertMode, m_readOnly,
-                      m_selectionMode, m_options});
+  m_snapshot = TStatusSnapshot{m_caret,    m_anchor,   m_active,        SelAvail(), m_modified,
+                               m_insertMode, m_readOnly, m_selectionMode, m_options};
 }
 
 void TEditorModel::TrackChange(std::span<const TTextBuffer::TEdit> edits) {
@@ -167,7 +159,7 @@ void TEditorModel::FinishScope(bool final) {
       if (TUndoItem* open = m_undo.OpenRun()) open->after = SelectionState();
     }
   }
-  const TStatusSnapshot& s = *m_snapshot;
+  const TStatusSnapshot& s = m_snapshot;
   TStatusChanges changes = 0;
   if (m_caret.at.line != s.caret.at.line) changes |= scCaretY;
   if (m_caret.at.byte != s.caret.at.byte || m_caret.beyond != s.caret.beyond ||
@@ -388,6 +380,18 @@ TLineState TEditorModel::LineStartState(TLineIndex line) {
   const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
   m_states.EnsureValidThrough(k);
   return m_states.StartState(k);
+}
+
+void TEditorModel::RestoreLineStart(TLineIndex line) {
+  const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
+  m_states.EnsureValidThrough(k);
+  if (m_highlighter) m_states.RestoreStart(k);
+}
+
+std::uint32_t TEditorModel::LineStartContext(TLineIndex line) {
+  const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
+  m_states.EnsureValidThrough(k);
+  return m_states.StartContext(k);
 }
 
 // ---- Caret and selection

@@ -261,6 +261,11 @@ class TEditorModel {
   // before taking the line's text for the highlighter (Buffer().LineText), since a scan
   // reuses the copy that call returns.
   TLineState LineStartState(TLineIndex line);
+  // Puts the highlighter in the state in force at the start of the line (its line state and
+  // any context beside it), scanning first as LineStartState does; BeginLine comes next.
+  void RestoreLineStart(TLineIndex line);
+  // The number of the line's start context; with LineStartState it tells two starts apart.
+  std::uint32_t LineStartContext(TLineIndex line);
   // Idle-time scanning of pending line states; true when none is left.
   bool ContinueScan(int maxLines) { return m_states.ContinueScan(maxLines); }
   bool ScanComplete() const { return m_states.Complete(); }
@@ -281,7 +286,14 @@ class TEditorModel {
  private:
   friend class TEditorSearch;
   class THighlighterLink;
-  struct TStatusSnapshot;
+  // What the status handler compares at the end of an edit scope; taken at both ends of
+  // every scope (each keystroke and caret move), so it is a plain value, not an allocation.
+  struct TStatusSnapshot {
+    TEditPoint caret, anchor, active;
+    bool selAvail = false, modified = false, insertMode = false, readOnly = false;
+    TSelectionMode mode{};
+    TEditorOptions options = 0;
+  };
   // Opens an edit scope for its lifetime; the outermost one finishes it.
   class TEditScope {
    public:
@@ -392,7 +404,7 @@ class TEditorModel {
   std::unique_ptr<TUndoItem> m_pendingItem;
   bool m_mergedRun = false;
   TSelectionState m_selectionBefore;
-  std::unique_ptr<TStatusSnapshot> m_snapshot;
+  TStatusSnapshot m_snapshot;
   bool m_changed = false;
   bool m_rescanned = false;
   bool m_noLinesSet = false;

@@ -95,7 +95,7 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   }
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
-  hl.RestoreLineState(m_model.LineStartState(index));
+  m_model.RestoreLineStart(index);
   hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
   // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
   struct TVisit {

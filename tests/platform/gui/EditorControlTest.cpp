@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -382,6 +384,53 @@ TEST_F(EditorWidgetTest, WheelScrollsTheView) {
   EXPECT_EQ(m_editor->CaretY(), 1) << "scrolling leaves the caret";
 }
 
+// The horizontal range follows the widest line of the text, whatever replaced it: a shorter
+// whole text takes the old range away, and a change of many lines is measured whole, also
+// where its widest line is far below the view (and so never painted).
+TEST_F(EditorWidgetTest, HorizontalRangeFollowsTheWidestLine) {
+  const std::string wide(300, 'x');
+  std::string manyLines;
+  for (int i = 0; i < 2000; ++i) manyLines += (i == 1500 ? wide : std::string("y")) + "\n";
+  struct TRow {
+    const char* name;
+    std::function<void(TEditorControl&)> change;
+    bool wideAfter;
+  };
+  const TRow rows[] = {
+      {"a wide text replaced by a short one",
+       [&](TEditorControl& e) {
+         e.SetText(wide);
+         e.SetText("short");
+       },
+       false},
+      {"a wide text cleared",
+       [&](TEditorControl& e) {
+         e.SetText(wide);
+         e.Clear();
+       },
+       false},
+      {"a text of 2,000 lines, the wide one far below", [&](TEditorControl& e) { e.SetText(manyLines); },
+       true},
+      {"2,000 lines pasted, the wide one far below",
+       [&](TEditorControl& e) {
+         e.SetText("a");
+         e.Model().SetSelText(manyLines);
+         e.SetCaretXY({1, 1});
+       },
+       true},
+  };
+  for (const TRow& r : rows) {
+    SetUp();  // a fresh editor, which has learnt no width yet
+    r.change(*m_editor);
+    QApplication::processEvents();
+    QScrollBar* bar = m_editor->horizontalScrollBar();
+    if (r.wideAfter)
+      EXPECT_GE(bar->maximum() + bar->pageStep(), 300) << r.name;
+    else
+      EXPECT_EQ(bar->maximum(), 0) << r.name;
+  }
+}
+
 // ---- Clipboard ----
 
 TEST_F(EditorWidgetTest, CopyAndPasteKeepEveryByte) {
@@ -638,8 +687,8 @@ TEST_F(EditorPaintTest, IdleTimeFinishesTheLineStatesBelowTheView) {
   m_editor->SetCaretXY({1, 1});
   Type(m_editor.get(), "\"");
   EXPECT_FALSE(m_editor->Model().ScanComplete()) << "the keystroke leaves the rest to idle time";
-  for (int i = 0; i < 1000 && !m_editor->Model().ScanComplete(); ++i) QTest::qWait(5);
-  EXPECT_TRUE(m_editor->Model().ScanComplete());
+  // A generous cap: the sanitizer build scans many times slower.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_editor->Model().ScanComplete(); }, 120000));
 }
 
 TEST_F(EditorPaintTest, GutterShowsLineNumbersInItsColour) {
