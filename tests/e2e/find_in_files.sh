@@ -5,32 +5,10 @@
 # next result in another file.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+source "$(dirname "$0")/lib.sh"
+e2e_require Xvfb xdotool
+e2e_setup
+e2e_start_xvfb
 
 tree="$work/site"
 mkdir -p "$tree/js" "$tree/.git"
@@ -40,52 +18,26 @@ printf 'needle\0binary\n' >"$tree/bin.dat"
 printf 'needle\n' >"$tree/.git/HEAD"
 
 cd "$work"
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
-
-# The first visible window whose caption matches, waited for; empty when none comes.
-window_named() {
-  local found=""
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$found" ] && break
-    sleep 0.1
-  done
-  echo "$found"
-}
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# Waits for a file to hold the expected bytes.
-holds() {
-  for _ in $(seq 100); do cmp -s "$1" "$2" && return 0; sleep 0.1; done
-  echo "$1 differs:"; od -c "$1" | head; return 1
-}
-
-window=$(window_named '^Quillmere - ')
-[ -n "$window" ] || { echo "no main window"; cat "$work/app.log"; exit 1; }
-xdotool windowfocus --sync "$window"
+e2e_start "$program"
+window=$(e2e_main_window)
+e2e_focus "$window"
 
 xdotool key ctrl+shift+f
-dialog=$(window_named '^Find in Files$')
+dialog=$(e2e_window '^Find in Files$')
 [ -n "$dialog" ] || { echo "Ctrl+Shift+F showed no dialog"; exit 1; }
-xdotool windowfocus --sync "$dialog"
+e2e_focus "$dialog"
 xdotool type --delay 20 'needle'
 # Past the replacement text to the folder.
 xdotool key Tab Tab ctrl+a
 xdotool type --delay 5 "$tree"
 xdotool key Return
-gone '^Find in Files$' || { echo "Enter left the dialog open"; exit 1; }
+e2e_gone '^Find in Files$' || { echo "Enter left the dialog open"; exit 1; }
 
-# Enter on the first result (a.txt sorts before js/ in the walk) opens it with the match
-# selected; typing replaces it.
-# A Return that comes before the first result is there does nothing; only then, after a
-# generous wait for the caption, is it pressed again.
-xdotool windowfocus --sync "$window"
+# Enter on the first result (a.txt: the walk lists a folder's files before its subfolders)
+# opens it with the match selected; typing replaces it. A Return that comes before the first
+# result is there does nothing; only then, after a generous wait for the caption, is it
+# pressed again.
+e2e_focus "$window"
 opened=""
 for _ in $(seq 6); do
   xdotool key Return
@@ -99,24 +51,18 @@ done
 xdotool type --delay 20 'NEEDLE'
 xdotool key ctrl+s
 printf 'first line\nsecond line\nvar NEEDLE = 1;\n' >"$work/expected.a"
-holds "$tree/a.txt" "$work/expected.a"
+e2e_until 'cmp -s "$tree/a.txt" "$work/expected.a"' || { echo "a.txt:"; cat "$tree/a.txt"; exit 1; }
 
 # F4 goes on to the next result: the other file, its fifth line.
 xdotool key F4
-opened=$(window_named "^Quillmere - .*b.js\$")
+opened=$(e2e_window "^Quillmere - .*b.js\$")
 [ -n "$opened" ] || { echo "F4 opened no second result"; exit 1; }
 xdotool type --delay 20 'pin'
 xdotool key ctrl+s
 printf '// top\nfunction f() {\n  return 0;\n}\nlet x = pin;\n' >"$work/expected.b"
-holds "$tree/js/b.js" "$work/expected.b"
+e2e_until 'cmp -s "$tree/js/b.js" "$work/expected.b"' || { echo "b.js:"; cat "$tree/js/b.js"; exit 1; }
 
-xdotool key alt+f
-sleep 0.3
+e2e_open_menu alt+f
 xdotool key x
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" = 0 ] || { echo "exit status $status"; cat "$work/app.log"; exit 1; }
+e2e_expect_exit
 echo "ok"
