@@ -30,6 +30,17 @@ void Write(const QString& path, const std::string& bytes) {
   std::ofstream(path.toStdString(), std::ios::binary) << bytes;
 }
 
+// Answers as scripted, after doing what the test wants done at the moment of the question.
+class TQuestionUi : public TScriptedUserInterface {
+ public:
+  std::function<void()> atQuestion;
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text, TMsgButtons buttons,
+                        TMsgButton defaultButton) override {
+    if (atQuestion) atQuestion();
+    return TScriptedUserInterface::MessageBox(parent, kind, text, buttons, defaultButton);
+  }
+};
+
 class TFakeHost : public TFindInFilesHost {
  public:
   QString folder;
@@ -116,7 +127,7 @@ void FindInFilesTest::ReplaceInFiles() {
   Write(openPath, "alpha\n");
   Write(closedPath, "x alpha\r\nalpha y\r\n");
   Write(changedPath, "alpha\n");
-  TScriptedUserInterface ui;
+  TQuestionUi ui;
   TFakeHost host;
   QWidget window;
   TEditorControl editor(&window);
@@ -131,11 +142,12 @@ void FindInFilesTest::ReplaceInFiles() {
   options.regularExpression = true;
   options.folder = dir.path().toStdString();
   ui.AnswerMessage(mbYes);
+  // Between the search and the answer, another program changes one file: it is left alone.
+  ui.atQuestion = [&] { Write(changedPath, "alpha, changed\n"); };
   find.Search(options, std::string("[$1]"));
-  // While the search runs, another program changes one file: it is left alone.
   QTRY_VERIFY_WITH_TIMEOUT(!find.Running(), 30000);
-  Write(changedPath, "alpha, changed\n");
   find.Collect();
+  QTRY_VERIFY_WITH_TIMEOUT(!ui.MessageTexts().isEmpty(), 30000);
   QCOMPARE(host.errors, QStringList());
   QCOMPARE(ui.MessageTexts().size(), 1);
   QVERIFY2(ui.MessageTexts().first().startsWith(
