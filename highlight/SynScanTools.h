@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "highlight/SynKeywordTable.h"
 
@@ -46,4 +47,23 @@ constexpr TSynValueTable ValueTable(ValueOf valueOf) {
   TSynValueTable t{};
   for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = valueOf(c);
   return t;
+}
+
+// Every byte counts its own code: the keyword hash of the script and data languages, whose
+// keyword tests are case-sensitive.
+inline constexpr TSynValueTable kByteCodeValues = ValueTable([](int c) { return c; });
+inline constexpr int kByteCodeBuckets = 2048;
+
+// The kind of the word line[start, end) in a table hashed by kByteCodeValues, `otherwise`
+// when it is none of its words.
+inline int LookupWord(const TSynKeywordTable& table, const char* line, int start, int end,
+                      int otherwise) {
+  int hash = 0;
+  std::uint64_t lastBytes = 0;
+  for (int i = start; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    hash += c;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
+  return table.Lookup(line + start, end - start, hash, lastBytes, otherwise);
 }
