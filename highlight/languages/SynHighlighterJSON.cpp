@@ -10,14 +10,12 @@
 namespace {
 
 constexpr auto kSpace = ByteClass([](int c) { return c >= 1 && c <= 32; });
-constexpr auto kDoubleText =
-    ByteClass([](int c) { return !(c == 0 || c == '"' || c == '\\'); });
-constexpr auto kSingleText =
-    ByteClass([](int c) { return !(c == 0 || c == '\'' || c == '\\'); });
+constexpr auto kDoubleText = ByteClass([](int c) { return !(c == 0 || c == '"' || c == '\\'); });
+constexpr auto kSingleText = ByteClass([](int c) { return !(c == 0 || c == '\'' || c == '\\'); });
 // A bare word or number runs over these; anything else ends it.
 constexpr auto kWordBytes = ByteClass([](int c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         c == '_' || c == '$' || c == '.' || c == '+' || c == '-' || c >= 0x80;
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c == '$' || c == '.' || c == '+' || c == '-' || c >= 0x80;
 });
 constexpr auto kDigits = ByteClass([](int c) { return c >= '0' && c <= '9'; });
 constexpr auto kHexDigits = ByteClass([](int c) {
@@ -221,8 +219,7 @@ void TSynJSONSyn::WordProc() {
   } else if (IsNumber(word)) {
     m_tokenKind = Number;
   } else if (kNameStart[static_cast<unsigned char>(word[0])] &&
-             Skip(m_line, start, kNameBytes) == end &&
-             m_line[Skip(m_line, end, kSpace)] == ':') {
+             Skip(m_line, start, kNameBytes) == end && m_line[Skip(m_line, end, kSpace)] == ':') {
     m_tokenKind = Key;  // a JSON5 member name without quotes
   } else {
     m_tokenKind = Error;

@@ -25,7 +25,15 @@ constexpr auto kTagName = ByteClass([](int c) { return kAlnum[c] || c == '-'; })
 // Plain text runs up to a byte that may start a span.
 constexpr auto kText = ByteClass([](int c) {
   switch (c) {
-    case 0: case '\\': case '`': case '*': case '_': case '~': case '[': case '!': case '<':
+    case 0:
+    case '\\':
+    case '`':
+    case '*':
+    case '_':
+    case '~':
+    case '[':
+    case '!':
+    case '<':
     case ']':
       return false;
     default:
@@ -43,11 +51,13 @@ constexpr auto kSchemeBytes =
 // The tags that open an HTML block, which runs to the next blank line.
 bool IsBlockTag(std::string_view name) {
   static constexpr std::string_view kTags[] = {
-      "address", "article", "aside", "blockquote", "body", "center", "details", "dialog", "dd",
-      "div", "dl", "dt", "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2",
-      "h3", "h4", "h5", "h6", "head", "header", "hr", "html", "iframe", "li", "main", "nav",
-      "ol", "p", "pre", "script", "section", "style", "summary", "table", "tbody", "td",
-      "tfoot", "th", "thead", "tr", "ul", "textarea", "picture", "video", "audio", "svg"};
+      "address", "article", "aside",  "blockquote", "body",     "center",     "details",  "dialog",
+      "dd",      "div",     "dl",     "dt",         "fieldset", "figcaption", "figure",   "footer",
+      "form",    "h1",      "h2",     "h3",         "h4",       "h5",         "h6",       "head",
+      "header",  "hr",      "html",   "iframe",     "li",       "main",       "nav",      "ol",
+      "p",       "pre",     "script", "section",    "style",    "summary",    "table",    "tbody",
+      "td",      "tfoot",   "th",     "thead",      "tr",       "ul",         "textarea", "picture",
+      "video",   "audio",   "svg"};
   char lower[16];
   if (name.size() >= sizeof lower) return false;
   for (size_t i = 0; i < name.size(); ++i)
@@ -270,8 +280,7 @@ bool TSynMarkdownSyn::BlockToken() {
       const int nameEnd = Skip(m_line, name, kTagName);
       const auto after = static_cast<unsigned char>(m_line[nameEnd]);
       if (!(after == 0 || after == '>' || after == '/' || kBlank[after])) break;
-      if (!IsBlockTag(std::string_view(m_line + name, static_cast<size_t>(nameEnd - name))))
-        break;
+      if (!IsBlockTag(std::string_view(m_line + name, static_cast<size_t>(nameEnd - name)))) break;
       ToLineEnd(Html);
       m_state.mode = HtmlBlock;
       return true;
@@ -393,7 +402,8 @@ void TSynMarkdownSyn::DelimiterProc() {
   const char c = m_line[start];
   int count = 0;
   while (m_line[start + count] == c) ++count;
-  const bool inWord = c == '_' && start > 0 && kAlnum[static_cast<unsigned char>(m_line[start - 1])];
+  const bool inWord =
+      c == '_' && start > 0 && kAlnum[static_cast<unsigned char>(m_line[start - 1])];
   const auto next = static_cast<unsigned char>(m_line[start + count]);
   const int want = c == '~' ? 2 : count >= 2 ? 2 : 1;
   if (!inWord && next != 0 && !kBlank[next] && (c != '~' || count == 2)) {

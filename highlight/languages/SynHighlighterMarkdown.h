@@ -97,8 +97,8 @@ class TSynMarkdownSyn final : public TSynScannerOf<TSynMarkdownSyn> {
   void ToLineEnd(int kind);
 
   TState m_state;
-  bool m_blockStart = true;  // the scan stands where a block may begin
-  int m_urlAt = -1;          // a link's "(" that the next token reads as its destination
+  bool m_blockStart = true;   // the scan stands where a block may begin
+  int m_urlAt = -1;           // a link's "(" that the next token reads as its destination
   bool m_urlToBlank = false;  // that destination is a definition's, which ends at a blank
 
   TSynHighlighterAttributes* m_commentAttri;

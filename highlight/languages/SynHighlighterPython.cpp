@@ -43,25 +43,40 @@ constexpr auto kNameBytes =
 constexpr auto kDottedName = ByteClass([](int c) { return kNameBytes[c] || c == '.'; });
 constexpr auto kDigits = ByteClass([](int c) { return (c >= '0' && c <= '9') || c == '_'; });
 constexpr auto kHexDigits = ByteClass([](int c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
-         c == '_';
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '_';
 });
 constexpr auto kOctalDigits = ByteClass([](int c) { return (c >= '0' && c <= '7') || c == '_'; });
 constexpr auto kBinaryDigits = ByteClass([](int c) { return c == '0' || c == '1' || c == '_'; });
 constexpr auto kOperators = ByteClass([](int c) {
   switch (c) {
-    case '+': case '-': case '*': case '/': case '%': case '=': case '<': case '>': case '!':
-    case '&': case '|': case '^': case '~': case ':': case ',': case ';': case '.': case '@':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '=':
+    case '<':
+    case '>':
+    case '!':
+    case '&':
+    case '|':
+    case '^':
+    case '~':
+    case ':':
+    case ',':
+    case ';':
+    case '.':
+    case '@':
       return true;
     default:
       return false;
   }
 });
 // A string body's plain text, by its quote.
-constexpr auto kTextSingle = ByteClass(
-    [](int c) { return !(c == 0 || c == '\\' || c == '\'' || c == '{' || c == '}'); });
-constexpr auto kTextDouble = ByteClass(
-    [](int c) { return !(c == 0 || c == '\\' || c == '"' || c == '{' || c == '}'); });
+constexpr auto kTextSingle =
+    ByteClass([](int c) { return !(c == 0 || c == '\\' || c == '\'' || c == '{' || c == '}'); });
+constexpr auto kTextDouble =
+    ByteClass([](int c) { return !(c == 0 || c == '\\' || c == '"' || c == '{' || c == '}'); });
 // A format spec's text, after the ":" of a field.
 constexpr auto kSpecText = ByteClass([](int c) { return !(c == 0 || c == '{' || c == '}'); });
 
@@ -169,6 +184,10 @@ void TSynPythonSyn::CodeToken() {
       return;
     case '\'':
     case '"':
+      if (m_state.inField) {
+        NestedString(0);
+        return;
+      }
       StringStart(0);
       return;
     case '(':
@@ -235,7 +254,10 @@ void TSynPythonSyn::WordProc() {
   const int start = m_run;
   const int end = Skip(m_line, start + 1, kNameBytes);
   if ((m_line[end] == '\'' || m_line[end] == '"') && IsStringPrefix(m_line + start, end - start)) {
-    StringStart(end - start);
+    if (m_state.inField)
+      NestedString(end - start);
+    else
+      StringStart(end - start);
     return;
   }
   m_run = end;
@@ -294,6 +316,26 @@ void TSynPythonSyn::NumberProc() {
   m_run = run;
 }
 
+// A string inside an f-string's field ends on its line and leaves the outer string's state
+// alone; its own fields, if any, are part of it.
+void TSynPythonSyn::NestedString(int prefixLength) {
+  m_tokenKind = String;
+  int run = m_run + prefixLength;
+  const char quote = m_line[run];
+  const bool triple = m_line[run + 1] == quote && m_line[run + 2] == quote;
+  run += triple ? 3 : 1;
+  for (; m_line[run] != 0; ++run) {
+    if (m_line[run] == '\\' && m_line[run + 1] != 0) {
+      ++run;
+    } else if (m_line[run] == quote &&
+               (!triple || (m_line[run + 1] == quote && m_line[run + 2] == quote))) {
+      run += triple ? 3 : 1;
+      break;
+    }
+  }
+  m_run = run;
+}
+
 // From the prefix, if any, over the opening quote; then the body as far as this token goes.
 void TSynPythonSyn::StringStart(int prefixLength) {
   bool raw = false;
@@ -306,7 +348,8 @@ void TSynPythonSyn::StringStart(int prefixLength) {
   int run = m_run + prefixLength;
   const char quote = m_line[run];
   const bool triple = m_line[run + 1] == quote && m_line[run + 2] == quote;
-  m_state.quote = quote == '\'' ? (triple ? TripleSingle : Single) : (triple ? TripleDouble : Double);
+  m_state.quote =
+      quote == '\'' ? (triple ? TripleSingle : Single) : (triple ? TripleDouble : Double);
   m_state.raw = raw;
   m_state.format = format;
   m_state.inField = false;
@@ -356,8 +399,8 @@ void TSynPythonSyn::StringBody() {
       // \N{name}, up to three octal digits, or any one character.
       int end = run + 2;
       auto hex = [&](int count) {
-        for (int i = 0; i < count && kHexDigits[static_cast<unsigned char>(m_line[end])] &&
-                        m_line[end] != '_';
+        for (int i = 0;
+             i < count && kHexDigits[static_cast<unsigned char>(m_line[end])] && m_line[end] != '_';
              ++i)
           ++end;
       };

@@ -20,10 +20,10 @@ class TSynPythonSyn final : public TSynScannerOf<TSynPythonSyn> {
     Space = 5,
     String = 6,
     Symbol = 7,
-    SoftKey = 8,     // match, case, type, _ where they start a statement or pattern
+    SoftKey = 8,  // match, case, type, _ where they start a statement or pattern
     Builtin = 9,
     Decorator = 10,
-    Field = 11,      // the braces of an f-string's field and its format spec
+    Field = 11,  // the braces of an f-string's field and its format spec
     Escape = 12,
     Unrecognized = 13,
   };
@@ -40,8 +40,8 @@ class TSynPythonSyn final : public TSynScannerOf<TSynPythonSyn> {
   struct TState {
     TQuote quote = NoQuote;
     bool raw = false;
-    bool format = false;   // an f- or t-string: braces open fields
-    bool inField = false;  // scanning a field's expression
+    bool format = false;          // an f- or t-string: braces open fields
+    bool inField = false;         // scanning a field's expression
     std::uint8_t fieldDepth = 0;  // brackets open inside the field, 0 to 15
 
     static constexpr TLineState Pack(const TState& s) {
@@ -91,11 +91,12 @@ class TSynPythonSyn final : public TSynScannerOf<TSynPythonSyn> {
   void WordProc();
   void NumberProc();
   void StringStart(int prefixLength);
+  void NestedString(int prefixLength);
   void StringBody();
   bool SoftKeywordHere(int start, int end) const;
 
   TState m_state;
-  bool m_lineStart = true;  // no token but blanks before the current one on this line
+  bool m_lineStart = true;   // no token but blanks before the current one on this line
   bool m_continued = false;  // a backslash at the line's end carries the string on
 
   TSynHighlighterAttributes* m_commentAttri;

@@ -24,8 +24,18 @@ constexpr auto kSpace = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kWordBytes = ByteClass([](int c) {
   if (c <= 32) return false;
   switch (c) {
-    case ';': case '&': case '|': case '<': case '>': case '(': case ')':
-    case '\'': case '"': case '`': case '$': case '\\':
+    case ';':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
+    case '(':
+    case ')':
+    case '\'':
+    case '"':
+    case '`':
+    case '$':
+    case '\\':
       return false;
     default:
       return true;
@@ -33,14 +43,14 @@ constexpr auto kWordBytes = ByteClass([](int c) {
 });
 // A case pattern's words stop at its alternatives and its closing parenthesis as well.
 constexpr auto kPatternBytes = ByteClass([](int c) { return kWordBytes[c] && c != '|'; });
-constexpr auto kNameStart = ByteClass(
-    [](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; });
+constexpr auto kNameStart =
+    ByteClass([](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; });
 constexpr auto kNameBytes =
     ByteClass([](int c) { return kNameStart[c] || (c >= '0' && c <= '9'); });
 constexpr auto kDigits = ByteClass([](int c) { return c >= '0' && c <= '9'; });
 // The plain text of a double-quoted run and of a here-document's body.
-constexpr auto kDoubleQuoteText = ByteClass(
-    [](int c) { return !(c == 0 || c == '"' || c == '\\' || c == '$' || c == '`'); });
+constexpr auto kDoubleQuoteText =
+    ByteClass([](int c) { return !(c == 0 || c == '"' || c == '\\' || c == '$' || c == '`'); });
 constexpr auto kHeredocText =
     ByteClass([](int c) { return !(c == 0 || c == '\\' || c == '$' || c == '`'); });
 

@@ -22,10 +22,10 @@ class TSynShellSyn final : public TSynScannerOf<TSynShellSyn> {
     Symbol = 7,
     Variable = 8,
     Builtin = 9,
-    Heredoc = 10,            // a here-document's body
-    HeredocDelimiter = 11,   // "<<EOF" and the line that ends the body
-    Substitution = 12,       // "$(", "$((" and "`" that open a command or arithmetic
-    CasePattern = 13,        // the words of a case pattern before its ")"
+    Heredoc = 10,           // a here-document's body
+    HeredocDelimiter = 11,  // "<<EOF" and the line that ends the body
+    Substitution = 12,      // "$(", "$((" and "`" that open a command or arithmetic
+    CasePattern = 13,       // the words of a case pattern before its ")"
     Escape = 14,
   };
   // What is open at a line's end.
@@ -57,8 +57,7 @@ class TSynShellSyn final : public TSynScannerOf<TSynShellSyn> {
     static constexpr TLineState Pack(const TState& s) {
       return static_cast<TLineState>(s.mode) | (s.stripTabs ? 1u << 3 : 0) |
              (s.awaitingIn ? 1u << 4 : 0) | (s.patternExpected ? 1u << 5 : 0) |
-             (static_cast<TLineState>(s.caseDepth & 7) << 6) |
-             ((s.delimiterHash & kHashMask) << 9);
+             (static_cast<TLineState>(s.caseDepth & 7) << 6) | ((s.delimiterHash & kHashMask) << 9);
     }
     static constexpr TState Unpack(TLineState v) {
       TState s;

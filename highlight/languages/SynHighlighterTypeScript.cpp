@@ -77,8 +77,8 @@ void TSynTypeScriptSyn::AdvanceToken() {
     m_scratch = {};
     m_typeContext = TTypeContext::None;
   }
-  const bool inCode = m_state.mode == TModernJSState::Code &&
-                      !(m_state.templates > 0 && m_state.inTemplateText);
+  const bool inCode =
+      m_state.mode == TModernJSState::Code && !(m_state.templates > 0 && m_state.inTemplateText);
   TJSToken token;
   m_run = m_rules.Scan(m_line, m_run, m_state, m_scratch, token);
   m_tokenKind = static_cast<int>(token);
@@ -97,8 +97,7 @@ void TSynTypeScriptSyn::AdvanceToken() {
     m_typeContext =
         (text == "as" || text == "satisfies" || text == "extends" || text == "implements" ||
          text == "keyof" || text == "interface" || text == "type" || text == "enum" ||
-         text == "class" || text == "namespace" || text == "is" || text == "infer" ||
-         text == "new")
+         text == "class" || text == "namespace" || text == "is" || text == "infer" || text == "new")
             ? TTypeContext::NextWord
             : TTypeContext::None;
     return;
@@ -107,7 +106,8 @@ void TSynTypeScriptSyn::AdvanceToken() {
                                     text == "&" || text == "=>" || text == "):")) {
     m_typeContext = text == ":" || text == "?:" ? TTypeContext::AfterColon : TTypeContext::None;
     // "Array<T>": a type argument; "a < b" with a blank before it compares.
-    if (text == "<" && m_tokenPos > 0 && !(m_line[m_tokenPos - 1] == ' ' || m_line[m_tokenPos - 1] == '\t'))
+    if (text == "<" &&
+        (m_tokenPos == 0 || !(m_line[m_tokenPos - 1] == ' ' || m_line[m_tokenPos - 1] == '\t')))
       m_typeContext = TTypeContext::NextWord;
     return;
   }

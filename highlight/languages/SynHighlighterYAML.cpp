@@ -19,9 +19,8 @@ constexpr auto kHexDigits = ByteClass([](int c) {
 });
 constexpr auto kOctalDigits = ByteClass([](int c) { return c >= '0' && c <= '7'; });
 // The name of an anchor or alias, and a tag: up to a blank or a flow indicator.
-constexpr auto kNameBytes = ByteClass([](int c) {
-  return c > 32 && c != ',' && c != '[' && c != ']' && c != '{' && c != '}';
-});
+constexpr auto kNameBytes = ByteClass(
+    [](int c) { return c > 32 && c != ',' && c != '[' && c != ']' && c != '{' && c != '}'; });
 constexpr auto kDoubleText = ByteClass([](int c) { return !(c == 0 || c == '"' || c == '\\'); });
 constexpr auto kSingleText = ByteClass([](int c) { return c != 0 && c != '\''; });
 // Where a plain scalar has to look closer: a colon, a hash, a line end; in flow
@@ -32,8 +31,8 @@ constexpr auto kPlainFlow = ByteClass([](int c) {
 });
 
 bool IsReserved(std::string_view w) {
-  for (std::string_view r : {"true", "True", "TRUE", "false", "False", "FALSE", "null", "Null",
-                             "NULL", "~"})
+  for (std::string_view r :
+       {"true", "True", "TRUE", "false", "False", "FALSE", "null", "Null", "NULL", "~"})
     if (w == r) return true;
   return false;
 }
@@ -53,8 +52,10 @@ bool IsNumber(std::string_view w) {
       if (!cls[static_cast<unsigned char>(c)]) return false;
     return true;
   };
-  if (i == 0 && rest.size() > 2 && rest[0] == '0' && rest[1] == 'x') return all(rest.substr(2), kHexDigits);
-  if (i == 0 && rest.size() > 2 && rest[0] == '0' && rest[1] == 'o') return all(rest.substr(2), kOctalDigits);
+  if (i == 0 && rest.size() > 2 && rest[0] == '0' && rest[1] == 'x')
+    return all(rest.substr(2), kHexDigits);
+  if (i == 0 && rest.size() > 2 && rest[0] == '0' && rest[1] == 'o')
+    return all(rest.substr(2), kOctalDigits);
   size_t k = 0;
   size_t digits = 0;
   while (k < rest.size() && kDigits[static_cast<unsigned char>(rest[k])]) ++k, ++digits;
@@ -150,8 +151,9 @@ void TSynYAMLSyn::AdvanceToken() {
 // scalar's; anything else ends it and is scanned as it stands.
 bool TSynYAMLSyn::BlockLine() {
   const int indent = Skip(m_line, 0, kSpaceOnly);
-  const bool marker = indent == 0 && ((At() == '-' && At(1) == '-' && At(2) == '-') ||
-                                      (At() == '.' && At(1) == '.' && At(2) == '.')) &&
+  const bool marker = indent == 0 &&
+                      ((At() == '-' && At(1) == '-' && At(2) == '-') ||
+                       (At() == '.' && At(1) == '.' && At(2) == '.')) &&
                       (m_line[3] == 0 || kBlank[static_cast<unsigned char>(m_line[3])]);
   const int end = Skip(m_line, indent, kSpace);
   if (!marker && (m_line[end] == 0 || indent >= m_state.blockIndent)) {
@@ -182,7 +184,8 @@ void TSynYAMLSyn::NormalToken() {
       m_run = static_cast<int>(std::char_traits<char>::length(m_line));
       return;
     }
-    if (((c == '-' && At(1) == '-' && At(2) == '-') || (c == '.' && At(1) == '.' && At(2) == '.')) &&
+    if (((c == '-' && At(1) == '-' && At(2) == '-') ||
+         (c == '.' && At(1) == '.' && At(2) == '.')) &&
         (m_line[3] == 0 || kBlank[static_cast<unsigned char>(m_line[3])])) {
       m_tokenKind = DocumentMarker;
       m_run = 3;
@@ -199,7 +202,10 @@ void TSynYAMLSyn::NormalToken() {
     case '-':
     case '?':
     case ':':
-      if (!IndicatorAt(m_run)) break;
+      // In flow collections a ":" right after a quoted key needs no blank ({"a":1}).
+      if (!IndicatorAt(m_run) && !(c == ':' && m_state.flowDepth > 0 && m_run > 0 &&
+                                   (m_line[m_run - 1] == '"' || m_line[m_run - 1] == '\'')))
+        break;
       m_tokenKind = Symbol;
       if (c == '-' || c == '?') m_nodeColumn = m_run;
       ++m_run;

@@ -35,8 +35,22 @@ constexpr auto kHexDigits = ByteClass([](int c) {
 // Operators run together into one symbol token; brackets, quotes, "/" and "<" do not.
 constexpr auto kOperators = ByteClass([](int c) {
   switch (c) {
-    case '+': case '-': case '*': case '%': case '=': case '>': case '!': case '&': case '|':
-    case '^': case '~': case '?': case ':': case ',': case ';': case '.':
+    case '+':
+    case '-':
+    case '*':
+    case '%':
+    case '=':
+    case '>':
+    case '!':
+    case '&':
+    case '|':
+    case '^':
+    case '~':
+    case '?':
+    case ':':
+    case ',':
+    case ';':
+    case '.':
       return true;
     default:
       return false;
@@ -251,8 +265,10 @@ int TSynModernJSRules::CodeToken(const char* line, int pos, TModernJSState& s,
     int end = pos + 1;
     if (c == '.' || (c == '?' && line[pos + 1] == '.' && !Is(kDigits, line[pos + 2]))) {
       // "." "?." "..." stand alone, and the word after them is a property.
-      if (c == '?') end = pos + 2;
-      else if (line[pos + 1] == '.' && line[pos + 2] == '.') end = pos + 3;
+      if (c == '?')
+        end = pos + 2;
+      else if (line[pos + 1] == '.' && line[pos + 2] == '.')
+        end = pos + 3;
       scratch.afterDot = end - pos < 3;
       s.regexAllowed = end - pos == 3;
       return end;
@@ -276,9 +292,9 @@ int TSynModernJSRules::WordToken(const char* line, int pos, TModernJSState& s, b
   if (token == TJSToken::Keyword) {
     // After most keywords an expression follows (return /re/); not after these values.
     const std::string_view word(line + pos, static_cast<size_t>(end - pos));
-    s.regexAllowed = !(word == "this" || word == "super" || word == "true" || word == "false" ||
-                       word == "null" || word == "undefined" || word == "NaN" ||
-                       word == "Infinity");
+    s.regexAllowed =
+        !(word == "this" || word == "super" || word == "true" || word == "false" ||
+          word == "null" || word == "undefined" || word == "NaN" || word == "Infinity");
   } else {
     s.regexAllowed = false;
   }
@@ -288,8 +304,8 @@ int TSynModernJSRules::WordToken(const char* line, int pos, TModernJSState& s, b
 int TSynModernJSRules::NumberEnd(const char* line, int pos) {
   const char next = line[pos + 1];
   int run;
-  if (line[pos] == '0' && (next == 'x' || next == 'X' || next == 'o' || next == 'O' ||
-                           next == 'b' || next == 'B')) {
+  if (line[pos] == '0' &&
+      (next == 'x' || next == 'X' || next == 'o' || next == 'O' || next == 'b' || next == 'B')) {
     run = Skip(line, pos + 2, kHexDigits);
   } else {
     run = Skip(line, pos, kDigits);
@@ -399,7 +415,8 @@ int TSynModernJSRules::JSXTagToken(const char* line, int pos, TModernJSState& s,
     s.mode = TModernJSState::JSXChildren;
     if (s.jsxDepth < TModernJSState::kMaxElements) {
       ++s.jsxDepth;
-      if (s.tagFromCode) s.fromCode = static_cast<std::uint8_t>(s.fromCode | 1u << (s.jsxDepth - 1));
+      if (s.tagFromCode)
+        s.fromCode = static_cast<std::uint8_t>(s.fromCode | 1u << (s.jsxDepth - 1));
     }
     s.tagFromCode = false;
     s.jsxBraces = 0;

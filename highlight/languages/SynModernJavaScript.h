@@ -52,7 +52,7 @@ struct TModernJSState {
   std::uint8_t templates = 0;   // template literals open, 0 to kMaxTemplates
   bool inTemplateText = false;  // in the innermost template's text, not in its field
   std::uint8_t fieldBraces[kMaxTemplates] = {};  // braces open in each template's field, 0 to 7
-  std::uint8_t jsxDepth = 0;  // open JSX elements, 0 to kMaxElements
+  std::uint8_t jsxDepth = 0;                     // open JSX elements, 0 to kMaxElements
   // Bit d - 1: the element at depth d was opened in code (an expression), not among its
   // parent's children, so closing it returns to code.
   std::uint8_t fromCode = 0;
@@ -126,8 +126,7 @@ class TSynModernJSRules {
   static void AfterElement(TModernJSState& s, bool openedInCode);
   bool JSXStartsAt(const char* line, int pos) const;
   // `property`: after "." or "?.", where no word is a keyword.
-  int WordToken(const char* line, int pos, TModernJSState& s, bool property,
-                TJSToken& token) const;
+  int WordToken(const char* line, int pos, TModernJSState& s, bool property, TJSToken& token) const;
   static int NumberEnd(const char* line, int pos);
   static int RegexEnd(const char* line, int pos);  // pos itself when none closes on the line
   static int StringEnd(const char* line, int pos);
