@@ -54,7 +54,9 @@ extensions=$(grep -o '\*\.[A-Za-z0-9]\+' "$source/app/Highlighters.cpp" | cut -c
 [ -n "$extensions" ] || fail "no extensions found in app/Highlighters.cpp"
 missing=()
 for ext in $extensions; do
-  types=$(grep -i ":\*\.$ext$" "$globs" | cut -d: -f2 | grep -E '^(text|application)/' | sort -u || true)
+  # Qt Linguist's translations share ".ts" with TypeScript; the editor does not read them.
+  types=$(grep -i ":\*\.$ext$" "$globs" | cut -d: -f2 | grep -E '^(text|application)/' |
+    grep -vx 'text/vnd.trolltech.linguist' | sort -u || true)
   [ -z "$types" ] && continue
   offered=0
   for type in $types; do
