@@ -410,7 +410,7 @@ void TSynMarkdownSyn::DelimiterProc() {
     const char delimiter[2] = {c, c};
     for (int from = start + count;;) {
       const int close = Find(from, delimiter, want);
-      if (close < 0) break;
+      if (close < 0 || close - start > kReach) break;
       int closeCount = 0;
       while (m_line[close + closeCount] == c) ++closeCount;
       const bool touches = !kBlank[static_cast<unsigned char>(m_line[close - 1])];

@@ -61,6 +61,10 @@ constexpr auto kTemplateText =
 constexpr auto kCommentText = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kJSXTextBytes = ByteClass([](int c) { return c != 0 && c != '<' && c != '{'; });
 
+// How far a "<" looks for its tag's ">" and a "/" for its regex's end: a line of many
+// that never close then costs linear time, not quadratic.
+constexpr int kReach = 4096;
+
 bool Is(const TByteClass& cls, char c) {
   return cls[static_cast<unsigned char>(c)];
 }
@@ -325,7 +329,7 @@ int TSynModernJSRules::RegexEnd(const char* line, int pos) {
   bool inClass = false;
   for (int i = pos + 1;; ++i) {
     const char c = line[i];
-    if (c == 0) return pos;
+    if (c == 0 || i - pos > kReach) return pos;
     if (c == '\\') {
       if (line[i + 1] == 0) return pos;
       ++i;
@@ -367,8 +371,9 @@ bool TSynModernJSRules::JSXStartsAt(const char* line, int pos) const {
   if (line[p] == ',') return false;
   if (std::strncmp(line + p, "extends ", 8) == 0) return false;
   if (line[p] == '>' && line[p + 1] == '(') return false;
-  const char* close = std::strchr(line + nameEnd, '>');
-  return close != nullptr;
+  for (int i = nameEnd; line[i] != 0 && i - pos < kReach; ++i)
+    if (line[i] == '>') return true;
+  return false;
 }
 
 void TSynModernJSRules::AfterElement(TModernJSState& s, bool openedInCode) {
