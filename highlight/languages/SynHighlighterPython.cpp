@@ -252,7 +252,8 @@ void TSynPythonSyn::CodeToken() {
 
 void TSynPythonSyn::WordProc() {
   const int start = m_run;
-  const int end = Skip(m_line, start + 1, kNameBytes);
+  const TWordScan scan = ScanWord(m_line, start, kNameBytes);
+  const int end = scan.end;
   if ((m_line[end] == '\'' || m_line[end] == '"') && IsStringPrefix(m_line + start, end - start)) {
     if (m_state.inField)
       NestedString(end - start);
@@ -261,7 +262,7 @@ void TSynPythonSyn::WordProc() {
     return;
   }
   m_run = end;
-  m_tokenKind = LookupWord(m_keywords, m_line, start, end, Identifier);
+  m_tokenKind = LookupWord(m_keywords, m_line, start, scan, Identifier);
   if (m_tokenKind == SoftKey && !SoftKeywordHere(start, end)) {
     const std::string_view word(m_line + start, static_cast<size_t>(end - start));
     m_tokenKind = word == "type" ? Builtin : Identifier;

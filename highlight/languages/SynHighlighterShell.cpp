@@ -248,18 +248,19 @@ void TSynShellSyn::WordProc() {
       return;
     }
   }
-  const int end = Skip(m_line, start, kWordBytes);
+  const TWordScan scan = ScanWord(m_line, start, kWordBytes);
+  const int end = scan.end;
   m_run = end;
   const int length = end - start;
   if (length == 1 && (m_line[start] == '{' || m_line[start] == '}')) {
     m_tokenKind = Symbol;
     return;
   }
-  if (Skip(m_line, start, kDigits) == end) {
+  if (kDigits[static_cast<unsigned char>(m_line[start])] && Skip(m_line, start, kDigits) == end) {
     m_tokenKind = Number;
     return;
   }
-  m_tokenKind = LookupWord(m_keywords, m_line, start, end, Identifier);
+  m_tokenKind = LookupWord(m_keywords, m_line, start, scan, Identifier);
   if (m_tokenKind != Key) return;
   const std::string_view word(m_line + start, static_cast<size_t>(length));
   if (word == "case") {
