@@ -328,7 +328,9 @@ TSynCustomHighlighter* THighlighters::BuildSynMarkdown() {
 
 // A fence whose info string names a language we highlight hands the block to that
 // language; its closing fence is a line of three or more backticks. Other fences stay with
-// the Markdown scanner, which shows their lines as code.
+// the Markdown scanner, which shows their lines as code. The opening expression starts with
+// its literal backticks (the line's start is asserted behind them), so the regex adapter
+// turns away every line without "``" before the engine is asked.
 void THighlighters::BuildMultiMarkdown() {
   MultiMarkdown->SetDefaultFilter("Markdown (*.md, *.markdown)|*.md;*.markdown");
   MultiMarkdown->SetDefaultHighlighter(SynMarkdown);
@@ -357,7 +359,7 @@ void THighlighters::BuildMultiMarkdown() {
   for (const auto& fence : kFences) {
     if (!fence.highlighter) continue;
     const std::string start =
-        std::string("^```+[ \\t]*\\{?\\.?(?:") + fence.words + ")(?![\\w+-]).*";
+        std::string("```(?<=^```)`*[ \\t]*\\{?\\.?(?:") + fence.words + ")(?![\\w+-]).*";
     TgmScheme* scheme = MultiMarkdown->Schemes()->Add();
     scheme->SetSchemeName(fence.name);
     scheme->SetCaseSensitive(false);
