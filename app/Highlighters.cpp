@@ -5,30 +5,30 @@
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterCss.h"
 #include "highlight/languages/SynHighlighterHtml.h"
+#include "highlight/languages/SynHighlighterJSON.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
-#include "highlight/languages/SynHighlighterPerl.h"
-#include "highlight/languages/SynHighlighterCpp.h"
-#include "highlight/languages/SynHighlighterSQL.h"
-#include "highlight/languages/SynHighlighterPHP.h"
-#include "highlight/languages/SynHighlighterXML.h"
-#include "highlight/languages/SynHighlighterVBScript.h"
-#include "highlight/languages/SynHighlighterJSON.h"
 #include "highlight/languages/SynHighlighterMarkdown.h"
+#include "highlight/languages/SynHighlighterPHP.h"
+#include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterPython.h"
+#include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterShell.h"
 #include "highlight/languages/SynHighlighterTypeScript.h"
+#include "highlight/languages/SynHighlighterVBScript.h"
+#include "highlight/languages/SynHighlighterXML.h"
 #include "highlight/languages/SynHighlighterYAML.h"
 
 namespace {
 
 constexpr std::array<std::string_view, THighlighters::kCount> kNames = {
-    "SynPHP",  "MultiPHP", "SynHTML", "SynCSS",      "SynJavaScript", "MultiHTML", "SynPerl",
-    "SynJava", "SynCPP",   "SynXML",  "SynVBScript", "SynSQL",        "MultiASP",
-    "SynShell", "SynPython", "SynTypeScript", "SynJSON", "SynYAML", "SynMarkdown",
-    "MultiMarkdown"};
+    "SynPHP",        "MultiPHP", "SynHTML",  "SynCSS",      "SynJavaScript",
+    "MultiHTML",     "SynPerl",  "SynJava",  "SynCPP",      "SynXML",
+    "SynVBScript",   "SynSQL",   "MultiASP", "SynShell",    "SynPython",
+    "SynTypeScript", "SynJSON",  "SynYAML",  "SynMarkdown", "MultiMarkdown"};
 
 constexpr TColor kMarkerPurple = RGB(128, 0, 128);
 
@@ -81,9 +81,9 @@ void THighlighters::Notification(TComponent* component, TOperation operation) {
 
 void THighlighters::RefreshInstanceTable() {
   const std::array<TSynCustomHighlighter*, kCount> all = {
-      SynPHP,  MultiPHP, SynHTML, SynCSS,      SynJavaScript, MultiHTML, SynPerl,
-      SynJava, SynCPP,   SynXML,  SynVBScript, SynSQL,        MultiASP,
-      SynShell, SynPython, SynTypeScript, SynJSON, SynYAML, SynMarkdown, MultiMarkdown};
+      SynPHP,    MultiPHP,      SynHTML, SynCSS,      SynJavaScript, MultiHTML,    SynPerl,
+      SynJava,   SynCPP,        SynXML,  SynVBScript, SynSQL,        MultiASP,     SynShell,
+      SynPython, SynTypeScript, SynJSON, SynYAML,     SynMarkdown,   MultiMarkdown};
   for (int i = 0; i < kCount; ++i)
     m_instances[static_cast<size_t>(i)] = {kNames[static_cast<size_t>(i)],
                                            all[static_cast<size_t>(i)]};
@@ -445,8 +445,7 @@ bool HasPattern(std::string_view filter, std::string_view ext) {
 
 }  // namespace
 
-TSynCustomHighlighter* THighlighters::ForPath(std::string_view path,
-                                              TSynCustomHighlighter* current,
+TSynCustomHighlighter* THighlighters::ForPath(std::string_view path, TSynCustomHighlighter* current,
                                               std::string_view firstLine) const {
   const std::string ext = ExtensionOf(path);
   if (ext.empty()) {

@@ -72,7 +72,7 @@ void FormMainHighlightingTest::ByExtension_data() {
   QTest::newRow("cs") << "a.cs"
                       << "SynCSS";
   QTest::newRow("sh: an exact pattern of Shell beats the shtm substring") << "a.sh"
-                                                                       << "SynShell";
+                                                                          << "SynShell";
   QTest::newRow("shtm") << "a.shtm"
                         << "MultiHTML";
   QTest::newRow("py") << "tool.py"
@@ -187,13 +187,23 @@ void FormMainHighlightingTest::ManualChoice() {
   form.MenuViewPrevious->trigger();
   QCOMPARE(CurrentName(form), QStringLiteral("MultiPHP"));
   // Each language item names its instance.
-  const std::pair<const char*, const char*> items[] = {
-      {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
-      {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
-      {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
-      {"VBScript", "SynVBScript"}, {"XML", "SynXML"}, {"JSON", "SynJSON"},
-      {"Markdown", "MultiMarkdown"}, {"Python", "SynPython"}, {"Shell", "SynShell"},
-      {"TypeScript", "SynTypeScript"}, {"YAML", "SynYAML"}};
+  const std::pair<const char*, const char*> items[] = {{"ASP", "MultiASP"},
+                                                       {"C/C++", "SynCPP"},
+                                                       {"CSS", "SynCSS"},
+                                                       {"HTML", "MultiHTML"},
+                                                       {"Java", "SynJava"},
+                                                       {"JavaScript", "SynJavaScript"},
+                                                       {"Perl", "SynPerl"},
+                                                       {"PHP", "MultiPHP"},
+                                                       {"SQL", "SynSQL"},
+                                                       {"VBScript", "SynVBScript"},
+                                                       {"XML", "SynXML"},
+                                                       {"JSON", "SynJSON"},
+                                                       {"Markdown", "MultiMarkdown"},
+                                                       {"Python", "SynPython"},
+                                                       {"Shell", "SynShell"},
+                                                       {"TypeScript", "SynTypeScript"},
+                                                       {"YAML", "SynYAML"}};
   for (const auto& [caption, instance] : items) {
     const QString name = QString::fromLatin1(instance);
     if (!Built(form, name)) continue;
