@@ -43,6 +43,16 @@ class THighlighters : public TComponent {
   // Sets the SQL instance's dialect by name ("sqlSybase", "sqlOracle", ...). Throws
   // std::invalid_argument for an unknown name or when SQL is not built.
   void SetSQLDialect(std::string_view dialect);
+  // The SQL dialect names in menu order, and the one the instance starts with.
+  static const std::array<std::string_view, 8>& SQLDialectNames();
+  static constexpr std::string_view kDefaultSQLDialect = "sqlSybase";
+  // The SQL instance's dialect name; empty while SQL is not built.
+  std::string SQLDialectName() const;
+
+  // Switches every language instance that has modern rules; the others stay classic.
+  void SetSyntax(TSynSyntax syntax);
+  TSynSyntax Syntax() const { return m_syntax; }
+
   // SynSQL as its own class (none while SQL is not built), for its dialect and styles.
   TSynSQLSyn* SQL() const;
 
@@ -84,4 +94,5 @@ class THighlighters : public TComponent {
   void RefreshInstanceTable();
 
   std::array<TInstance, kCount> m_instances{};
+  TSynSyntax m_syntax = TSynSyntax::Classic;
 };

@@ -5,8 +5,9 @@
 // the line state, a line scanned alone from the state the continuous scan reached gives the
 // continuous scan's tokens.
 //
-// Input: byte 0 picks the highlighter, byte 1 the SQL dialect, bytes 2-5 a line state to
-// restore before the first line (0 means reset), the rest are lines split at LF.
+// Input: byte 0 picks the highlighter, byte 1 the SQL dialect (its high bit the modern
+// rules), bytes 2-5 a line state to restore before the first line (0 means reset), the rest
+// are lines split at LF.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     } catch (const std::exception&) {
     }
   }
+  // The high bit of byte 1 picks the modern rules for every instance that has them.
+  const TSynSyntax syntax = (data[1] & 0x80) != 0 ? TSynSyntax::Modern : TSynSyntax::Classic;
+  targets.configured.SetSyntax(syntax);
+  h->SetSyntax(syntax);
   TLineState restore;
   std::memcpy(&restore, data + 2, sizeof restore);
   std::vector<std::string> lines;
