@@ -193,6 +193,7 @@ TSynCustomHighlighter* THighlighters::BuildSynJava() {
   java->NumberAttri()->SetForeground(clGreen);
   java->SpaceAttri()->SetForeground(clNone);
   java->StringAttri()->SetForeground(clGreen);
+  java->AnnotationAttri()->SetForeground(clTeal);
   return java;
 }
 

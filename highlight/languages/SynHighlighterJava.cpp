@@ -87,6 +87,7 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
       m_spaceAttri(AddStyle("Space", 0, clWindow)),
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
+      m_annotationAttri(AddStyle("Annotation")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
   m_range = Normal;
   ConnectStyles();
@@ -102,9 +103,11 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
   SetKindStyle(String, m_stringAttri);
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(Unrecognized, m_invalidAttri);
+  SetKindStyle(Annotation, m_annotationAttri);
 
   m_keywords.AddList(kKeywords, Key);
   InitProcTable();
+  InitModernProcTable();
   SetDefaultFilter("Java Files (*.java)|*.java");
 }
 
@@ -181,6 +184,10 @@ TSynCharSet TSynJavaSyn::WordCharacters() const {
 }
 
 void TSynJavaSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   if (m_range == BlockComment || m_range == DocumentComment) {
     CommentContinuationProc();
