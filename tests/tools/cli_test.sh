@@ -36,4 +36,11 @@ chmod 644 "$tmp/plain.txt"
 expect auto-plain 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "$tool" --auto "$tmp/plain.txt"
 expect stdin 0 '{"line":0,"start":0,"end":0,"tokens":\[\[0,0,"a",null\]\]}' -- "$tool" "$tmp/plain.txt"
 expect html 0 '<!DOCTYPE html>' -- "$tool" --format html "$tmp/plain.txt"
+# The syntax: classic by default, modern on request, anything else refused.
+printf 'a { border-width: 1em }\n' >"$tmp/s.css"
+expect syntax-classic 0 '\[4,1,"border","Identifier"\],\[10,8,"-","Identifier"\]' -- "$tool" "$tmp/s.css"
+expect syntax-classic-named 0 '\[4,1,"border","Identifier"\]' -- "$tool" --syntax classic "$tmp/s.css"
+expect syntax-modern 0 '\[4,2,"border-width","Key"\].*\[18,4,"1em","Number"\]' -- "$tool" --syntax modern "$tmp/s.css"
+expect syntax-unknown 2 "unknown syntax: new" -- "$tool" --syntax new "$tmp/s.css"
+expect syntax-missing 2 "--syntax needs classic or modern" -- "$tool" --syntax
 exit $fail
