@@ -281,13 +281,15 @@ constexpr std::pair<std::string_view, TSQLDialect> kDialects[] = {
     {"sqlStandard", TSQLDialect::sqlStandard}, {"sqlInterbase6", TSQLDialect::sqlInterbase6},
     {"sqlMSSQL7", TSQLDialect::sqlMSSQL7},     {"sqlMySQL", TSQLDialect::sqlMySQL},
     {"sqlOracle", TSQLDialect::sqlOracle},     {"sqlSybase", TSQLDialect::sqlSybase},
-    {"sqlIngres", TSQLDialect::sqlIngres},     {"sqlMSSQL2K", TSQLDialect::sqlMSSQL2K}};
+    {"sqlIngres", TSQLDialect::sqlIngres},     {"sqlMSSQL2K", TSQLDialect::sqlMSSQL2K},
+    {"sqlPostgreSQL", TSQLDialect::sqlPostgreSQL}, {"sqlSQLite", TSQLDialect::sqlSQLite}};
 
 }  // namespace
 
-const std::array<std::string_view, 8>& THighlighters::SQLDialectNames() {
-  static const std::array<std::string_view, 8> names = [] {
-    std::array<std::string_view, 8> n{};
+const std::array<std::string_view, THighlighters::kSQLDialectCount>&
+THighlighters::SQLDialectNames() {
+  static const std::array<std::string_view, kSQLDialectCount> names = [] {
+    std::array<std::string_view, kSQLDialectCount> n{};
     for (size_t i = 0; i < n.size(); ++i) n[i] = kDialects[i].first;
     return n;
   }();

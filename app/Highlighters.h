@@ -44,7 +44,8 @@ class THighlighters : public TComponent {
   // std::invalid_argument for an unknown name or when SQL is not built.
   void SetSQLDialect(std::string_view dialect);
   // The SQL dialect names in menu order, and the one the instance starts with.
-  static const std::array<std::string_view, 8>& SQLDialectNames();
+  static constexpr size_t kSQLDialectCount = 10;
+  static const std::array<std::string_view, kSQLDialectCount>& SQLDialectNames();
   static constexpr std::string_view kDefaultSQLDialect = "sqlSybase";
   // The SQL instance's dialect name; empty while SQL is not built.
   std::string SQLDialectName() const;

@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "  --auto              choose by the file's extension (the default)\n"
     "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
-    "                      sqlMSSQL2K)\n"
+    "                      sqlMSSQL2K, sqlPostgreSQL, sqlSQLite)\n"
     "  --syntax S          classic (the default) or modern: today's rules for the\n"
     "                      languages that have them\n"
     "  --format F          json (the default) or html\n"

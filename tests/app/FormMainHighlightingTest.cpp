@@ -232,7 +232,7 @@ void FormMainHighlightingTest::SyntaxAndDialectChoice() {
     // Classic and the Sybase dialect at a first start.
     QVERIFY(!form.MenuViewHighlightingModern->isChecked());
     QCOMPARE(form.Highlighters().Syntax(), TSynSyntax::Classic);
-    QCOMPARE(form.MenuViewHighlightingDialects.size(), size_t(8));
+    QCOMPARE(form.MenuViewHighlightingDialects.size(), THighlighters::kSQLDialectCount);
     for (const QAction* item : form.MenuViewHighlightingDialects)
       QCOMPARE(item->isChecked(), item->data().toString() == QLatin1String("sqlSybase"));
 

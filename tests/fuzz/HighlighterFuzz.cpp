@@ -99,9 +99,6 @@ struct TTargets {
   }
 };
 
-constexpr const char* kDialects[] = {"sqlStandard", "sqlInterbase6", "sqlMSSQL7", "sqlMySQL",
-                                     "sqlOracle",   "sqlSybase",     "sqlIngres", "sqlMSSQL2K"};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -110,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& [who, h] = targets.all[data[0] % targets.all.size()];
   if (h == targets.configured.SynSQL) {
     try {
-      targets.configured.SetSQLDialect(kDialects[data[1] % 8]);
+      const auto& dialects = THighlighters::SQLDialectNames();
+      targets.configured.SetSQLDialect(dialects[(data[1] & 0x7F) % dialects.size()]);
     } catch (const std::exception&) {
     }
   }
