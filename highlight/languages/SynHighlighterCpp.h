@@ -105,7 +105,9 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void ModernBlockComment();
   void ModernLineComment();
   void ModernDirectiveBody();
-  std::array<TRule, 256> m_modernDispatch{};
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TModernProc = void (*)(TSynCppSyn&);
+  std::array<TModernProc, 256> m_modernDispatch{};
 
   // First-byte rules.
   void NullProc();

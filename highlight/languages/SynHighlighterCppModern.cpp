@@ -113,30 +113,30 @@ TLineState RawState(const char* delimiter, int length) {
 
 void TSynCppSyn::BuildModernDispatch() {
   for (int c = 0; c < 256; ++c) {
-    TRule rule = &TSynCppSyn::ModernSymbolProc;
+    TModernProc rule = &Call<&TSynCppSyn::ModernSymbolProc>;
     if (c == 0)
-      rule = &TSynCppSyn::ModernNullProc;
+      rule = &Call<&TSynCppSyn::ModernNullProc>;
     else if (c <= 32)
-      rule = &TSynCppSyn::ModernSpaceProc;
+      rule = &Call<&TSynCppSyn::ModernSpaceProc>;
     else if (IsDigit(c))
-      rule = &TSynCppSyn::ModernNumberProc;
+      rule = &Call<&TSynCppSyn::ModernNumberProc>;
     else if (kIdentStart[static_cast<size_t>(c)])
-      rule = &TSynCppSyn::ModernIdentProc;
+      rule = &Call<&TSynCppSyn::ModernIdentProc>;
     m_modernDispatch[static_cast<size_t>(c)] = rule;
   }
-  m_modernDispatch['.'] = &TSynCppSyn::ModernDotProc;
-  m_modernDispatch['"'] = &TSynCppSyn::ModernQuoteProc;
-  m_modernDispatch['\''] = &TSynCppSyn::ModernQuoteProc;
-  m_modernDispatch['#'] = &TSynCppSyn::ModernDirectiveProc;
-  m_modernDispatch['/'] = &TSynCppSyn::ModernSlashProc;
-  m_modernDispatch['['] = &TSynCppSyn::ModernBracketProc;
+  m_modernDispatch['.'] = &Call<&TSynCppSyn::ModernDotProc>;
+  m_modernDispatch['"'] = &Call<&TSynCppSyn::ModernQuoteProc>;
+  m_modernDispatch['\''] = &Call<&TSynCppSyn::ModernQuoteProc>;
+  m_modernDispatch['#'] = &Call<&TSynCppSyn::ModernDirectiveProc>;
+  m_modernDispatch['/'] = &Call<&TSynCppSyn::ModernSlashProc>;
+  m_modernDispatch['['] = &Call<&TSynCppSyn::ModernBracketProc>;
 }
 
 void TSynCppSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   const TLineState construct = m_range & kConstructMask;
   if (construct == kNormal) [[likely]] {
-    (this->*m_modernDispatch[At()])();
+    m_modernDispatch[At()](*this);
     return;
   }
   if (At() == 0) return ModernNullProc();
@@ -163,7 +163,7 @@ void TSynCppSyn::ModernAdvanceToken() {
       break;
   }
   m_range = kNormal;  // a state this scanner never leaves
-  (this->*m_modernDispatch[At()])();
+  m_modernDispatch[At()](*this);
 }
 
 void TSynCppSyn::ModernNullProc() {
@@ -186,7 +186,12 @@ void TSynCppSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
-  while (kIdentChars[bytes[m_run]]) hash += kModernValues[bytes[m_run++]];
+  std::uint64_t lastBytes = 0;
+  while (kIdentChars[bytes[m_run]]) {
+    const unsigned char c = bytes[m_run++];
+    hash += kModernValues[c];
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
   const int length = m_run - start;
   const unsigned char next = At();
   if ((next == '"' || next == '\'') && length <= 3) {
@@ -203,7 +208,7 @@ void TSynCppSyn::ModernIdentProc() {
       return ModernQuotedBody(next);
     }
   }
-  m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, tkIdentifier);
+  m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, tkIdentifier);
 }
 
 void TSynCppSyn::ModernNumberProc() {

@@ -78,7 +78,9 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   void ModernSymbolProc();
   void ModernCommentBody();
   void ModernTextBlockBody();
-  std::array<TProc, 256> m_modernProcTable{};
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TModernProc = void (*)(TSynJavaSyn&);
+  std::array<TModernProc, 256> m_modernProcTable{};
   void NullProc();
   void SpaceProc();
   void LFProc();

@@ -1,6 +1,7 @@
 // Java as of release 21: records, sealed and non-sealed types with permits, var, yield,
 // switch arrows, text blocks over any number of lines, module declarations, numbers with
 // underscores, and annotations (a style of their own).
+#include <cstdint>
 #include <string>
 
 #include "highlight/SynScanTools.h"
@@ -75,24 +76,24 @@ const TSynKeywordTable& ModernKeywords() {
 
 void TSynJavaSyn::InitModernProcTable() {
   for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynJavaSyn::ModernSymbolProc;
+    TModernProc proc = &Call<&TSynJavaSyn::ModernSymbolProc>;
     if (c == 0)
-      proc = &TSynJavaSyn::ModernNullProc;
+      proc = &Call<&TSynJavaSyn::ModernNullProc>;
     else if (c <= 32)
-      proc = &TSynJavaSyn::ModernSpaceProc;
+      proc = &Call<&TSynJavaSyn::ModernSpaceProc>;
     else if (IsDigit(c))
-      proc = &TSynJavaSyn::ModernNumberProc;
+      proc = &Call<&TSynJavaSyn::ModernNumberProc>;
     else if (kIdentStart[static_cast<size_t>(c)])
-      proc = &TSynJavaSyn::ModernIdentProc;
+      proc = &Call<&TSynJavaSyn::ModernIdentProc>;
     else if (kOperatorChars[static_cast<size_t>(c)])
-      proc = &TSynJavaSyn::ModernOperatorProc;
+      proc = &Call<&TSynJavaSyn::ModernOperatorProc>;
     m_modernProcTable[static_cast<size_t>(c)] = proc;
   }
-  m_modernProcTable['.'] = &TSynJavaSyn::ModernDotProc;
-  m_modernProcTable['"'] = &TSynJavaSyn::ModernStringProc;
-  m_modernProcTable['\''] = &TSynJavaSyn::ModernCharProc;
-  m_modernProcTable['/'] = &TSynJavaSyn::ModernSlashProc;
-  m_modernProcTable['@'] = &TSynJavaSyn::ModernAtProc;
+  m_modernProcTable['.'] = &Call<&TSynJavaSyn::ModernDotProc>;
+  m_modernProcTable['"'] = &Call<&TSynJavaSyn::ModernStringProc>;
+  m_modernProcTable['\''] = &Call<&TSynJavaSyn::ModernCharProc>;
+  m_modernProcTable['/'] = &Call<&TSynJavaSyn::ModernSlashProc>;
+  m_modernProcTable['@'] = &Call<&TSynJavaSyn::ModernAtProc>;
 }
 
 void TSynJavaSyn::ModernAdvanceToken() {
@@ -109,7 +110,7 @@ void TSynJavaSyn::ModernAdvanceToken() {
       return ModernTextBlockBody();
     default:
       m_range = Normal;  // any other restored value scans as Normal
-      (this->*m_modernProcTable[At()])();
+      m_modernProcTable[At()](*this);
   }
 }
 
@@ -126,7 +127,12 @@ void TSynJavaSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
-  while (kIdentChars[bytes[m_run]]) hash += kModernValues[bytes[m_run++]];
+  std::uint64_t lastBytes = 0;
+  while (kIdentChars[bytes[m_run]]) {
+    const unsigned char c = bytes[m_run++];
+    hash += kModernValues[c];
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
   const int length = m_run - start;
   // "non-sealed" is the one keyword with a hyphen.
   if (length == 3 && m_line[start] == 'n' && m_line[start + 1] == 'o' && m_line[start + 2] == 'n') {
@@ -139,7 +145,7 @@ void TSynJavaSyn::ModernIdentProc() {
       return;
     }
   }
-  m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, Identifier);
+  m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, Identifier);
 }
 
 void TSynJavaSyn::ModernNumberProc() {
