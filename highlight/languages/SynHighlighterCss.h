@@ -71,7 +71,15 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // the depth of open braces, which tells declarations from selectors.
   static constexpr TLineState kModernStateMask = 0xFF03;
   void InitModernProcTable();
-  void ModernAdvanceToken();
+  // Inline, so that the line loop runs the common case without a call.
+  void ModernAdvanceToken() {
+    m_tokenPos = m_run;
+    if ((m_range & 3) == 0) [[likely]]
+      m_modernProcTable[At()](*this);
+    else
+      ModernContinuation();
+  }
+  void ModernContinuation();
   void ModernSpaceProc();
   void ModernSlashProc();
   void ModernCommentBody();

@@ -287,21 +287,14 @@ void TSynCssSyn::InitModernProcTable() {
   }
 }
 
-void TSynCssSyn::ModernAdvanceToken() {
-  m_tokenPos = m_run;
-  switch (m_range & 3) {
-    case kNormal:
-      m_modernProcTable[At()](*this);
-      return;
-    case kComment:
-      if (At() == 0) return ModernNullProc();
-      m_tokenKind = Comment;
-      return ModernCommentBody();
-    default:
-      if (At() == 0) return ModernNullProc();
-      m_tokenKind = String;
-      return ModernStringBody((m_range & 3) == kDoubleString ? '"' : '\'');
+void TSynCssSyn::ModernContinuation() {
+  if (At() == 0) return ModernNullProc();
+  if ((m_range & 3) == kComment) {
+    m_tokenKind = Comment;
+    return ModernCommentBody();
   }
+  m_tokenKind = String;
+  ModernStringBody((m_range & 3) == kDoubleString ? '"' : '\'');
 }
 
 void TSynCssSyn::ModernNullProc() {
