@@ -98,10 +98,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   void ModernNullProc();
   int ModernDepth() const { return static_cast<int>((m_range >> 8) & 0xFF); }
 
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void HexProc();
   void StringProc();
   void BracketProc();

@@ -81,10 +81,7 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   // Plain functions, as calls through them are cheaper than through member pointers.
   using TModernProc = void (*)(TSynJavaSyn&);
   std::array<TModernProc, 256> m_modernProcTable{};
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
+
   void IdentProc();
   void NumberProc();
   void DotProc();
