@@ -1,6 +1,7 @@
 // The main window: creation in its fixed order, the layout, the hint line, the standard
 // error box around every command, and the Help commands.
 #include "app/FormMain.h"
+#include "app/session/Session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,6 +189,7 @@ void TFormMain::BuildDialogFilters() {
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {
+  if (m_session) m_session->NoteSettingsChanged();
   try {
     command();
   } catch (const std::exception& error) {
@@ -198,6 +200,7 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
 }
 
 bool TFormMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && m_session) m_session->WindowActivated();
   if (event->type() == QEvent::StatusTip) {
     EventsHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -251,7 +254,10 @@ QSettings& TFormMain::Settings() const {
 }
 
 void TFormMain::WriteSettings() {
+  if (m_settings->IsReadOnly()) return;
   m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
+  if (m_session) m_session->WriteSettings();
+  m_settings->Flush();
   ReportSettingsProblem(*this, *m_settings);
 }
 

@@ -37,6 +37,7 @@ class TEditorControl;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
+class TSession;
 class TSettings;
 class THighlighters;
 class TStatusBar;
@@ -131,6 +132,10 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   // standard error box, and the program goes on. Every control's command goes through here.
   void RunCommand(const std::function<void()>& command) override;
   QComboBox* SearchBox() const override { return ComboFind; }
+
+  // The session's watching, journals and recovery; none in tests that do without.
+  void AttachSession(TSession* session) { m_session = session; }
+  TSession* Session() const { return m_session; }
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
@@ -251,6 +256,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  friend class TSession;
+
   // Creation.
   void BuildLayout();
   void BuildToolbar();
@@ -313,6 +320,7 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QActionGroup* m_windowGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
+  TSession* m_session = nullptr;
 };
 
 // The folder of a file, with its trailing separator, as the dialog folders are stored.

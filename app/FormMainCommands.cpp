@@ -11,6 +11,7 @@
 #include "app/BusyCursor.h"
 #include "app/EditCommands.h"
 #include "app/FormMain.h"
+#include "app/session/Session.h"
 #include "app/Highlighters.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
@@ -157,6 +158,7 @@ void TFormMain::MenuViewRefreshClick() {
   QWidget* focus = QApplication::focusWidget();
   if (TEditorControl* editor = FocusedEditor(focus)) {
     editor->viewport()->update();
+    if (m_session && CurrentDocument()) m_session->CheckDocument(*CurrentDocument());
     PageChange();
   } else if (FocusedExplorerView(focus, ExplorerPanel)) {
     ExplorerRefresh();

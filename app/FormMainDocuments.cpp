@@ -29,6 +29,8 @@
 #include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
+#include "app/session/FileState.h"
+#include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 
 namespace {
@@ -95,6 +97,7 @@ void TFormMain::SelectTab(int index) {
 
 void TFormMain::DestroyTab(int index) {
   TTabSheet* sheet = Document(index);
+  if (m_session && sheet) m_session->DocumentClosing(*sheet);
   {
     const QSignalBlocker quiet(Page);
     Page->removeTab(index);
@@ -108,6 +111,13 @@ bool TFormMain::ActivateDocument(const QString& path) {
   const bool foldCase = FileNamesIgnoreCase();
   for (int i = 0; i < DocumentCount(); ++i) {
     if (SameDocumentPath(Document(i)->Hint().toStdString(), wanted, foldCase)) {
+      SelectTab(i);
+      return true;
+    }
+  }
+  // The same file under another name: a symbolic link, a hard link, "..".
+  for (int i = 0; i < DocumentCount(); ++i) {
+    if (SameFileOnDisk(Document(i)->Hint(), path)) {
       SelectTab(i);
       return true;
     }
@@ -190,6 +200,7 @@ void TFormMain::OpenDocument(const QString& requested, bool refresh) {
     Page->addTab(added, LiteralCaption(added->Caption()));
   }
   SelectTab(Page->indexOf(added));
+  if (m_session) m_session->DocumentOpened(*added);
   if (refresh) PageChange();
 }
 

@@ -117,6 +117,9 @@ class TSettings {
 
   // Writes what is pending to the store.
   void Flush();
+  // A program that must leave the store to another one reads it and writes nothing.
+  void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+  bool IsReadOnly() const { return m_readOnly; }
   // The first problem met reading or writing the store, as a message for the user; given
   // out once, then never again.
   std::optional<QString> TakeProblem();
@@ -130,4 +133,5 @@ class TSettings {
   std::unique_ptr<QSettings> m_store;
   QString m_problem;
   bool m_problemGiven = false;
+  bool m_readOnly = false;
 };

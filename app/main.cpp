@@ -2,13 +2,21 @@
 // splash, creates the main window (which opens the files named on the command line) and
 // runs the message loop.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
 
 #include "app/AppConfig.h"
+#include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/FormSplash.h"
+#include "app/Settings.h"
+#include "app/session/Session.h"
+#include "app/session/SignalWatcher.h"
+#include "app/session/SingleInstance.h"
 #include "app/search/Find.h"
 #include "app/search/Replace.h"
 #include "platform/ui/UserInterface.h"
@@ -22,6 +30,10 @@ constexpr const char* kUsage =
     "Opens each FILE in a tab of its own. A file name with blanks may be given unquoted:\n"
     "arguments are joined with single blanks until they name an existing file.\n"
     "\n"
+    "While Quillmere runs, the files are handed to it and open as tabs of its window.\n"
+    "\n"
+    "      --new-window  start a separate program that neither takes nor hands over files\n"
+    "                    and leaves the settings alone\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --         take every following argument as a file name\n";
@@ -54,6 +66,10 @@ int QtArgumentCount(int argc, char** argv) {
 
 QStringList FileArguments(int argc, char** argv, int fileStart) {
   QStringList files = QCoreApplication::arguments().mid(1);
+  if (const qsizetype option = files.indexOf(QStringLiteral("--new-window"));
+      option >= 0 && (files.indexOf(QStringLiteral("--")) < 0 ||
+                      option < files.indexOf(QStringLiteral("--"))))
+    files.removeAt(option);
   // Where Qt reads the arguments from the whole command line instead, "--" comes back too.
   if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {
     files.removeAt(end);
@@ -75,6 +91,13 @@ class TFirstPaintExit : public QObject {
   }
 };
 
+// "--new-window" before any "--".
+bool NewWindowAsked(int fileStart, char** argv) {
+  for (int i = 1; i < fileStart; ++i)
+    if (std::strcmp(argv[i], "--new-window") == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,18 +115,63 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
   SetApplicationTitle(QStringLiteral(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION));
 
+  const QStringList files = FileArguments(argc, argv, fileStart);
+  const bool newWindow = NewWindowAsked(fileStart, argv);
+  TSingleInstance instance;
+  if (!newWindow) {
+    // Words are joined into names here, against this caller's folder, as the first program
+    // would have joined them on its own command line.
+    std::vector<std::string> pieces;
+    for (const QString& file : files) pieces.push_back(file.toStdString());
+    const auto isFile = [](const std::string& path) {
+      return QFileInfo(QString::fromStdString(path)).isFile();
+    };
+    QStringList absolute;
+    for (const std::string& file : CommandLineFiles(pieces, isFile))
+      absolute << QDir::cleanPath(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+    if (instance.HandOver(absolute)) return 0;
+    instance.Listen();
+  }
+
   int status = 0;
   {
     TFormSplash splash;
     splash.ShowNow();
-    TFormMain form(FileArguments(argc, argv, fileStart), &splash);
+    TFormMain form(files, &splash);
+    if (newWindow) form.SettingsStore().SetReadOnly(true);
+    TSession::TOptions options;
+    options.primary = !newWindow;
+    TSession session(form, options);
+    form.AttachSession(&session);
     TFormReplace replace(form);
     TFormFind find(form);
+    QObject::connect(&instance, &TSingleInstance::FilesReceived, &form,
+                     [&form](const QStringList& handed) {
+                       form.RunCommand([&] { form.OpenDocuments(handed, true); });
+                       form.PageChange();
+                       form.setWindowState((form.windowState() & ~Qt::WindowMinimized) |
+                                           Qt::WindowActive);
+                       form.show();
+                       form.raise();
+                       form.activateWindow();
+                     });
+    TSignalWatcher endSignals;
+    QObject::connect(&endSignals, &TSignalWatcher::EndRequested, &session,
+                     &TSession::EndWithoutQuestions);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &session,
+                     [&session](QSessionManager& manager) {
+                       manager.setRestartHint(QSessionManager::RestartNever);
+                       session.EndWithoutQuestions();
+                     });
     QGuiApplication::restoreOverrideCursor();
     if (qEnvironmentVariableIsSet("QM_EXIT_AFTER_FIRST_PAINT"))
       form.installEventFilter(new TFirstPaintExit(&form));
     form.show();
+    QTimer::singleShot(0, &session, [&form, &session] {
+      form.RunCommand([&session] { session.OfferRecovery(); });
+    });
     status = application.exec();
+    form.AttachSession(nullptr);
   }
   return status;
 }

@@ -3,6 +3,12 @@
 #include "platform/ui/QtUserInterface.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -128,4 +134,43 @@ void TQtUserInterface::ShowException(QWidget* parent, const QString& message) {
 
 void TQtUserInterface::OpenUrl(const QUrl& url) {
   QDesktopServices::openUrl(url);
+}
+
+TRecoverAnswer TQtUserInterface::AskRecover(QWidget* parent, const QList<TRecoverItem>& items) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("FormRecover"));
+  dialog.setWindowTitle(QStringLiteral("Recover Unsaved Documents"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(
+      QStringLiteral("These documents were not saved when Quillmere last ended:"), &dialog));
+  auto* list = new QTreeWidget(&dialog);
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Folder"),
+                         QStringLiteral("Last Change"), QStringLiteral("Size")});
+  for (const TRecoverItem& item : items)
+    list->addTopLevelItem(
+        new QTreeWidgetItem(list, {item.name, item.folder, item.changed, item.size}));
+  list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list->setMinimumWidth(560);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* recover = buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
+  QPushButton* discard =
+      buttons->addButton(QStringLiteral("Discard"), QDialogButtonBox::DestructiveRole);
+  QPushButton* later = buttons->addButton(QStringLiteral("Later"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  recover->setDefault(true);
+  recover->setFocus();
+  TRecoverAnswer answer = TRecoverAnswer::raLater;
+  QObject::connect(recover, &QPushButton::clicked, &dialog, [&] {
+    answer = TRecoverAnswer::raRecover;
+    dialog.accept();
+  });
+  QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
+    answer = TRecoverAnswer::raDiscard;
+    dialog.accept();
+  });
+  QObject::connect(later, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.exec();
+  return answer;
 }
