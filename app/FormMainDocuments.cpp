@@ -183,7 +183,10 @@ bool TFormMain::IsBlankUntitled(const TTabSheet& sheet) const {
 
 void TFormMain::OpenDocument(const QString& requested, bool refresh) {
   const QString path = NormalPath(requested);
-  if (ActivateDocument(path)) return;
+  if (ActivateDocument(path)) {
+    if (m_session) m_session->NoteRecent(CurrentDocument()->Hint());
+    return;
+  }
   // The sheet stays out of the page control until it is filled: a file that cannot be read
   // leaves no half-built tab behind.
   std::unique_ptr<TTabSheet> sheet(CreateDocument());

@@ -73,6 +73,8 @@ class TSession : public QObject {
 
   // ---- Recent files ----
   QStringList RecentFiles() const { return m_recent; }
+  // A file opened, or asked to be opened while its tab was open already.
+  void NoteRecent(const QString& path);
   QMenu* RecentMenu() const { return m_recentMenu; }
 
   // For tests: one round of the journal timer, now.
@@ -102,7 +104,6 @@ class TSession : public QObject {
   void JournalDocument(TTabSheet& sheet, TDoc& doc);
   void RecoverJournals(const QStringList& journals);
   void RestorePosition(TTabSheet& sheet);
-  void NoteRecent(const QString& path);
   void RebuildRecentMenu();
   void OpenRecent(const QString& path);
   void ScheduleSettings();
