@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
@@ -145,15 +146,28 @@ int main(int argc, char** argv) {
     form.AttachSession(&session);
     TFormReplace replace(form);
     TFormFind find(form);
+    // Files handed over while a question is open wait for it: a tab added under a modal
+    // box (the program close's round of questions, say) would change what it is about.
+    QStringList pending;
+    QTimer pendingRound;
+    pendingRound.setInterval(200);
+    const auto openPending = [&form, &pending, &pendingRound] {
+      if (QApplication::activeModalWidget()) return;
+      pendingRound.stop();
+      const QStringList handed = std::exchange(pending, {});
+      form.RunCommand([&] { form.OpenDocuments(handed, true); });
+      form.PageChange();
+      form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+      form.show();
+      form.raise();
+      form.activateWindow();
+    };
+    QObject::connect(&pendingRound, &QTimer::timeout, &form, openPending);
     QObject::connect(&instance, &TSingleInstance::FilesReceived, &form,
-                     [&form](const QStringList& handed) {
-                       form.RunCommand([&] { form.OpenDocuments(handed, true); });
-                       form.PageChange();
-                       form.setWindowState((form.windowState() & ~Qt::WindowMinimized) |
-                                           Qt::WindowActive);
-                       form.show();
-                       form.raise();
-                       form.activateWindow();
+                     [&pending, &pendingRound, openPending](const QStringList& handed) {
+                       pending << handed;
+                       pendingRound.start();
+                       openPending();
                      });
     TSignalWatcher endSignals;
     QObject::connect(&endSignals, &TSignalWatcher::EndRequested, &session,

@@ -5,6 +5,9 @@
 #             offers both, Recover brings them back and Ctrl+S writes the typed text
 #   instance  a second `quillmere FILE` hands the file to the first and ends
 #   escape    Esc on the close question keeps the document
+#   sigterm   SIGTERM ends the program without questions, journals and settings written;
+#             Later (Esc) on the recovery list keeps the journals
+#   new-window  --new-window starts a program of its own that leaves the settings alone
 set -euo pipefail
 program=$1
 scenario=$2
@@ -30,6 +33,7 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 recovery=$XDG_DATA_HOME/Halvaro/Quillmere/recovery
+settings=$XDG_CONFIG_HOME/Halvaro/Quillmere.conf
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -113,6 +117,8 @@ case "$scenario" in
     wait "$app_pid" 2>/dev/null || true
     app_pid=""
     [ "$(cat "$file")" = "one" ]
+    # The list of open files was written when the file was opened, not only at the end.
+    grep -q "page.html" "$settings" || { echo "open files not in the settings"; exit 1; }
 
     start
     dialog=$(find_window '^Recover Unsaved Documents$')
@@ -168,6 +174,66 @@ case "$scenario" in
     focus "$window"
     xdotool key ctrl+s
     expect_file "$file" 'Xone'
+    ;;
+
+  sigterm)
+    start "$file"
+    window=$(find_window '^Quillmere - ')
+    focus "$window"
+    xdotool type --delay 30 'term '
+    xdotool key ctrl+n
+    expect_caption "$window" "Quillmere - Untitled"
+    xdotool type --delay 30 'fresh'
+    kill -TERM "$app_pid"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" = 0 ] || { echo "exit status $status"; cat "$work/app.log"; exit 1; }
+    [ "$(cat "$file")" = "one" ]
+    grep -qs 'term one' "$recovery"/*.journal || { echo "no journal of the named"; exit 1; }
+    grep -qs 'fresh' "$recovery"/*.journal || { echo "no journal of the untitled"; exit 1; }
+    grep -q "page.html" "$settings" || { echo "settings not written"; exit 1; }
+
+    start
+    dialog=$(find_window '^Recover Unsaved Documents$')
+    focus "$dialog"
+    xdotool key Escape
+    window=$(find_window '^Quillmere - ')
+    expect_caption "$window" "Quillmere - $file"
+    focus "$window"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end"; exit 1; fi
+    app_pid=""
+    [ "$(ls "$recovery"/*.journal | wc -l)" = 2 ] || { echo "Later lost journals"; exit 1; }
+    ;;
+
+  new-window)
+    other=$work/other.css
+    printf 'b {}\n' >"$other"
+    start "$file"
+    first_pid=$app_pid
+    window=$(find_window '^Quillmere - ')
+    for _ in $(seq 100); do [ -s "$settings" ] && break; sleep 0.1; done
+    before=$(cksum <"$settings")
+    "$program" --new-window "$other" >"$work/second.log" 2>&1 &
+    app_pid=$!
+    second=$(find_window "^Quillmere - $other\$")
+    [ "$(xdotool search --onlyvisible --name '^Quillmere - ' | wc -l)" = 2 ] ||
+      { echo "no second window"; exit 1; }
+    expect_caption "$window" "Quillmere - $file"
+    focus "$second"
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key x
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=$first_pid
+    [ "$status" = 0 ] || { echo "exit status $status"; cat "$work/second.log"; exit 1; }
+    [ "$(cksum <"$settings")" = "$before" ] || { echo "the second program wrote the settings"; exit 1; }
+    kill -0 "$first_pid"
     ;;
 
   *)
