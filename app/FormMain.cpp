@@ -223,6 +223,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (m_session) m_session->NoteSettingsChanged();
   FormResize();
 }
 

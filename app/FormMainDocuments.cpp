@@ -335,6 +335,8 @@ void TFormMain::RefreshWindowMenu() {
     const QString caption = QString::number(i + 1) + QStringLiteral(" - ") + LiteralCaption(shown);
     QAction* item = m_windowItems[size_t(i)];
     if (item->text() != caption) item->setText(caption);
+    // The modified mark, as the tab shows it.
+    item->setIcon(Page->tabIcon(i));
     item->setStatusTip(QStringLiteral("Switch to \"") + path + QLatin1Char('"'));
   }
 }

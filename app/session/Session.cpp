@@ -51,9 +51,22 @@ TSession::TSession(TFormMain& form, TOptions options)
   if (m_options.primary) {
     m_recovery = std::make_unique<TRecoveryFolder>(m_options.recoveryFolder);
     m_journaling = m_recovery->Open();
-    if (m_journaling) m_writer = std::make_unique<TJournalWriter>();
+    if (m_journaling) {
+      // Told once: a journal that cannot be written must not go unnoticed, nor nag.
+      m_writer = std::make_unique<TJournalWriter>([this](const QString& message) {
+        QMetaObject::invokeMethod(this, [this, message] { ReportJournalProblem(message); },
+                                  Qt::QueuedConnection);
+      });
+    } else {
+      QTimer::singleShot(0, this, [this] {
+        ReportJournalProblem(QStringLiteral("The recovery folder \"") +
+                             QDir::toNativeSeparators(m_recovery->Folder()) +
+                             QStringLiteral("\" cannot be used."));
+      });
+    }
   }
-  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &TSession::FileChanged);
+  connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+          [this](const QString& path) { m_form.RunCommand([&] { FileChanged(path); }); });
   m_journalTimer.setInterval(m_options.journalRoundMs);
   connect(&m_journalTimer, &QTimer::timeout, this, &TSession::JournalRound);
   if (m_journaling) m_journalTimer.start();
@@ -156,7 +169,7 @@ void TSession::DocumentSaved(TTabSheet& sheet, const QString& path) {
   doc->state = ReadFileState(path);
   doc->deleted = false;
   // A save by rename leaves the watch on the old inode.
-  Unwatch(path);
+  m_watcher.removePath(path);
   Watch(path);
   sheet.Bar()->ShowKind(TChangeBar::TKind::ckNone);
   UpdateMarker(sheet);
@@ -199,7 +212,7 @@ void TSession::FileChanged(const QString& path) {
 
 void TSession::WindowActivated() {
   // After the activation has been handled: a reload then paints in a live window.
-  QTimer::singleShot(0, this, &TSession::CheckAll);
+  QTimer::singleShot(0, this, [this] { m_form.RunCommand([this] { CheckAll(); }); });
 }
 
 void TSession::CheckAll() {
@@ -412,6 +425,16 @@ void TSession::RecoverJournals(const QStringList& journals) {
   }
   if (m_form.DocumentCount() == 0) m_form.OpenDocument(QString(), false);
   m_form.PageChange();
+}
+
+void TSession::ReportJournalProblem(const QString& message) {
+  if (m_journalProblemTold) return;
+  m_journalProblemTold = true;
+  UserInterface().MessageBox(
+      &m_form, TMsgKind::mtWarning,
+      message + QStringLiteral("\r\n\r\nUnsaved documents are not kept for recovery after a "
+                               "crash. Save your work often."),
+      mbOK);
 }
 
 // ---- Settings ----

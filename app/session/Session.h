@@ -107,6 +107,7 @@ class TSession : public QObject {
   void RebuildRecentMenu();
   void OpenRecent(const QString& path);
   void ScheduleSettings();
+  void ReportJournalProblem(const QString& message);
   void WriteAllSettings();
 
   TFormMain& m_form;
@@ -123,6 +124,7 @@ class TSession : public QObject {
   bool m_settingsScheduled = false;
   bool m_ending = false;
   bool m_checking = false;
+  bool m_journalProblemTold = false;
   QIcon m_modifiedIcon;
   QStringList m_recent;
   QMenu* m_recentMenu = nullptr;

@@ -57,6 +57,7 @@ class SessionTest : public QObject {
   void SaveAsOntoAnotherTabsFile();
   void ModifiedMarker();
   void RecentFiles();
+  void PositionsComeBack();
 
  private:
   QTemporaryDir m_recovery;
@@ -320,6 +321,36 @@ void SessionTest::RecentFiles() {
   QVERIFY(!f.session->RecentFiles().contains(paths[11]));
   f.session->RecentMenu()->actions().back()->trigger();
   QCOMPARE(f.session->RecentFiles(), QStringList());
+  QM_CHECK_SCRIPT(f.window);
+}
+
+void SessionTest::PositionsComeBack() {
+  TSessionFixture f(m_recovery.path());
+  QByteArray lines;
+  for (int i = 0; i < 300; ++i) lines += "line " + QByteArray::number(i) + "\n";
+  const QString path = f.window.WriteFile(QStringLiteral("p.txt"), lines);
+  f.form.OpenDocuments({path}, true);
+  f.form.PageChange();
+  TEditorControl* editor = f.form.CurrentEditor();
+  editor->SetTopLine(120);
+  editor->SetCaretXY({4, 130});
+  const int top = editor->TopLine();
+  QVERIFY(top > 1);
+  f.session->WriteSettings();
+  f.form.MenuFileClose->trigger();
+  // The next program's session reads them; the file opens where it was left.
+  TSession::TOptions options;
+  options.recoveryFolder = m_recovery.path();
+  options.primary = false;
+  auto next = std::make_unique<TSession>(f.form, options);
+  f.form.AttachSession(next.get());
+  f.form.OpenDocuments({path}, true);
+  f.form.PageChange();
+  editor = f.form.CurrentEditor();
+  QCOMPARE(editor->CaretXY(), (TBufferCoord{4, 130}));
+  QCOMPARE(editor->TopLine(), top);
+  f.form.AttachSession(f.session);
+  next.reset();
   QM_CHECK_SCRIPT(f.window);
 }
 
