@@ -99,6 +99,8 @@ TFormMain::TFormMain(const QStringList& arguments, TFormSplash* splash, QWidget*
 }
 
 TFormMain::~TFormMain() {
+  // Tabs going with the window are no documents closed by the user: their journals stay.
+  m_session = nullptr;
   // Editors drop their highlighters before the instances go.
   while (Page->count() > 0) DestroyTab(Page->count() - 1);
   if (FormMain == this) FormMain = nullptr;

@@ -11,6 +11,7 @@
 #include "app/session/ChangeBar.h"
 #include "app/session/Journal.h"
 #include "app/session/Session.h"
+#include "platform/editor/TextBuffer.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -45,6 +46,8 @@ class SessionTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void JournalFiles_data();
+  void JournalFiles();
   void ChangeOnDisk_data();
   void ChangeOnDisk();
   void WatcherReloads();
@@ -62,6 +65,41 @@ class SessionTest : public QObject {
  private:
   QTemporaryDir m_recovery;
 };
+
+void SessionTest::JournalFiles_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QByteArray>("text");
+  QTest::newRow("untitled, empty") << QString() << QByteArray();
+  QTest::newRow("an empty last line, a NUL, invalid UTF-8")
+      << QStringLiteral("/tmp/a.txt") << QByteArray("a\n\0b\xff\n", 7);
+  QTest::newRow("a name with a line break, a colon and a percent sign")
+      << QStringLiteral("/tmp/odd\nname: 100%.txt") << QByteArray("x");
+}
+
+void SessionTest::JournalFiles() {
+  QFETCH(QString, path);
+  QFETCH(QByteArray, text);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("j.journal"));
+  TTextBuffer buffer;
+  buffer.Assign(std::string_view(text.constData(), size_t(text.size())));
+  TJournalHeader header;
+  header.path = path;
+  header.lineBreak = QStringLiteral("LF");
+  header.caretLine = 2;
+  header.caretColumn = 3;
+  header.changed = QDateTime::fromMSecsSinceEpoch(1700000000123);
+  WriteJournal(file, header, buffer.Snapshot());
+  const std::optional<TJournal> read = ReadJournal(file);
+  QVERIFY(read);
+  header.size = text.size();
+  QCOMPARE(read->header, header);
+  QCOMPARE(QByteArray::fromStdString(read->text), text);
+  // A journal cut short is no journal: it is never offered half.
+  QFile cut(file);
+  QVERIFY(cut.resize(cut.size() - 1) || text.isEmpty());
+  if (!text.isEmpty()) QVERIFY(!ReadJournal(file));
+}
 
 void SessionTest::ChangeOnDisk_data() {
   QTest::addColumn<bool>("modified");
@@ -199,7 +237,8 @@ void SessionTest::Recovery() {
   {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("r\n");
+    // An empty last line, which the journal must bring back too.
+    file.write("r\n\n");
   }
   {
     // A program that ends without its clean exit leaves its journals.
@@ -230,7 +269,7 @@ void SessionTest::Recovery() {
     QCOMPARE(f.form.Document(1)->Editor()->Line(0), std::string("new one"));
     f.form.ActivateDocument(path);
     f.form.MenuFileSave->trigger();
-    QCOMPARE(f.window.ReadFile(path), QByteArray("typed r\n"));
+    QCOMPARE(f.window.ReadFile(path), QByteArray("typed r\n\n"));
     // The untitled one is journaled again by this program.
     f.session->FlushJournals();
     QCOMPARE(Journals(recovery.path()).size(), 1);
