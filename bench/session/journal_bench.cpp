@@ -1,5 +1,6 @@
 // What journaling costs the user, on the offscreen platform: a keystroke (a key event into
-// the editor widget and its repaint) in a modified document of N MB, alone and while that
+// the editor widget, alone and with its turn of the event loop and repaint) in a modified
+// document of N MB (10^6 bytes), alone and while that
 // document's journal is being written on the writer's thread (a snapshot handed over every
 // 20 keys, so the writer never rests); and the snapshot itself, taken on the user-interface
 // thread, after a few edits and with every block of the text edited. Max columns give the
@@ -56,13 +57,16 @@ std::unique_ptr<TEditorControl> OpenModified() {
   return editor;
 }
 
-void Key(TEditorControl& editor) {
+// The key alone (the edit, the line states, the status); with `turn`, then one turn of the
+// event loop as the real window takes it, which repaints the text area.
+void Key(TEditorControl& editor, bool turn = true) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
   QCoreApplication::sendEvent(&editor, &press);
-  editor.viewport()->repaint();
+  if (turn) QCoreApplication::processEvents();
 }
 
 void Typing(benchmark::State& state, bool journaling) {
+  const bool turn = state.range(0) != 0;
   auto editor = OpenModified();
   std::unique_ptr<TJournalWriter> writer;
   if (journaling) writer = std::make_unique<TJournalWriter>();
@@ -75,7 +79,7 @@ void Typing(benchmark::State& state, bool journaling) {
     QElapsedTimer timer;
     timer.start();
     if (writer && keys % 20 == 0) writer->Write(journal, header, editor->Model().Snapshot());
-    Key(*editor);
+    Key(*editor, turn);
     slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
     ++keys;
   }
@@ -123,8 +127,9 @@ void BM_WriteJournal(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK(BM_KeystrokeWhileJournaling)->Unit(benchmark::kMicrosecond)->Iterations(400);
+// Arg 0: the key alone; 1: with its turn of the event loop and repaint.
+BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_KeystrokeWhileJournaling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_Snapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_WriteJournal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
