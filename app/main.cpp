@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   SetApplicationTitle(QStringLiteral(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION));
 
   const QStringList files = FileArguments(argc, argv, fileStart);
-  const bool newWindow = NewWindowAsked(fileStart, argv);
+  bool newWindow = NewWindowAsked(fileStart, argv);
   TSingleInstance instance;
   if (!newWindow) {
     // Words are joined into names here, against this caller's folder, as the first program
@@ -130,8 +130,20 @@ int main(int argc, char** argv) {
     QStringList absolute;
     for (const std::string& file : CommandLineFiles(pieces, isFile))
       absolute << QDir::cleanPath(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
-    if (instance.HandOver(absolute)) return 0;
-    instance.Listen();
+    switch (instance.HandOver(absolute)) {
+      case TSingleInstance::THandOver::hoTaken:
+        return 0;
+      case TSingleInstance::THandOver::hoNobody:
+        instance.Listen();
+        break;
+      case TSingleInstance::THandOver::hoNoAnswer:
+        // The running program stays the one that writes the settings and the journals;
+        // this one opens its files as a window of its own, as --new-window would.
+        std::fputs("quillmere: the running program does not answer; starting a new window\n",
+                   stderr);
+        newWindow = true;
+        break;
+    }
   }
 
   int status = 0;

@@ -1,6 +1,7 @@
 // File identity through stat(2) where there is one.
 #include "app/session/FileState.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 

@@ -29,15 +29,21 @@ TSingleInstance::TSingleInstance(QObject* parent) : QObject(parent) {}
 TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::SocketPath() {
+#ifdef _WIN32
+  // A named pipe of the user's session.
+  return QStringLiteral("quillmere-") + qEnvironmentVariable("USERNAME") + QLatin1Char('-') +
+         qEnvironmentVariable("SESSIONNAME");
+#else
   QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   return folder + QStringLiteral("/quillmere-") + DisplayName() + QStringLiteral(".socket");
+#endif
 }
 
-bool TSingleInstance::HandOver(const QStringList& files) {
+TSingleInstance::THandOver TSingleInstance::HandOver(const QStringList& files) {
   QLocalSocket socket;
   socket.connectToServer(SocketPath());
-  if (!socket.waitForConnected(kWaitMs)) return false;
+  if (!socket.waitForConnected(kWaitMs)) return THandOver::hoNobody;
   QByteArray message;
   {
     QDataStream out(&message, QIODevice::WriteOnly);
@@ -49,10 +55,10 @@ bool TSingleInstance::HandOver(const QStringList& files) {
     out << message;
   }
   socket.write(framed);
-  if (!socket.waitForBytesWritten(kWaitMs)) return false;
-  // The running program answers once the files are open; a program that hangs is taken
-  // as not there, and this one starts on its own.
-  return socket.waitForReadyRead(kWaitMs * 6) && socket.read(1) == "1";
+  if (!socket.waitForBytesWritten(kWaitMs)) return THandOver::hoNoAnswer;
+  // The running program answers once it has the files.
+  if (socket.waitForReadyRead(kWaitMs * 6) && socket.read(1) == "1") return THandOver::hoTaken;
+  return THandOver::hoNoAnswer;
 }
 
 bool TSingleInstance::Listen() {

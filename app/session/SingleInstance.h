@@ -16,9 +16,15 @@ class TSingleInstance : public QObject {
 
   // The socket's path: the runtime folder, with the display in the name.
   static QString SocketPath();
-  // True when a running program took `files` (absolute paths); it has them open by then.
-  bool HandOver(const QStringList& files);
+  enum class THandOver {
+    hoTaken,     // a running program has the files
+    hoNobody,    // no program listens: this one is the first
+    hoNoAnswer,  // one listens but does not answer (busy, hung): its socket stays its own
+  };
+  // Hands `files` (absolute paths) to the running program.
+  THandOver HandOver(const QStringList& files);
   // Becomes the program others hand their files to; false when the socket cannot be made.
+  // Only after HandOver found nobody: a socket file left then is a crashed program's.
   bool Listen();
 
  signals:

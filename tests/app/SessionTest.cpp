@@ -344,6 +344,13 @@ void SessionTest::RecentFiles() {
   QStringList paths;
   for (int i = 0; i < 12; ++i)
     paths << f.window.WriteFile(QStringLiteral("f%1.txt").arg(i), "x\n");
+  // File > Recent Files stands above Exit, apart from it, with Clear List at its bottom.
+  const QList<QAction*> items = f.form.MenuFile->actions();
+  const qsizetype exit = items.indexOf(f.form.MenuFileExit);
+  QCOMPARE(items[exit - 2], f.session->RecentMenu()->menuAction());
+  QVERIFY(items[exit - 1]->isSeparator());
+  QCOMPARE(f.session->RecentMenu()->title(), QStringLiteral("Recent &Files"));
+  QCOMPARE(f.session->RecentMenu()->actions().back()->text(), QStringLiteral("Clear List"));
   for (const QString& path : paths) f.form.OpenDocument(path, true);
   f.form.OpenDocument(paths[3], true);
   const QStringList recent = f.session->RecentFiles();
