@@ -246,7 +246,14 @@ void TSession::CheckDocument(TTabSheet& sheet) {
   }
   if (now.Unchanged(doc->state)) return;
   if (!editor.Modified() && sheet.Bar()->Kind() == TChangeBar::TKind::ckNone) {
-    ReloadDocument(sheet);
+    try {
+      ReloadDocument(sheet);
+    } catch (...) {
+      // Told once, not at every activation: the bar offers the reload again.
+      doc->state = now;
+      sheet.Bar()->ShowKind(TChangeBar::TKind::ckChanged);
+      throw;
+    }
     return;
   }
   sheet.Bar()->ShowKind(TChangeBar::TKind::ckChanged);
@@ -398,12 +405,18 @@ void TSession::RecoverJournals(const QStringList& journals) {
       // The file as it is now stays the document's identity on disk, so that the save
       // compares with it; the text is the journal's.
       const bool onDisk = !h.path.isEmpty() && QFileInfo(h.path).isFile();
-      if (onDisk && m_form.ActivateDocument(h.path)) {
+      // A tab already holding other unsaved text of that file (a second journal of it, from
+      // another crashed run) is not written over: this text gets an untitled tab.
+      bool clash = false;
+      if (!h.path.isEmpty() && m_form.ActivateDocument(h.path)) {
         sheet = m_form.CurrentDocument();
-      } else {
-        m_form.OpenDocument(onDisk ? h.path : QString(), false);
+        clash = sheet->Editor()->Modified();
+        if (clash) sheet = nullptr;
+      }
+      if (!sheet) {
+        m_form.OpenDocument(onDisk && !clash ? h.path : QString(), false);
         sheet = m_form.CurrentDocument();
-        if (!onDisk && !h.path.isEmpty()) m_form.SetDocumentName(*sheet, h.path);
+        if (!onDisk && !clash && !h.path.isEmpty()) m_form.SetDocumentName(*sheet, h.path);
         if (sheet) DocumentOpened(*sheet);
       }
     });

@@ -55,6 +55,7 @@ class SessionTest : public QObject {
   void JournalsFollowTheDocuments();
   void Recovery_data();
   void Recovery();
+  void RecoveryKeepsTwoJournalsOfOneFile();
   void OneTabPerFile();
   void SaveAsOntoAnotherTabsFile_data();
   void SaveAsOntoAnotherTabsFile();
@@ -279,6 +280,38 @@ void SessionTest::Recovery() {
   f.window.Ui().AnswerMessage(mbNo);
   f.window.Ui().AnswerMessage(mbNo);
   f.form.close();
+}
+
+void SessionTest::RecoveryKeepsTwoJournalsOfOneFile() {
+  QTemporaryDir recovery;
+  QTemporaryDir files;
+  const QString path = files.filePath(QStringLiteral("twice.txt"));
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("disk\n");
+  }
+  // Two runs that crashed, one after the other, each with its own unsaved text of the file.
+  const char* texts[] = {"first run", "second run"};
+  for (int run = 0; run < 2; ++run) {
+    TTextBuffer buffer;
+    buffer.Assign(texts[run]);
+    TJournalHeader header;
+    header.path = path;
+    header.changed = QDateTime::currentDateTime();
+    WriteJournal(recovery.filePath(QStringLiteral("1-%1_1.journal").arg(run)), header,
+                 buffer.Snapshot());
+  }
+  TSessionFixture f(recovery.path());
+  f.window.Ui().AnswerRecover(TRecoverAnswer::raRecover);
+  f.session->OfferRecovery();
+  QCOMPARE(f.window.Captions(), (QStringList{"twice.txt", "Untitled"}));
+  QCOMPARE(f.form.Document(0)->Editor()->Line(0), std::string("first run"));
+  QCOMPARE(f.form.Document(1)->Editor()->Line(0), std::string("second run"));
+  f.session->FlushJournals();
+  QCOMPARE(Journals(recovery.path()).size(), 2);
+  f.session->CleanExit();
+  QM_CHECK_SCRIPT(f.window);
 }
 
 void SessionTest::OneTabPerFile() {
