@@ -3,6 +3,12 @@
 
 #include <QFile>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 TJournalWriter::TJournalWriter(std::function<void(const QString&)> onError)
     : m_onError(std::move(onError)), m_thread([this] { Run(); }) {}
 
@@ -39,6 +45,10 @@ void TJournalWriter::Flush() {
 }
 
 void TJournalWriter::Run() {
+#ifdef __linux__
+  // Below the user-interface thread: on a busy machine the journal waits, not the typing.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
