@@ -62,6 +62,7 @@ class SessionTest : public QObject {
   void ModifiedMarker();
   void RecentFiles();
   void PositionsComeBack();
+  void SettingsWrittenWhileRunning();
 
  private:
   QTemporaryDir m_recovery;
@@ -431,6 +432,31 @@ void SessionTest::PositionsComeBack() {
   f.form.AttachSession(f.session);
   next.reset();
   QM_CHECK_SCRIPT(f.window);
+}
+
+void SessionTest::SettingsWrittenWhileRunning() {
+  qmtest::TWindowFixture window;
+  const QString path = window.WriteFile(QStringLiteral("s.txt"), "s\n");
+  TFormMain& form = window.Start();
+  form.MenuOptionsLastOpened->setChecked(true);
+  TSession::TOptions options;
+  options.recoveryFolder = m_recovery.path();
+  options.journalRoundMs = 3600000;
+  options.settingsRoundMs = 50;
+  auto session = std::make_unique<TSession>(form, options);
+  form.AttachSession(session.get());
+  TSettings& store = form.SettingsStore();
+  // Opening a document writes the list of open files at once, not only at the close.
+  form.OpenDocuments({path}, true);
+  form.PageChange();
+  QTRY_COMPARE(store.ReadString(QStringLiteral("Open Files"), QStringLiteral("0"), {}), path);
+  // An option changed is written by the next settings round.
+  const bool indent = form.MenuOptionsAutoIndent->isChecked();
+  form.MenuOptionsAutoIndent->trigger();
+  QTRY_COMPARE(store.ReadBool(QString(), QStringLiteral("Auto Indent"), indent), !indent);
+  form.AttachSession(nullptr);
+  session.reset();
+  QM_CHECK_SCRIPT(window);
 }
 
 QM_APP_TEST_MAIN(SessionTest)

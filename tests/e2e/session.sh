@@ -7,6 +7,7 @@
 #   escape    Esc on the close question keeps the document
 #   sigterm   SIGTERM ends the program without questions, journals and settings written;
 #             Later (Esc) on the recovery list keeps the journals
+#   sighup    the same for SIGHUP (the terminal closed)
 #   new-window  --new-window starts a program of its own that leaves the settings alone
 set -euo pipefail
 program=$1
@@ -176,7 +177,7 @@ case "$scenario" in
     expect_file "$file" 'Xone'
     ;;
 
-  sigterm)
+  sigterm | sighup)
     start "$file"
     window=$(find_window '^Quillmere - ')
     focus "$window"
@@ -184,7 +185,7 @@ case "$scenario" in
     xdotool key ctrl+n
     expect_caption "$window" "Quillmere - Untitled"
     xdotool type --delay 30 'fresh'
-    kill -TERM "$app_pid"
+    kill "-${scenario^^}" "$app_pid"
     status=0
     wait "$app_pid" || status=$?
     app_pid=""
