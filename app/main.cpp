@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/AppConfig.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillmere [FILE...]\n"
+    "Usage: quillmere [--new-window] [FILE...]\n"
     "A text editor for web pages and scripts.\n"
     "\n"
     "Opens each FILE in a tab of its own. A file name with blanks may be given unquoted:\n"
@@ -37,7 +38,9 @@ constexpr const char* kUsage =
     "                    and leaves the settings alone\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
-    "      --         take every following argument as a file name\n";
+    "      --         take every following argument as a file name\n"
+    "\n"
+    "Before \"--\", Qt's own options are taken too (-platform, -style, -reverse ...).\n";
 
 // 0 and 1: answered on the terminal with that exit status; -1: go on and start.
 int AnswerOnTerminal(int argc, char** argv) {
@@ -103,6 +106,13 @@ bool NewWindowAsked(int fileStart, char** argv) {
 
 int main(int argc, char** argv) {
   if (const int status = AnswerOnTerminal(argc, argv); status >= 0) return status;
+  const auto isFile = [](const std::string& path) {
+    return QFileInfo(QString::fromLocal8Bit(path)).isFile();
+  };
+  if (const std::string bad = UnknownOption({argv + 1, argv + argc}, isFile); !bad.empty()) {
+    std::fprintf(stderr, "quillmere: unknown option: %s\n%s", bad.c_str(), kUsage);
+    return 2;
+  }
 
   // Qt lowers its count as it takes its options out.
   const int fileStart = QtArgumentCount(argc, argv);
@@ -124,9 +134,6 @@ int main(int argc, char** argv) {
     // would have joined them on its own command line.
     std::vector<std::string> pieces;
     for (const QString& file : files) pieces.push_back(file.toStdString());
-    const auto isFile = [](const std::string& path) {
-      return QFileInfo(QString::fromStdString(path)).isFile();
-    };
     QStringList absolute;
     for (const std::string& file : CommandLineFiles(pieces, isFile))
       absolute << QDir::cleanPath(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
