@@ -1,7 +1,6 @@
 // The main window: creation in its fixed order, the layout, the hint line, the standard
 // error box around every command, and the Help commands.
 #include "app/FormMain.h"
-#include "app/session/Session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +29,7 @@
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
 #include "app/explorer/DropFileTarget.h"
+#include "app/session/Session.h"
 #include "platform/print/EditorPrint.h"
 
 TFormMain* FormMain = nullptr;

@@ -71,8 +71,9 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
     if (Document(i) != &sheet && SameFileOnDisk(Document(i)->Hint(), path)) holder = Document(i);
   if (holder) {
     const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-                         QStringLiteral("\" is open in another tab.\r\n\r\n"
-                                        "Replace it and close that tab?");
+                         QStringLiteral(
+                             "\" is open in another tab.\r\n\r\n"
+                             "Replace it and close that tab?");
     if (UserInterface().MessageBox(this, TMsgKind::mtConfirmation, text, mbYes | mbNo) != mbYes)
       return false;
   }

@@ -16,11 +16,11 @@
 #include "app/FormMain.h"
 #include "app/FormSplash.h"
 #include "app/Settings.h"
+#include "app/search/Find.h"
+#include "app/search/Replace.h"
 #include "app/session/Session.h"
 #include "app/session/SignalWatcher.h"
 #include "app/session/SingleInstance.h"
-#include "app/search/Find.h"
-#include "app/search/Replace.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -71,8 +71,8 @@ int QtArgumentCount(int argc, char** argv) {
 QStringList FileArguments(int argc, char** argv, int fileStart) {
   QStringList files = QCoreApplication::arguments().mid(1);
   if (const qsizetype option = files.indexOf(QStringLiteral("--new-window"));
-      option >= 0 && (files.indexOf(QStringLiteral("--")) < 0 ||
-                      option < files.indexOf(QStringLiteral("--"))))
+      option >= 0 &&
+      (files.indexOf(QStringLiteral("--")) < 0 || option < files.indexOf(QStringLiteral("--"))))
     files.removeAt(option);
   // Where Qt reads the arguments from the whole command line instead, "--" comes back too.
   if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {

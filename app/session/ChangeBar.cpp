@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 TChangeBar::TChangeBar(QWidget* parent)
-    : QFrame(parent), m_text(new QLabel(this)), m_first(new QPushButton(this)),
+    : QFrame(parent),
+      m_text(new QLabel(this)),
+      m_first(new QPushButton(this)),
       m_second(new QPushButton(this)) {
   setObjectName(QStringLiteral("ChangeBar"));
   setFrameShape(QFrame::StyledPanel);

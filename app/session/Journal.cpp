@@ -20,8 +20,8 @@ QByteArray HeaderBytes(const TJournalHeader& h) {
   out += Field("path", h.path);
   out += Field("break", h.lineBreak);
   out += Field("encoding", h.encoding);
-  out += Field("caret", QString::number(h.caretLine) + QLatin1Char(',') +
-                            QString::number(h.caretColumn));
+  out += Field("caret",
+               QString::number(h.caretLine) + QLatin1Char(',') + QString::number(h.caretColumn));
   out += Field("changed", QString::number(h.changed.toMSecsSinceEpoch()));
   out += Field("size", QString::number(h.size));
   out += '\n';
@@ -64,9 +64,8 @@ std::optional<std::pair<TJournalHeader, qint64>> ParseHeader(QFile& file) {
 }
 
 [[noreturn]] void Fail(const QString& file, const QString& message) {
-  throw EJournalError(QStringLiteral("Cannot write the journal \"%1\": %2")
-                          .arg(file, message)
-                          .toStdString());
+  throw EJournalError(
+      QStringLiteral("Cannot write the journal \"%1\": %2").arg(file, message).toStdString());
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ TJournalWriter::~TJournalWriter() {
   m_thread.join();
 }
 
-void TJournalWriter::Write(const QString& file, const TJournalHeader& header,
-                           TTextSnapshot text) {
+void TJournalWriter::Write(const QString& file, const TJournalHeader& header, TTextSnapshot text) {
   {
     const std::lock_guard lock(m_mutex);
     m_jobs[file] = TJob{std::make_pair(header, std::move(text))};

@@ -30,8 +30,8 @@ QString TRecoveryFolder::DefaultFolder() {
 
 bool TRecoveryFolder::Open() {
   if (!QDir().mkpath(m_folder)) return false;
-  QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+  QFile::setPermissions(m_folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   m_lock = std::make_unique<QLockFile>(m_folder + QLatin1Char('/') + m_session + kLockSuffix);
   m_lock->setStaleLockTime(0);
   if (!m_lock->tryLock(0)) {
@@ -86,9 +86,8 @@ void TRecoveryFolder::RemoveOrphan(const QString& journal) const {
 }
 
 void TRecoveryFolder::RemoveSession() {
-  for (const QString& name :
-       QDir(m_folder).entryList({m_session + QLatin1Char('_') + QLatin1Char('*') + kJournalSuffix},
-                                QDir::Files))
+  for (const QString& name : QDir(m_folder).entryList(
+           {m_session + QLatin1Char('_') + QLatin1Char('*') + kJournalSuffix}, QDir::Files))
     QFile::remove(m_folder + QLatin1Char('/') + name);
   if (m_lock) {
     m_lock->unlock();

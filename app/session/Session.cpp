@@ -14,8 +14,8 @@
 #include <QTabWidget>
 
 #include "app/FormMain.h"
-#include "app/NumberGrouping.h"
 #include "app/LocaleFormats.h"
+#include "app/NumberGrouping.h"
 #include "app/Settings.h"
 #include "app/TabSheet.h"
 #include "app/session/ChangeBar.h"
@@ -46,16 +46,15 @@ QIcon ModifiedIcon() {
 }  // namespace
 
 TSession::TSession(TFormMain& form, TOptions options)
-    : QObject(&form), m_form(form), m_options(std::move(options)),
-      m_modifiedIcon(ModifiedIcon()) {
+    : QObject(&form), m_form(form), m_options(std::move(options)), m_modifiedIcon(ModifiedIcon()) {
   if (m_options.primary) {
     m_recovery = std::make_unique<TRecoveryFolder>(m_options.recoveryFolder);
     m_journaling = m_recovery->Open();
     if (m_journaling) {
       // Told once: a journal that cannot be written must not go unnoticed, nor nag.
       m_writer = std::make_unique<TJournalWriter>([this](const QString& message) {
-        QMetaObject::invokeMethod(this, [this, message] { ReportJournalProblem(message); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { ReportJournalProblem(message); }, Qt::QueuedConnection);
       });
     } else {
       QTimer::singleShot(0, this, [this] {
@@ -366,13 +365,13 @@ void TSession::OfferRecovery() {
     if (!header) continue;
     valid << journal;
     TRecoverItem item;
-    item.name = header->path.isEmpty() ? QStringLiteral("Untitled")
-                                       : QFileInfo(header->path).fileName();
+    item.name =
+        header->path.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(header->path).fileName();
     item.folder = header->path.isEmpty() ? QString() : FolderOf(header->path);
     item.changed = FormatDateTimeText(QStringLiteral("d/mm/yy h:nn:ss"), header->changed);
-    item.size = QString::fromStdString(GroupDigits(std::uint64_t(header->size),
-                                                   UserThousandSeparator())) +
-                QStringLiteral(" bytes");
+    item.size =
+        QString::fromStdString(GroupDigits(std::uint64_t(header->size), UserThousandSeparator())) +
+        QStringLiteral(" bytes");
     items << item;
   }
   if (items.isEmpty()) return;
@@ -423,8 +422,8 @@ void TSession::RecoverJournals(const QStringList& journals) {
     if (!sheet) continue;
     TEditorControl& editor = *sheet->Editor();
     editor.SetText(journal->text + '\n');
-    editor.SetLineBreak(static_cast<TLineBreak>(
-        LineBreakFromName(h.lineBreak, int(editor.LineBreak()))));
+    editor.SetLineBreak(
+        static_cast<TLineBreak>(LineBreakFromName(h.lineBreak, int(editor.LineBreak()))));
     editor.SetModified(true);
     editor.SetCaretXY({h.caretColumn, h.caretLine});
     editor.EnsureCursorPosVisible();
@@ -481,11 +480,9 @@ void TSession::WriteSettings() {
     if (sheet.Hint().isEmpty()) continue;
     const TEditorControl& editor = *sheet.Editor();
     store.WriteString(kPositionsSection, QStringLiteral("Path %1").arg(stored), sheet.Hint());
-    store.WriteString(kPositionsSection, QStringLiteral("Caret %1").arg(stored),
-                      QStringLiteral("%1,%2,%3")
-                          .arg(editor.CaretY())
-                          .arg(editor.CaretX())
-                          .arg(editor.TopLine()));
+    store.WriteString(
+        kPositionsSection, QStringLiteral("Caret %1").arg(stored),
+        QStringLiteral("%1,%2,%3").arg(editor.CaretY()).arg(editor.CaretX()).arg(editor.TopLine()));
     ++stored;
   }
   store.WriteInteger(kPositionsSection, kCount, stored);

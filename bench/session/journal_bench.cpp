@@ -129,7 +129,11 @@ void BM_WriteJournal(benchmark::State& state) {
 
 // Arg 0: the key alone; 1: with its turn of the event loop and repaint.
 BENCHMARK(BM_Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
-BENCHMARK(BM_KeystrokeWhileJournaling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_KeystrokeWhileJournaling)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400);
 BENCHMARK(BM_Snapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_WriteJournal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

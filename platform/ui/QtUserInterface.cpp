@@ -5,15 +5,15 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <array>
 #include <utility>
 
@@ -154,7 +154,8 @@ TRecoverAnswer TQtUserInterface::AskRecover(QWidget* parent, const QList<TRecove
   list->setMinimumWidth(560);
   layout->addWidget(list);
   auto* buttons = new QDialogButtonBox(&dialog);
-  QPushButton* recover = buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
+  QPushButton* recover =
+      buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
   QPushButton* discard =
       buttons->addButton(QStringLiteral("Discard"), QDialogButtonBox::DestructiveRole);
   QPushButton* later = buttons->addButton(QStringLiteral("Later"), QDialogButtonBox::RejectRole);

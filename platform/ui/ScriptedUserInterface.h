@@ -66,9 +66,8 @@ class TScriptedUserInterface : public TUserInterface {
   struct TSaveAnswer {
     QString path;
   };
-  using TAnswer =
-      std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer, std::optional<QFont>,
-                   TRecoverAnswer>;
+  using TAnswer = std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer,
+                               std::optional<QFont>, TRecoverAnswer>;
 
   template <class T>
   std::optional<T> Next(const TQuestion& question);

@@ -42,10 +42,10 @@ struct TFileDialogOptions {
 
 // One document offered back by "Recover Unsaved Documents".
 struct TRecoverItem {
-  QString name;    // the file name, or "Untitled"
-  QString folder;  // empty for an untitled document
-  QString changed; // the time of the last change, as shown
-  QString size;    // as shown
+  QString name;     // the file name, or "Untitled"
+  QString folder;   // empty for an untitled document
+  QString changed;  // the time of the last change, as shown
+  QString size;     // as shown
 };
 
 enum class TRecoverAnswer { raRecover, raDiscard, raLater };

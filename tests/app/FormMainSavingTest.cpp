@@ -314,10 +314,10 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
       << "read-only" << QList<int>{mbYes, mbNo} << "-" << false << QByteArray("a\n") << 0;
   QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray() << 1;
   // Cancel stands for Esc and the box's close button too: the document stays as it is.
-  QTest::newRow("named, cancel")
-      << "named" << QList<int>{mbCancel} << "-" << false << QByteArray("a\n") << 0;
-  QTest::newRow("untitled, cancel") << "untitled" << QList<int>{mbCancel} << "-" << false
-                                    << QByteArray() << 0;
+  QTest::newRow("named, cancel") << "named" << QList<int>{mbCancel} << "-" << false
+                                 << QByteArray("a\n") << 0;
+  QTest::newRow("untitled, cancel")
+      << "untitled" << QList<int>{mbCancel} << "-" << false << QByteArray() << 0;
 }
 
 void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {

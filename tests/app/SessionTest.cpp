@@ -108,11 +108,14 @@ void SessionTest::ChangeOnDisk_data() {
   QTest::addColumn<bool>("deleted");
   QTest::addColumn<QString>("bar");
   QTest::addColumn<QString>("text");
-  QTest::newRow("unmodified: reloaded") << false << false << "" << "first\nSECOND LINE\n";
+  QTest::newRow("unmodified: reloaded") << false << false << ""
+                                        << "first\nSECOND LINE\n";
   QTest::newRow("modified: the bar, the text kept")
-      << true << false << "The file has been changed on disk." << "Xfirst\nsecond\n";
+      << true << false << "The file has been changed on disk."
+      << "Xfirst\nsecond\n";
   QTest::newRow("deleted: the bar, counted as modified")
-      << false << true << "The file has been deleted or moved." << "first\nsecond\n";
+      << false << true << "The file has been deleted or moved."
+      << "first\nsecond\n";
 }
 
 void SessionTest::ChangeOnDisk() {
@@ -376,8 +379,7 @@ void SessionTest::ModifiedMarker() {
 void SessionTest::RecentFiles() {
   TSessionFixture f(m_recovery.path());
   QStringList paths;
-  for (int i = 0; i < 12; ++i)
-    paths << f.window.WriteFile(QStringLiteral("f%1.txt").arg(i), "x\n");
+  for (int i = 0; i < 12; ++i) paths << f.window.WriteFile(QStringLiteral("f%1.txt").arg(i), "x\n");
   // File > Recent Files stands above Exit, apart from it, with Clear List at its bottom.
   const QList<QAction*> items = f.form.MenuFile->actions();
   const qsizetype exit = items.indexOf(f.form.MenuFileExit);
