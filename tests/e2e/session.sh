@@ -185,6 +185,9 @@ case "$scenario" in
     xdotool key ctrl+n
     expect_caption "$window" "Quillmere - Untitled"
     xdotool type --delay 30 'fresh'
+    # Keys are taken in order: once the tab switch shows, the typing before it is in.
+    xdotool key ctrl+alt+Left
+    expect_caption "$window" "Quillmere - $file"
     kill "-${scenario^^}" "$app_pid"
     status=0
     wait "$app_pid" || status=$?
