@@ -1,5 +1,6 @@
 // quillmere-highlight: runs one of the program's configured highlighters over a file and
 // prints its tokens as JSON lines or the file as an HTML page.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +23,10 @@ constexpr const char* kUsage =
     "\n"
     "  --highlighter NAME  one of SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript,\n"
     "                      MultiHTML, SynPerl, SynJava, SynCPP, SynXML, SynVBScript,\n"
-    "                      SynSQL, MultiASP\n"
-    "  --auto              choose by the file's extension (the default)\n"
+    "                      SynSQL, MultiASP, SynShell, SynPython, SynTypeScript,\n"
+    "                      SynJSON, SynYAML, SynMarkdown, MultiMarkdown\n"
+    "  --auto              choose by the file's extension, or for a name without one\n"
+    "                      by its \"#!\" line (the default)\n"
     "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
     "                      sqlMSSQL2K)\n"
@@ -115,8 +118,6 @@ int main(int argc, char** argv) {
         std::cerr << "quillmere-highlight: highlighter not available: " << name << "\n";
         return 1;
       }
-    } else {
-      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr);
     }
 
     std::string data;
@@ -138,6 +139,11 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    if (name.empty()) {
+      const std::string_view firstLine(data.data(),
+                                       std::min(data.find_first_of("\r\n"), data.size()));
+      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr, firstLine);
+    }
     const TTextLines lines(std::move(data));
     bool written = true;
     auto write = [&written](std::string_view piece) {
