@@ -38,6 +38,7 @@ class TEditorControl;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
+class TSession;
 class TSettings;
 class THighlighters;
 class TStatusBar;
@@ -169,6 +170,10 @@ class TFormMain : public QMainWindow,
   QAction* MenuSearchPreviousResult = nullptr;
   QAction* MenuSearchShowResults = nullptr;
 
+  // The session's watching, journals and recovery; none in tests that do without.
+  void AttachSession(TSession* session) { m_session = session; }
+  TSession* Session() const { return m_session; }
+
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
   TSettings& SettingsStore() const { return *m_settings; }
@@ -299,6 +304,8 @@ class TFormMain : public QMainWindow,
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  friend class TSession;
+
   // Creation.
   void BuildLayout();
   void BuildToolbar();
@@ -365,6 +372,7 @@ class TFormMain : public QMainWindow,
   QActionGroup* m_windowGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
+  TSession* m_session = nullptr;
 };
 
 // The folder of a file, with its trailing separator, as the dialog folders are stored.

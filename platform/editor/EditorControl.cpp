@@ -359,6 +359,20 @@ void TEditorControl::SaveToFile(const QString& path) {
   m_model->SaveToFile(PathBytes(path));
 }
 
+void TEditorControl::ReloadFromFile(const QString& path) {
+  const TBufferCoord caret = CaretXY();
+  const int top = TopLine();
+  m_model->ReloadFromFile(PathBytes(path));
+  const int lines = std::max(1, LineCount());
+  // Past the end of a shorter line the caret stops at its end.
+  SetCaretXY({caret.column, std::min(caret.line, lines)});
+  SetTopLine(std::min(top, lines));
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  StartIdleScan();
+  viewport()->update();
+}
+
 TLineBreak TEditorControl::LineBreak() const {
   return m_model->LineBreak();
 }

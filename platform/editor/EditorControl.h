@@ -131,6 +131,9 @@ class TEditorControl : public QAbstractScrollArea {
   // over the target, and clears the modified flag. Throws ETextFileError; the old file is
   // then untouched and the flag stays as it was.
   void SaveToFile(const QString& path);
+  // Takes the file's changed text as one undoable command, the caret on the same line and
+  // column (or the nearest there is) and the same line at the top. Throws ETextFileError.
+  void ReloadFromFile(const QString& path);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
 

@@ -266,6 +266,21 @@ void TEditorModel::SaveToFile(const std::string& path) {
   SetModified(false);
 }
 
+void TEditorModel::ReloadFromFile(const std::string& path) {
+  TTextBuffer fresh(m_buffer.BlockSize());
+  const TTextFileInfo info = TTextFile::Load(path, fresh);
+  const std::string text = fresh.Substring(0, fresh.Size());
+  {
+    TEditScope scope(*this);
+    ReplaceRange(0, m_buffer.Size(), text, TUndoRun::urNone);
+    m_noLines = info.empty;
+    m_noLinesSet = true;
+    m_lineBreak = info.lineBreak;
+    m_caret = m_anchor = m_active = TEditPoint{};
+  }
+  SetModified(false);
+}
+
 std::string TEditorModel::SaveToBytes() const {
   return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines);
 }

@@ -81,6 +81,8 @@ class TEditorModel {
   std::string LineString(int index) const { return std::string(Line(TLineIndex(index))); }
   int LineLength(TLineIndex line) const { return m_buffer.LineLength(line); }
   const TTextBuffer& Buffer() const { return m_buffer; }
+  // The text as it stands, to be read on another thread; see TTextBuffer::Snapshot.
+  TTextSnapshot Snapshot() { return m_buffer.Snapshot(); }
 
   // Every line followed by CR LF ("" for an empty document).
   std::string Text() const;
@@ -96,6 +98,11 @@ class TEditorModel {
   // ETextFileError (and then leaves the flag alone).
   void SaveToFile(const std::string& path);
   std::string SaveToBytes() const;
+  // Takes the file's text again after another program changed it: one undoable command
+  // (undo brings back the text held before), the file's line-break style, and the
+  // modified flag cleared, since the text is now the file's. Throws ETextFileError and
+  // then changes nothing.
+  void ReloadFromFile(const std::string& path);
   TLineBreak LineBreak() const { return m_lineBreak; }
   void SetLineBreak(TLineBreak lineBreak) { m_lineBreak = lineBreak; }
 

@@ -14,5 +14,6 @@ class TQtUserInterface : public TUserInterface {
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
+  TRecoverAnswer AskRecover(QWidget* parent, const QList<TRecoverItem>& items) override;
   bool OpenUrl(const QUrl& url) override;
 };

@@ -17,6 +17,8 @@ QString SortName(TScriptedUserInterface::TSort sort) {
       return QStringLiteral("Font dialog");
     case TScriptedUserInterface::TSort::Exception:
       return QStringLiteral("error box");
+    case TScriptedUserInterface::TSort::Recover:
+      return QStringLiteral("recovery list");
     case TScriptedUserInterface::TSort::Url:
       return QStringLiteral("shell open");
   }
@@ -133,4 +135,11 @@ bool TScriptedUserInterface::OpenUrl(const QUrl& url) {
   q.text = url.toString();
   m_asked.push_back(q);
   return m_urlsOpen;
+}
+
+TRecoverAnswer TScriptedUserInterface::AskRecover(QWidget*, const QList<TRecoverItem>& items) {
+  TQuestion q;
+  q.sort = TSort::Recover;
+  q.recover = items;
+  return Next<TRecoverAnswer>(q).value_or(TRecoverAnswer::raLater);
 }

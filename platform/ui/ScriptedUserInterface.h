@@ -12,7 +12,7 @@
 
 class TScriptedUserInterface : public TUserInterface {
  public:
-  enum class TSort { Message, Input, OpenFiles, SaveFile, Font, Exception, Url };
+  enum class TSort { Message, Input, OpenFiles, SaveFile, Font, Exception, Url, Recover };
 
   struct TQuestion {
     TSort sort = TSort::Message;
@@ -24,6 +24,7 @@ class TScriptedUserInterface : public TUserInterface {
     QString defaultText;                 // input box
     TFileDialogOptions dialog;           // file dialogs
     QFont font;                          // font dialog
+    QList<TRecoverItem> recover;         // the recovery list
   };
 
   // Installs itself as the program-wide instance for its lifetime.
@@ -37,6 +38,7 @@ class TScriptedUserInterface : public TUserInterface {
   // An empty path cancels the dialog.
   void AnswerSaveFile(const QString& path) { m_script.emplace_back(TSaveAnswer{path}); }
   void AnswerFont(std::optional<QFont> font) { m_script.emplace_back(font); }
+  void AnswerRecover(TRecoverAnswer answer) { m_script.emplace_back(answer); }
   // Whether the shell finds a program for the addresses it is asked to open (it does at
   // first).
   void SetUrlsOpen(bool open) { m_urlsOpen = open; }
@@ -58,6 +60,7 @@ class TScriptedUserInterface : public TUserInterface {
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
+  TRecoverAnswer AskRecover(QWidget* parent, const QList<TRecoverItem>& items) override;
   bool OpenUrl(const QUrl& url) override;
 
  private:
@@ -67,8 +70,8 @@ class TScriptedUserInterface : public TUserInterface {
   struct TSaveAnswer {
     QString path;
   };
-  using TAnswer =
-      std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer, std::optional<QFont>>;
+  using TAnswer = std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer,
+                               std::optional<QFont>, TRecoverAnswer>;
 
   template <class T>
   std::optional<T> Next(const TQuestion& question);

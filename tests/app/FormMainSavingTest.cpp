@@ -49,6 +49,7 @@ class FormMainSavingTest : public QObject {
   void CloseKeepsWhatCouldNotBeSaved();
   void CloseAll();
   void CloseAllStopsWhereSaveFailed();
+  void CloseAllStopsAtCancel();
   void ProgramClose();
   void ProgramCloseRefused_data();
   void ProgramCloseRefused();
@@ -247,14 +248,14 @@ void FormMainSavingTest::SaveAll() {
   form.OpenDocument(b, false);
   form.OpenDocument(QString(), true);
   fixture.Type(QStringLiteral("two"));
-  // Unmodified named documents are written too: the disk gets the editor's text back.
+  // An unmodified named document is left alone: another program's change to it stays.
   fixture.WriteFile(QStringLiteral("a.txt"), "changed outside\n");
   const QString first = fixture.Path(QStringLiteral("first.txt"));
   const QString second = fixture.Path(QStringLiteral("second.txt"));
   fixture.Ui().AnswerSaveFile(first);
   fixture.Ui().AnswerSaveFile(second);
   form.BtnSaveAll->click();
-  QCOMPARE(fixture.ReadFile(a), QByteArray("a\n"));
+  QCOMPARE(fixture.ReadFile(a), QByteArray("changed outside\n"));
   QCOMPARE(fixture.ReadFile(first), QByteArray("one\r\n"));
   QCOMPARE(fixture.ReadFile(second), QByteArray("two\r\n"));
   QCOMPARE(fixture.Captions(), (QStringList{"a.txt", "first.txt", "b.txt", "second.txt"}));
@@ -268,6 +269,8 @@ void FormMainSavingTest::SaveAllStopsAtFailure() {
   const QString a = fixture.WriteFile(QStringLiteral("gone/a.txt"), "a\n");
   const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
   TFormMain& form = fixture.Start({a, b});
+  fixture.Type(QStringLiteral("X"));
+  form.MenuWindow->actions()[0]->trigger();
   fixture.Type(QStringLiteral("X"));
   QVERIFY(QDir(fixture.Path(QStringLiteral("gone"))).removeRecursively());
   form.MenuFileSaveAll->trigger();
@@ -329,6 +332,11 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
   QTest::newRow("read-only, yes, no")
       << "read-only" << QList<int>{mbYes, mbNo} << "-" << false << QByteArray("a\n") << 0;
   QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray() << 1;
+  // Cancel stands for Esc and the box's close button too: the document stays as it is.
+  QTest::newRow("named, cancel") << "named" << QList<int>{mbCancel} << "-" << false
+                                 << QByteArray("a\n") << 0;
+  QTest::newRow("untitled, cancel")
+      << "untitled" << QList<int>{mbCancel} << "-" << false << QByteArray() << 0;
 }
 
 void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
@@ -358,7 +366,7 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
   const auto& question = fixture.Ui().Asked().front();
   QCOMPARE(question.text, Changed(caption));
   QCOMPARE(question.kind, TMsgKind::mtInformation);
-  QCOMPARE(question.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(question.buttons, TMsgButtons(mbYes | mbNo | mbCancel));
   QCOMPARE(form.DocumentCount(), closed ? 1 : 2);
   QCOMPARE(form.CurrentDocument()->Caption(), closed ? QStringLiteral("other.txt") : caption);
   if (!closed) QVERIFY(form.CurrentEditor()->Modified());
@@ -416,6 +424,27 @@ void FormMainSavingTest::CloseAllStopsWhereSaveFailed() {
   QCOMPARE(fixture.Captions(), (QStringList{"Untitled", "c.txt"}));
   QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("Untitled"));
   QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::CloseAllStopsAtCancel() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  const QString c = fixture.WriteFile(QStringLiteral("c.txt"), "c\n");
+  TFormMain& form = fixture.Start({a, b, c});
+  form.MenuWindow->actions()[1]->trigger();
+  fixture.Type(QStringLiteral("X"));
+  form.MenuWindow->actions()[0]->trigger();
+  // a.txt closes unasked; Cancel on b.txt keeps it and c.txt, nothing written.
+  fixture.Ui().AnswerMessage(mbCancel);
+  form.MenuFileCloseAll->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{Changed("b.txt")});
+  QCOMPARE(fixture.Ui().Asked().front().buttons, TMsgButtons(mbYes | mbNo | mbCancel));
+  QCOMPARE(fixture.Captions(), (QStringList{"b.txt", "c.txt"}));
+  QVERIFY(form.CurrentEditor()->Modified());
+  QCOMPARE(fixture.ReadFile(b), QByteArray("b\n"));
   QVERIFY(fixture.Settled());
   QM_CHECK_SCRIPT(fixture);
 }
