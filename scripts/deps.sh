@@ -6,7 +6,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth poppler-utils
-          dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev)
+          dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev
+          libuchardet-dev)
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
 missing=()
 for p in "${packages[@]}"; do

@@ -261,8 +261,8 @@ void TEditorControl::MeasureCell() {
 
 // ---- Files ----
 
-void TEditorControl::LoadFromFile(const QString& path) {
-  m_model->LoadFromFile(PathBytes(path));
+void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding) {
+  m_model->LoadFromFile(PathBytes(path), encoding);
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
   verticalScrollBar()->setValue(0);
@@ -283,6 +283,18 @@ TLineBreak TEditorControl::LineBreak() const {
 
 void TEditorControl::SetLineBreak(TLineBreak lineBreak) {
   m_model->SetLineBreak(lineBreak);
+}
+
+const TEncoding& TEditorControl::Encoding() const {
+  return m_model->Encoding();
+}
+
+void TEditorControl::SetEncoding(const TEncoding& encoding) {
+  m_model->SetEncoding(encoding);
+}
+
+int TEditorControl::FirstUnencodableLine() const {
+  return m_model->FirstUnencodableLine();
 }
 
 // ---- Text ----
