@@ -21,6 +21,7 @@
 #include "app/explorer/ExplorerPanel.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/ui/UserInterface.h"
 
 class QAction;
@@ -88,7 +89,14 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void MenuFileCloseClick();
   void MenuFileCloseAllClick();
   void MenuFilePrintClick();
+  void MenuFileReopenEncodingClick();
+  void MenuFileSaveEncodingClick();
+  void MenuFileLineBreakLFClick();
+  void MenuFileLineBreakCRLFClick();
+  void MenuFileLineBreakCRClick();
   void MenuFileExitClick();
+  // A click on the status bar: the encoding panel offers the encoding and break commands.
+  void StatusPanelClick(int panel, const QPoint& globalPos);
   void MenuEditUndoClick();
   void MenuEditRedoClick();
   void MenuEditCutClick();
@@ -168,6 +176,12 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QAction* MenuFileClose = nullptr;
   QAction* MenuFileCloseAll = nullptr;
   QAction* MenuFilePrint = nullptr;
+  QAction* MenuFileReopenEncoding = nullptr;
+  QAction* MenuFileSaveEncoding = nullptr;
+  QMenu* MenuFileLineBreak = nullptr;
+  QAction* MenuFileLineBreakLF = nullptr;
+  QAction* MenuFileLineBreakCRLF = nullptr;
+  QAction* MenuFileLineBreakCR = nullptr;
   QAction* MenuFileExit = nullptr;
   QMenu* MenuEdit = nullptr;
   QAction* MenuEditUndo = nullptr;
@@ -233,6 +247,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QAction* PopupFilesDate = nullptr;
   QMenu* PopupPage = nullptr;
   QMenu* PopupEditor = nullptr;
+  // Shown by a click on the encoding panel.
+  QMenu* PopupEncoding = nullptr;
 
   TFileDialogOptions DlgOpen;
   TFileDialogOptions DlgSave;
@@ -299,6 +315,11 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   bool SaveDocumentAs(TTabSheet& sheet);
   void WriteDocument(TTabSheet& sheet, const QString& path);
   bool AskReadOnly(const QString& path);
+  // When the document's encoding cannot hold its text, asks whether to save it as UTF-8
+  // instead; false (nothing to write) on No.
+  bool SettleEncoding(TTabSheet& sheet);
+  void SetDocumentLineBreak(TLineBreak lineBreak);
+  int ChooseEncoding(const QString& caption, const TEncoding& current);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
   void WriteSettings();
 
@@ -311,6 +332,7 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QActionGroup* m_highlightingGroup = nullptr;
   QActionGroup* m_selectGroup = nullptr;
   QActionGroup* m_windowGroup = nullptr;
+  QActionGroup* m_lineBreakGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
 };

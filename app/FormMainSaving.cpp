@@ -39,6 +39,7 @@ void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
 bool TFormMain::SaveDocument(TTabSheet& sheet) {
   const QString path = sheet.Hint();
   if (path.isEmpty()) return SaveDocumentAs(sheet);
+  if (!SettleEncoding(sheet)) return false;
   bool written = false;
   if (IsReadOnlyFile(path)) {
     if (AskReadOnly(path)) {
@@ -63,6 +64,10 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
       QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
   m_settings->SetSaveDir(FolderOf(path));
   bool written = false;
+  if (!SettleEncoding(sheet)) {
+    PageChange();
+    return false;
+  }
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     if (readOnly) ClearReadOnly(path);
@@ -91,7 +96,13 @@ void TFormMain::MenuFileSaveAllClick() {
     for (int i = 0; i < DocumentCount(); ++i) {
       TTabSheet& sheet = *Document(i);
       if (!sheet.Hint().isEmpty()) {
-        WriteDocument(sheet, sheet.Hint());
+        bool settled = true;
+        if (sheet.Editor()->FirstUnencodableLine() >= 0) {
+          busy.Release();
+          settled = SettleEncoding(sheet);
+          busy.Acquire();
+        }
+        if (settled) WriteDocument(sheet, sheet.Hint());
         continue;
       }
       busy.Release();

@@ -1,6 +1,7 @@
 // The main window's status bar: six panels of fixed widths drawn in the window's font. The
 // first, the hint panel, takes what the others leave (the bar's width minus 380, which
-// keeps room for the size grip at the right).
+// keeps room for the size grip at the right, minus the width of the last panel, which shows
+// the document's encoding and line break). A click on a panel is told by PanelClicked.
 #pragma once
 
 #include <QString>
@@ -14,7 +15,8 @@ class TStatusBar : public QWidget {
 
  public:
   static constexpr int kPanelCount = 6;
-  enum TPanel { HintPanel, SizePanel, DatePanel, PositionPanel, ModePanel, LastPanel };
+  enum TPanel { HintPanel, SizePanel, DatePanel, PositionPanel, ModePanel, EncodingPanel };
+  static constexpr int kEncodingPanelWidth = 150;
 
   explicit TStatusBar(QWidget* parent = nullptr);
 
@@ -23,8 +25,14 @@ class TStatusBar : public QWidget {
   int PanelWidth(int panel) const { return m_panels[size_t(panel)].width; }
   // The hint panel's width follows the bar's width.
   void StatusResize();
+  // The panel at a point of the bar, -1 for none.
+  int PanelAt(const QPoint& point) const;
+
+ signals:
+  void PanelClicked(int panel, const QPoint& globalPos);
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
