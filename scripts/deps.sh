@@ -2,12 +2,12 @@
 # Installs what building and testing Quillmere needs on Debian or Ubuntu, skipping what is
 # already there. Uses sudo when not run as root. dpkg-dev and file let CPack declare the
 # Debian package's dependencies; desktop-file-utils, shared-mime-info and x11-utils (xprop)
-# serve the installation tests.
+# serve the installation tests; x11-xkb-utils (setxkbmap) gives the key tests a second layout.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth poppler-utils
           dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev
-          libuchardet-dev)
+          libuchardet-dev x11-xkb-utils)
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,9 @@
 // file (about 50 bytes a line) opened with the HTML page highlighter up to its first painted
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
 // painted; a keystroke in line 1 that leaves the line's end state alone, with its repaint;
-// and a 10 MB single-line script opened, scrolled to its end and typed into.
+// and a 10 MB single-line script opened, scrolled to its end and typed into. Beside the first
+// paint: the same load without the encoding check (what the check costs), and the page in
+// UTF-16 (what decoding costs).
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB)
 #include <benchmark/benchmark.h>
 
@@ -106,6 +108,26 @@ QString HtmlFile(int megabytes) {
   return path;
 }
 
+// The same page in UTF-16 LE with its mark: twice the bytes, every one decoded.
+const std::string& Utf16HtmlText(int megabytes) {
+  static std::map<int, std::string> texts;
+  auto& text = texts[megabytes];
+  if (text.empty()) {
+    const std::string& html = HtmlText(megabytes);
+    text.reserve(2 * html.size() + 2);
+    text = "\xff\xfe";
+    for (char c : html) {
+      text += c;
+      text += '\0';
+    }
+  }
+  return text;
+}
+
+QString Utf16HtmlFile(int megabytes) {
+  return FileOf("page-utf16-", &Utf16HtmlText, megabytes);
+}
+
 QString ScriptFile(int megabytes) {
   return FileOf("script", &ScriptText, megabytes);
 }
@@ -176,6 +198,41 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
   state.counters["file_MB"] = static_cast<double>(state.range(0));
   state.counters["rss_MB"] = static_cast<double>(loadedKb) / 1024.0;
+}
+
+// The load as it was before files were decoded: the bytes taken as UTF-8 without the check
+// that decides the encoding. BM_LoadToFirstPaint over this is what deciding costs.
+void BM_LoadToFirstPaintUnchecked(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  const TEncoding utf8;
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path, &utf8);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+}
+
+// A UTF-16 file of the same text (range(0) MB of text, twice that on disk) up to its
+// first painted screen.
+void BM_LoadToFirstPaintUtf16(benchmark::State& state) {
+  const QString path = Utf16HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    if (editor->Encoding().name != "UTF-16LE") state.SkipWithError("not read as UTF-16");
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * 2 * (state.range(0) << 20));
+  state.counters["file_MB"] = static_cast<double>(2 * state.range(0));
 }
 
 // One editor per file, loaded once and kept for the paint and typing figures.
@@ -351,6 +408,12 @@ void SizeArgs(benchmark::internal::Benchmark* b) {
 void Register() {
   benchmark::RegisterBenchmark("BM_WcL", BM_WcL)->Apply(SizeArgs)->UseRealTime();
   benchmark::RegisterBenchmark("BM_LoadToFirstPaint", BM_LoadToFirstPaint)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_LoadToFirstPaintUnchecked", BM_LoadToFirstPaintUnchecked)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_LoadToFirstPaintUtf16", BM_LoadToFirstPaintUtf16)
       ->Apply(SizeArgs)
       ->Iterations(3);
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)

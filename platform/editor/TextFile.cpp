@@ -246,7 +246,7 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
         readSome(arena->Data() + size, std::min(capacity - 1 - size, TTextFile::kReadChunk));
     if (got == 0) break;
     size += got;
-    scanned += ScanUtf8(arena->Data() + scanned, size - scanned, utf8, false);
+    if (!encoding) scanned += ScanUtf8(arena->Data() + scanned, size - scanned, utf8, false);
   }
   const std::string_view bytes(arena->Data(), size);
   TDecodedText decoded;

@@ -418,21 +418,37 @@ size_t BomLength(std::string_view bytes, const TEncoding& encoding) {
 size_t ScanUtf8(const char* bytes, size_t size, TUtf8Counts& counts, bool final) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes);
   size_t at = 0;
-  while (true) {
-    at = SkipAscii(p, at, size);
-    if (at >= size) return size;
+  size_t multiByte = 0;
+  while (at < size) {
+    const unsigned char b0 = p[at];
+    if (b0 < 0x80) {
+      // Runs of ASCII go eight bytes at a time; a lone space between letters does not.
+      if (at + 8 <= size && (Word(p + at) & kHighBits) == 0)
+        at = SkipAscii(p, at + 8, size);
+      else
+        ++at;
+      continue;
+    }
     // A sequence may go on in the bytes not given yet.
-    if (!final && size - at < 4) return at;
+    if (!final && size - at < 4) break;
+    // Two-byte letters (Latin, Greek, Cyrillic, Hebrew, Arabic) take the short way.
+    if (b0 >= 0xC2 && b0 <= 0xDF && at + 1 < size && IsCont(p[at + 1])) {
+      ++multiByte;
+      at += 2;
+      continue;
+    }
     char32_t cp;
     const int n = SequenceAt(p + at, size - at, cp);
     if (n == 0) {
       ++counts.invalid;
       ++at;
     } else {
-      ++counts.multiByte;
+      ++multiByte;
       at += static_cast<size_t>(n);
     }
   }
+  counts.multiByte += multiByte;
+  return at;
 }
 
 bool LooksLikeUtf8(const TUtf8Counts& counts) {
