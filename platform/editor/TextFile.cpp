@@ -191,7 +191,7 @@ TTextFileInfo TTextFile::Parse(std::string_view bytes, TTextBuffer& buffer,
 }
 
 int TTextFile::FirstUnencodableLine(const TTextBuffer& buffer, const TEncoding& encoding) {
-  if (TTextEncoder(encoding).Identity()) return -1;
+  if (TTextEncoder(encoding).HoldsEverything()) return -1;
   for (int b = 0; b < buffer.ChunkCount(); ++b) {
     const TTextBuffer::TChunk chunk = buffer.Chunk(b);
     const size_t at = FirstUnencodable(chunk.bytes, encoding);

@@ -6,9 +6,12 @@
 #include <uchardet.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 
 #include "platform/text/ByteText.h"
 
@@ -298,10 +301,91 @@ size_t Convert(iconv_t cd, const char* in, size_t size, std::string& out, int& e
   return size - left;
 }
 
+}  // namespace
+
+// A single-byte code page as the converter defines it, asked of the converter once: what
+// each byte decodes to, and the byte of each character. Converting through the table spares
+// the converter's call per run of text, which makes reading such a file several times faster.
+struct TByteTable {
+  std::array<std::array<char, 4>, 256> utf8{};
+  std::array<std::uint8_t, 256> length{};  // 0: the byte decodes to nothing
+  bool asciiAsIs = true;                   // bytes below 0x80 are their ASCII characters
+  std::vector<std::int16_t> byteOf = std::vector<std::int16_t>(0x10000, -1);
+};
+
+namespace {
+
+std::unique_ptr<TByteTable> BuildByteTable(const char* name) {
+  TIconv cd("UTF-8", name);
+  if (!cd.Ok()) return nullptr;
+  auto table = std::make_unique<TByteTable>();
+  for (int b = 0; b < 256; ++b) {
+    ::iconv(cd.Get(), nullptr, nullptr, nullptr, nullptr);
+    const char in = static_cast<char>(b);
+    std::string out;
+    int error = 0;
+    Convert(cd.Get(), &in, 1, out, error);
+    // A byte that starts a longer sequence: not a single-byte code page.
+    if (error == EINVAL) return nullptr;
+    if (error == EILSEQ) continue;
+    char32_t cp = 0;
+    const auto* u = reinterpret_cast<const unsigned char*>(out.data());
+    if (out.empty() || SequenceAt(u, out.size(), cp) != int(out.size())) return nullptr;
+    std::copy(out.begin(), out.end(), table->utf8[size_t(b)].begin());
+    table->length[size_t(b)] = static_cast<std::uint8_t>(out.size());
+    if (b < 0x80 && cp != char32_t(b)) table->asciiAsIs = false;
+    if (cp < 0x10000 && table->byteOf[cp] < 0) table->byteOf[cp] = static_cast<std::int16_t>(b);
+  }
+  return table;
+}
+
+// The table of a code page, or nullptr when it is not a single-byte one. Built on first use;
+// everything runs on one thread.
+const TByteTable* ByteTableOf(const char* name) {
+  static std::map<std::string, std::unique_ptr<TByteTable>, std::less<>> tables;
+  auto [it, added] = tables.try_emplace(name);
+  if (added) it->second = BuildByteTable(name);
+  return it->second.get();
+}
+
+void DecodeByTable(std::string_view bytes, const TByteTable& table, std::string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  const size_t base = out.size();
+  out.resize(base + 3 * n);
+  char* w = out.data() + base;
+  size_t at = 0;
+  while (at < n) {
+    if (table.asciiAsIs && p[at] < 0x80) {
+      const size_t end = SkipAscii(p, at, n);
+      std::memcpy(w, p + at, end - at);
+      w += end - at;
+      at = end;
+      continue;
+    }
+    const std::uint8_t len = table.length[p[at]];
+    if (len == 0) {
+      *w++ = static_cast<char>(p[at]);  // undecodable: the byte itself
+    } else {
+      std::memcpy(w, table.utf8[p[at]].data(), len);
+      w += len;
+    }
+    ++at;
+  }
+  out.resize(static_cast<size_t>(w - out.data()));
+}
+
 bool DecodeLegacy(std::string_view bytes, const char* name, std::string& out) {
+  const size_t base = out.size();
+  if (const TByteTable* table = ByteTableOf(name)) {
+    DecodeByTable(bytes, *table, out);
+    TTextEncoder encoder(TEncoding{name, false});
+    std::string again;
+    again.reserve(bytes.size());
+    return encoder.Encode(std::string_view(out).substr(base), again) && again == bytes;
+  }
   TIconv cd("UTF-8", name);
   if (!cd.Ok()) return false;
-  const size_t base = out.size();
   size_t at = 0;
   while (at < bytes.size()) {
     int error = 0;
@@ -526,6 +610,7 @@ TTextEncoder::TTextEncoder(const TEncoding& encoding) {
   } else {
     m_kind = kLegacy;
     const char* legacy = LegacyName(n);
+    if (legacy) m_table = ByteTableOf(legacy);
     iconv_t cd = legacy ? ::iconv_open(legacy, "UTF-8") : reinterpret_cast<iconv_t>(-1);
     if (cd != reinterpret_cast<iconv_t>(-1)) m_iconv = cd;
   }
@@ -540,6 +625,32 @@ bool TTextEncoder::Encode(std::string_view text, std::string& out, size_t* badAt
   const size_t n = text.size();
   if (m_kind == kUtf8) {
     out.append(text);
+    return true;
+  }
+  if (m_kind == kLegacy && m_table) {
+    out.reserve(out.size() + n);
+    size_t at = 0;
+    while (at < n) {
+      if (m_table->asciiAsIs && p[at] < 0x80) {
+        const size_t end = SkipAscii(p, at, n);
+        out.append(text.data() + at, end - at);
+        at = end;
+        continue;
+      }
+      char32_t cp;
+      const int k = SequenceAt(p + at, n - at, cp);
+      if (k == 0) {
+        out += text[at++];  // a byte that was never a character goes back as it came
+        continue;
+      }
+      const std::int16_t byte = cp < 0x10000 ? m_table->byteOf[cp] : std::int16_t{-1};
+      if (byte < 0) {
+        if (badAt) *badAt = at;
+        return false;
+      }
+      out += static_cast<char>(byte);
+      at += static_cast<size_t>(k);
+    }
     return true;
   }
   if (m_kind == kLegacy) {
@@ -600,7 +711,7 @@ bool TTextEncoder::Encode(std::string_view text, std::string& out, size_t* badAt
 
 size_t FirstUnencodable(std::string_view text, const TEncoding& encoding) {
   TTextEncoder encoder(encoding);
-  if (encoder.Identity()) return std::string_view::npos;
+  if (encoder.HoldsEverything()) return std::string_view::npos;
   std::string scratch;
   size_t bad = 0;
   // In pieces, so that a big text needs no second copy of itself.

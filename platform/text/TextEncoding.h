@@ -95,10 +95,14 @@ class TTextEncoder {
   bool Encode(std::string_view text, std::string& out, size_t* badAt = nullptr);
   // Whether the text passes through unchanged (UTF-8).
   bool Identity() const { return m_kind == kUtf8; }
+  // Whether every character has a form in the encoding (the Unicode ones).
+  bool HoldsEverything() const { return m_kind != kLegacy; }
 
  private:
   enum TKind { kUtf8, kUtf16LE, kUtf16BE, kUtf32LE, kUtf32BE, kLegacy };
   TKind m_kind = kUtf8;
+  // A single-byte code page goes through its table, any other through the converter.
+  const struct TByteTable* m_table = nullptr;
   void* m_iconv = nullptr;
 };
 
