@@ -89,13 +89,10 @@ const char* LegacyName(std::string_view name) {
   return nullptr;
 }
 
-// Code pages of Latin-script languages, between which the detector often errs on short
-// texts.
-bool IsLatinCodePage(std::string_view name) {
-  for (const char* latin : {"ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4",
-                            "ISO-8859-9", "ISO-8859-10", "ISO-8859-13", "ISO-8859-14",
-                            "ISO-8859-15", "ISO-8859-16", "WINDOWS-1250", "WINDOWS-1254",
-                            "WINDOWS-1257", "WINDOWS-1258", "MAC-CENTRALEUROPE"})
+// Central European code pages, which the detector takes for Western text on short samples
+// (a French page with only "é" in it reads as ISO-8859-2).
+bool IsCentralEuropean(std::string_view name) {
+  for (const char* latin : {"ISO-8859-2", "ISO-8859-16", "WINDOWS-1250", "MAC-CENTRALEUROPE"})
     if (name == latin) return true;
   return false;
 }
@@ -568,7 +565,9 @@ TDecodedText DecodeFile(std::string_view bytes, const TUtf8Counts* utf8) {
     // Latin-1 files are written on systems whose Latin-1 is Windows-1252 (its C1 controls
     // are never meant); the unassigned bytes stay raw either way.
     if (std::string_view(guessed) == "ISO-8859-1") guessed = "WINDOWS-1252";
-    if (IsLatinCodePage(guessed) &&
+    // Turkish, Baltic and the rest keep the guess: their letters read as other Western
+    // letters in Windows-1252, so its look says nothing there.
+    if (IsCentralEuropean(guessed) &&
         LooksWestern(bytes.substr(0, std::min(bytes.size(), kDetectSample))))
       guessed = "WINDOWS-1252";
     candidates.push_back(guessed);
