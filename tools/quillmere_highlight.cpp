@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "                      UTF-8, else a guess) or a name such as UTF-16LE,\n"
     "                      Windows-1252, ISO-8859-2, Shift_JIS; the text is printed\n"
     "                      in UTF-8\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "  --version           show the version\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "quillmere-highlight: " << message << "\n" << kUsage;
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "quillmere-highlight (Quillmere) " QM_VERSION "\n";
       return 0;
     } else if (arg == "--highlighter") {
       if (!value(name)) return UsageError("--highlighter needs a name");
