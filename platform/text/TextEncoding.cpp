@@ -171,6 +171,52 @@ inline size_t SkipAscii(const unsigned char* p, size_t at, size_t n) {
   return at;
 }
 
+// From a lead byte at `at`: whole words of ASCII and valid two-byte sequences, judged with
+// masks (a continuation byte is 10xxxxxx, a two-byte lead 110xxxxx but not C0 or C1, and
+// each lead is followed by exactly the continuations that follow leads). Returns where the
+// run ends, at the start of a sequence; `leads` gets the sequences in it.
+inline size_t TwoByteRun(const unsigned char* p, size_t at, size_t n, size_t& leads) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kBits4To1 = 0x1E1E1E1E1E1E1E1Eull;
+  size_t q = at;
+  std::uint64_t carry = 0;  // 0x80: the last lead's continuation is the next word's first byte
+  // Leads are counted in the eight byte lanes of one word and summed every 255 words: the
+  // portable popcount costs more than the rest of the loop.
+  std::uint64_t lanes = 0;
+  int inLanes = 0;
+  auto sumLanes = [&] {
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
+    leads += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
+    lanes = 0;
+    inLanes = 0;
+  };
+  while (q + 8 <= n) {
+    const std::uint64_t w = Word(p + q);
+    const std::uint64_t high = w & kHighBits;
+    const std::uint64_t bit6 = (w << 1) & kHighBits;
+    const std::uint64_t bit5 = (w << 2) & kHighBits;
+    const std::uint64_t cont = high & ~bit6;
+    const std::uint64_t lead = high & bit6;
+    if (lead & bit5) break;  // a lead of three or four bytes, or no lead at all
+    const std::uint64_t t = w & kBits4To1;
+    const std::uint64_t nonZero = (((t & kLow7) + kLow7) | t) & kHighBits;
+    if (lead & ~nonZero) break;  // C0 or C1: an overlong form
+    if (cont != ((lead << 8) | carry)) break;
+    carry = lead >> 56;
+    lanes += lead >> 7;
+    if (++inLanes == 255) sumLanes();
+    q += 8;
+  }
+  sumLanes();
+  if (carry) {
+    // Judged again with the bytes after it.
+    --q;
+    --leads;
+  }
+  return q;
+}
+
 void PutUnit16(std::string& out, char32_t u, bool big) {
   const char lo = static_cast<char>(u & 0xFF);
   const char hi = static_cast<char>(u >> 8);
@@ -512,7 +558,17 @@ size_t ScanUtf8(const char* bytes, size_t size, TUtf8Counts& counts, bool final)
     }
     // A sequence may go on in the bytes not given yet.
     if (!final && size - at < 4) break;
-    // Two-byte letters (Latin, Greek, Cyrillic, Hebrew, Arabic) take the short way.
+    // Text of two-byte letters (Latin, Greek, Cyrillic, Hebrew, Arabic) between ASCII goes
+    // eight bytes at a time, then one letter at a time.
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      size_t leads = 0;
+      const size_t end = TwoByteRun(p, at, size, leads);
+      if (end > at) {
+        multiByte += leads;
+        at = end;
+        continue;
+      }
+    }
     if (b0 >= 0xC2 && b0 <= 0xDF && at + 1 < size && IsCont(p[at + 1])) {
       ++multiByte;
       at += 2;

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/TextFile.h"
+#include "platform/text/ByteText.h"
 #include "platform/text/TextEncoding.h"
 
 namespace {
@@ -231,6 +233,47 @@ TEST(TextEncoding, TheUtf8CheckCountsAcrossPieces) {
     EXPECT_EQ(judged, text.size()) << cut;
     EXPECT_EQ(counts.multiByte, 3u) << "cut at " << cut;
     EXPECT_EQ(counts.invalid, 1u) << "cut at " << cut;
+  }
+}
+
+// The fast paths (words of ASCII, words of two-byte letters) against a plain byte-by-byte
+// judgement, on seeded random texts built from pieces that sit on each side of every rule,
+// read whole and cut in two at every place.
+TEST(TextEncoding, TheUtf8CheckAgreesWithAPlainOne) {
+  const std::string pieces[] = {
+      "a",        "plain words ", "\xd0\xb6",     "\xc3\xa9",   "\xdf\xbf",
+      "\xc2\x80", "\xc0\x80",     "\xc1\xbf",     "\x80",       "\xbf",
+      "\xd0",     "\xe2\x82\xac", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xf5\x80",
+      "\xff",     "\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6", "\n",
+      // Letters and blanks again, so that whole words of them are common.
+      "\xd0\xb6", "\xd1\x8f", " ", "b",
+  };
+  auto plain = [](std::string_view text) {
+    TUtf8Counts c;
+    for (size_t at = 0; at < text.size();) {
+      const int n = Utf8SequenceAt(text, at);
+      if (n == 0 && static_cast<unsigned char>(text[at]) >= 0x80) ++c.invalid;
+      if (n > 0) ++c.multiByte;
+      at += n > 0 ? static_cast<size_t>(n) : 1;
+    }
+    return c;
+  };
+  std::mt19937 random(13);
+  for (int round = 0; round < 1000; ++round) {
+    std::string text;
+    const size_t count = random() % 60;
+    for (size_t i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+    const TUtf8Counts expected = plain(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+      TUtf8Counts counts;
+      size_t judged = ScanUtf8(text.data(), cut, counts, false);
+      judged += ScanUtf8(text.data() + judged, text.size() - judged, counts, true);
+      ASSERT_EQ(judged, text.size());
+      ASSERT_EQ(counts.multiByte, expected.multiByte)
+          << ::testing::PrintToString(text) << " cut at " << cut;
+      ASSERT_EQ(counts.invalid, expected.invalid)
+          << ::testing::PrintToString(text) << " cut at " << cut;
+    }
   }
 }
 
