@@ -388,12 +388,12 @@ void TFormMain::EditorStatusChange() {
   Status->SetPanelText(TStatusBar::ModePanel,
                        editor.InsertMode() ? QStringLiteral("INS") : QStringLiteral("OVR"));
   const TLineBreak lineBreak = editor.LineBreak();
-  const QString breakName = lineBreak == TLineBreak::lbLF     ? QStringLiteral("LF")
+  const QString breakName = lineBreak == TLineBreak::lbLF   ? QStringLiteral("LF")
                             : lineBreak == TLineBreak::lbCR ? QStringLiteral("CR")
                                                             : QStringLiteral("CR LF");
-  Status->SetPanelText(TStatusBar::EncodingPanel,
-                       QString::fromStdString(EncodingLabel(editor.Encoding())) +
-                           QLatin1Char(' ') + breakName);
+  Status->SetPanelText(
+      TStatusBar::EncodingPanel,
+      QString::fromStdString(EncodingLabel(editor.Encoding())) + QLatin1Char(' ') + breakName);
   MenuFileLineBreakLF->setChecked(lineBreak == TLineBreak::lbLF);
   MenuFileLineBreakCRLF->setChecked(lineBreak == TLineBreak::lbCRLF);
   MenuFileLineBreakCR->setChecked(lineBreak == TLineBreak::lbCR);

@@ -60,10 +60,10 @@ void TFormMain::MenuFileReopenEncodingClick() {
   if (chosen < 0) return;
   if (editor.Modified()) {
     const QString text = QStringLiteral("The file \"") + sheet->Caption() +
-                         QStringLiteral("\" has changed.\r\rReading it again loses the changes. "
-                                        "Read it again?");
-    if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes)
-      return;
+                         QStringLiteral(
+                             "\" has changed.\r\rReading it again loses the changes. "
+                             "Read it again?");
+    if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes) return;
   }
   const TEncoding wanted = KnownEncodings()[size_t(chosen)].encoding;
   editor.LoadFromFile(sheet->Hint(), &wanted);

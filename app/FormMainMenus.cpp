@@ -202,8 +202,7 @@ void TFormMain::BuildFileAndEditMenus() {
   MenuFile->addSeparator();
   MenuFileReopenEncoding = AddItem(
       MenuFile, "MenuFileReopenEncoding", QStringLiteral("Reopen with Encoding..."), {},
-      QStringLiteral("Read the file again in another encoding"),
-      &M::MenuFileReopenEncodingClick);
+      QStringLiteral("Read the file again in another encoding"), &M::MenuFileReopenEncodingClick);
   MenuFileSaveEncoding =
       AddItem(MenuFile, "MenuFileSaveEncoding", QStringLiteral("Save with Encoding..."), {},
               QStringLiteral("Save the file in another encoding"), &M::MenuFileSaveEncodingClick);
@@ -219,8 +218,8 @@ void TFormMain::BuildFileAndEditMenus() {
   } breaks[] = {
       {"MenuFileLineBreakLF", "LF", "End lines with LF (Linux, macOS)", &MenuFileLineBreakLF,
        &M::MenuFileLineBreakLFClick},
-      {"MenuFileLineBreakCRLF", "CR LF", "End lines with CR LF (Windows)",
-       &MenuFileLineBreakCRLF, &M::MenuFileLineBreakCRLFClick},
+      {"MenuFileLineBreakCRLF", "CR LF", "End lines with CR LF (Windows)", &MenuFileLineBreakCRLF,
+       &M::MenuFileLineBreakCRLFClick},
       {"MenuFileLineBreakCR", "CR", "End lines with CR (classic Mac OS)", &MenuFileLineBreakCR,
        &M::MenuFileLineBreakCRClick},
   };

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/editor/EditorModel.h"
 #include "platform/text/TextEncoding.h"
@@ -66,12 +66,14 @@ const std::string& FileFor(const std::string& kind) {
   return path;
 }
 
-void Load(benchmark::State& state, const std::string& kind, bool unchecked,
-          const char* expected) {
+void Load(benchmark::State& state, const std::string& kind, bool unchecked, const char* expected) {
   const std::string& path = FileFor(kind);
   const TEncoding utf8;
   // Warm the page cache, so that both sides read from memory.
-  { TEditorModel warm; warm.LoadFromFile(path); }
+  {
+    TEditorModel warm;
+    warm.LoadFromFile(path);
+  }
   for (auto _ : state) {
     TEditorModel m;
     m.LoadFromFile(path, unchecked ? &utf8 : nullptr);
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
     else
       rest.push_back(argv[i]);
   }
-  std::string pattern = (std::filesystem::temp_directory_path() / "qm-encoding-bench-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "qm-encoding-bench-XXXXXX").string();
   g_dir = mkdtemp(pattern.data());
   using benchmark::RegisterBenchmark;
   const struct {
@@ -122,13 +125,16 @@ int main(int argc, char** argv) {
       {"BM_LoadWindows1252/decided", "latin", false, "WINDOWS-1252"},
   };
   for (const auto& l : loads)
-    RegisterBenchmark(l.name, [l](benchmark::State& s) { Load(s, l.kind, l.unchecked, l.expected); })
+    RegisterBenchmark(l.name,
+                      [l](benchmark::State& s) { Load(s, l.kind, l.unchecked, l.expected); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
-  RegisterBenchmark("BM_Utf8Check/ascii", [](benchmark::State& s) { BM_Utf8Check(s, false); })
-      ->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("BM_Utf8Check/cyrillic", [](benchmark::State& s) { BM_Utf8Check(s, true); })
-      ->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("BM_Utf8Check/ascii", [](benchmark::State& s) {
+    BM_Utf8Check(s, false);
+  })->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("BM_Utf8Check/cyrillic", [](benchmark::State& s) {
+    BM_Utf8Check(s, true);
+  })->Unit(benchmark::kMillisecond);
   std::printf("cores (nproc): %ld, file size %d MB\n", sysconf(_SC_NPROCESSORS_ONLN), g_sizeMb);
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());

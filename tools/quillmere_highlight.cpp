@@ -150,8 +150,7 @@ int main(int argc, char** argv) {
     }
 
     // The highlighters see the text as the editor shows it: decoded, in UTF-8.
-    TDecodedText decoded =
-        encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
+    TDecodedText decoded = encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
     if (encodingName != "auto" && decoded.encoding.name != encoding.name)
       std::cerr << "quillmere-highlight: " << (haveFile ? file : "standard input") << ": not "
                 << EncodingLabel(encoding) << " text that would read back unchanged; read as "

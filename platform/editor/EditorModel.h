@@ -24,10 +24,10 @@
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/LineStateCache.h"
-#include "platform/text/TextEncoding.h"
 #include "platform/editor/TextBuffer.h"
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
+#include "platform/text/TextEncoding.h"
 
 struct TTextFileInfo;
 

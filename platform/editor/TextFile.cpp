@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +102,8 @@ void WriteAll(int fd, const char* data, size_t size) {
 }
 
 // The decoded file becomes the buffer's text: in place when it is the file's own bytes.
-TTextFileInfo AdoptDecoded(std::shared_ptr<TTextArena> arena, size_t size,
-                           TDecodedText decoded, TTextBuffer& buffer) {
+TTextFileInfo AdoptDecoded(std::shared_ptr<TTextArena> arena, size_t size, TDecodedText decoded,
+                           TTextBuffer& buffer) {
   TTextFileInfo info;
   if (decoded.asIs) {
     info = AdoptFile(std::move(arena), decoded.bomLength, size, buffer);
@@ -196,7 +196,8 @@ int TTextFile::FirstUnencodableLine(const TTextBuffer& buffer, const TEncoding& 
     const TTextBuffer::TChunk chunk = buffer.Chunk(b);
     const size_t at = FirstUnencodable(chunk.bytes, encoding);
     if (at == std::string_view::npos) continue;
-    const auto before = std::count(chunk.bytes.begin(), chunk.bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const auto before = std::count(chunk.bytes.begin(),
+                                   chunk.bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
     return chunk.firstLine.Value() + static_cast<int>(before);
   }
   return -1;
@@ -261,14 +262,14 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
 }
 
 std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,
-                                  const TEncoding& encoding) {
+                                 const TEncoding& encoding) {
   std::string out;
   try {
     ForEachPiece(buffer, lineBreak, noLines, encoding,
                  [&](std::string_view piece) { out += piece; });
   } catch (int) {
-    throw ETextFileError("", CannotHoldMessage("", encoding,
-                                               FirstUnencodableLine(buffer, encoding)));
+    throw ETextFileError("",
+                         CannotHoldMessage("", encoding, FirstUnencodableLine(buffer, encoding)));
   }
   return out;
 }

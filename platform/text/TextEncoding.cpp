@@ -23,25 +23,43 @@ constexpr struct {
   const char* name;
   const char* label;
 } kLegacy[] = {
-    {"WINDOWS-1252", "Windows-1252"}, {"WINDOWS-1250", "Windows-1250"},
-    {"WINDOWS-1251", "Windows-1251"}, {"WINDOWS-1253", "Windows-1253"},
-    {"WINDOWS-1254", "Windows-1254"}, {"WINDOWS-1255", "Windows-1255"},
-    {"WINDOWS-1256", "Windows-1256"}, {"WINDOWS-1257", "Windows-1257"},
-    {"WINDOWS-1258", "Windows-1258"}, {"ISO-8859-1", "ISO-8859-1"},
-    {"ISO-8859-2", "ISO-8859-2"},     {"ISO-8859-3", "ISO-8859-3"},
-    {"ISO-8859-4", "ISO-8859-4"},     {"ISO-8859-5", "ISO-8859-5"},
-    {"ISO-8859-6", "ISO-8859-6"},     {"ISO-8859-7", "ISO-8859-7"},
-    {"ISO-8859-8", "ISO-8859-8"},     {"ISO-8859-9", "ISO-8859-9"},
-    {"ISO-8859-10", "ISO-8859-10"},   {"ISO-8859-11", "ISO-8859-11"},
-    {"ISO-8859-13", "ISO-8859-13"},   {"ISO-8859-14", "ISO-8859-14"},
-    {"ISO-8859-15", "ISO-8859-15"},   {"ISO-8859-16", "ISO-8859-16"},
-    {"KOI8-R", "KOI8-R"},             {"KOI8-U", "KOI8-U"},
-    {"IBM866", "IBM866"},             {"MAC-CYRILLIC", "Mac Cyrillic"},
+    {"WINDOWS-1252", "Windows-1252"},
+    {"WINDOWS-1250", "Windows-1250"},
+    {"WINDOWS-1251", "Windows-1251"},
+    {"WINDOWS-1253", "Windows-1253"},
+    {"WINDOWS-1254", "Windows-1254"},
+    {"WINDOWS-1255", "Windows-1255"},
+    {"WINDOWS-1256", "Windows-1256"},
+    {"WINDOWS-1257", "Windows-1257"},
+    {"WINDOWS-1258", "Windows-1258"},
+    {"ISO-8859-1", "ISO-8859-1"},
+    {"ISO-8859-2", "ISO-8859-2"},
+    {"ISO-8859-3", "ISO-8859-3"},
+    {"ISO-8859-4", "ISO-8859-4"},
+    {"ISO-8859-5", "ISO-8859-5"},
+    {"ISO-8859-6", "ISO-8859-6"},
+    {"ISO-8859-7", "ISO-8859-7"},
+    {"ISO-8859-8", "ISO-8859-8"},
+    {"ISO-8859-9", "ISO-8859-9"},
+    {"ISO-8859-10", "ISO-8859-10"},
+    {"ISO-8859-11", "ISO-8859-11"},
+    {"ISO-8859-13", "ISO-8859-13"},
+    {"ISO-8859-14", "ISO-8859-14"},
+    {"ISO-8859-15", "ISO-8859-15"},
+    {"ISO-8859-16", "ISO-8859-16"},
+    {"KOI8-R", "KOI8-R"},
+    {"KOI8-U", "KOI8-U"},
+    {"IBM866", "IBM866"},
+    {"MAC-CYRILLIC", "Mac Cyrillic"},
     {"MAC-CENTRALEUROPE", "Mac Central European"},
-    {"TIS-620", "TIS-620"},           {"VISCII", "VISCII"},
-    {"SHIFT_JIS", "Shift_JIS"},       {"EUC-JP", "EUC-JP"},
-    {"EUC-KR", "EUC-KR"},             {"UHC", "UHC"},
-    {"GB18030", "GB18030"},           {"BIG5", "Big5"},
+    {"TIS-620", "TIS-620"},
+    {"VISCII", "VISCII"},
+    {"SHIFT_JIS", "Shift_JIS"},
+    {"EUC-JP", "EUC-JP"},
+    {"EUC-KR", "EUC-KR"},
+    {"UHC", "UHC"},
+    {"GB18030", "GB18030"},
+    {"BIG5", "Big5"},
     {"EUC-TW", "EUC-TW"},
 };
 
@@ -68,15 +86,15 @@ constexpr struct {
   const char* alias;
   const char* name;
 } kAliases[] = {
-    {"CP1250", "WINDOWS-1250"}, {"CP1251", "WINDOWS-1251"}, {"CP1252", "WINDOWS-1252"},
-    {"CP1253", "WINDOWS-1253"}, {"CP1254", "WINDOWS-1254"}, {"CP1255", "WINDOWS-1255"},
-    {"CP1256", "WINDOWS-1256"}, {"CP1257", "WINDOWS-1257"}, {"CP1258", "WINDOWS-1258"},
-    {"LATIN1", "ISO-8859-1"},   {"LATIN2", "ISO-8859-2"},   {"LATIN3", "ISO-8859-3"},
-    {"LATIN4", "ISO-8859-4"},   {"LATIN5", "ISO-8859-9"},   {"LATIN6", "ISO-8859-10"},
-    {"LATIN7", "ISO-8859-13"},  {"LATIN8", "ISO-8859-14"},  {"LATIN9", "ISO-8859-15"},
-    {"LATIN10", "ISO-8859-16"}, {"CYRILLIC", "ISO-8859-5"}, {"GREEK", "ISO-8859-7"},
-    {"HEBREW", "ISO-8859-8"},   {"ARABIC", "ISO-8859-6"},   {"SJIS", "SHIFT_JIS"},
-    {"MSKANJI", "SHIFT_JIS"},   {"CP866", "IBM866"},        {"CP949", "UHC"},
+    {"CP1250", "WINDOWS-1250"},      {"CP1251", "WINDOWS-1251"}, {"CP1252", "WINDOWS-1252"},
+    {"CP1253", "WINDOWS-1253"},      {"CP1254", "WINDOWS-1254"}, {"CP1255", "WINDOWS-1255"},
+    {"CP1256", "WINDOWS-1256"},      {"CP1257", "WINDOWS-1257"}, {"CP1258", "WINDOWS-1258"},
+    {"LATIN1", "ISO-8859-1"},        {"LATIN2", "ISO-8859-2"},   {"LATIN3", "ISO-8859-3"},
+    {"LATIN4", "ISO-8859-4"},        {"LATIN5", "ISO-8859-9"},   {"LATIN6", "ISO-8859-10"},
+    {"LATIN7", "ISO-8859-13"},       {"LATIN8", "ISO-8859-14"},  {"LATIN9", "ISO-8859-15"},
+    {"LATIN10", "ISO-8859-16"},      {"CYRILLIC", "ISO-8859-5"}, {"GREEK", "ISO-8859-7"},
+    {"HEBREW", "ISO-8859-8"},        {"ARABIC", "ISO-8859-6"},   {"SJIS", "SHIFT_JIS"},
+    {"MSKANJI", "SHIFT_JIS"},        {"CP866", "IBM866"},        {"CP949", "UHC"},
     {"MACCYRILLIC", "MAC-CYRILLIC"}, {"TIS620", "TIS-620"},
 };
 
@@ -138,8 +156,8 @@ inline int SequenceAt(const unsigned char* p, size_t n, char32_t& cp) {
   }
   if (b0 >= 0xF0 && b0 <= 0xF4) {
     if (n < 4 || !IsCont(p[1]) || !IsCont(p[2]) || !IsCont(p[3])) return 0;
-    cp = (char32_t{b0} & 0x07) << 18 | char32_t{p[1] & 0x3Fu} << 12 |
-         char32_t{p[2] & 0x3Fu} << 6 | (p[3] & 0x3F);
+    cp = (char32_t{b0} & 0x07) << 18 | char32_t{p[1] & 0x3Fu} << 12 | char32_t{p[2] & 0x3Fu} << 6 |
+         (p[3] & 0x3F);
     if (cp < 0x10000 || cp > 0x10FFFF) return 0;
     return 4;
   }
@@ -163,8 +181,9 @@ inline std::uint64_t Word(const unsigned char* p) {
 
 // Bytes from `at` on that are plain ASCII, eight (or 32) at a time.
 inline size_t SkipAscii(const unsigned char* p, size_t at, size_t n) {
-  while (at + 32 <= n && ((Word(p + at) | Word(p + at + 8) | Word(p + at + 16) |
-                           Word(p + at + 24)) & kHighBits) == 0)
+  while (at + 32 <= n &&
+         ((Word(p + at) | Word(p + at + 8) | Word(p + at + 16) | Word(p + at + 24)) & kHighBits) ==
+             0)
     at += 32;
   while (at + 8 <= n && (Word(p + at) & kHighBits) == 0) at += 8;
   while (at < n && p[at] < 0x80) ++at;
@@ -296,7 +315,8 @@ bool DecodeUtf32(std::string_view bytes, bool big, std::string& out) {
   char* w = out.data() + base;
   for (size_t k = 0; k < units; ++k) {
     char32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= char32_t{p[4 * k + static_cast<size_t>(i)]} << (8 * (big ? 3 - i : i));
+    for (int i = 0; i < 4; ++i)
+      u |= char32_t{p[4 * k + static_cast<size_t>(i)]} << (8 * (big ? 3 - i : i));
     // A unit that is no character has no form in the text that would give it back.
     if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
     PutUtf8(w, u);
@@ -509,10 +529,10 @@ bool EncodingByName(std::string_view name, TEncoding& out) {
     TEncoding encoding;
   };
   const Unicode unicode[] = {
-      {"UTF8", {"UTF-8", false}},       {"UTF8BOM", {"UTF-8", true}},
-      {"UTF16", {"UTF-16LE", true}},    {"UTF16LE", {"UTF-16LE", true}},
-      {"UTF16BE", {"UTF-16BE", true}},  {"UTF32", {"UTF-32LE", true}},
-      {"UTF32LE", {"UTF-32LE", true}},  {"UTF32BE", {"UTF-32BE", true}},
+      {"UTF8", {"UTF-8", false}},      {"UTF8BOM", {"UTF-8", true}},
+      {"UTF16", {"UTF-16LE", true}},   {"UTF16LE", {"UTF-16LE", true}},
+      {"UTF16BE", {"UTF-16BE", true}}, {"UTF32", {"UTF-32LE", true}},
+      {"UTF32LE", {"UTF-32LE", true}}, {"UTF32BE", {"UTF-32BE", true}},
   };
   for (const Unicode& u : unicode) {
     if (folded == u.alias) {

@@ -45,9 +45,11 @@ void FormMainEncodingTest::PanelShowsEncodingAndBreak_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("panel");
   QTest::newRow("UTF-8 LF") << QByteArray("a\n") << "UTF-8 LF";
-  QTest::newRow("UTF-8 BOM CR LF") << QByteArray("\xef\xbb\xbf" "a\r\n") << "UTF-8 BOM CR LF";
-  QTest::newRow("UTF-16 LE CR LF") << QByteArray("\xff\xfeh\0i\0\r\0\n\0", 10)
-                                   << "UTF-16 LE CR LF";
+  QTest::newRow("UTF-8 BOM CR LF") << QByteArray(
+                                          "\xef\xbb\xbf"
+                                          "a\r\n")
+                                   << "UTF-8 BOM CR LF";
+  QTest::newRow("UTF-16 LE CR LF") << QByteArray("\xff\xfeh\0i\0\r\0\n\0", 10) << "UTF-16 LE CR LF";
   QTest::newRow("Windows-1252 CR") << QByteArray("caf\xe9\r") << "Windows-1252 CR";
 }
 
@@ -68,8 +70,11 @@ void FormMainEncodingTest::ACharacterTheEncodingCannotHoldIsAskedAboutFirst_data
   QTest::addColumn<QString>("panel");
   QTest::newRow("no: nothing written")
       << int(mbNo) << QByteArray("caf\xe9\n") << true << "Windows-1252 LF";
-  QTest::newRow("yes: saved as UTF-8")
-      << int(mbYes) << QByteArray("\xd1\x8f" "caf\xc3\xa9\n") << false << "UTF-8 LF";
+  QTest::newRow("yes: saved as UTF-8") << int(mbYes)
+                                       << QByteArray(
+                                              "\xd1\x8f"
+                                              "caf\xc3\xa9\n")
+                                       << false << "UTF-8 LF";
 }
 
 void FormMainEncodingTest::ACharacterTheEncodingCannotHoldIsAskedAboutFirst() {
@@ -103,8 +108,7 @@ void FormMainEncodingTest::SaveWithEncoding() {
   form.MenuFileSaveEncoding->trigger();
   const auto& asked = fixture.Ui().Asked().back();
   QCOMPARE(asked.caption, QStringLiteral("Save with Encoding"));
-  QCOMPARE(asked.items.mid(0, 4),
-           (QStringList{"UTF-8", "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE"}));
+  QCOMPARE(asked.items.mid(0, 4), (QStringList{"UTF-8", "UTF-8 BOM", "UTF-16 LE", "UTF-16 BE"}));
   QVERIFY(asked.items.contains(QStringLiteral("Windows-1252")));
   QVERIFY(asked.items.contains(QStringLiteral("Shift_JIS")));
   QCOMPARE(asked.current, 0);
@@ -141,8 +145,8 @@ void FormMainEncodingTest::ReopenWithEncoding() {
   fixture.Ui().AnswerChoice(QStringLiteral("Windows-1251"));
   form.MenuFileReopenEncoding->trigger();
   QCOMPARE(fixture.Ui().Asked().back().caption, QStringLiteral("Reopen with Encoding"));
-  QCOMPARE(fixture.Lines(), (std::vector<std::string>{
-                                "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"}));
+  QCOMPARE(fixture.Lines(),
+           (std::vector<std::string>{"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"}));
   QCOMPARE(EncodingPanel(form), QStringLiteral("Windows-1251 LF"));
   QVERIFY(!form.CurrentEditor()->Modified());
   // An encoding that would change the file: it is read as it is, and the user is told.

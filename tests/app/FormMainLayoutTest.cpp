@@ -116,11 +116,12 @@ void FormMainLayoutTest::Menus_data() {
                                       "End lines with CR LF (Windows)\n"
                                       "CR||r|End lines with CR (classic Mac OS)\n";
   QTest::newRow("PopupEncoding") << "PopupEncoding"
-                                 << QString("Reopen with Encoding...|||Read the file again in "
-                                            "another encoding\n"
-                                            "Save with Encoding...|||Save the file in another "
-                                            "encoding\n"
-                                            "-|||\n") +
+                                 << QString(
+                                        "Reopen with Encoding...|||Read the file again in "
+                                        "another encoding\n"
+                                        "Save with Encoding...|||Save the file in another "
+                                        "encoding\n"
+                                        "-|||\n") +
                                         (lf ? "LF||*r|" : "LF||r|") +
                                         "End lines with LF (Linux, macOS)\n" +
                                         (lf ? "CR LF||r|" : "CR LF||*r|") +
@@ -320,9 +321,9 @@ void FormMainLayoutTest::StatusPanels() {
   QCOMPARE(form.Status->PanelText(TStatusBar::DatePanel), QStringLiteral("New File"));
   QCOMPARE(form.Status->PanelText(TStatusBar::PositionPanel), QStringLiteral("Line 1 Col 1"));
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("INS"));
-  QCOMPARE(form.Status->PanelText(TStatusBar::EncodingPanel),
-           kPlatformLineBreak == TLineBreak::lbLF ? QStringLiteral("UTF-8 LF")
-                                                  : QStringLiteral("UTF-8 CR LF"));
+  QCOMPARE(form.Status->PanelText(TStatusBar::EncodingPanel), kPlatformLineBreak == TLineBreak::lbLF
+                                                                  ? QStringLiteral("UTF-8 LF")
+                                                                  : QStringLiteral("UTF-8 CR LF"));
   form.CurrentEditor()->SetInsertMode(false);
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("OVR"));
   QM_CHECK_SCRIPT(fixture);

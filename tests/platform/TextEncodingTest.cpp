@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/editor/EditorModel.h"
@@ -59,18 +59,26 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
   const Case cases[] = {
       {"pure ASCII", "plain\n", {"UTF-8", false}, "plain"},
       {"valid UTF-8", "caf\xc3\xa9\n", {"UTF-8", false}, "caf\xc3\xa9"},
-      {"UTF-8 with a few stray bytes stays UTF-8", "\xc3\xa9t\xc3\xa9 \xff\n",
-       {"UTF-8", false}, "\xc3\xa9t\xc3\xa9 \xff"},
+      {"UTF-8 with a few stray bytes stays UTF-8",
+       "\xc3\xa9t\xc3\xa9 \xff\n",
+       {"UTF-8", false},
+       "\xc3\xa9t\xc3\xa9 \xff"},
       {"UTF-8 mark", "\xef\xbb\xbfhi\n", {"UTF-8", true}, "hi"},
       {"UTF-16 LE mark", "\xff\xfe" + Le16("hi\r\n"), {"UTF-16LE", true}, "hi"},
       {"UTF-16 BE mark", "\xfe\xff" + Be16("hi\n"), {"UTF-16BE", true}, "hi"},
       {"UTF-32 LE mark", "\xff\xfe\0\0"s + Le32("hi\n"), {"UTF-32LE", true}, "hi"},
       {"UTF-32 BE mark", "\0\0\xfe\xff"s + Be32("hi\n"), {"UTF-32BE", true}, "hi"},
-      {"UTF-16 surrogate pair", "\xff\xfe\x3d\xd8\x00\xde\n\0"s, {"UTF-16LE", true},
+      {"UTF-16 surrogate pair",
+       "\xff\xfe\x3d\xd8\x00\xde\n\0"s,
+       {"UTF-16LE", true},
        "\xf0\x9f\x98\x80"},
-      {"Latin text that is not UTF-8", "caf\xe9 cr\xe8me br\xfbl\xe9\x65\n",
-       {"WINDOWS-1252", false}, "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65"},
-      {"Windows-1252 quotes and euro", "\x93quoted\x94 \x80 5\n", {"WINDOWS-1252", false},
+      {"Latin text that is not UTF-8",
+       "caf\xe9 cr\xe8me br\xfbl\xe9\x65\n",
+       {"WINDOWS-1252", false},
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9\x65"},
+      {"Windows-1252 quotes and euro",
+       "\x93quoted\x94 \x80 5\n",
+       {"WINDOWS-1252", false},
        "\xe2\x80\x9cquoted\xe2\x80\x9d \xe2\x82\xac 5"},
       {"Cyrillic Windows-1251",
        "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xdd\xf2\xee \xf2\xe5\xea\xf1\xf2 \xed\xe0 "
@@ -82,10 +90,13 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
        "\xd1\x8f\xd0\xb7\xd1\x8b\xd0\xba\xd0\xb5."},
       {"Polish ISO-8859-2",
        "Za\xbf\xf3\xb3\xe6 g\xea\xb6l\xb1 ja\xbc\xf1. Pchn\xb1\xe6 w t\xea \xb3\xf3"
-       "d\xbc je\xbf" "a lub o\xb6m skrzy\xf1 fig.\n",
+       "d\xbc je\xbf"
+       "a lub o\xb6m skrzy\xf1 fig.\n",
        {"ISO-8859-2", false},
        "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 ja\xc5\xba\xc5\x84. "
-       "Pchn\xc4\x85\xc4\x87 w t\xc4\x99 \xc5\x82\xc3\xb3" "d\xc5\xba je\xc5\xbc" "a lub "
+       "Pchn\xc4\x85\xc4\x87 w t\xc4\x99 \xc5\x82\xc3\xb3"
+       "d\xc5\xba je\xc5\xbc"
+       "a lub "
        "o\xc5\x9bm skrzy\xc5\x84 fig."},
       {"Russian KOI8-R",
        "\xf3\xdf\xc5\xdb\xd8 \xd6\xc5 \xc5\xdd\xa3 \xdc\xd4\xc9\xc8 \xcd\xd1\xc7\xcb\xc9\xc8 "
@@ -96,9 +107,13 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
        "\xd1\x84\xd1\x80\xd0\xb0\xd0\xbd\xd1\x86\xd1\x83\xd0\xb7\xd1\x81\xd0\xba\xd0\xb8"
        "\xd1\x85 \xd0\xb1\xd1\x83\xd0\xbb\xd0\xbe\xd0\xba."},
       {"Japanese Shift_JIS",
-       "\x93\xfa\x96{\x8c\xea\x82\xcc\x83" "e\x83L\x83X\x83g\x82\xc5\x82\xb7\x81" "B\x82\xb1"
+       "\x93\xfa\x96{\x8c\xea\x82\xcc\x83"
+       "e\x83L\x83X\x83g\x82\xc5\x82\xb7\x81"
+       "B\x82\xb1"
        "\x82\xea\x82\xcd\x83V\x83t\x83gJIS\x82\xc5\x8f\x91\x82\xa9\x82\xea\x82\xbd\x83t"
-       "\x83@\x83" "C\x83\x8b\x82\xc5\x82\xb7\x81" "B\n",
+       "\x83@\x83"
+       "C\x83\x8b\x82\xc5\x82\xb7\x81"
+       "B\n",
        {"SHIFT_JIS", false},
        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad\xe3\x82"
        "\xb9\xe3\x83\x88\xe3\x81\xa7\xe3\x81\x99\xe3\x80\x82\xe3\x81\x93\xe3\x82\x8c\xe3"
@@ -106,9 +121,13 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
        "\x8b\xe3\x82\x8c\xe3\x81\x9f\xe3\x83\x95\xe3\x82\xa1\xe3\x82\xa4\xe3\x83\xab\xe3"
        "\x81\xa7\xe3\x81\x99\xe3\x80\x82"},
       // A mark whose text cannot be given back as it was: read as the bytes they are.
-      {"UTF-16 mark with an odd ASCII last byte", "\xff\xfe" + Le16("hi") + "\n",
-       {"UTF-8", false}, "\xff\xfeh\0i\0"s},
-      {"UTF-32 mark with a unit past Unicode", "\xff\xfe\0\0\0\0\x20\0\n"s, {"UTF-8", false},
+      {"UTF-16 mark with an odd ASCII last byte",
+       "\xff\xfe" + Le16("hi") + "\n",
+       {"UTF-8", false},
+       "\xff\xfeh\0i\0"s},
+      {"UTF-32 mark with a unit past Unicode",
+       "\xff\xfe\0\0\0\0\x20\0\n"s,
+       {"UTF-8", false},
        "\xff\xfe\0\0\0\0\x20\0"s},
   };
   for (const Case& c : cases) {
@@ -153,8 +172,7 @@ TEST(TextEncoding, EveryEncodingWritesTheFileBackAsItWas) {
       {"ISO-8859-2", "\xb1\xe6\xea\xb3\xf1\xf3\xb6\xbc\xbf\n", "ISO-8859-2",
        "X\xb1\xe6\xea\xb3\xf1\xf3\xb6\xbc\xbf\n"},
       {"Shift_JIS", "\x93\xfa\x96\x7b\x8c\xea\n", "Shift_JIS", "X\x93\xfa\x96\x7b\x8c\xea\n"},
-      {"Shift_JIS with a lead byte cut off", "\x93\xfa\x93\n", "Shift_JIS",
-       "X\x93\xfa\x93\n"},
+      {"Shift_JIS with a lead byte cut off", "\x93\xfa\x93\n", "Shift_JIS", "X\x93\xfa\x93\n"},
   };
   for (const TRoundTrip& c : cases) {
     TEncoding encoding;
@@ -170,8 +188,7 @@ TEST(TextEncoding, EveryEncodingWritesTheFileBackAsItWas) {
 
 TEST(TextEncoding, NoFinalBreakGetsTheFilesOwnBreakInItsEncoding) {
   const TRoundTrip cases[] = {
-      {"UTF-16 LE CR LF", "\xff\xfe" + Le16("a\r\nb"), "UTF-16LE",
-       "\xff\xfe" + Le16("a\r\nb\r\n")},
+      {"UTF-16 LE CR LF", "\xff\xfe" + Le16("a\r\nb"), "UTF-16LE", "\xff\xfe" + Le16("a\r\nb\r\n")},
       {"Windows-1252 LF", "\xe9\n\xe8", "Windows-1252", "\xe9\n\xe8\n"},
       {"UTF-16 BE, no break at all: the platform's", "\xfe\xff" + Be16("ab"), "UTF-16BE",
        "\xfe\xff" + Be16("ab\n")},
@@ -207,11 +224,11 @@ TEST(TextEncoding, NamesAUserGives) {
     bool bom;
   };
   const Case cases[] = {
-      {"utf-8", true, "UTF-8", false},        {"UTF8", true, "UTF-8", false},
-      {"utf-8-bom", true, "UTF-8", true},     {"utf-16", true, "UTF-16LE", true},
-      {"UTF-16BE", true, "UTF-16BE", true},   {"windows-1252", true, "WINDOWS-1252", false},
+      {"utf-8", true, "UTF-8", false},         {"UTF8", true, "UTF-8", false},
+      {"utf-8-bom", true, "UTF-8", true},      {"utf-16", true, "UTF-16LE", true},
+      {"UTF-16BE", true, "UTF-16BE", true},    {"windows-1252", true, "WINDOWS-1252", false},
       {"cp1251", true, "WINDOWS-1251", false}, {"latin2", true, "ISO-8859-2", false},
-      {"SJIS", true, "SHIFT_JIS", false},     {"no-such-encoding", false, "", false},
+      {"SJIS", true, "SHIFT_JIS", false},      {"no-such-encoding", false, "", false},
   };
   for (const Case& c : cases) {
     TEncoding e;
@@ -241,12 +258,29 @@ TEST(TextEncoding, TheUtf8CheckCountsAcrossPieces) {
 // read whole and cut in two at every place.
 TEST(TextEncoding, TheUtf8CheckAgreesWithAPlainOne) {
   const std::string pieces[] = {
-      "a",        "plain words ", "\xd0\xb6",     "\xc3\xa9",   "\xdf\xbf",
-      "\xc2\x80", "\xc0\x80",     "\xc1\xbf",     "\x80",       "\xbf",
-      "\xd0",     "\xe2\x82\xac", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xf5\x80",
-      "\xff",     "\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6", "\n",
+      "a",
+      "plain words ",
+      "\xd0\xb6",
+      "\xc3\xa9",
+      "\xdf\xbf",
+      "\xc2\x80",
+      "\xc0\x80",
+      "\xc1\xbf",
+      "\x80",
+      "\xbf",
+      "\xd0",
+      "\xe2\x82\xac",
+      "\xed\xa0\x80",
+      "\xf0\x9f\x98\x80",
+      "\xf5\x80",
+      "\xff",
+      "\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6",
+      "\n",
       // Letters and blanks again, so that whole words of them are common.
-      "\xd0\xb6", "\xd1\x8f", " ", "b",
+      "\xd0\xb6",
+      "\xd1\x8f",
+      " ",
+      "b",
   };
   auto plain = [](std::string_view text) {
     TUtf8Counts c;
@@ -338,7 +372,9 @@ TEST(TextEncoding, ACharacterTheEncodingCannotHoldStopsTheSaveBeforeAnyWrite) {
   // Saved as UTF-8 instead, everything is written.
   m.SetEncoding(TEncoding{});
   m.SaveToFile(file.string());
-  EXPECT_EQ(ReadFile(file), "caf\xc3\xa9\n\xe2\x82\xac" "one\n\xd1\x8ftwo\n");
+  EXPECT_EQ(ReadFile(file),
+            "caf\xc3\xa9\n\xe2\x82\xac"
+            "one\n\xd1\x8ftwo\n");
 }
 
 TEST(TextEncoding, LoadingFromDiskDecidesAsParsingDoes) {

@@ -31,7 +31,8 @@ const char* BreakName(TLineBreak b) {
 // with mixed or no breaks get.
 std::string Platform(std::string_view lf) {
   std::string out;
-  for (char c : lf) out += c == '\n' ? std::string(TTextFile::BreakText(kPlatformLineBreak)) : std::string(1, c);
+  for (char c : lf)
+    out += c == '\n' ? std::string(TTextFile::BreakText(kPlatformLineBreak)) : std::string(1, c);
   return out;
 }
 
