@@ -70,9 +70,17 @@ xdotool type --delay 30 'X'
 xdotool key ctrl+s
 saved_as 'Xcaf\xe9\r\n'
 
-xdotool type --delay 30 'я'
-xdotool key ctrl+s
-confirm=$(window_named '^Confirm$')
+# A letter the server's keys lack may still be lost to a keymap change the program reads
+# late; then the save had nothing to ask about, wrote the same bytes, and the letter is typed
+# again. Once it arrives, the question holds the keyboard and further keys go nowhere.
+confirm=""
+for _ in 1 2 3; do
+  xdotool type --delay 30 'я'
+  xdotool key ctrl+s
+  confirm=$(window_named '^Confirm$')
+  [ -n "$confirm" ] && break
+  cmp -s "$file" "$work/expected" || { echo "saved without asking:"; od -c "$file" | head; exit 1; }
+done
 [ -n "$confirm" ] || { echo "no question before saving a letter Windows-1252 lacks"; exit 1; }
 xdotool windowfocus --sync "$confirm"
 xdotool key Escape
