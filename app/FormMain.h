@@ -115,6 +115,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void ComboFindKeyUp(int key);
   void MenuViewPreviousClick();
   void MenuViewNextClick();
+  // The tab row's popup at `at` (tab bar coordinates), over the tab there.
+  void PagePopup(const QPoint& at);
   void MenuViewShowClick();
   void MenuViewRefreshClick();
   void MenuViewExecuteClick();

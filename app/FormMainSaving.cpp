@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
+#include <stdexcept>
 
 #include "app/BusyCursor.h"
 #include "app/FileAttributes.h"
@@ -57,12 +58,22 @@ bool TFormMain::SaveDocument(TTabSheet& sheet) {
 
 bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   DlgSave.folder = InitialDialogFolder(QStringLiteral("Save Dir"));
+  // Where no folder is set, a named document's own folder, not the one the program was
+  // started in.
+  if (DlgSave.folder.isEmpty() && !sheet.Hint().isEmpty() &&
+      QFileInfo(FolderOf(sheet.Hint())).isDir())
+    DlgSave.folder = FolderOf(sheet.Hint());
   DlgSave.fileName = sheet.Hint().isEmpty() ? QString() : QFileInfo(sheet.Hint()).fileName();
   const QString chosen = UserInterface().SaveFile(this, DlgSave);
   if (chosen.isEmpty()) return false;
   const QString path =
       QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
-  m_settings->SetSaveDir(FolderOf(path));
+  // The dialog lets only an existing folder through; one removed meanwhile is refused
+  // before anything is stored.
+  if (!QFileInfo(FolderOf(path)).isDir())
+    throw std::runtime_error(QStringLiteral("Cannot save \"%1\": the folder \"%2\" does not exist.")
+                                 .arg(path, FolderOf(path))
+                                 .toStdString());
   bool written = false;
   if (!SettleEncoding(sheet)) {
     PageChange();
@@ -71,9 +82,11 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     if (readOnly) ClearReadOnly(path);
-    // The new name is taken once the file is written: a failed write leaves the document
-    // with the path it had.
+    // The new name and the folder to offer next time are taken once the file is written: a
+    // failed write leaves the document with the path it had and the next dialog where the
+    // last one that worked was.
     WriteDocument(sheet, path);
+    m_settings->SetSaveDir(FolderOf(path));
     SetDocumentName(sheet, path);
     written = true;
   }
@@ -95,14 +108,23 @@ void TFormMain::MenuFileSaveAllClick() {
     TBusyCursor busy;
     for (int i = 0; i < DocumentCount(); ++i) {
       TTabSheet& sheet = *Document(i);
-      if (!sheet.Hint().isEmpty()) {
-        bool settled = true;
+      if (const QString path = sheet.Hint(); !path.isEmpty()) {
+        // A text the encoding cannot hold is asked about first; No leaves the file as it is.
         if (sheet.Editor()->FirstUnencodableLine() >= 0) {
           busy.Release();
-          settled = SettleEncoding(sheet);
+          const bool settled = SettleEncoding(sheet);
           busy.Acquire();
+          if (!settled) continue;
         }
-        if (settled) WriteDocument(sheet, sheet.Hint());
+        // A read-only file is asked about as Save asks; No leaves it as it is.
+        if (IsReadOnlyFile(path)) {
+          busy.Release();
+          const bool yes = AskReadOnly(path);
+          busy.Acquire();
+          if (!yes) continue;
+          ClearReadOnly(path);
+        }
+        WriteDocument(sheet, path);
         continue;
       }
       busy.Release();

@@ -1,7 +1,8 @@
-// The main window's status bar: six panels of fixed widths drawn in the window's font. The
-// first, the hint panel, takes what the others leave (the bar's width minus 380, which
-// keeps room for the size grip at the right, minus the width of the last panel, which shows
-// the document's encoding and line break). A click on a panel is told by PanelClicked.
+// The main window's status bar: six panels drawn in the window's font, each of its own width
+// or wider when its text needs it. The first, the hint panel, takes what the others leave
+// (the bar's width minus 380 while they keep their widths, which keeps room for the size
+// grip at the right, minus the width of the last panel, which shows the document's encoding
+// and line break). A click on a panel is told by PanelClicked.
 #pragma once
 
 #include <QString>
@@ -35,10 +36,12 @@ class TStatusBar : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct TPanelState {
     int width;
+    int baseWidth;  // the panel's own width, which it grows from to fit its text
     Qt::Alignment alignment;
     bool bevel;
     QString text;

@@ -6,8 +6,8 @@
 
 class TQtUserInterface : public TUserInterface {
  public:
-  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                        TMsgButtons buttons) override;
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text, TMsgButtons buttons,
+                        TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
   int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
@@ -16,5 +16,5 @@ class TQtUserInterface : public TUserInterface {
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };
