@@ -340,7 +340,10 @@ void FormMainLayoutTest::StatusPanels() {
   form.CurrentEditor()->SetInsertMode(false);
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("OVR"));
   // A text wider than its panel widens it; the hint panel gives up the room, and gets it
-  // back when the text fits again.
+  // back when the text fits again. The window is wide enough for the hint panel to show it.
+  const int rest = 380 + TStatusBar::kEncodingPanelWidth;
+  form.resize(900, 488);
+  QTRY_COMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest);
   const QFontMetrics metrics(form.Status->font());
   const std::pair<int, QString> texts[] = {
       {TStatusBar::SizePanel, QStringLiteral("103,000,000,000 bytes")},
@@ -353,10 +356,10 @@ void FormMainLayoutTest::StatusPanels() {
     const int grown = form.Status->PanelWidth(panel) - widths[panel];
     QVERIFY2(grown > 0 && form.Status->PanelWidth(panel) >= metrics.horizontalAdvance(text) + 6,
              qPrintable(text));
-    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380 - grown);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest - grown);
     form.Status->SetPanelText(panel, before);
     QCOMPARE(form.Status->PanelWidth(panel), widths[panel]);
-    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest);
   }
   QM_CHECK_SCRIPT(fixture);
 }
