@@ -5,6 +5,10 @@
 #include <iconv.h>
 #include <uchardet.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -179,8 +183,18 @@ inline std::uint64_t Word(const unsigned char* p) {
   return w;
 }
 
-// Bytes from `at` on that are plain ASCII, eight (or 32) at a time.
+// Bytes from `at` on that are plain ASCII: 64 at a time where SSE2 is (every x86-64), else
+// 32, then eight at a time.
 inline size_t SkipAscii(const unsigned char* p, size_t at, size_t n) {
+#if defined(__SSE2__)
+  while (at + 64 <= n) {
+    const auto* v = reinterpret_cast<const __m128i*>(p + at);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+    at += 64;
+  }
+#endif
   while (at + 32 <= n &&
          ((Word(p + at) | Word(p + at + 8) | Word(p + at + 16) | Word(p + at + 24)) & kHighBits) ==
              0)
