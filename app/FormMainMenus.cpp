@@ -27,12 +27,26 @@
 
 namespace {
 
-// The eleven language items of the Highlighting menu and their instances.
+// The language items of the Highlighting menu and their instances: the eleven classic
+// languages, then the script and data languages.
 constexpr std::pair<const char*, const char*> kLanguageItems[] = {
-    {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
-    {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
-    {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
-    {"VBScript", "SynVBScript"}, {"XML", "SynXML"},
+    {"ASP", "MultiASP"},
+    {"C/C++", "SynCPP"},
+    {"CSS", "SynCSS"},
+    {"HTML", "MultiHTML"},
+    {"Java", "SynJava"},
+    {"JavaScript", "SynJavaScript"},
+    {"Perl", "SynPerl"},
+    {"PHP", "MultiPHP"},
+    {"SQL", "SynSQL"},
+    {"VBScript", "SynVBScript"},
+    {"XML", "SynXML"},
+    {"JSON", "SynJSON"},
+    {"Markdown", "MultiMarkdown"},
+    {"Python", "SynPython"},
+    {"Shell", "SynShell"},
+    {"TypeScript", "SynTypeScript"},
+    {"YAML", "SynYAML"},
 };
 
 QKeySequence Keys(QKeyCombination keys) {
@@ -373,6 +387,7 @@ void TFormMain::BuildSearchAndViewMenus() {
             [this, item] { RunCommand([this, item] { MenuViewHighlightingItemClick(item); }); });
     MenuViewHighlightingItems.push_back(item);
   }
+  BuildSyntaxItems();
 }
 
 void TFormMain::BuildOptionsAndHelpMenus() {

@@ -1,5 +1,6 @@
 // quillmere-highlight: runs one of the program's configured highlighters over a file and
 // prints its tokens as JSON lines or the file as an HTML page.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,18 +17,23 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillmere-highlight [--highlighter NAME | --auto] [--sql-dialect DIALECT]\n"
-    "                           [--format json|html] [--encoding auto|NAME] [FILE]\n"
+    "                           [--syntax classic|modern] [--format json|html]\n"
+    "                           [--encoding auto|NAME] [FILE]\n"
     "\n"
     "Highlights FILE (or standard input) and prints one JSON object per line, or with\n"
     "--format html a standalone HTML page.\n"
     "\n"
     "  --highlighter NAME  one of SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript,\n"
     "                      MultiHTML, SynPerl, SynJava, SynCPP, SynXML, SynVBScript,\n"
-    "                      SynSQL, MultiASP\n"
-    "  --auto              choose by the file's extension (the default)\n"
+    "                      SynSQL, MultiASP, SynShell, SynPython, SynTypeScript,\n"
+    "                      SynJSON, SynYAML, SynMarkdown, MultiMarkdown\n"
+    "  --auto              choose by the file's extension, or for a name without one\n"
+    "                      by its \"#!\" line (the default)\n"
     "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
-    "                      sqlMSSQL2K)\n"
+    "                      sqlMSSQL2K, sqlPostgreSQL, sqlSQLite)\n"
+    "  --syntax S          classic (the default) or modern: today's rules for the\n"
+    "                      languages that have them\n"
     "  --format F          json (the default) or html\n"
     "  --encoding E        the encoding FILE is in: auto (the default: byte-order mark,\n"
     "                      UTF-8, else a guess) or a name such as UTF-16LE,\n"
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
   std::string name;
   bool automatic = false;
   std::string dialect;
+  TSynSyntax syntax = TSynSyntax::Classic;
   std::string format = "json";
   std::string encodingName = "auto";
   std::string file;
@@ -87,6 +94,10 @@ int main(int argc, char** argv) {
       automatic = true;
     } else if (arg == "--sql-dialect") {
       if (!value(dialect)) return UsageError("--sql-dialect needs a dialect");
+    } else if (arg == "--syntax") {
+      std::string word;
+      if (!value(word)) return UsageError("--syntax needs classic or modern");
+      if (!SyntaxFromName(word, syntax)) return UsageError("unknown syntax: " + word);
     } else if (arg == "--format") {
       if (!value(format)) return UsageError("--format needs json or html");
       if (format != "json" && format != "html") return UsageError("unknown format: " + format);
@@ -112,6 +123,7 @@ int main(int argc, char** argv) {
 
   try {
     THighlighters highlighters;
+    highlighters.SetSyntax(syntax);
     if (!dialect.empty()) {
       try {
         highlighters.SetSQLDialect(dialect);
@@ -126,8 +138,6 @@ int main(int argc, char** argv) {
         std::cerr << "quillmere-highlight: highlighter not available: " << name << "\n";
         return 1;
       }
-    } else {
-      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr);
     }
 
     std::string data;
@@ -159,6 +169,11 @@ int main(int argc, char** argv) {
       data.erase(0, decoded.bomLength);
     else
       data = std::move(decoded.text);
+    if (name.empty()) {
+      const std::string_view firstLine(data.data(),
+                                       std::min(data.find_first_of("\r\n"), data.size()));
+      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr, firstLine);
+    }
     const TTextLines lines(std::move(data));
     bool written = true;
     auto write = [&written](std::string_view piece) {

@@ -179,7 +179,23 @@ void FormMainLayoutTest::Menus_data() {
                                    "-|||\n"
                                    "ASP||r|\nC/C++||r|\nCSS||r|\nHTML||r|\nJava||r|\n"
                                    "JavaScript||r|\nPerl||r|\nPHP||r|\nSQL||r|\nVBScript||r|\n"
-                                   "XML||r|\n";
+                                   "XML||r|\nJSON||r|\nMarkdown||r|\nPython||r|\n"
+                                   "Shell||r|\nTypeScript||r|\nYAML||r|\n"
+                                   "-|||\n"
+                                   "Modern Syntax||c|Highlight languages as their current standards "
+                                   "define them\n"
+                                   "SQL Dialect||>|\n";
+  QTest::newRow("SQL Dialect") << "MenuViewHighlightingSQLDialect"
+                               << "sqlStandard||r|Highlight SQL as this dialect\n"
+                                  "sqlInterbase6||r|Highlight SQL as this dialect\n"
+                                  "sqlMSSQL7||r|Highlight SQL as this dialect\n"
+                                  "sqlMySQL||r|Highlight SQL as this dialect\n"
+                                  "sqlOracle||r|Highlight SQL as this dialect\n"
+                                  "sqlSybase||*r|Highlight SQL as this dialect\n"
+                                  "sqlIngres||r|Highlight SQL as this dialect\n"
+                                  "sqlMSSQL2K||r|Highlight SQL as this dialect\n"
+                                  "sqlPostgreSQL||r|Highlight SQL as this dialect\n"
+                                  "sqlSQLite||r|Highlight SQL as this dialect\n";
   QTest::newRow("Options")
       << "MenuOptions"
       << "Set Editor Font...|||Set Default Editor Font\n"
@@ -252,10 +268,11 @@ void FormMainLayoutTest::Menus() {
 void FormMainLayoutTest::RadioGroups() {
   qmtest::TWindowFixture fixture;
   TFormMain& form = fixture.Start();
-  // All thirteen Highlighting items are one group, the three selection modes another.
+  // All nineteen Highlighting items (Disable, Automatic, eleven classic and six newer
+  // languages) are one group, the three selection modes another.
   QActionGroup* highlighting = form.MenuViewHighlightingDisable->actionGroup();
   QVERIFY(highlighting && highlighting->isExclusive());
-  QCOMPARE(highlighting->actions().size(), 13);
+  QCOMPARE(highlighting->actions().size(), 19);
   for (QAction* item : form.MenuViewHighlightingItems) QCOMPARE(item->actionGroup(), highlighting);
   QActionGroup* select = form.MenuOptionsNormalSelect->actionGroup();
   QVERIFY(select && select != highlighting && select->isExclusive());

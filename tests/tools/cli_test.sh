@@ -48,6 +48,18 @@ expect stdin 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "
 expect stdin-html 0 '<title>standard input</title>' -- "$tool" --format html
 input=/dev/null
 expect html 0 '<!DOCTYPE html>' -- "$tool" --format html "$tmp/plain.txt"
+printf '#!/usr/bin/env bash\necho "$HOME"\n' >"$tmp/script"
+expect auto-shebang 0 '"\$HOME","Variable"' -- "$tool" --auto "$tmp/script"
+printf '{"a": 1}\n' >"$tmp/data.json"
+expect auto-exact 0 '"\\"a\\"","Key"' -- "$tool" --auto "$tmp/data.json"
+expect by-name 0 '"echo","Builtin"' -- "$tool" --highlighter SynShell "$tmp/script"
+# The syntax: classic by default, modern on request, anything else refused.
+printf 'a { border-width: 1em }\n' >"$tmp/s.css"
+expect syntax-classic 0 '\[4,1,"border","Identifier"\],\[10,8,"-","Identifier"\]' -- "$tool" "$tmp/s.css"
+expect syntax-classic-named 0 '\[4,1,"border","Identifier"\]' -- "$tool" --syntax classic "$tmp/s.css"
+expect syntax-modern 0 '\[4,2,"border-width","Key"\].*\[18,4,"1em","Number"\]' -- "$tool" --syntax modern "$tmp/s.css"
+expect syntax-unknown 2 "unknown syntax: new" -- "$tool" --syntax new "$tmp/s.css"
+expect syntax-missing 2 "--syntax needs classic or modern" -- "$tool" --syntax
 # Decoded text. The JSON strings keep their one code point per byte, so the UTF-8 of the
 # decoded text shows there byte by byte ("\xc3\xa9" as "Ã©"); the HTML page shows characters.
 printf 'caf\xe9\n' >"$tmp/latin.txt"
