@@ -22,6 +22,7 @@
 #include "app/search/FindInFiles.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/ui/UserInterface.h"
 
 class QAction;
@@ -93,7 +94,14 @@ class TFormMain : public QMainWindow,
   void MenuFileCloseClick();
   void MenuFileCloseAllClick();
   void MenuFilePrintClick();
+  void MenuFileReopenEncodingClick();
+  void MenuFileSaveEncodingClick();
+  void MenuFileLineBreakLFClick();
+  void MenuFileLineBreakCRLFClick();
+  void MenuFileLineBreakCRClick();
   void MenuFileExitClick();
+  // A click on the status bar: the encoding panel offers the encoding and break commands.
+  void StatusPanelClick(int panel, const QPoint& globalPos);
   void MenuEditUndoClick();
   void MenuEditRedoClick();
   void MenuEditCutClick();
@@ -210,6 +218,12 @@ class TFormMain : public QMainWindow,
   QAction* MenuFileClose = nullptr;
   QAction* MenuFileCloseAll = nullptr;
   QAction* MenuFilePrint = nullptr;
+  QAction* MenuFileReopenEncoding = nullptr;
+  QAction* MenuFileSaveEncoding = nullptr;
+  QMenu* MenuFileLineBreak = nullptr;
+  QAction* MenuFileLineBreakLF = nullptr;
+  QAction* MenuFileLineBreakCRLF = nullptr;
+  QAction* MenuFileLineBreakCR = nullptr;
   QAction* MenuFileExit = nullptr;
   QMenu* MenuEdit = nullptr;
   QAction* MenuEditUndo = nullptr;
@@ -286,6 +300,8 @@ class TFormMain : public QMainWindow,
   QAction* PopupFilesDate = nullptr;
   QMenu* PopupPage = nullptr;
   QMenu* PopupEditor = nullptr;
+  // Shown by a click on the encoding panel.
+  QMenu* PopupEncoding = nullptr;
 
   TFileDialogOptions DlgOpen;
   TFileDialogOptions DlgSave;
@@ -358,6 +374,11 @@ class TFormMain : public QMainWindow,
   bool SaveDocumentAs(TTabSheet& sheet);
   void WriteDocument(TTabSheet& sheet, const QString& path);
   bool AskReadOnly(const QString& path);
+  // When the document's encoding cannot hold its text, asks whether to save it as UTF-8
+  // instead; false (nothing to write) on No.
+  bool SettleEncoding(TTabSheet& sheet);
+  void SetDocumentLineBreak(TLineBreak lineBreak);
+  int ChooseEncoding(const QString& caption, const TEncoding& current);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
   void WriteSettings();
 
@@ -370,6 +391,7 @@ class TFormMain : public QMainWindow,
   QActionGroup* m_highlightingGroup = nullptr;
   QActionGroup* m_selectGroup = nullptr;
   QActionGroup* m_windowGroup = nullptr;
+  QActionGroup* m_lineBreakGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
   TSession* m_session = nullptr;

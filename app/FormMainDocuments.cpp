@@ -413,6 +413,16 @@ void TFormMain::EditorStatusChange() {
                        QStringLiteral("Line %1 Col %2").arg(editor.CaretY()).arg(editor.CaretX()));
   Status->SetPanelText(TStatusBar::ModePanel,
                        editor.InsertMode() ? QStringLiteral("INS") : QStringLiteral("OVR"));
+  const TLineBreak lineBreak = editor.LineBreak();
+  const QString breakName = lineBreak == TLineBreak::lbLF   ? QStringLiteral("LF")
+                            : lineBreak == TLineBreak::lbCR ? QStringLiteral("CR")
+                                                            : QStringLiteral("CR LF");
+  Status->SetPanelText(
+      TStatusBar::EncodingPanel,
+      QString::fromStdString(EncodingLabel(editor.Encoding())) + QLatin1Char(' ') + breakName);
+  MenuFileLineBreakLF->setChecked(lineBreak == TLineBreak::lbLF);
+  MenuFileLineBreakCRLF->setChecked(lineBreak == TLineBreak::lbCRLF);
+  MenuFileLineBreakCR->setChecked(lineBreak == TLineBreak::lbCR);
 
   const bool selected = editor.SelAvail();
   BtnCut->setEnabled(selected);

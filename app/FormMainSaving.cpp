@@ -43,6 +43,7 @@ void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
 bool TFormMain::SaveDocument(TTabSheet& sheet) {
   const QString path = sheet.Hint();
   if (path.isEmpty()) return SaveDocumentAs(sheet);
+  if (!SettleEncoding(sheet)) return false;
   bool written = false;
   if (IsReadOnlyFile(path)) {
     if (AskReadOnly(path)) {
@@ -89,6 +90,10 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
       return false;
   }
   bool written = false;
+  if (!SettleEncoding(sheet)) {
+    PageChange();
+    return false;
+  }
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     if (readOnly) ClearReadOnly(path);
@@ -127,6 +132,13 @@ void TFormMain::MenuFileSaveAllClick() {
         // An unmodified document is left alone: writing it can only undo a change made to
         // the file by someone else.
         if (!sheet.Editor()->Modified()) continue;
+        // A text the encoding cannot hold is asked about first; No leaves the file as it is.
+        if (sheet.Editor()->FirstUnencodableLine() >= 0) {
+          busy.Release();
+          const bool settled = SettleEncoding(sheet);
+          busy.Acquire();
+          if (!settled) continue;
+        }
         // A read-only file is asked about as Save asks; No leaves it as it is.
         if (IsReadOnlyFile(path)) {
           busy.Release();

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "app/Highlighters.h"
+#include "platform/text/TextEncoding.h"
 #include "tools/TokenDump.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quillmere-highlight [--highlighter NAME | --auto] [--sql-dialect DIALECT]\n"
-    "                           [--syntax classic|modern] [--format json|html] [FILE]\n"
+    "                           [--syntax classic|modern] [--format json|html]\n"
+    "                           [--encoding auto|NAME] [FILE]\n"
     "\n"
     "Highlights FILE (or standard input) and prints one JSON object per line, or with\n"
     "--format html a standalone HTML page.\n"
@@ -33,6 +35,10 @@ constexpr const char* kUsage =
     "  --syntax S          classic (the default) or modern: today's rules for the\n"
     "                      languages that have them\n"
     "  --format F          json (the default) or html\n"
+    "  --encoding E        the encoding FILE is in: auto (the default: byte-order mark,\n"
+    "                      UTF-8, else a guess) or a name such as UTF-16LE,\n"
+    "                      Windows-1252, ISO-8859-2, Shift_JIS; the text is printed\n"
+    "                      in UTF-8\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 
@@ -66,6 +72,7 @@ int main(int argc, char** argv) {
   std::string dialect;
   TSynSyntax syntax = TSynSyntax::Classic;
   std::string format = "json";
+  std::string encodingName = "auto";
   std::string file;
   bool haveFile = false;
   for (int i = 1; i < argc; ++i) {
@@ -94,6 +101,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--format") {
       if (!value(format)) return UsageError("--format needs json or html");
       if (format != "json" && format != "html") return UsageError("unknown format: " + format);
+    } else if (arg == "--encoding") {
+      if (!value(encodingName)) return UsageError("--encoding needs auto or a name");
     } else if (arg == "--") {
       if (i + 1 < argc) file = argv[++i], haveFile = true;
       if (i + 1 < argc) return UsageError("more than one file");
@@ -106,6 +115,9 @@ int main(int argc, char** argv) {
     }
   }
   if (automatic && !name.empty()) return UsageError("--highlighter and --auto exclude each other");
+  TEncoding encoding;
+  if (encodingName != "auto" && !EncodingByName(encodingName, encoding))
+    return UsageError("unknown encoding: " + encodingName);
   if (!name.empty() && !THighlighters::IsInstanceName(name))
     return UsageError("unknown highlighter: " + name);
 
@@ -147,6 +159,16 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // The highlighters see the text as the editor shows it: decoded, in UTF-8.
+    TDecodedText decoded = encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
+    if (encodingName != "auto" && decoded.encoding.name != encoding.name)
+      std::cerr << "quillmere-highlight: " << (haveFile ? file : "standard input") << ": not "
+                << EncodingLabel(encoding) << " text that would read back unchanged; read as "
+                << EncodingLabel(decoded.encoding) << "\n";
+    if (decoded.asIs)
+      data.erase(0, decoded.bomLength);
+    else
+      data = std::move(decoded.text);
     if (name.empty()) {
       const std::string_view firstLine(data.data(),
                                        std::min(data.find_first_of("\r\n"), data.size()));

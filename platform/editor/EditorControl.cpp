@@ -334,12 +334,12 @@ void TEditorControl::MeasureCell() {
 
 // ---- Files ----
 
-void TEditorControl::LoadFromFile(const QString& path) {
+void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding) {
   // A loaded file's widths are learnt as its lines are painted: measuring them all would
   // be a pass over the whole file before it shows.
   m_loading = true;
   try {
-    m_model->LoadFromFile(PathBytes(path));
+    m_model->LoadFromFile(PathBytes(path), encoding);
   } catch (...) {
     m_loading = false;
     throw;
@@ -379,6 +379,18 @@ TLineBreak TEditorControl::LineBreak() const {
 
 void TEditorControl::SetLineBreak(TLineBreak lineBreak) {
   m_model->SetLineBreak(lineBreak);
+}
+
+const TEncoding& TEditorControl::Encoding() const {
+  return m_model->Encoding();
+}
+
+void TEditorControl::SetEncoding(const TEncoding& encoding) {
+  m_model->SetEncoding(encoding);
+}
+
+int TEditorControl::FirstUnencodableLine() const {
+  return m_model->FirstUnencodableLine();
 }
 
 // ---- Text ----

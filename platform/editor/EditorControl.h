@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/text/TextEncoding.h"
 
 class QMimeData;
 class QTimer;
@@ -123,10 +124,11 @@ class TEditorControl : public QAbstractScrollArea {
   TSynCustomHighlighter* Highlighter() const;
 
   // ---- Files ----
-  // Replace the text by the file's lines, remembering its line-break style; clears undo and
-  // the modified flag. Throw ETextFileError (a std::runtime_error) with the system's message
-  // and the path; a failed load leaves the text as it was.
-  void LoadFromFile(const QString& path);
+  // Replace the text by the file's lines, remembering its line-break style and encoding
+  // (found, or `encoding` when given); clears undo and the modified flag. Throw
+  // ETextFileError (a std::runtime_error) with the system's message and the path; a failed
+  // load leaves the text as it was.
+  void LoadFromFile(const QString& path, const TEncoding* encoding = nullptr);
   // Writes every line followed by the remembered break, through a temporary file renamed
   // over the target, and clears the modified flag. Throws ETextFileError; the old file is
   // then untouched and the flag stays as it was.
@@ -136,6 +138,10 @@ class TEditorControl : public QAbstractScrollArea {
   void ReloadFromFile(const QString& path);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
+  const TEncoding& Encoding() const;
+  void SetEncoding(const TEncoding& encoding);
+  // The first line (0-based) with a character Encoding() cannot hold, or -1.
+  int FirstUnencodableLine() const;
 
   // ---- Text ----
   // Lines as the file is saved: 0 for an empty document (which still shows one empty line).

@@ -231,6 +231,7 @@ void TEditorModel::SetText(std::string_view text) {
 void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_noLines = info.empty;
   m_lineBreak = info.lineBreak;
+  m_encoding = info.encoding;
   m_undo.Clear();
   m_pendingItem.reset();
   m_modified = false;
@@ -245,24 +246,24 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_changeOldLines = oldLines;
 }
 
-void TEditorModel::LoadFromFile(const std::string& path) {
+void TEditorModel::LoadFromFile(const std::string& path, const TEncoding* encoding) {
   // The scope opens before the text changes, so the notifications compare with the state
   // before the load.
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
-  const TTextFileInfo info = TTextFile::Load(path, m_buffer);
+  const TTextFileInfo info = TTextFile::Load(path, m_buffer, encoding);
   ResetAfterLoad(info, oldLines);
 }
 
-void TEditorModel::LoadFromBytes(std::string_view bytes) {
+void TEditorModel::LoadFromBytes(std::string_view bytes, const TEncoding* encoding) {
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
-  const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
+  const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer, encoding);
   ResetAfterLoad(info, oldLines);
 }
 
 void TEditorModel::SaveToFile(const std::string& path) {
-  TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines);
+  TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, m_encoding);
   SetModified(false);
 }
 
@@ -282,7 +283,11 @@ void TEditorModel::ReloadFromFile(const std::string& path) {
 }
 
 std::string TEditorModel::SaveToBytes() const {
-  return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines);
+  return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines, m_encoding);
+}
+
+int TEditorModel::FirstUnencodableLine() const {
+  return m_noLines ? -1 : TTextFile::FirstUnencodableLine(m_buffer, m_encoding);
 }
 
 // ---- State

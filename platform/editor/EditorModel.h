@@ -27,6 +27,7 @@
 #include "platform/editor/TextBuffer.h"
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
+#include "platform/text/TextEncoding.h"
 
 struct TTextFileInfo;
 
@@ -91,11 +92,12 @@ class TEditorModel {
   void SetText(std::string_view text);
 
   // Loading replaces the text, forgets the undo history, clears the modified flag, puts
-  // the caret at the start and takes the file's line-break style. Throws ETextFileError.
-  void LoadFromFile(const std::string& path);
-  void LoadFromBytes(std::string_view bytes);
-  // Writes every line followed by LineBreak() and clears the modified flag. Throws
-  // ETextFileError (and then leaves the flag alone).
+  // the caret at the start and takes the file's line-break style and encoding (the one
+  // found, or `encoding` when given). Throws ETextFileError.
+  void LoadFromFile(const std::string& path, const TEncoding* encoding = nullptr);
+  void LoadFromBytes(std::string_view bytes, const TEncoding* encoding = nullptr);
+  // Writes every line followed by LineBreak(), in Encoding(), and clears the modified flag.
+  // Throws ETextFileError (and then leaves the flag alone).
   void SaveToFile(const std::string& path);
   std::string SaveToBytes() const;
   // Takes the file's text again after another program changed it: one undoable command
@@ -105,6 +107,10 @@ class TEditorModel {
   void ReloadFromFile(const std::string& path);
   TLineBreak LineBreak() const { return m_lineBreak; }
   void SetLineBreak(TLineBreak lineBreak) { m_lineBreak = lineBreak; }
+  const TEncoding& Encoding() const { return m_encoding; }
+  void SetEncoding(const TEncoding& encoding) { m_encoding = encoding; }
+  // The first line (0-based) with a character Encoding() cannot hold, or -1.
+  int FirstUnencodableLine() const;
 
   // ---- Caret
 
@@ -388,7 +394,8 @@ class TEditorModel {
   TLineStateCache m_states{m_buffer};
   TUndoList m_undo;
   bool m_noLines = true;
-  TLineBreak m_lineBreak = TLineBreak::lbCRLF;
+  TLineBreak m_lineBreak = kPlatformLineBreak;
+  TEncoding m_encoding;
 
   TEditPoint m_caret;
   TEditPoint m_anchor;

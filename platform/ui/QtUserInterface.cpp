@@ -172,6 +172,13 @@ QString TQtUserInterface::InputBox(QWidget* parent, const QString& caption, cons
   return dialog.textValue();
 }
 
+int TQtUserInterface::ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                                 const QStringList& items, int current) {
+  bool ok = false;
+  const QString item = QInputDialog::getItem(parent, caption, prompt, items, current, false, &ok);
+  return ok ? int(items.indexOf(item)) : -1;
+}
+
 QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOptions& options) {
   QFileDialog dialog(parent);
   ApplyCommon(dialog, options);

@@ -10,6 +10,8 @@ class TQtUserInterface : public TUserInterface {
                         TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
+  int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                 const QStringList& items, int current) override;
   QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;

@@ -9,6 +9,8 @@ QString SortName(TScriptedUserInterface::TSort sort) {
       return QStringLiteral("message box");
     case TScriptedUserInterface::TSort::Input:
       return QStringLiteral("input box");
+    case TScriptedUserInterface::TSort::Choice:
+      return QStringLiteral("choice box");
     case TScriptedUserInterface::TSort::OpenFiles:
       return QStringLiteral("Open dialog");
     case TScriptedUserInterface::TSort::SaveFile:
@@ -96,6 +98,21 @@ QString TScriptedUserInterface::InputBox(QWidget*, const QString& caption, const
   q.defaultText = defaultText;
   const std::optional<TInputAnswer> answer = Next<TInputAnswer>(q);
   return answer ? answer->text : defaultText;
+}
+
+int TScriptedUserInterface::ChooseItem(QWidget*, const QString& caption, const QString& prompt,
+                                       const QStringList& items, int current) {
+  TQuestion q;
+  q.sort = TSort::Choice;
+  q.caption = caption;
+  q.text = prompt;
+  q.items = items;
+  q.current = current;
+  const std::optional<TChoiceAnswer> answer = Next<TChoiceAnswer>(q);
+  if (!answer || answer->item.isEmpty()) return -1;
+  const int index = int(items.indexOf(answer->item));
+  if (index < 0) m_failures << QStringLiteral("no item \"%1\" to choose").arg(answer->item);
+  return index;
 }
 
 QStringList TScriptedUserInterface::OpenFiles(QWidget*, const TFileDialogOptions& options) {

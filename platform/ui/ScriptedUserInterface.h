@@ -12,7 +12,7 @@
 
 class TScriptedUserInterface : public TUserInterface {
  public:
-  enum class TSort { Message, Input, OpenFiles, SaveFile, Font, Exception, Url, Recover };
+  enum class TSort { Message, Input, Choice, OpenFiles, SaveFile, Font, Exception, Url, Recover };
 
   struct TQuestion {
     TSort sort = TSort::Message;
@@ -22,6 +22,8 @@ class TScriptedUserInterface : public TUserInterface {
     QString text;                        // message text, input prompt, error message, address
     QString caption;                     // input box
     QString defaultText;                 // input box
+    QStringList items;                   // choice
+    int current = -1;                    // choice
     TFileDialogOptions dialog;           // file dialogs
     QFont font;                          // font dialog
     QList<TRecoverItem> recover;         // the recovery list
@@ -33,6 +35,8 @@ class TScriptedUserInterface : public TUserInterface {
 
   void AnswerMessage(TMsgButton button) { m_script.emplace_back(button); }
   void AnswerInput(const QString& text) { m_script.emplace_back(TInputAnswer{text}); }
+  // The item whose text is `item`; an empty text cancels the choice.
+  void AnswerChoice(const QString& item) { m_script.emplace_back(TChoiceAnswer{item}); }
   // An empty list cancels the dialog.
   void AnswerOpenFiles(const QStringList& files) { m_script.emplace_back(files); }
   // An empty path cancels the dialog.
@@ -56,6 +60,8 @@ class TScriptedUserInterface : public TUserInterface {
                         TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
+  int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                 const QStringList& items, int current) override;
   QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
@@ -70,8 +76,11 @@ class TScriptedUserInterface : public TUserInterface {
   struct TSaveAnswer {
     QString path;
   };
+  struct TChoiceAnswer {
+    QString item;
+  };
   using TAnswer = std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer,
-                               std::optional<QFont>, TRecoverAnswer>;
+                               std::optional<QFont>, TRecoverAnswer, TChoiceAnswer>;
 
   template <class T>
   std::optional<T> Next(const TQuestion& question);

@@ -68,6 +68,10 @@ class TUserInterface {
   // OK returns the edited text; Cancel returns `defaultText`.
   virtual QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            const QString& defaultText) = 0;
+  // A choice of one of `items` in a list box, `current` selected at first; the chosen
+  // index, -1 when cancelled.
+  virtual int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                         const QStringList& items, int current) = 0;
   // The chosen files in the dialog's order; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) = 0;
   // The chosen path; empty when cancelled.

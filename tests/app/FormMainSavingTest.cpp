@@ -7,6 +7,7 @@
 
 #include "app/FileAttributes.h"
 #include "app/Highlighters.h"
+#include "platform/editor/TextFile.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -19,6 +20,13 @@ QString Changed(const QString& caption) {
 QString ReadOnlyQuestion(const QString& name) {
   return QStringLiteral("The file \"") + name +
          QStringLiteral("\" is set to read-only.\r\n\r\nContinue to save?");
+}
+
+// The text with every LF turned into the platform's break, which new documents and files
+// without a break of their own get.
+QByteArray Platform(QByteArray lf) {
+  const std::string_view eol = TTextFile::BreakText(kPlatformLineBreak);
+  return lf.replace('\n', QByteArray(eol.data(), qsizetype(eol.size())));
 }
 
 void MakeReadOnly(const QString& path) {
@@ -62,7 +70,7 @@ void FormMainSavingTest::SaveKeepsLineBreaks_data() {
   QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("Xa\r\nb\r\n");
   QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("Xa\rb\r");
   QTest::newRow("LF, none after the last line") << QByteArray("a\nb") << QByteArray("Xa\nb\n");
-  QTest::newRow("no break at all") << QByteArray("ab") << QByteArray("Xab\r\n");
+  QTest::newRow("no break at all") << QByteArray("ab") << Platform("Xab\n");
   QTest::newRow("bytes that are not UTF-8")
       << QByteArray("\xe9t\xe9\n\x80\n") << QByteArray("X\xe9t\xe9\n\x80\n");
 }
@@ -256,8 +264,8 @@ void FormMainSavingTest::SaveAll() {
   fixture.Ui().AnswerSaveFile(second);
   form.BtnSaveAll->click();
   QCOMPARE(fixture.ReadFile(a), QByteArray("changed outside\n"));
-  QCOMPARE(fixture.ReadFile(first), QByteArray("one\r\n"));
-  QCOMPARE(fixture.ReadFile(second), QByteArray("two\r\n"));
+  QCOMPARE(fixture.ReadFile(first), Platform("one\n"));
+  QCOMPARE(fixture.ReadFile(second), Platform("two\n"));
   QCOMPARE(fixture.Captions(), (QStringList{"a.txt", "first.txt", "b.txt", "second.txt"}));
   for (int i = 0; i < form.DocumentCount(); ++i) QVERIFY(!form.Document(i)->Editor()->Modified());
   QVERIFY(fixture.Settled());
@@ -324,7 +332,7 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
   QTest::newRow("named, no") << "named" << QList<int>{mbNo} << "-" << true << QByteArray("a\n")
                              << 0;
   QTest::newRow("untitled, yes, saved")
-      << "untitled" << QList<int>{mbYes} << "new.txt" << true << QByteArray("X\r\n") << 0;
+      << "untitled" << QList<int>{mbYes} << "new.txt" << true << Platform("X\n") << 0;
   QTest::newRow("untitled, yes, dialog cancelled")
       << "untitled" << QList<int>{mbYes} << "" << false << QByteArray() << 0;
   QTest::newRow("read-only, yes, yes")
