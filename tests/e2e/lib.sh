@@ -21,7 +21,12 @@ e2e_require() {
 }
 
 e2e_cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  # A program ended by a signal still writes its settings and journals on the way out:
+  # wait for it before the folder goes.
+  if [ -n "${app_pid:-}" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "${work:-}" ] && rm -rf "$work"
 }
