@@ -296,14 +296,18 @@ void TFileSearch::ReadFolder(const std::string& folder, int depth) {
       m_queue->Push({std::move(path), depth + 1, {}});
     } else if (type == DT_REG && NameMatches(name)) {
       files.push_back(std::move(path));
-      if (files.size() == kBatch) {
-        m_queue->Push({{}, depth, std::move(files)});
-        files.clear();
-      }
     }
   }
   ::closedir(dir);
-  if (!files.empty()) m_queue->Push({{}, depth, std::move(files)});
+  // In the order of their names, so that a folder's results come in an order the user can
+  // follow; batches of them go to whichever worker is free.
+  std::sort(files.begin(), files.end());
+  for (size_t from = 0; from < files.size(); from += kBatch) {
+    const size_t to = std::min(files.size(), from + kBatch);
+    m_queue->Push({{}, depth,
+                   std::vector<std::string>(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(from)),
+                                            std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(to)))});
+  }
 }
 
 void TFileSearch::Work() {

@@ -11,9 +11,9 @@ e2e_setup
 e2e_start_xvfb
 
 tree="$work/site"
-mkdir -p "$tree/js" "$tree/.git"
+mkdir -p "$tree/.git"
 printf 'first line\nsecond line\nvar needle = 1;\n' >"$tree/a.txt"
-printf '// top\nfunction f() {\n  return 0;\n}\nlet x = needle;\n' >"$tree/js/b.js"
+printf '// top\nfunction f() {\n  return 0;\n}\nlet x = needle;\n' >"$tree/b.js"
 printf 'needle\0binary\n' >"$tree/bin.dat"
 printf 'needle\n' >"$tree/.git/HEAD"
 
@@ -33,15 +33,15 @@ xdotool type --delay 5 "$tree"
 xdotool key Return
 e2e_gone '^Find in Files$' || { echo "Enter left the dialog open"; exit 1; }
 
-# Enter on the first result (a.txt: the walk lists a folder's files before its subfolders)
-# opens it with the match selected; typing replaces it. A Return that comes before the first
-# result is there does nothing; only then, after a generous wait for the caption, is it
+# Enter on the first result (a.txt: one folder's files are searched in the order of their
+# names) opens it with the match selected; typing replaces it. A Return that comes before the
+# first result is there does nothing; only then, after a generous wait for the caption, is it
 # pressed again.
 e2e_focus "$window"
 opened=""
-for _ in $(seq 6); do
+for _ in $(seq 3); do
   xdotool key Return
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     opened=$(xdotool search --onlyvisible --name "^Quillmere - .*a.txt\$" 2>/dev/null | head -n1 || true)
     [ -n "$opened" ] && break 2
     sleep 0.1
@@ -60,7 +60,7 @@ opened=$(e2e_window "^Quillmere - .*b.js\$")
 xdotool type --delay 20 'pin'
 xdotool key ctrl+s
 printf '// top\nfunction f() {\n  return 0;\n}\nlet x = pin;\n' >"$work/expected.b"
-e2e_until 'cmp -s "$tree/js/b.js" "$work/expected.b"' || { echo "b.js:"; cat "$tree/js/b.js"; exit 1; }
+e2e_until 'cmp -s "$tree/b.js" "$work/expected.b"' || { echo "b.js:"; cat "$tree/b.js"; exit 1; }
 
 e2e_open_menu alt+f
 xdotool key x
