@@ -61,3 +61,22 @@ bool ClearReadOnly(const QString& path) {
   return file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 #endif
 }
+
+TReadOnlyCleared::TReadOnlyCleared(const QString& path) : m_path(path) {
+#ifdef _WIN32
+  m_attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.utf16()));
+  if (m_attributes == INVALID_FILE_ATTRIBUTES) return;
+#else
+  m_permissions = QFile::permissions(path);
+#endif
+  m_cleared = ClearReadOnly(path);
+}
+
+TReadOnlyCleared::~TReadOnlyCleared() {
+  if (!m_cleared || m_keep) return;
+#ifdef _WIN32
+  SetFileAttributesW(reinterpret_cast<LPCWSTR>(m_path.utf16()), m_attributes);
+#else
+  QFile::setPermissions(m_path, m_permissions);
+#endif
+}

@@ -280,6 +280,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void SetDocumentName(TTabSheet& sheet, const QString& path);
   bool IsBlankUntitled(const TTabSheet& sheet) const;
   void AskDoubleSpaced(TTabSheet& sheet);
+  // A save of the file that died may have left it cut short: offers its backup back.
+  void OfferLeftoverBackups(const QString& path);
   // Tab changes the program makes itself, without the page control's change event.
   void SelectTab(int index);
   void DestroyTab(int index);
@@ -297,7 +299,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   // Saving and closing. Each returns whether the document was written.
   bool SaveDocument(TTabSheet& sheet);
   bool SaveDocumentAs(TTabSheet& sheet);
-  void WriteDocument(TTabSheet& sheet, const QString& path);
+  // False when the file on disk changed and the user chose not to write over it.
+  bool WriteDocument(TTabSheet& sheet, const QString& path);
   bool AskReadOnly(const QString& path);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
   void WriteSettings();

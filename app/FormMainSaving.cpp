@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
+#include <optional>
 
 #include "app/BusyCursor.h"
 #include "app/FileAttributes.h"
@@ -31,9 +32,17 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
   return UserInterface().MessageBox(this, kind, text, buttons);
 }
 
-void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
+bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
   // Clears the modified flag once the file is written, and only then.
-  sheet.Editor()->SaveToFile(path);
+  TEditorControl& editor = *sheet.Editor();
+  if (editor.SaveToFile(path) == TSaveOutcome::soSaved) return true;
+  const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                       QStringLiteral("\" has been changed on disk since it was opened. "
+                                      "Overwrite it?");
+  if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes)
+    return false;
+  editor.SaveToFile(path, true);
+  return true;
 }
 
 bool TFormMain::SaveDocument(TTabSheet& sheet) {
@@ -42,13 +51,13 @@ bool TFormMain::SaveDocument(TTabSheet& sheet) {
   bool written = false;
   if (IsReadOnlyFile(path)) {
     if (AskReadOnly(path)) {
-      ClearReadOnly(path);
-      WriteDocument(sheet, path);
-      written = true;
+      // Read-only again unless the file was written, whatever stopped it.
+      TReadOnlyCleared cleared(path);
+      written = WriteDocument(sheet, path);
+      if (written) cleared.Keep();
     }
   } else {
-    WriteDocument(sheet, path);
-    written = true;
+    written = WriteDocument(sheet, path);
   }
   EditorStatusChange();
   return written;
@@ -65,12 +74,15 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   bool written = false;
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
-    if (readOnly) ClearReadOnly(path);
+    std::optional<TReadOnlyCleared> cleared;
+    if (readOnly) cleared.emplace(path);
     // The new name is taken once the file is written: a failed write leaves the document
     // with the path it had.
-    WriteDocument(sheet, path);
-    SetDocumentName(sheet, path);
-    written = true;
+    written = WriteDocument(sheet, path);
+    if (written) {
+      if (cleared) cleared->Keep();
+      SetDocumentName(sheet, path);
+    }
   }
   ExplorerRefresh();
   PageChange();

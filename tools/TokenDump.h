@@ -31,6 +31,33 @@ class TTextLines {
   std::vector<std::string_view> m_lines;
 };
 
+// Cuts a byte stream into lines with the same cuts as TTextLines, holding only the block
+// being read and the line being put together, so any amount of input takes bounded memory
+// (beyond its longest line).
+class TLineReader {
+ public:
+  // Fills up to `size` bytes and returns how many; 0 at the end of the input.
+  using TRead = std::function<size_t(char* into, size_t size)>;
+  static constexpr size_t kBlockSize = 1 << 16;
+
+  explicit TLineReader(TRead read, size_t blockSize = kBlockSize);
+  // The next line without its break; the byte after it is a NUL. Valid until the next call.
+  // False at the end of the input.
+  bool Next(std::string_view& line);
+  // Lines handed out so far.
+  int LineCount() const { return m_lines; }
+
+ private:
+  TRead m_read;
+  std::string m_block;
+  size_t m_pos = 0;
+  size_t m_end = 0;
+  bool m_eof = false;
+  bool m_skipLf = false;  // the last line ended with a CR; an LF right after belongs to it
+  std::string m_line;     // a line that runs across blocks
+  int m_lines = 0;
+};
+
 class TTokenSink {
  public:
   virtual ~TTokenSink() = default;
@@ -41,8 +68,22 @@ class TTokenSink {
 };
 
 // Full re-scan: reset, then for each line store its start state, scan it to its end.
-// Without a highlighter every line is one plain token and every state 0.
+// Without a highlighter every line is one plain token and every state 0. A NUL byte ends
+// a highlighter's scan but not the line: the bytes from it to the line's end follow as one
+// plain token (kind 0, no style), as the editor shows them.
 void ScanLines(TSynCustomHighlighter* highlighter, const TTextLines& lines, TTokenSink& sink);
+
+// ScanLines one line at a time, for input that is read line by line.
+class TLineScan {
+ public:
+  explicit TLineScan(TSynCustomHighlighter* highlighter);
+  // `text` is followed by a NUL.
+  void Line(std::string_view text, TTokenSink& sink);
+
+ private:
+  TSynCustomHighlighter* m_highlighter;
+  int m_line = 0;
+};
 
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
@@ -75,6 +116,8 @@ class THtmlTokenSink : public TTokenSink {
   // The whole scan and page in one loop: neighbouring tokens of one look become one run of
   // the line's bytes, escaped and wrapped in one span.
   void WriteLines(TSynCustomHighlighter* highlighter, const TTextLines& lines);
+  // The same one line at a time; the highlighter's state is reset before line 0.
+  void WriteLine(TSynCustomHighlighter* highlighter, int line, std::string_view text);
 
  private:
   static constexpr size_t kBufferSize = 1 << 20;

@@ -1,9 +1,14 @@
 // quillmere-highlight: runs one of the program's configured highlighters over a file and
 // prints its tokens as JSON lines or the file as an HTML page.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,22 +40,13 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-bool ReadAll(std::FILE* f, std::string& data) {
-  // Files are read in one piece when their size is known, standard input in chunks.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    std::rewind(f);
-    if (size > 0) {
-      data.resize(static_cast<size_t>(size));
-      const size_t got = std::fread(data.data(), 1, data.size(), f);
-      data.resize(got);
-    }
-  }
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  return !std::ferror(f);
-}
+// A read that failed, with the system's reason.
+struct TReadError {
+  int error;
+};
+
+// JSON output waits in memory up to this size; more goes out at once.
+constexpr size_t kFlushAt = 1 << 16;
 
 }  // namespace
 
@@ -115,35 +111,72 @@ int main(int argc, char** argv) {
       h = highlighters.ForPath(haveFile ? file : std::string(), nullptr);
     }
 
-    std::string data;
+    // Read and written a line at a time: memory stays bounded by the longest line, however
+    // long the input (an endless pipe included).
+    const std::string source = haveFile ? file : std::string("standard input");
+    int fd = 0;
     if (haveFile) {
-      std::FILE* f = std::fopen(file.c_str(), "rb");
-      if (!f) {
+      fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
         std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(errno) << "\n";
         return 1;
       }
-      const bool ok = ReadAll(f, data);
-      const int err = errno;
-      std::fclose(f);
-      if (!ok) {
-        std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(err) << "\n";
-        return 1;
+    }
+    struct TClose {
+      int fd;
+      ~TClose() {
+        if (fd > 0) ::close(fd);
       }
-    } else if (!ReadAll(stdin, data)) {
-      std::cerr << "quillmere-highlight: standard input: " << std::strerror(errno) << "\n";
+    } closeInput{fd};
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(EISDIR) << "\n";
       return 1;
     }
 
-    const TTextLines lines(std::move(data));
     bool written = true;
     auto write = [&written](std::string_view piece) {
       if (written && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
         written = false;
     };
-    if (format == "html")
-      ExportHtmlTo(write, h, lines, haveFile ? file : "standard input");
-    else
-      write(DumpJson(h, lines));
+    std::string out;
+    auto flush = [&] {
+      write(out);
+      out.clear();
+      if (written && std::fflush(stdout) != 0) written = false;
+    };
+    TLineReader reader([&](char* into, size_t size) -> size_t {
+      // What is ready goes out before waiting for more input, so a pipe sees each line's
+      // tokens as soon as the line is in.
+      if (!out.empty()) flush();
+      while (true) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) throw TReadError{errno};
+      }
+    });
+    try {
+      std::string_view line;
+      if (format == "html") {
+        THtmlTokenSink sink(write, h, source);
+        while (reader.Next(line)) sink.WriteLine(h, reader.LineCount() - 1, line);
+        sink.Finish();
+      } else {
+        TJsonTokenSink sink(out);
+        TLineScan scan(h);
+        while (written && reader.Next(line)) {
+          scan.Line(line, sink);
+          if (out.size() >= kFlushAt) flush();
+        }
+        flush();
+      }
+    } catch (const TReadError& e) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(e.error) << "\n";
+      return 1;
+    } catch (const std::bad_alloc&) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(ENOMEM) << "\n";
+      return 1;
+    }
     if (!written || std::fflush(stdout) != 0) {
       std::cerr << "quillmere-highlight: standard output: " << std::strerror(errno) << "\n";
       return 1;

@@ -273,8 +273,8 @@ void TEditorControl::LoadFromFile(const QString& path) {
   viewport()->update();
 }
 
-void TEditorControl::SaveToFile(const QString& path) {
-  m_model->SaveToFile(PathBytes(path));
+TSaveOutcome TEditorControl::SaveToFile(const QString& path, bool overwriteChanged) {
+  return m_model->SaveToFile(PathBytes(path), overwriteChanged);
 }
 
 TLineBreak TEditorControl::LineBreak() const {

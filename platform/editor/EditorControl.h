@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/SafeSave.h"
 
 class QMimeData;
 class QTimer;
@@ -125,10 +126,11 @@ class TEditorControl : public QAbstractScrollArea {
   // the modified flag. Throw ETextFileError (a std::runtime_error) with the system's message
   // and the path; a failed load leaves the text as it was.
   void LoadFromFile(const QString& path);
-  // Writes every line followed by the remembered break, through a temporary file renamed
-  // over the target, and clears the modified flag. Throws ETextFileError; the old file is
-  // then untouched and the flag stays as it was.
-  void SaveToFile(const QString& path);
+  // Writes every line followed by the remembered break and clears the modified flag. A
+  // file at the path that is not the one read or last written is written over only with
+  // `overwriteChanged`; otherwise the result is soChangedOnDisk and nothing is written.
+  // Throws ETextFileError; the old file is then intact and the flag stays as it was.
+  TSaveOutcome SaveToFile(const QString& path, bool overwriteChanged = false);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
 

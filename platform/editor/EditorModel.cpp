@@ -258,8 +258,11 @@ void TEditorModel::LoadFromFile(const std::string& path) {
   // before the load.
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
-  const TTextFileInfo info = TTextFile::Load(path, m_buffer);
+  TFileIdentity identity;
+  const TTextFileInfo info = TTextFile::Load(path, m_buffer, &identity);
   ResetAfterLoad(info, oldLines);
+  m_filePath = path;
+  m_fileIdentity = identity;
 }
 
 void TEditorModel::LoadFromBytes(std::string_view bytes) {
@@ -267,11 +270,21 @@ void TEditorModel::LoadFromBytes(std::string_view bytes) {
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
   ResetAfterLoad(info, oldLines);
+  m_filePath.clear();
+  m_fileIdentity = TFileIdentity();
 }
 
-void TEditorModel::SaveToFile(const std::string& path) {
-  TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines);
+TSaveOutcome TEditorModel::SaveToFile(const std::string& path, bool overwriteChanged) {
+  // Another path than the document's own: what it holds now was seen by the user (the
+  // Save dialog asked before replacing it), so only a change from here on is refused.
+  const TFileIdentity expected = path == m_filePath ? m_fileIdentity : TSafeSave::Look(path);
+  const TSaveResult result =
+      TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, expected, overwriteChanged);
+  if (result.outcome != TSaveOutcome::soSaved) return result.outcome;
+  m_filePath = path;
+  m_fileIdentity = result.identity;
   SetModified(false);
+  return result.outcome;
 }
 
 std::string TEditorModel::SaveToBytes() const {

@@ -24,6 +24,7 @@
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/LineStateCache.h"
+#include "platform/editor/SafeSave.h"
 #include "platform/editor/TextBuffer.h"
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
@@ -92,9 +93,15 @@ class TEditorModel {
   // the caret at the start and takes the file's line-break style. Throws ETextFileError.
   void LoadFromFile(const std::string& path);
   void LoadFromBytes(std::string_view bytes);
-  // Writes every line followed by LineBreak() and clears the modified flag. Throws
-  // ETextFileError (and then leaves the flag alone).
-  void SaveToFile(const std::string& path);
+  // Writes every line followed by LineBreak() and clears the modified flag. The file the
+  // document was read from or last written to is written over only while the path still
+  // holds it, or with `overwriteChanged`; otherwise nothing is written and the result is
+  // soChangedOnDisk. Throws ETextFileError (and then leaves the flag alone).
+  TSaveOutcome SaveToFile(const std::string& path, bool overwriteChanged = false);
+  // The file at FilePath() as it was read or last written; unknown for text that came from
+  // elsewhere.
+  const TFileIdentity& FileIdentity() const { return m_fileIdentity; }
+  const std::string& FilePath() const { return m_filePath; }
   std::string SaveToBytes() const;
   TLineBreak LineBreak() const { return m_lineBreak; }
   void SetLineBreak(TLineBreak lineBreak) { m_lineBreak = lineBreak; }
@@ -328,6 +335,8 @@ class TEditorModel {
   TUndoList m_undo;
   bool m_noLines = true;
   TLineBreak m_lineBreak = TLineBreak::lbCRLF;
+  std::string m_filePath;
+  TFileIdentity m_fileIdentity;
 
   TEditPoint m_caret;
   TEditPoint m_anchor;

@@ -3,11 +3,9 @@
 // or had none. A break after the last line does not start another line. Every other byte
 // is kept as it is: invalid UTF-8, NUL bytes, very long lines.
 //
-// Writing puts the chosen break after every line. It never destroys the old file: the text
-// goes to a temporary file in the target's folder, is flushed to the disk and renamed over
-// the target, which keeps its permissions. On any failure the old file is left untouched,
-// the temporary file is removed, and ETextFileError carries the system's message and the
-// path.
+// Writing puts the chosen break after every line, through TSafeSave: the file at the path
+// is checked against the identity recorded when it was read or last written, and is never
+// damaged, whatever fails. ETextFileError carries the system's message and the path.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +14,7 @@
 #include <string_view>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/SafeSave.h"
 
 class TTextBuffer;
 
@@ -40,15 +39,19 @@ class TTextFile {
   // Files are read this many bytes at a time.
   static constexpr size_t kReadChunk = 4 * 1024 * 1024;
 
-  // Replaces the buffer's text by the file's lines. Throws ETextFileError.
-  static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer);
+  // Replaces the buffer's text by the file's lines, and records in `identity` the file it
+  // read. Throws ETextFileError.
+  static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer,
+                            TFileIdentity* identity = nullptr);
   // The same for bytes in memory.
   static TTextFileInfo Parse(std::string_view bytes, TTextBuffer& buffer);
 
-  // Writes every line followed by `lineBreak`; with `noLines` an empty file. Throws
+  // Writes every line followed by `lineBreak`; with `noLines` an empty file. A path that
+  // does not hold `expected` is written only with `overwriteChanged`. Throws
   // ETextFileError.
-  static void Save(const std::string& path, const TTextBuffer& buffer, TLineBreak lineBreak,
-                   bool noLines);
+  static TSaveResult Save(const std::string& path, const TTextBuffer& buffer,
+                          TLineBreak lineBreak, bool noLines, const TFileIdentity& expected,
+                          bool overwriteChanged);
   // The bytes Save writes.
   static std::string Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines);
 

@@ -21,6 +21,11 @@ QString ReadOnlyQuestion(const QString& name) {
          QStringLiteral("\" is set to read-only.\r\n\r\nContinue to save?");
 }
 
+QString ChangedOnDisk(const QString& name) {
+  return QStringLiteral("The file \"") + name +
+         QStringLiteral("\" has been changed on disk since it was opened. Overwrite it?");
+}
+
 void MakeReadOnly(const QString& path) {
   QFile::setPermissions(path,
                         QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
@@ -228,13 +233,16 @@ void FormMainSavingTest::SaveAll() {
   form.OpenDocument(b, false);
   form.OpenDocument(QString(), true);
   fixture.Type(QStringLiteral("two"));
-  // Unmodified named documents are written too: the disk gets the editor's text back.
+  // Unmodified named documents are written too: the disk gets the editor's text back, once
+  // the user agreed to write over the change made outside.
   fixture.WriteFile(QStringLiteral("a.txt"), "changed outside\n");
   const QString first = fixture.Path(QStringLiteral("first.txt"));
   const QString second = fixture.Path(QStringLiteral("second.txt"));
+  fixture.Ui().AnswerMessage(mbYes);
   fixture.Ui().AnswerSaveFile(first);
   fixture.Ui().AnswerSaveFile(second);
   form.BtnSaveAll->click();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{ChangedOnDisk("a.txt")});
   QCOMPARE(fixture.ReadFile(a), QByteArray("a\n"));
   QCOMPARE(fixture.ReadFile(first), QByteArray("one\r\n"));
   QCOMPARE(fixture.ReadFile(second), QByteArray("two\r\n"));

@@ -29,11 +29,12 @@ TEST(TokenDump, LinesCutAtEveryBreakStyle) {
 
 TEST(TokenDump, JsonEscapesBytesAsLatin1) {
   TTestSyn h;
-  // The line's last byte is a NUL: the scan stops before it.
+  // The scan stops at the NUL; the rest of the line follows as one plain token.
   const TTextLines lines(std::string("a\"\\\x01\xe9 \"\0\"", 9));
   EXPECT_EQ(DumpJson(&h, lines),
             "{\"line\":0,\"start\":0,\"end\":0,\"tokens\":[[0,0,\"a\",\"Word\"],"
-            "[1,3,\"\\\"\\\\\\u0001\xc3\xa9 \\\"\",\"String\"]]}\n");
+            "[1,3,\"\\\"\\\\\\u0001\xc3\xa9 \\\"\",\"String\"],"
+            "[7,0,\"\\u0000\\\"\",null]]}\n");
   EXPECT_EQ(DumpJson(nullptr, TTextLines("x\ny")),
             "{\"line\":0,\"start\":0,\"end\":0,\"tokens\":[[0,0,\"x\",null]]}\n"
             "{\"line\":1,\"start\":0,\"end\":0,\"tokens\":[[0,0,\"y\",null]]}\n");
