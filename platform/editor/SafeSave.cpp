@@ -364,6 +364,11 @@ TSaveResult TSaveJob::Run(const TFileIdentity& expected, bool overwriteChanged) 
     Fail(m_path, errno);
   }
   if (!overwriteChanged && Differs(expected)) return result;
+  // Not even on the user's word: a link put in place of the file is not followed, since
+  // the question named the file, not whatever the link leads to.
+  if (expected.known && expected.exists && !expected.link && m_link)
+    FailText(m_path, "It has been replaced by a symbolic link since it was opened, and is not "
+                     "written through it");
 
   // Dead saves of this file leave nothing behind once it is saved again.
   for (const std::string& temp : Scratch(FolderOf(m_target), TSafeSave::kTempPrefix,
