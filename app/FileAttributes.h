@@ -2,7 +2,6 @@
 // user may not write, and making it writable gives the user write permission on it.
 #pragma once
 
-#include <QFileDevice>
 #include <QString>
 
 // True when `path` is an existing file the user may not write.
@@ -29,6 +28,6 @@ class TReadOnlyCleared {
 #ifdef _WIN32
   unsigned long m_attributes = 0;
 #else
-  QFileDevice::Permissions m_permissions;
+  unsigned m_mode = 0;  // the permission bits, as the system keeps them
 #endif
 };

@@ -46,6 +46,11 @@ class FormMainSavingTest : public QObject {
   void SaveAsOntoReadOnlyFile();
   void SaveAsFromReadOnlyFileAsksNothing();
   void WriteFailure();
+  void SaveAsksBeforeWritingOverAChangedFile_data();
+  void SaveAsksBeforeWritingOverAChangedFile();
+  void ReadOnlyComesBackWhenTheSaveDoesNotGoThrough();
+  void OpeningOffersBackWhatADeadSaveLeft_data();
+  void OpeningOffersBackWhatADeadSaveLeft();
   void SaveAll();
   void SaveAllStopsAtFailure();
   void Close_data();
@@ -220,6 +225,100 @@ void FormMainSavingTest::WriteFailure() {
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + path);
   QVERIFY(form.CurrentEditor()->Modified());
   QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAsksBeforeWritingOverAChangedFile_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("rewritten, yes") << "rewritten" << true;
+  QTest::newRow("rewritten, no") << "rewritten" << false;
+  QTest::newRow("replaced, no") << "replaced" << false;
+  QTest::newRow("appeared after Save As chose the name, no") << "appeared" << false;
+}
+
+void FormMainSavingTest::SaveAsksBeforeWritingOverAChangedFile() {
+  QFETCH(QString, change);
+  QFETCH(bool, yes);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("f.txt"), "a\n");
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  if (change == QLatin1String("rewritten")) {
+    fixture.WriteFile(QStringLiteral("f.txt"), "outside\n");
+  } else if (change == QLatin1String("replaced")) {
+    fixture.WriteFile(QStringLiteral("g.txt"), "outside\n");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(fixture.Path(QStringLiteral("g.txt")), path));
+  } else {
+    // Saved under a new name, which someone else then takes.
+    fixture.Ui().AnswerSaveFile(fixture.Path(QStringLiteral("new.txt")));
+    form.MenuFileSaveAs->trigger();
+    fixture.Type(QStringLiteral("Y"));
+    QVERIFY(QFile::remove(fixture.Path(QStringLiteral("new.txt"))));
+    fixture.WriteFile(QStringLiteral("new.txt"), "outside\n");
+  }
+  const QString saved = form.CurrentDocument()->Hint();
+  fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
+  form.MenuFileSave->trigger();
+  const auto& q = fixture.Ui().Asked().back();
+  QCOMPARE(q.text, ChangedOnDisk(QFileInfo(saved).fileName()));
+  QCOMPARE(q.kind, TMsgKind::mtWarning);
+  QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(fixture.ReadFile(saved), yes ? QByteArray("Xa\n") : QByteArray("outside\n"));
+  QCOMPARE(form.CurrentEditor()->Modified(), !yes);
+  QCOMPARE(form.BtnSave->isEnabled(), !yes);
+  QVERIFY(fixture.Ui().Exceptions().isEmpty());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::ReadOnlyComesBackWhenTheSaveDoesNotGoThrough() {
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  fixture.WriteFile(QStringLiteral("ro.txt"), "outside\n");
+  MakeReadOnly(path);
+  const QFileDevice::Permissions before = QFile::permissions(path);
+  // Yes to saving the read-only file, No to writing over the change.
+  fixture.Ui().AnswerMessage(mbYes);
+  fixture.Ui().AnswerMessage(mbNo);
+  form.MenuFileSave->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(),
+           (QStringList{ReadOnlyQuestion(QStringLiteral("ro.txt")), ChangedOnDisk("ro.txt")}));
+  QCOMPARE(fixture.ReadFile(path), QByteArray("outside\n"));
+  QVERIFY(IsReadOnlyFile(path));
+  QCOMPARE(QFile::permissions(path), before);
+  QVERIFY(form.CurrentEditor()->Modified());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::OpeningOffersBackWhatADeadSaveLeft_data() {
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("put back") << true;
+  QTest::newRow("left alone") << false;
+}
+
+void FormMainSavingTest::OpeningOffersBackWhatADeadSaveLeft() {
+  QFETCH(bool, yes);
+  qmtest::TWindowFixture fixture;
+  // A save in place died after the backup was made and half the file was written.
+  const QString path = fixture.WriteFile(QStringLiteral("f.txt"), "new te");
+  const QString backup =
+      fixture.WriteFile(QStringLiteral(".qmbackup-AbC123-f.txt"), "the old text\n");
+  fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
+  TFormMain& form = fixture.Start({path});
+  const auto& q = fixture.Ui().Asked().front();
+  QCOMPARE(q.kind, TMsgKind::mtWarning);
+  QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(q.text, QStringLiteral("A save of the file \"f.txt\" did not finish, so the file may "
+                                  "be cut short. Its text from before that save is kept in \"") +
+                       backup + QStringLiteral("\".\r\n\r\nPut that text back into the file?"));
+  QCOMPARE(form.CurrentEditor()->Line(0), std::string(yes ? "the old text" : "new te"));
+  QCOMPARE(fixture.ReadFile(path), yes ? QByteArray("the old text\n") : QByteArray("new te"));
+  QCOMPARE(QFileInfo::exists(backup), !yes);
+  QVERIFY(!form.CurrentEditor()->Modified());
   QM_CHECK_SCRIPT(fixture);
 }
 
