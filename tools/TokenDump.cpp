@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
 
@@ -205,14 +207,22 @@ std::string CssColor(TColor color) {
   return buf;
 }
 
+TJsonTokenSink::TJsonTokenSink(std::string& out, THtmlWriter write)
+    : m_out(out), m_write(std::move(write)) {}
+
+TJsonTokenSink::~TJsonTokenSink() {
+  if (m_spill) std::fclose(m_spill);
+}
+
 void TJsonTokenSink::LineBegin(int line, TLineState start, std::string_view) {
   m_out += "{\"line\":" + std::to_string(line) + ",\"start\":" + std::to_string(start);
   m_tokens.clear();
+  m_count = 0;
 }
 
 void TJsonTokenSink::Token(int start, int kind, std::string_view text,
                            const TSynHighlighterAttributes* style) {
-  if (!m_tokens.empty()) m_tokens += ',';
+  if (m_count++ > 0) m_tokens += ',';
   m_tokens += '[' + std::to_string(start) + ',' + std::to_string(kind) + ',';
   AppendJsonString(m_tokens, text);
   m_tokens += ',';
@@ -221,10 +231,37 @@ void TJsonTokenSink::Token(int start, int kind, std::string_view text,
   else
     m_tokens += "null";
   m_tokens += ']';
+  if (m_write && m_tokens.size() >= kSpillAt) Spill();
+}
+
+void TJsonTokenSink::Spill() {
+  if (!m_spill) m_spill = std::tmpfile();
+  // Without a temporary file the tokens stay in memory, as without a writer.
+  if (!m_spill || std::fwrite(m_tokens.data(), 1, m_tokens.size(), m_spill) != m_tokens.size())
+    return;
+  m_tokens.clear();
+  m_spilled = true;
 }
 
 void TJsonTokenSink::LineEnd(TLineState end) {
-  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[" + m_tokens + "]}\n";
+  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[";
+  if (m_spilled) {
+    m_write(m_out);
+    m_out.clear();
+    std::rewind(m_spill);
+    std::string piece(1 << 20, '\0');
+    size_t got;
+    while ((got = std::fread(piece.data(), 1, piece.size(), m_spill)) > 0)
+      m_write(std::string_view(piece.data(), got));
+    std::rewind(m_spill);
+    if (ftruncate(fileno(m_spill), 0) != 0) {
+      std::fclose(m_spill);
+      m_spill = nullptr;
+    }
+    m_spilled = false;
+  }
+  m_out += m_tokens;
+  m_out += "]}\n";
 }
 
 namespace {

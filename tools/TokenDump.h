@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -85,22 +86,33 @@ class TLineScan {
   int m_line = 0;
 };
 
+// Where output goes, piece by piece.
+using THtmlWriter = std::function<void(std::string_view)>;
+
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
  public:
   explicit TJsonTokenSink(std::string& out) : m_out(out) {}
+  // With a writer, the tokens of a line longer than memory should hold wait in a temporary
+  // file, and at such a line's end `out` and they go to `write`.
+  TJsonTokenSink(std::string& out, THtmlWriter write);
+  ~TJsonTokenSink() override;
   void LineBegin(int line, TLineState start, std::string_view text) override;
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
 
+  static constexpr size_t kSpillAt = 4 << 20;
+
  private:
+  void Spill();
   std::string& m_out;
   std::string m_tokens;  // the line's tokens, written after its end state
+  size_t m_count = 0;    // tokens of the line so far
+  THtmlWriter m_write;
+  std::FILE* m_spill = nullptr;
+  bool m_spilled = false;  // part of this line's tokens are in m_spill
 };
-
-// Where a page goes, piece by piece.
-using THtmlWriter = std::function<void(std::string_view)>;
 
 // A standalone HTML page: each token a span in its style's colours. The page is written in
 // pieces through a buffer of bounded size, so a big file never needs its page in memory.

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         while (reader.Next(line)) sink.WriteLine(h, reader.LineCount() - 1, line);
         sink.Finish();
       } else {
-        TJsonTokenSink sink(out);
+        TJsonTokenSink sink(out, write);
         TLineScan scan(h);
         while (written && reader.Next(line)) {
           scan.Line(line, sink);
