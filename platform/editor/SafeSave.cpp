@@ -503,7 +503,12 @@ void TSaveJob::InPlace(TSaveResult& result) {
 TSaveResult TSafeSave::Write(const std::string& path, const TFileIdentity& expected,
                              bool overwriteChanged, const TByteProducer& produce) {
   TSaveJob job(path, produce);
-  return job.Run(expected, overwriteChanged);
+  try {
+    return job.Run(expected, overwriteChanged);
+  } catch (const std::bad_alloc&) {
+    // Staging a piece ran out of memory: the file is as it was, and the error names it.
+    Fail(path, ENOMEM);
+  }
 }
 
 TFileIdentity TSafeSave::Look(const std::string& path) {

@@ -396,6 +396,29 @@ TEST(SafeSave, AFullFileSystemLeavesTheOriginalAsItWas) {
   }
 }
 
+TEST(SafeSave, AProducerThatFailsHalfwayLeavesTheOriginalAsItWas) {
+  // The bytes run out of memory after the first piece went to the disk.
+  for (bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "in place" : "by rename");
+    TempDir dir;
+    const fs::path file = dir / "f.txt";
+    WriteFile(file, "the old text\n");
+    if (hardLink) fs::create_hard_link(file, dir / "second");
+    try {
+      TSafeSave::Write(file.string(), TFileIdentity(), false, [](const TByteSink& sink) {
+        sink(std::string(100000, 'n'));
+        throw std::bad_alloc();
+      });
+      ADD_FAILURE() << "saved";
+    } catch (const ETextFileError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Cannot save file \"" + file.string() + "\". " + std::strerror(ENOMEM) + ".");
+    }
+    EXPECT_EQ(ReadFile(file), "the old text\n");
+    EXPECT_EQ(dir.Names().size(), hardLink ? 2u : 1u) << "no temporary file or backup is left";
+  }
+}
+
 TEST(SafeSave, LeftoversOfDeadSavesAreRemovedOrHandedBack) {
   TempDir dir;
   const fs::path file = dir / "f.txt";
