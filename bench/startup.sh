@@ -2,15 +2,32 @@
 # Whole-process start-up of quillmere, from exec to the first paint of the main window
 # (QM_EXIT_AFTER_FIRST_PAINT makes it end there), under a private Xvfb, timed by hyperfine:
 # with no files, and with a 10 MB HTML page on the command line. The floor is an empty Qt
-# window doing the same (build/bench/startup_floor), so the figures read as ratios to what
-# any Qt program pays.
-#   bench/startup.sh [BUILD_DIR]    (default build-release; needs Xvfb and hyperfine)
+# window doing the same (bench/startup_floor), so the figures read as ratios to what any Qt
+# program pays. Every run starts from an empty settings folder, so no run reopens the files of
+# an earlier one; the table gives medians.
+#   bench/startup.sh [BUILD_DIR]    (needs Xvfb, hyperfine and python3)
+# BUILD_DIR defaults to the first of build-release and build (as scripts/run.sh and
+# scripts/test.sh make them) that holds both programs; scripts/run.sh builds no benchmarks, so
+# for a release figure: cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+# cmake --build build-release --target quillmere startup_floor
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-release}
+if [ $# -ge 1 ]; then
+  build=$1
+else
+  build=""
+  for candidate in build-release build; do
+    if [ -x "$candidate/app/quillmere" ] && [ -x "$candidate/bench/startup_floor" ]; then
+      build=$candidate
+      break
+    fi
+  done
+  [ -n "$build" ] || { echo "no build folder holds app/quillmere and bench/startup_floor"; exit 1; }
+fi
 program=$build/app/quillmere
 floor=$build/bench/startup_floor
 for f in "$program" "$floor"; do [ -x "$f" ] || { echo "missing $f (build it first)"; exit 1; }; done
+echo "build: $build ($(grep -m1 CMAKE_BUILD_TYPE: "$build/CMakeCache.txt" 2>/dev/null | cut -d= -f2))"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -43,9 +60,20 @@ page=$work/page.html
 size=$(stat -c %s "$page")
 echo "page: $size bytes; cores: $(nproc)"
 
-hyperfine --warmup 3 --runs 30 -N \
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+hyperfine --warmup 3 --runs 30 -N --prepare "rm -rf $XDG_CONFIG_HOME" \
   -n "empty Qt window (floor)" "$floor" \
   -n "quillmere, no files" "$program" \
   -n "quillmere, 10 MB HTML" "$program $page" \
-  --export-markdown "$work/startup.md"
-cat "$work/startup.md"
+  --export-json "$work/startup.json" >/dev/null
+python3 - "$work/startup.json" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+floor = results[0]["median"]
+print("| command | median ms | min ms | max ms | median / floor |")
+print("|---|---|---|---|---|")
+for r in results:
+    print("| %s | %.1f | %.1f | %.1f | %.2f |" % (r["command"], r["median"] * 1e3, r["min"] * 1e3,
+                                               r["max"] * 1e3, r["median"] / floor))
+PY

@@ -1,6 +1,8 @@
 // What Find and Replace cost on a large document, through the dialogs as the user runs
-// them, beside ceilings measured in the same run: a plain forward scan of the same bytes for
-// a text that is not there, and a plain one-pass copy that replaces every occurrence.
+// them, beside ceilings measured in the same run: the C library's memmem over the same bytes
+// for a text that is not there (the fastest plain search at hand, several times faster than
+// std::string_view::find), and a plain one-pass copy that replaces every occurrence, finding
+// them with memmem too.
 //   search_replace_bench [--mb=N] [benchmark flags]
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <cstring>
+#include <string.h>
 #include <string>
 #include <string_view>
 
@@ -72,7 +75,20 @@ void BM_FindAbsentThroughDialog(benchmark::State& state) {
   SetBytes(state, text.size());
 }
 
+// glibc's memmem, the ceiling for a search of plain bytes.
+const char* Memmem(std::string_view haystack, size_t from, std::string_view needle) {
+  return static_cast<const char*>(::memmem(haystack.data() + from, haystack.size() - from,
+                                           needle.data(), needle.size()));
+}
+
 void BM_FindAbsentCeiling(benchmark::State& state) {
+  const std::string text = Document();
+  for (auto _ : state) benchmark::DoNotOptimize(Memmem(text, 0, "absent"));
+  SetBytes(state, text.size());
+}
+
+// The scan the ceiling used before, kept to show what memmem gains.
+void BM_FindAbsentStringViewFind(benchmark::State& state) {
   const std::string text = Document();
   for (auto _ : state) benchmark::DoNotOptimize(std::string_view(text).find("absent"));
   SetBytes(state, text.size());
@@ -104,9 +120,9 @@ void BM_ReplaceAllCeiling(benchmark::State& state) {
     std::string out;
     out.reserve(text.size() * 2);
     size_t from = 0;
-    for (size_t at; (at = text.find(search, from)) != std::string::npos;
-         from = at + search.size()) {
-      out.append(text, from, at - from);
+    for (const char* hit; (hit = Memmem(text, from, search)) != nullptr;
+         from = static_cast<size_t>(hit - text.data()) + search.size()) {
+      out.append(text, from, static_cast<size_t>(hit - text.data()) - from);
       out.append(replacement);
     }
     out.append(text, from);
@@ -119,6 +135,7 @@ void BM_ReplaceAllCeiling(benchmark::State& state) {
 
 BENCHMARK(BM_FindAbsentThroughDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAbsentCeiling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAbsentStringViewFind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllThroughDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllCeiling)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,11 @@
 // What the user waits for in the editor widget, on the offscreen platform: a generated HTML
 // file (about 50 bytes a line) opened with the HTML page highlighter up to its first painted
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
-// painted; a keystroke in line 1 that leaves the line's end state alone, with its repaint;
-// and a 10 MB single-line script opened, scrolled to its end and typed into.
-//   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB)
+// painted again, and a new screen painted after each Page Down (median and worst); a
+// keystroke in line 1 that leaves the line's end state alone, with its repaint; and a 10 MB
+// single-line script opened, scrolled to its end and typed into. Between a key and its paint
+// the event loop runs once, as in the real window, so timers and deferred re-scans count.
+//   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -30,6 +33,8 @@ namespace {
 
 constexpr int kScreenLines = 60;
 constexpr int kScreenColumns = 200;
+
+constexpr size_t kMB = 1000 * 1000;
 
 std::vector<int> g_sizes = {10, 100};
 QTemporaryDir* g_dir = nullptr;
@@ -90,14 +95,14 @@ QString FileOf(const std::string& name, const std::string& (*make)(int), int meg
 const std::string& HtmlText(int megabytes) {
   static std::map<int, std::string> texts;
   auto& text = texts[megabytes];
-  if (text.empty()) text = GenerateHtml(static_cast<size_t>(megabytes) << 20);
+  if (text.empty()) text = GenerateHtml(static_cast<size_t>(megabytes) * kMB);
   return text;
 }
 
 const std::string& ScriptText(int megabytes) {
   static std::map<int, std::string> texts;
   auto& text = texts[megabytes];
-  if (text.empty()) text = GenerateMinifiedScript(static_cast<size_t>(megabytes) << 20);
+  if (text.empty()) text = GenerateMinifiedScript(static_cast<size_t>(megabytes) * kMB);
   return text;
 }
 
@@ -133,10 +138,57 @@ void Paint(TEditorControl& editor) {
   editor.viewport()->render(&image);
 }
 
-void Key(TEditorControl& editor, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
-         const QString& text = {}) {
+// Paint events that reached an editor's text area, so each figure can show that its key was
+// painted exactly once.
+class TPaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The key alone: the edit, the line states and the status.
+void SendKey(TEditorControl& editor, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             const QString& text = {}) {
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(&editor, &press);
+}
+
+// The key as the real window takes it: then one turn of the event loop, which runs what the
+// key posted and due timers and repaints the text area.
+void Key(TEditorControl& editor, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+         const QString& text = {}) {
+  SendKey(editor, key, mods, text);
+  QCoreApplication::processEvents();
+}
+
+// Counts the paints of the editor while it lives; reports them per iteration at its end.
+class TPaintsPerIteration {
+ public:
+  TPaintsPerIteration(TEditorControl& editor, benchmark::State& state)
+      : m_editor(editor), m_state(state) {
+    QCoreApplication::processEvents();
+    m_editor.viewport()->installEventFilter(&m_counter);
+  }
+  ~TPaintsPerIteration() {
+    m_editor.viewport()->removeEventFilter(&m_counter);
+    if (m_state.iterations() > 0)
+      m_state.counters["paints_per_key"] =
+          static_cast<double>(m_counter.paints) / static_cast<double>(m_state.iterations());
+  }
+
+ private:
+  TEditorControl& m_editor;
+  benchmark::State& m_state;
+  TPaintCounter m_counter;
+};
+
+// Linux lets a process reset its peak resident size ("5" to clear_refs), so the peak of one
+// load can be read without the texts generated before it.
+void ResetPeakRss() {
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 long ProcStatusKb(const char* field) {
@@ -156,32 +208,43 @@ void BM_WcL(benchmark::State& state) {
     wc.waitForFinished(-1);
     benchmark::DoNotOptimize(wc.readAllStandardOutput());
   }
-  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
 }
 
 void BM_LoadToFirstPaint(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
-  const long before = ProcStatusKb("VmRSS");
-  long loadedKb = 0;
+  long addedKb = 0;
+  long peakKb = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    const long before = ProcStatusKb("VmRSS");
+    ResetPeakRss();
+    state.ResumeTiming();
     auto editor = ScreenEditor();
     editor->LoadFromFile(path);
     editor->SetHighlighter(g_highlighters->MultiHTML);
     Paint(*editor);
     state.PauseTiming();
-    loadedKb = std::max(loadedKb, ProcStatusKb("VmRSS") - before);
+    const long peak = ProcStatusKb("VmHWM");
+    peakKb = std::max(peakKb, peak);
+    addedKb = std::max(addedKb, peak - before);
     editor.reset();
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
   state.counters["file_MB"] = static_cast<double>(state.range(0));
-  state.counters["rss_MB"] = static_cast<double>(loadedKb) / 1024.0;
+  // The whole process's peak during the load, and how far it rose above the resident size
+  // before it (MB = 10^6 bytes).
+  state.counters["peak_rss_MB"] = static_cast<double>(peakKb) * 1024.0 / 1e6;
+  state.counters["peak_added_MB"] = static_cast<double>(addedKb) * 1024.0 / 1e6;
 }
 
-// One editor per file, loaded once and kept for the paint and typing figures.
+// One editor per file, loaded once and kept for the paint and typing figures; emptied before
+// the application object goes.
+std::map<QString, std::unique_ptr<TEditorControl>> g_editors;
+
 TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlighter) {
-  static std::map<QString, std::unique_ptr<TEditorControl>> editors;
-  auto& editor = editors[path];
+  auto& editor = g_editors[path];
   if (!editor) {
     editor = ScreenEditor();
     editor->LoadFromFile(path);
@@ -209,7 +272,7 @@ void BM_IdleScanToComplete(benchmark::State& state) {
     editor.reset();
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -223,6 +286,33 @@ void BM_PaintScreen(benchmark::State& state) {
   state.counters["columns"] = kScreenColumns;
 }
 
+// A screen never painted before, as Page Down brings one: the median and the worst of the
+// iterations (each a new screen; back to the top when the text runs out).
+void BM_PageDownPaint(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  editor.SetTopLine(1);
+  editor.SetCaretXY({1, 1});
+  editor.horizontalScrollBar()->setValue(0);
+  Paint(editor);
+  std::vector<double> times;
+  QElapsedTimer timer;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    timer.start();
+    if (editor.TopLine() + 2 * editor.LinesInWindow() > editor.LineCount())
+      Key(editor, Qt::Key_Home, Qt::ControlModifier);
+    else
+      Key(editor, Qt::Key_PageDown);
+    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) {
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["worst_ms"] = times.back();
+  }
+}
+
 void BM_KeystrokeLine1(benchmark::State& state) {
   TEditorControl& editor =
       LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
@@ -231,13 +321,13 @@ void BM_KeystrokeLine1(benchmark::State& state) {
   editor.SetTopLine(1);
   Paint(editor);
   bool type = true;
+  TPaintsPerIteration paints(editor, state);
   for (auto _ : state) {
     if (type)
       Key(editor, Qt::Key_A, Qt::NoModifier, "a");
     else
       Key(editor, Qt::Key_Backspace);
     type = !type;
-    Paint(editor);
   }
 }
 
@@ -250,9 +340,9 @@ void BM_KeystrokeLine1NoPaint(benchmark::State& state) {
   bool type = true;
   for (auto _ : state) {
     if (type)
-      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+      SendKey(editor, Qt::Key_A, Qt::NoModifier, "a");
     else
-      Key(editor, Qt::Key_Backspace);
+      SendKey(editor, Qt::Key_Backspace);
     type = !type;
   }
 }
@@ -274,12 +364,12 @@ void BM_SingleLineEndAndHome(benchmark::State& state) {
   TEditorControl& editor =
       LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
   bool toEnd = true;
+  TPaintsPerIteration paints(editor, state);
   for (auto _ : state) {
     Key(editor, toEnd ? Qt::Key_End : Qt::Key_Home);
     toEnd = !toEnd;
-    Paint(editor);
   }
-  state.SetLabel("End or Home, then paint");
+  state.SetLabel("End or Home, with its repaint");
 }
 
 void BM_SingleLineTypeAtEnd(benchmark::State& state) {
@@ -287,13 +377,13 @@ void BM_SingleLineTypeAtEnd(benchmark::State& state) {
       LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
   Key(editor, Qt::Key_End);
   bool type = true;
+  TPaintsPerIteration paints(editor, state);
   for (auto _ : state) {
     if (type)
       Key(editor, Qt::Key_X, Qt::NoModifier, "x");
     else
       Key(editor, Qt::Key_Backspace);
     type = !type;
-    Paint(editor);
   }
 }
 
@@ -302,13 +392,13 @@ void BM_SingleLineTypeAtStart(benchmark::State& state) {
       LoadedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
   Key(editor, Qt::Key_Home);
   bool type = true;
+  TPaintsPerIteration paints(editor, state);
   for (auto _ : state) {
     if (type)
       Key(editor, Qt::Key_X, Qt::NoModifier, "x");
     else
       Key(editor, Qt::Key_Backspace);
     type = !type;
-    Paint(editor);
   }
 }
 
@@ -322,23 +412,6 @@ void BM_SingleLineScanCeiling(benchmark::State& state) {
     hl.BeginLine(text.c_str(), 0);
     hl.ScanToLineEnd();
     benchmark::DoNotOptimize(hl.SaveLineState());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-
-// The same scan token by token through the contract's calls, as painting must make them.
-void BM_SingleLineTokenLoopCeiling(benchmark::State& state) {
-  const std::string& text = ScriptText(static_cast<int>(state.range(0)));
-  TSynCustomHighlighter& hl = *g_highlighters->SynJavaScript;
-  for (auto _ : state) {
-    hl.ResetLineState();
-    hl.BeginLine(text.c_str(), 0);
-    int end = 0;
-    while (!hl.IsLineEnd()) {
-      end = hl.CurrentTokenStart() + hl.CurrentTokenLength();
-      hl.AdvanceToken();
-    }
-    benchmark::DoNotOptimize(end);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
@@ -359,6 +432,10 @@ void Register() {
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PageDownPaint", BM_PageDownPaint)
+      ->Apply(SizeArgs)
+      ->Iterations(100)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_KeystrokeLine1", BM_KeystrokeLine1)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
@@ -370,9 +447,7 @@ void Register() {
         benchmark::RegisterBenchmark("BM_SingleLineEndAndHome", BM_SingleLineEndAndHome),
         benchmark::RegisterBenchmark("BM_SingleLineTypeAtEnd", BM_SingleLineTypeAtEnd),
         benchmark::RegisterBenchmark("BM_SingleLineTypeAtStart", BM_SingleLineTypeAtStart),
-        benchmark::RegisterBenchmark("BM_SingleLineScanCeiling", BM_SingleLineScanCeiling),
-        benchmark::RegisterBenchmark("BM_SingleLineTokenLoopCeiling",
-                                     BM_SingleLineTokenLoopCeiling)})
+        benchmark::RegisterBenchmark("BM_SingleLineScanCeiling", BM_SingleLineScanCeiling)})
     b->Arg(10)->Unit(benchmark::kMillisecond);
 }
 
@@ -401,6 +476,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&restCount, rest.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  g_editors.clear();
   g_highlighters = nullptr;
   return 0;
 }
