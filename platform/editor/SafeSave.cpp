@@ -50,6 +50,11 @@ class TFd {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = fd;
   }
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
   // Closes and tells the system's verdict on the last writes.
   int Close() {
     const int fd = m_fd;
@@ -132,6 +137,23 @@ class TScratchFile {
   int Create(const std::string& folder, std::string_view tag, const std::string& name,
              mode_t mode) {
     const std::string part = NamePart(tag, name, NameMax(folder));
+    // Made without a name, locked, then named: no other save can ever see it unlocked and
+    // take it for a leftover.
+    TFd unnamed(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    if (unnamed.Get() < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return errno;
+    if (unnamed.Get() >= 0 && ::flock(unnamed.Get(), LOCK_EX) == 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(unnamed.Get());
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = folder + std::string(tag) + RandomChars() + "-" + part;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+          m_fd.Reset(unnamed.Release());
+          m_path = std::move(path);
+          return 0;
+        }
+        if (errno != EEXIST) break;  // no /proc, say: named the plain way below
+      }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string path = folder + std::string(tag) + RandomChars() + "-" + part;
       const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
