@@ -1,9 +1,12 @@
 // Saving and closing with scripted answers: line breaks kept, Save As and its dialog,
 // read-only files, a write that fails, Save All, Close, Close All and the program close,
 // including the documents a close keeps because the user's Yes could not be carried out.
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QTabWidget>
 #include <QToolButton>
+#include <csignal>
 
 #include "app/FileAttributes.h"
 #include "app/Highlighters.h"
@@ -48,6 +51,7 @@ class FormMainSavingTest : public QObject {
   void WriteFailure();
   void SaveAsksBeforeWritingOverAChangedFile_data();
   void SaveAsksBeforeWritingOverAChangedFile();
+  void ReadOnlyComesBackWhenTheSaveDoesNotGoThrough_data();
   void ReadOnlyComesBackWhenTheSaveDoesNotGoThrough();
   void OpeningOffersBackWhatADeadSaveLeft_data();
   void OpeningOffersBackWhatADeadSaveLeft();
@@ -273,21 +277,45 @@ void FormMainSavingTest::SaveAsksBeforeWritingOverAChangedFile() {
   QM_CHECK_SCRIPT(fixture);
 }
 
+void FormMainSavingTest::ReadOnlyComesBackWhenTheSaveDoesNotGoThrough_data() {
+  QTest::addColumn<bool>("writeFails");
+  QTest::newRow("no to writing over a change") << false;
+  QTest::newRow("the write fails") << true;
+}
+
 void FormMainSavingTest::ReadOnlyComesBackWhenTheSaveDoesNotGoThrough() {
+  QFETCH(bool, writeFails);
   qmtest::TWindowFixture fixture;
   const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
   TFormMain& form = fixture.Start({path});
-  fixture.Type(QStringLiteral("X"));
-  fixture.WriteFile(QStringLiteral("ro.txt"), "outside\n");
+  if (writeFails)
+    form.CurrentEditor()->SetText(std::string(70000, 'x'));
+  else
+    fixture.Type(QStringLiteral("X"));
+  if (!writeFails) fixture.WriteFile(QStringLiteral("ro.txt"), "outside\n");
   MakeReadOnly(path);
   const QFileDevice::Permissions before = QFile::permissions(path);
-  // Yes to saving the read-only file, No to writing over the change.
+  const QByteArray onDisk = fixture.ReadFile(path);
+  // Yes to saving the read-only file; then No to writing over the change, or a write that
+  // the system stops at 64 KB, as on a full disk.
   fixture.Ui().AnswerMessage(mbYes);
-  fixture.Ui().AnswerMessage(mbNo);
+  if (!writeFails) fixture.Ui().AnswerMessage(mbNo);
+  struct rlimit old;
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  if (writeFails) {
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
   form.MenuFileSave->trigger();
-  QCOMPARE(fixture.Ui().MessageTexts(),
-           (QStringList{ReadOnlyQuestion(QStringLiteral("ro.txt")), ChangedOnDisk("ro.txt")}));
-  QCOMPARE(fixture.ReadFile(path), QByteArray("outside\n"));
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  QStringList asked{ReadOnlyQuestion(QStringLiteral("ro.txt"))};
+  if (!writeFails) asked << ChangedOnDisk("ro.txt");
+  QCOMPARE(fixture.Ui().MessageTexts(), asked);
+  QCOMPARE(fixture.Ui().Exceptions().size(), writeFails ? 1 : 0);
+  QCOMPARE(fixture.ReadFile(path), onDisk);
   QVERIFY(IsReadOnlyFile(path));
   QCOMPARE(QFile::permissions(path), before);
   QVERIFY(form.CurrentEditor()->Modified());
