@@ -490,7 +490,9 @@ int TSaveJob::CreateBackup(TScratchFile& backup) {
 
 void TSaveJob::InPlace(TSaveResult& result) {
   TScratchFile backup;
-  if (const int error = CreateBackup(backup)) Fail(m_path, error);
+  if (const int error = CreateBackup(backup))
+    FailText(m_path, std::string("No copy of it could be kept while it is rewritten in place (") +
+                         std::strerror(error) + ")");
   const int fd = m_fd.Get();
   std::string reason;
   try {

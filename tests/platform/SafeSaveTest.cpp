@@ -476,6 +476,20 @@ TEST(SafeSave, BackupsGoToTheCacheFolderWhenTheFilesFolderTakesNone) {
   }
 }
 
+TEST(SafeSave, AFileRewrittenInPlaceIsLeftAloneWhenNoCopyOfItCanBeKept) {
+  TempDir dir;
+  const fs::path file = dir / "f.txt";
+  WriteFile(file, "old\n");
+  fs::create_hard_link(file, dir / "second");
+  // Not even the backup can be written, as on a disk with no room for it.
+  const std::string error = WithFileSizeLimit(0, [&] { return EditAndSave(file, "new "); });
+  EXPECT_NE(error.find("Cannot save file \"" + file.string() + "\". No copy of it could be kept"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(ReadFile(file), "old\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"f.txt", "second"}));
+}
+
 TEST(SafeSave, TheContentHashDoesNotDependOnHowTheBytesAreCut) {
   std::string bytes;
   for (int k = 0; k < 1000; ++k) bytes += static_cast<char>(k * 7 + k / 13);
