@@ -41,7 +41,6 @@ class TempDir {
     for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
       if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
         fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    if (m_mounted) umount(m_path.c_str());
     fs::remove_all(m_path, ignored);
   }
   fs::path operator/(const std::string& name) const { return m_path / name; }
@@ -54,11 +53,8 @@ class TempDir {
     return names;
   }
   std::vector<std::string> Names() const { return Names(m_path); }
-  void SetMounted() { m_mounted = true; }
-
  private:
   fs::path m_path;
-  bool m_mounted = false;
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
