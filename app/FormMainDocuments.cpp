@@ -201,8 +201,9 @@ void TFormMain::OfferLeftoverBackups(const QString& path) {
   for (const std::string& backup : TSafeSave::Leftovers(file)) {
     const QString text =
         QStringLiteral("A save of the file \"") + QFileInfo(path).fileName() +
-        QStringLiteral("\" did not finish, so the file may be cut short. Its text from before "
-                       "that save is kept in \"") +
+        QStringLiteral(
+            "\" did not finish, so the file may be cut short. Its text from before "
+            "that save is kept in \"") +
         QFile::decodeName(backup.c_str()) +
         QStringLiteral("\".\r\n\r\nPut that text back into the file?");
     // No leaves the copy where it is, for the user to look at.

@@ -37,8 +37,9 @@ bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
   TEditorControl& editor = *sheet.Editor();
   if (editor.SaveToFile(path) == TSaveOutcome::soSaved) return true;
   const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-                       QStringLiteral("\" has been changed on disk since it was opened. "
-                                      "Overwrite it?");
+                       QStringLiteral(
+                           "\" has been changed on disk since it was opened. "
+                           "Overwrite it?");
   if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes)
     return false;
   editor.SaveToFile(path, true);

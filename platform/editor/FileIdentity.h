@@ -23,8 +23,8 @@ class TContentHash {
 
  private:
   void Stripe(const unsigned char* p);
-  std::uint64_t m_lanes[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full,
-                              0xC2B2AE3D27D4EB4Full, 0, 0 - 0x9E3779B185EBCA87ull};
+  std::uint64_t m_lanes[4] = {0x9E3779B185EBCA87ull + 0xC2B2AE3D27D4EB4Full, 0xC2B2AE3D27D4EB4Full,
+                              0, 0 - 0x9E3779B185EBCA87ull};
   unsigned char m_pending[32] = {};
   size_t m_pendingSize = 0;
   std::uint64_t m_total = 0;

@@ -93,8 +93,7 @@ std::string NamePart(std::string_view tag, const std::string& name, size_t nameM
 }
 
 std::string RandomChars() {
-  static constexpr char kChars[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[kRandomChars];
   if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     // Only uniqueness matters here; O_EXCL catches a clash.
@@ -246,8 +245,7 @@ bool IsDeadLeftover(const std::string& path) {
   TFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) return false;
   struct stat st;
-  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-    return false;
+  if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
   return ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
@@ -312,7 +310,7 @@ class TSaveJob {
   std::string m_target;
   bool m_link = false;
   bool m_exists = false;
-  struct stat m_st{};
+  struct stat m_st {};
   TFd m_fd;  // the existing file, opened for writing
   std::uint64_t m_hash = 0;
 };
@@ -389,18 +387,19 @@ TSaveResult TSaveJob::Run(const TFileIdentity& expected, bool overwriteChanged) 
   // Not even on the user's word: a link put in place of the file is not followed, since
   // the question named the file, not whatever the link leads to.
   if (expected.known && expected.exists && !expected.link && m_link)
-    FailText(m_path, "It has been replaced by a symbolic link since it was opened, and is not "
-                     "written through it");
+    FailText(m_path,
+             "It has been replaced by a symbolic link since it was opened, and is not "
+             "written through it");
 
   // Dead saves of this file leave nothing behind once it is saved again.
-  for (const std::string& temp : Scratch(FolderOf(m_target), TSafeSave::kTempPrefix,
-                                         NameOf(m_target)))
+  for (const std::string& temp :
+       Scratch(FolderOf(m_target), TSafeSave::kTempPrefix, NameOf(m_target)))
     ::unlink(temp.c_str());
 
   const uid_t euid = ::geteuid();
-  const bool renameKeepsAll = !m_exists || (m_st.st_nlink == 1 &&
-                                            (euid == 0 || euid == m_st.st_uid) &&
-                                            !HasExtendedAttributes(m_fd.Get()));
+  const bool renameKeepsAll =
+      !m_exists || (m_st.st_nlink == 1 && (euid == 0 || euid == m_st.st_uid) &&
+                    !HasExtendedAttributes(m_fd.Get()));
   if (renameKeepsAll && TryRename(result, overwriteChanged)) return result;
   if (!m_exists) return result;
   InPlace(result);
@@ -423,8 +422,7 @@ bool TSaveJob::TryRename(TSaveResult& result, bool overwriteChanged) {
     if (::fstat(fd, &mine) != 0) return false;
     // Root keeps the owner and the group; an owner keeps the group if he may give it.
     const bool chownNeeded = mine.st_uid != m_st.st_uid || mine.st_gid != m_st.st_gid;
-    if (chownNeeded &&
-        ::fchown(fd, ::geteuid() == 0 ? m_st.st_uid : uid_t(-1), m_st.st_gid) != 0)
+    if (chownNeeded && ::fchown(fd, ::geteuid() == 0 ? m_st.st_uid : uid_t(-1), m_st.st_gid) != 0)
       return false;
     if (::fchmod(fd, m_st.st_mode & 07777) != 0) return false;
     if (::fstat(fd, &mine) != 0 || mine.st_uid != m_st.st_uid || mine.st_gid != m_st.st_gid ||
@@ -445,8 +443,8 @@ bool TSaveJob::TryRename(TSaveResult& result, bool overwriteChanged) {
     if (::rename(temp.Path().c_str(), m_target.c_str()) != 0) Fail(m_path, errno);
   } else {
     // Nothing may have appeared at the name meanwhile.
-    if (::renameat2(AT_FDCWD, temp.Path().c_str(), AT_FDCWD, m_target.c_str(),
-                    RENAME_NOREPLACE) != 0) {
+    if (::renameat2(AT_FDCWD, temp.Path().c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) !=
+        0) {
       int error = errno;
       if (error == EINVAL || error == ENOSYS || error == ENOTSUP) {
         // File systems without it: a hard link refuses an existing name as well.
@@ -575,7 +573,8 @@ std::vector<std::string> TSafeSave::Leftovers(const std::string& path) {
 void TSafeSave::PutBack(const std::string& path, const std::string& backup) {
   TFd from(::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (from.Get() < 0)
-    throw ETextFileError(path, "Cannot read file \"" + backup + "\". " + std::strerror(errno) + ".");
+    throw ETextFileError(path,
+                         "Cannot read file \"" + backup + "\". " + std::strerror(errno) + ".");
   Write(path, TFileIdentity(), true, [&](const TByteSink& sink) {
     std::unique_ptr<char[]> buf(new char[kCopyChunk]);
     off_t at = 0;
@@ -583,8 +582,8 @@ void TSafeSave::PutBack(const std::string& path, const std::string& backup) {
       const ssize_t got = ::pread(from.Get(), buf.get(), kCopyChunk, at);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0)
-        throw ETextFileError(path, "Cannot read file \"" + backup + "\". " +
-                                       std::strerror(errno) + ".");
+        throw ETextFileError(path,
+                             "Cannot read file \"" + backup + "\". " + std::strerror(errno) + ".");
       if (got == 0) break;
       sink(std::string_view(buf.get(), static_cast<size_t>(got)));
       at += got;

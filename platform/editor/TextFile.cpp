@@ -135,7 +135,7 @@ TTextFileInfo TTextFile::Parse(std::string_view bytes, TTextBuffer& buffer) {
 }
 
 TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
-                             TFileIdentity* identity) {
+                              TFileIdentity* identity) {
   auto fail = [&](int error) {
     throw ETextFileError(path, "Cannot open file \"" + path + "\". " + SystemMessage(error) + ".");
   };

@@ -1,9 +1,9 @@
 // Saving that never damages a file: which way a save writes (rename or in place) and what
 // each keeps (links, owner, group, mode), the identity check before writing, symbolic
 // links, long names, a disk that fills up, and the leftovers of saves that died.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -53,6 +53,7 @@ class TempDir {
     return names;
   }
   std::vector<std::string> Names() const { return Names(m_path); }
+
  private:
   fs::path m_path;
 };
@@ -225,8 +226,8 @@ TEST(SafeSave, AFileChangedSinceItWasReadIsNotWrittenOverUnasked) {
     std::string onDisk;  // what the refused save leaves
   };
   const Case cases[] = {
-      {"rewritten with other text", [](const fs::path& f, const fs::path&) { WriteFile(f, "other text\n"); },
-       "other text\n"},
+      {"rewritten with other text",
+       [](const fs::path& f, const fs::path&) { WriteFile(f, "other text\n"); }, "other text\n"},
       {"same size and time, other bytes",
        [](const fs::path& f, const fs::path&) {
          // The time set back to what it was: only the content tells.
@@ -432,8 +433,7 @@ TEST(SafeSave, LeftoversOfDeadSavesAreRemovedOrHandedBack) {
 
   const std::vector<std::string> backups = TSafeSave::Leftovers(file.string());
   EXPECT_EQ(backups, std::vector<std::string>{(dir / deadBackup).string()});
-  EXPECT_EQ(dir.Names(),
-            (std::vector<std::string>{deadBackup, otherTemp, liveTemp, "f.txt"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{deadBackup, otherTemp, liveTemp, "f.txt"}));
 
   TSafeSave::PutBack(file.string(), backups.front());
   EXPECT_EQ(ReadFile(file), "the text before\n");
