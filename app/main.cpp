@@ -2,11 +2,14 @@
 // splash, creates the main window (which opens the files named on the command line) and
 // runs the message loop.
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/AppConfig.h"
+#include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/FormSplash.h"
 #include "app/search/Find.h"
@@ -24,7 +27,9 @@ constexpr const char* kUsage =
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
-    "      --         take every following argument as a file name\n";
+    "      --         take every following argument as a file name\n"
+    "\n"
+    "Before \"--\", Qt's own options are taken too (-platform, -style, -reverse ...).\n";
 
 // 0 and 1: answered on the terminal with that exit status; -1: go on and start.
 int AnswerOnTerminal(int argc, char** argv) {
@@ -79,6 +84,13 @@ class TFirstPaintExit : public QObject {
 
 int main(int argc, char** argv) {
   if (const int status = AnswerOnTerminal(argc, argv); status >= 0) return status;
+  const auto isFile = [](const std::string& path) {
+    return QFileInfo(QString::fromLocal8Bit(path)).isFile();
+  };
+  if (const std::string bad = UnknownOption({argv + 1, argv + argc}, isFile); !bad.empty()) {
+    std::fprintf(stderr, "quillmere: unknown option: %s\n%s", bad.c_str(), kUsage);
+    return 2;
+  }
 
   // Qt lowers its count as it takes its options out.
   const int fileStart = QtArgumentCount(argc, argv);

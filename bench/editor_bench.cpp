@@ -130,10 +130,14 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "lines", static_cast<double>(lines));
   Emit(out, "foo occurrences", static_cast<double>(foos));
   // Warm the page cache, then time wc -l and our load on the same file.
-  std::system(("cat '" + path + "' > /dev/null").c_str());
+  // A failed shell command would make the ceiling meaningless, so it is said.
+  const auto run = [](const std::string& command) {
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+  };
+  run("cat '" + path + "' > /dev/null");
   const std::string wc = "wc -l '" + path + "' > /dev/null";
   std::vector<double> wcTimes;
-  for (int i = 0; i < 3; ++i) wcTimes.push_back(TimeMs([&] { std::system(wc.c_str()); }));
+  for (int i = 0; i < 3; ++i) wcTimes.push_back(TimeMs([&] { run(wc); }));
   Emit(out, "wc -l ms", Median(wcTimes));
 
   THighlighters highlighters;

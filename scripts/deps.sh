@@ -1,12 +1,15 @@
 #!/bin/bash
 # Installs what building and testing Quillmere needs on Debian or Ubuntu, skipping what is
 # already there. Uses sudo when not run as root. dpkg-dev and file let CPack declare the
-# Debian package's dependencies; desktop-file-utils, shared-mime-info and x11-utils (xprop)
-# serve the installation tests.
+# Debian package's dependencies; desktop-file-utils, shared-mime-info, appstream,
+# libglib2.0-bin (gio) and x11-utils (xprop) serve the installation tests, lintian the
+# package test;
+# python3-html5lib and chromium check that the HTML export is a page a browser draws.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
           libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth poppler-utils
-          dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev)
+          dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev
+          appstream libglib2.0-bin lintian python3-html5lib chromium)
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
 missing=()
 for p in "${packages[@]}"; do

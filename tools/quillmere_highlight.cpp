@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
     "                      sqlMSSQL2K)\n"
     "  --format F          json (the default) or html\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "  --version           show the version\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "quillmere-highlight: " << message << "\n" << kUsage;
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     };
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "quillmere-highlight (Quillmere) " QM_VERSION "\n";
       return 0;
     } else if (arg == "--highlighter") {
       if (!value(name)) return UsageError("--highlighter needs a name");

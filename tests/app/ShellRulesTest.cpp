@@ -65,6 +65,45 @@ TEST(CommandLine, ArgumentsJoinUntilTheyNameAFile) {
   }
 }
 
+// A mistyped option must be answered before Qt opens the display; Qt's own options, their
+// values and file names that look like options must get through.
+TEST(CommandLine, UnknownOptionIsTheFirstThatNeitherWeNorQtKnow) {
+  const std::set<std::string> files = {"-n", "page.php"};
+  const auto isFile = [&](const std::string& path) { return files.count(path) > 0; };
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, ""},
+      {{"page.php"}, ""},
+      {{"--bogus"}, "--bogus"},
+      {{"-x", "page.php"}, "-x"},
+      {{"page.php", "--bogus", "-y"}, "--bogus"},
+      // Ours.
+      {{"--version"}, ""},
+      {{"-h"}, ""},
+      {{"--help"}, ""},
+      {{"-help"}, "-help"},
+      {{"-version"}, "-version"},
+      // Qt's, with one dash or two; a value after a blank or an "=".
+      {{"-reverse", "page.php"}, ""},
+      {{"--reverse"}, ""},
+      {{"-style", "Fusion"}, ""},
+      {{"--style=Fusion"}, ""},
+      {{"-platform", "xcb", "-display", ":1"}, ""},
+      {{"-platformtheme", "-weird-theme"}, ""},
+      {{"-reverse=1"}, "-reverse=1"},
+      {{"-styles"}, "-styles"},
+      // After "--" everything is a file name; a dash alone is a name too.
+      {{"--", "--bogus"}, ""},
+      {{"-"}, ""},
+      // A file named like an option still opens.
+      {{"-n"}, ""},
+  };
+  for (const auto& [arguments, want] : cases) {
+    std::string shown;
+    for (const std::string& a : arguments) shown += "[" + a + "]";
+    EXPECT_EQ(UnknownOption(arguments, isFile), want) << shown;
+  }
+}
+
 TEST(PathShortening, LeadingFoldersGiveWayFirst) {
   const auto chars = [](const std::string& s) { return int(s.size()); };
   const std::tuple<const char*, int, bool, const char*> cases[] = {

@@ -23,6 +23,7 @@ expect() {  # expect NAME STATUS PATTERN -- command...
 
 printf 'a\r\nb\n' >"$tmp/plain.txt"
 expect help 0 "usage: quillmere-highlight" -- "$tool" --help
+expect version 0 "^quillmere-highlight (Quillmere) [0-9]*\.[0-9]*$" -- "$tool" --version
 expect bad-option 2 "usage:" -- "$tool" --bogus
 expect bad-format 2 "usage:" -- "$tool" --format xml "$tmp/plain.txt"
 expect unknown-name 2 "unknown highlighter" -- "$tool" --highlighter Nothing "$tmp/plain.txt"
