@@ -224,7 +224,7 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "save again / floor", again / floor);
   const std::string second = dir + "/saved-link.html";
   std::remove(second.c_str());
-  ::link(saved.c_str(), second.c_str());
+  if (::link(saved.c_str(), second.c_str()) != 0) Emit(out, "ERROR second name", 0);
   const double inPlace = TimeMs([&] { m.SaveToFile(saved); });
   Emit(out, "save in place ms", inPlace);
   Emit(out, "save in place / floor", inPlace / floor);
