@@ -14,9 +14,11 @@ constexpr std::uint64_t kP3 = 0x165667B19E3779F9ull;
 constexpr std::uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
 constexpr std::uint64_t kP5 = 0x27D4EB2F165667C5ull;
 
-// File systems with the coarsest times keep two seconds; a change within that of the time
-// read may not have moved it.
-constexpr std::int64_t kRacyNs = 2'000'000'000;
+// How long after a change another one may leave the time as it was. File systems whose
+// times carry nanoseconds take them from a clock that moves every tick of the kernel (a few
+// milliseconds); those that keep whole seconds, or two of them, need the whole step.
+constexpr std::int64_t kRacyFineNs = 100'000'000;
+constexpr std::int64_t kRacyCoarseNs = 2'000'000'000;
 
 constexpr std::uint64_t Rotl(std::uint64_t x, int r) {
   return (x << r) | (x >> (64 - r));
@@ -115,5 +117,6 @@ bool TFileIdentity::TimeIsRacy(const struct stat& st) {
   struct timespec now;
   if (clock_gettime(CLOCK_REALTIME, &now) != 0) return true;
   const std::int64_t nowNs = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-  return nowNs - MtimeNs(st) < kRacyNs;
+  const std::int64_t window = st.st_mtim.tv_nsec != 0 ? kRacyFineNs : kRacyCoarseNs;
+  return nowNs - MtimeNs(st) < window;
 }

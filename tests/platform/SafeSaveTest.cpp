@@ -256,6 +256,13 @@ TEST(SafeSave, AFileChangedSinceItWasReadIsNotWrittenOverUnasked) {
     TempDir dir;
     const fs::path file = dir / "f.txt";
     WriteFile(file, "old\n");
+    // A time the clock has not reached yet is never trusted, however slowly the test runs;
+    // the content is then what tells a change.
+    struct timespec later[2];
+    clock_gettime(CLOCK_REALTIME, &later[0]);
+    later[0].tv_sec += 3600;
+    later[1] = later[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), later, 0), 0);
     TEditorModel m;
     m.LoadFromFile(file.string());
     m.SetText("mine");
