@@ -21,6 +21,7 @@
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
+#include "app/FileAttributes.h"
 #include "app/FormSplash.h"
 #include "app/Highlighters.h"
 #include "app/MainSettings.h"
@@ -185,6 +186,10 @@ void TFormMain::BuildDialogFilters() {
   DlgSave.filters = DialogFilterEntries(m_highlighters->SaveFilter());
   DlgSave.filterIndex = 0;
   DlgSave.overwritePrompt = true;
+  DlgSave.pathMustExist = true;
+  // Save As asks its read-only question about such a file; the dialog's own replace
+  // question would make it two.
+  DlgSave.callerAsksAbout = [](const QString& path) { return IsReadOnlyFile(path); };
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {

@@ -41,6 +41,7 @@ class TSettings;
 class THighlighters;
 class TStatusBar;
 class TSynCustomHighlighter;
+class TBusyCursor;
 class TTabSheet;
 
 // The font dialog's current font: the editor font every document takes.
@@ -107,6 +108,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void ComboFindKeyUp(int key);
   void MenuViewPreviousClick();
   void MenuViewNextClick();
+  // The tab row's popup at `at` (tab bar coordinates), over the tab there.
+  void PagePopup(const QPoint& at);
   void MenuViewShowClick();
   void MenuViewRefreshClick();
   void MenuViewExecuteClick();
@@ -300,7 +303,8 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   bool SaveDocument(TTabSheet& sheet);
   bool SaveDocumentAs(TTabSheet& sheet);
   // False when the file on disk changed and the user chose not to write over it.
-  bool WriteDocument(TTabSheet& sheet, const QString& path);
+  // A busy cursor around the write is released while the user is asked.
+  bool WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy = nullptr);
   bool AskReadOnly(const QString& path);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
   void WriteSettings();

@@ -147,10 +147,19 @@ void TFormMain::ComboFindKeyUp(int key) {
 }
 
 void TFormMain::MenuViewShowClick() {
+  // Qt hands the focus of a hidden panel to whatever comes next in the tab chain; the user
+  // goes on in the editor.
+  QWidget* focus = QApplication::focusWidget();
+  const auto hidesFocus = [focus](QWidget* panel, bool shown) {
+    return !shown && focus && panel->isVisible() && panel->isAncestorOf(focus);
+  };
+  const bool toEditor = hidesFocus(Toolbar, MenuViewToolbar->isChecked()) ||
+                        hidesFocus(ExplorerPanel, MenuViewExplorer->isChecked());
   Toolbar->setVisible(MenuViewToolbar->isChecked());
   Status->setVisible(MenuViewStatusBar->isChecked());
   // The splitter's handle comes and goes with the panel it stands beside.
   ExplorerPanel->setVisible(MenuViewExplorer->isChecked());
+  if (toEditor) FocusCurrentEditor();
 }
 
 void TFormMain::MenuViewRefreshClick() {
@@ -168,11 +177,15 @@ void TFormMain::MenuViewExecuteClick() {
   TTabSheet* sheet = CurrentDocument();
   if (!sheet) return;
   SaveDocument(*sheet);
-  OpenWithAssociatedProgram(sheet->Hint());
+  if (const std::optional<QString> failure = OpenWithAssociatedProgram(sheet->Hint()))
+    Status->SetPanelText(TStatusBar::HintPanel, *failure);
 }
 
 void TFormMain::MenuViewExecute2Click() {
-  if (const TTabSheet* sheet = CurrentDocument()) AskExecuteCommand(this, sheet->Hint());
+  const TTabSheet* sheet = CurrentDocument();
+  if (!sheet) return;
+  if (const std::optional<QString> failure = AskExecuteCommand(this, sheet->Hint()))
+    Status->SetPanelText(TStatusBar::HintPanel, *failure);
 }
 
 void TFormMain::MenuFilePrintClick() {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <memory>
@@ -295,6 +296,15 @@ void TFormMain::MenuViewNextClick() {
   if (index < 0 || index + 1 >= DocumentCount()) return;
   SelectTab(index + 1);
   PageChange();
+}
+
+void TFormMain::PagePopup(const QPoint& at) {
+  // The popup's commands act on the current tab: the tab clicked becomes it first.
+  if (const int index = Page->tabBar()->tabAt(at); index >= 0 && index != Page->currentIndex()) {
+    SelectTab(index);
+    PageChange();
+  }
+  PopupPage->popup(Page->tabBar()->mapToGlobal(at));
 }
 
 void TFormMain::MenuWindowItemClick(QAction* item) {

@@ -4,8 +4,10 @@
 // of one key would make both ambiguous.
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include "app/ToolbarImages.h"
 #include "app/search/KeyUpWatcher.h"
 #include "app/search/SearchHistory.h"
+#include "platform/editor/EditorControl.h"
 
 namespace {
 
@@ -126,6 +129,10 @@ void TFormMain::BuildToolbar() {
                       &TFormMain::MenuEditCopyClick);
   BtnPaste = AddButton("BtnPaste", int(I::Paste), QStringLiteral("Paste text from clipboard"),
                        &TFormMain::MenuEditPasteClick);
+  // The clipboard changes without the caret moving: a Copy here, or in another program.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    if (const TEditorControl* editor = CurrentEditor()) BtnPaste->setEnabled(editor->CanPaste());
+  });
   row->addWidget(ToolbarSeparator(Toolbar));
 
   PanelFind = new QWidget(Toolbar);
@@ -268,6 +275,10 @@ void TFormMain::BuildSearchAndViewMenus() {
   MenuViewNext = AddItem(MenuView, "MenuViewNext", QStringLiteral("Next File"),
                          Keys(Qt::CTRL | Qt::ALT | Qt::Key_Right),
                          QStringLiteral("Goto next opened file"), &M::MenuViewNextClick);
+  // Window managers commonly take Ctrl+Alt+arrows for their workspaces: the keys tabs use
+  // elsewhere do the same. Ctrl+Tab and Ctrl+Shift+Tab stay the tab control's own.
+  MenuViewPrevious->setShortcuts({MenuViewPrevious->shortcut(), Keys(Qt::CTRL | Qt::Key_PageUp)});
+  MenuViewNext->setShortcuts({MenuViewNext->shortcut(), Keys(Qt::CTRL | Qt::Key_PageDown)});
   MenuView->addSeparator();
   MenuViewToolbar = AddCheck(MenuView, "MenuViewToolbar", QStringLiteral("Show Toolbar"), {}, true,
                              QStringLiteral("Show Toolbar"), &M::MenuViewShowClick);
@@ -444,5 +455,5 @@ void TFormMain::BuildPopupMenus() {
 
   Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupPage->popup(Page->tabBar()->mapToGlobal(at)); });
+          [this](const QPoint& at) { PagePopup(at); });
 }

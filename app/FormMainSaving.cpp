@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <optional>
+#include <stdexcept>
 
 #include "app/BusyCursor.h"
 #include "app/FileAttributes.h"
@@ -32,7 +33,7 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
   return UserInterface().MessageBox(this, kind, text, buttons);
 }
 
-bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
+bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy) {
   // Clears the modified flag once the file is written, and only then.
   TEditorControl& editor = *sheet.Editor();
   if (editor.SaveToFile(path) == TSaveOutcome::soSaved) return true;
@@ -40,8 +41,11 @@ bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
                        QStringLiteral(
                            "\" has been changed on disk since it was opened. "
                            "Overwrite it?");
-  if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) != mbYes)
-    return false;
+  if (busy) busy->Release();
+  const TMsgButton answer =
+      UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo);
+  if (busy) busy->Acquire();
+  if (answer != mbYes) return false;
   editor.SaveToFile(path, true);
   return true;
 }
@@ -66,22 +70,34 @@ bool TFormMain::SaveDocument(TTabSheet& sheet) {
 
 bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   DlgSave.folder = InitialDialogFolder(QStringLiteral("Save Dir"));
+  // Where no folder is set, a named document's own folder, not the one the program was
+  // started in.
+  if (DlgSave.folder.isEmpty() && !sheet.Hint().isEmpty() &&
+      QFileInfo(FolderOf(sheet.Hint())).isDir())
+    DlgSave.folder = FolderOf(sheet.Hint());
   DlgSave.fileName = sheet.Hint().isEmpty() ? QString() : QFileInfo(sheet.Hint()).fileName();
   const QString chosen = UserInterface().SaveFile(this, DlgSave);
   if (chosen.isEmpty()) return false;
   const QString path =
       QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()));
-  m_settings->SetSaveDir(FolderOf(path));
+  // The dialog lets only an existing folder through; one removed meanwhile is refused
+  // before anything is stored.
+  if (!QFileInfo(FolderOf(path)).isDir())
+    throw std::runtime_error(QStringLiteral("Cannot save \"%1\": the folder \"%2\" does not exist.")
+                                 .arg(path, FolderOf(path))
+                                 .toStdString());
   bool written = false;
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     std::optional<TReadOnlyCleared> cleared;
     if (readOnly) cleared.emplace(path);
-    // The new name is taken once the file is written: a failed write leaves the document
-    // with the path it had.
+    // The new name and the folder to offer next time are taken once the file is written: a
+    // failed write leaves the document with the path it had and the next dialog where the
+    // last one that worked was.
     written = WriteDocument(sheet, path);
     if (written) {
       if (cleared) cleared->Keep();
+      m_settings->SetSaveDir(FolderOf(path));
       SetDocumentName(sheet, path);
     }
   }
@@ -103,8 +119,17 @@ void TFormMain::MenuFileSaveAllClick() {
     TBusyCursor busy;
     for (int i = 0; i < DocumentCount(); ++i) {
       TTabSheet& sheet = *Document(i);
-      if (!sheet.Hint().isEmpty()) {
-        WriteDocument(sheet, sheet.Hint());
+      if (const QString path = sheet.Hint(); !path.isEmpty()) {
+        // A read-only file is asked about as Save asks; No leaves it as it is.
+        std::optional<TReadOnlyCleared> cleared;
+        if (IsReadOnlyFile(path)) {
+          busy.Release();
+          const bool yes = AskReadOnly(path);
+          busy.Acquire();
+          if (!yes) continue;
+          cleared.emplace(path);
+        }
+        if (WriteDocument(sheet, path, &busy) && cleared) cleared->Keep();
         continue;
       }
       busy.Release();

@@ -2,7 +2,9 @@
 // rectangles and texts costs less than building widgets for them.
 #include "app/FormSplash.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -44,11 +46,27 @@ QString ShownAddress(const QString& url) {
 }  // namespace
 
 TFormSplash::TFormSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       m_status(QStringLiteral("Copyright (c) " QM_MAKER_NAME)) {
   setObjectName(QStringLiteral("FormSplash"));
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool TFormSplash::eventFilter(QObject* watched, QEvent* event) {
+  // A question asked while the program starts (an unreadable file, double-spaced lines, a
+  // spoilt settings store) must not sit under the splash: the splash gives way for good.
+  if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (widget->isWindow() && widget->isModal()) hide();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFormSplash::hideEvent(QHideEvent* event) {
+  // Gone for good: the rest of the program's events need not pass by here.
+  qApp->removeEventFilter(this);
+  QWidget::hideEvent(event);
 }
 
 void TFormSplash::SetStatus(const QString& status) {
@@ -59,6 +77,7 @@ void TFormSplash::SetStatus(const QString& status) {
 void TFormSplash::ShowNow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
+  qApp->installEventFilter(this);
   show();
   repaint();
   // Let the window system map the window and take the first picture before the program

@@ -19,6 +19,15 @@
 namespace {
 
 constexpr int kCharsetMax = 255;
+constexpr int kFontPointsMin = 1;
+constexpr int kFontPointsMax = 400;
+// What the panels beside a remembered size keep at least: the editor its width, the file
+// list and filter strip their height, the window the room for its menu and a few lines.
+constexpr int kEditorWidthMin = 120;
+constexpr int kFileListHeightMin = 180;  // counted from the window: menu, toolbar, status bar
+constexpr int kWindowWidthMin = 200;
+constexpr int kWindowHeightMin = 150;
+constexpr int kFilenameWidthMin = 16;
 
 // The check marks the store keeps, with the field each one goes to.
 std::vector<std::pair<QAction*, bool TSettingsValues::*>> CheckItems(const TFormMain& form) {
@@ -47,6 +56,13 @@ bool OnSomeScreen(const QRect& bounds) {
   return std::any_of(screens.cbegin(), screens.cend(), [&bounds](const QScreen* screen) {
     return screen->availableGeometry().intersects(bounds);
   });
+}
+
+// The available area of the screen the stored bounds are on, else of the main screen.
+QRect ScreenAreaFor(const QRect& bounds) {
+  const QScreen* screen = QGuiApplication::screenAt(bounds.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
 }
 
 void RestoreGeometry(TFormMain& form, const TSettingsValues& stored) {
@@ -105,6 +121,38 @@ int PointSizeOf(const QFont& font) {
   return std::max(1, int(std::lround(pixels * 72.0 / dpi)));
 }
 
+TSettingsValues ClampedSettings(TSettingsValues v, const QRect& screenArea) {
+  QRect& bounds = v.windowBounds;
+  if (screenArea.isValid()) {
+    if (bounds.width() > screenArea.width()) bounds.setWidth(std::max(screenArea.width(), 1));
+    if (bounds.height() > screenArea.height()) bounds.setHeight(std::max(screenArea.height(), 1));
+    for (auto& column : v.filesColumnWidths) column = std::min(column, screenArea.width());
+  }
+  if (bounds.width() > 0) bounds.setWidth(std::max(bounds.width(), kWindowWidthMin));
+  if (bounds.height() > 0) bounds.setHeight(std::max(bounds.height(), kWindowHeightMin));
+  if (screenArea.isValid()) {
+    bounds.setWidth(std::min(bounds.width(), screenArea.width()));
+    bounds.setHeight(std::min(bounds.height(), screenArea.height()));
+    // Partly on the screen: moved in, so that the menu and the toolbar can be reached.
+    if (bounds.width() > 0 && bounds.height() > 0 && bounds.intersects(screenArea)) {
+      if (bounds.right() > screenArea.right()) bounds.moveRight(screenArea.right());
+      if (bounds.bottom() > screenArea.bottom()) bounds.moveBottom(screenArea.bottom());
+      if (bounds.left() < screenArea.left()) bounds.moveLeft(screenArea.left());
+      if (bounds.top() < screenArea.top()) bounds.moveTop(screenArea.top());
+    }
+  }
+  // Sizes of a window that keeps its built size are measured against that size.
+  const int windowWidth = bounds.width() > 0 ? bounds.width() : 632;
+  const int windowHeight = bounds.height() > 0 ? bounds.height() : 488;
+
+  if (v.fontSize > 0) v.fontSize = std::clamp(v.fontSize, kFontPointsMin, kFontPointsMax);
+  v.explorerWidth = std::min(v.explorerWidth, std::max(windowWidth - kEditorWidthMin, 1));
+  v.treeHeight = std::clamp(v.treeHeight, 1, std::max(windowHeight - kFileListHeightMin, 1));
+  for (auto& column : v.filesColumnWidths) column = std::max(column, 0);
+  v.filesColumnWidths[0] = std::max(v.filesColumnWidths[0], kFilenameWidthMin);
+  return v;
+}
+
 TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& explorer) {
   TSettingsValues v;
   v.windowBounds = QRect(form.pos(), form.size());
@@ -142,7 +190,8 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
   defaults.explorerWidth = built.explorerWidth;
   defaults.treeHeight = built.treeHeight;
   defaults.filesColumnWidths = built.filesColumnWidths;
-  const TSettingsValues stored = store.Read(defaults);
+  const TSettingsValues read = store.Read(defaults);
+  const TSettingsValues stored = ClampedSettings(read, ScreenAreaFor(read.windowBounds));
 
   RestoreGeometry(form, stored);
 

@@ -28,6 +28,12 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
 // cannot be read is reported and the others still open.
 void RestoreLastOpened(TFormMain& form, const TSettingsValues& stored, TFormSplash* splash);
 
+// Sizes the screen and the font system can show, whatever the store held: the window
+// within `screenArea`, fonts of 1 to 400 points, an explorer panel and a folder tree that
+// leave the editor and the file list room to be used, columns no wider than the screen.
+// Positions and what is already within bounds stay as they are.
+TSettingsValues ClampedSettings(TSettingsValues stored, const QRect& screenArea);
+
 // The window's state as the store keeps it.
 TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& explorer);
 

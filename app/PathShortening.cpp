@@ -1,6 +1,7 @@
 // Path shortening for the Window menu. The folder part is cut from the front, one folder per
 // step, leaving "..." in its place: "/a/b/c/f" becomes "/.../b/c/f", "/.../c/f", "/.../f",
-// then ".../f" without the root, and finally "f".
+// then ".../f" without the root, then "f", and last the name itself loses its end to "...",
+// one character at a time, never inside a UTF-8 sequence.
 #include "app/PathShortening.h"
 
 namespace {
@@ -68,6 +69,15 @@ std::string ShortenPath(const std::string& path, int maxWidth,
       dir = CutFirstFolder(dir, separator, windowsPaths);
     }
     result = drive + dir + name;
+  }
+  if (width(result) <= maxWidth) return result;
+  const std::string ellipsis = "...";
+  size_t keep = name.size();
+  while (keep > 0) {
+    --keep;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    result = name.substr(0, keep) + ellipsis;
+    if (width(result) <= maxWidth) break;
   }
   return result;
 }

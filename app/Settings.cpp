@@ -4,8 +4,11 @@
 #include "app/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
+#include <utility>
 
 #include "app/EditRules.h"
 
@@ -46,20 +49,60 @@ QString Name(const char* name) {
 
 }  // namespace
 
-TSettings::TSettings()
-    : m_store(std::make_unique<QSettings>(QStringLiteral("Halvaro"), QStringLiteral("Quillmere"))) {
+namespace {
+
+// Opening a named pipe or a device to read it could wait for ever; only a regular file (or
+// nothing yet) is opened.
+bool UnusableStoreFile(const QString& path) {
+  const QFileInfo file(path);
+  return file.exists() && !file.isFile();
+}
+
+// Where the program's own store lives on systems whose store is a file.
+QString ProgramStorePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Halvaro/Quillmere.conf");
+}
+
+// A path no file can ever have (a file inside /dev/null): a store kept on it reads as empty
+// and holds its values in memory, and writing to it is never tried.
+const QString kNowhere = QStringLiteral("/dev/null/Quillmere.conf");
+
+}  // namespace
+
+TSettings::TSettings() {
+#ifndef _WIN32
+  if (UnusableStoreFile(ProgramStorePath())) {
+    Refuse(ProgramStorePath());
+    return;
+  }
+#endif
+  m_store = std::make_unique<QSettings>(QStringLiteral("Halvaro"), QStringLiteral("Quillmere"));
   NoteStatus(false);
 }
 
-TSettings::TSettings(const QString& path)
-    : m_store(std::make_unique<QSettings>(path, QSettings::IniFormat)) {
+TSettings::TSettings(const QString& path) {
+  if (UnusableStoreFile(path)) {
+    Refuse(path);
+    return;
+  }
+  m_store = std::make_unique<QSettings>(path, QSettings::IniFormat);
   NoteStatus(false);
+}
+
+void TSettings::Refuse(const QString& path) {
+  m_store = std::make_unique<QSettings>(kNowhere, QSettings::IniFormat);
+  m_refusedPath = path;
+  m_problem = QStringLiteral(
+                  "The settings could not be read from \"%1\": it is not a regular file. The "
+                  "defaults are used, and the settings will not be saved.")
+                  .arg(QDir::toNativeSeparators(path));
 }
 
 TSettings::~TSettings() = default;
 
 QString TSettings::Location() const {
-  return m_store->fileName();
+  return m_refusedPath.isEmpty() ? m_store->fileName() : m_refusedPath;
 }
 
 QString TSettings::Key(const QString& section, const QString& name) const {
@@ -253,22 +296,59 @@ void TSettings::SetSaveDir(const QString& folder) {
 }
 
 void TSettings::Flush() {
+  // A refused store was never going to be written, and the user has been told so.
+  if (!m_refusedPath.isEmpty()) return;
   m_store->sync();
   NoteStatus(true);
 }
 
+bool TSettings::StoreWritable() const {
+  if (m_store->format() != QSettings::IniFormat
+#ifndef _WIN32
+      && m_store->format() != QSettings::NativeFormat
+#endif
+  )
+    return true;
+  // QSettings makes the missing folders and replaces the file.
+  QFileInfo at(Location());
+  if (at.exists()) return at.isFile() && at.isWritable();
+  do {
+    at = QFileInfo(at.absolutePath());
+  } while (!at.exists() && !at.isRoot());
+  return at.isDir() && at.isWritable();
+}
+
 void TSettings::NoteStatus(bool writing) {
-  if (m_store->status() == QSettings::NoError || !m_problem.isEmpty()) return;
+  QSettings::Status status = m_store->status();
+  // The status keeps the first problem met: after lines that could not be read, a failed
+  // write would not show in it.
+  if (writing && status != QSettings::AccessError && !StoreWritable())
+    status = QSettings::AccessError;
+  if (status == QSettings::NoError || (writing && status == QSettings::FormatError)) return;
   const QString where = QDir::toNativeSeparators(Location());
-  m_problem = writing ? QStringLiteral("The settings could not be saved to \"%1\".").arg(where)
-                      : QStringLiteral(
-                            "The settings could not be read from \"%1\"; the defaults are "
-                            "used instead.")
-                            .arg(where);
+  QString problem;
+  if (writing)
+    problem = QStringLiteral("The settings could not be saved to \"%1\".").arg(where);
+  else if (status == QSettings::FormatError)
+    // QSettings skips the lines it cannot read and keeps every value it could.
+    problem = QStringLiteral(
+                  "Some lines of the settings in \"%1\" could not be read and were skipped; "
+                  "every other value was used.")
+                  .arg(where);
+  else
+    problem = QStringLiteral(
+                  "The settings could not be read from \"%1\"; the defaults are used "
+                  "instead.")
+                  .arg(where);
+  // A store that could not be read is not told about again when it cannot be written
+  // either; a store that was read well and then fails to be written is told.
+  if (writing && m_readFailed) return;
+  if (!writing) m_readFailed = status == QSettings::AccessError;
+  if (m_problem.isEmpty() && !m_given.contains(problem)) m_problem = problem;
 }
 
 std::optional<QString> TSettings::TakeProblem() {
-  if (m_problem.isEmpty() || m_problemGiven) return std::nullopt;
-  m_problemGiven = true;
-  return m_problem;
+  if (m_problem.isEmpty() || m_given.contains(m_problem)) return std::nullopt;
+  m_given << m_problem;
+  return std::exchange(m_problem, QString());
 }

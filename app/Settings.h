@@ -12,7 +12,8 @@
 // The store knows nothing of the main window: it reads all values into a TSettingsValues in
 // their fixed order and writes one back in its fixed order, so that tests point it at a
 // file of their own. A store that cannot be read or written never stops the program: the
-// defaults apply and the problem is handed out once for the user to see.
+// defaults apply and the problem is handed out once for the user to see. A store whose
+// file is not a regular file (a folder, a named pipe) is never opened.
 #pragma once
 
 #include <QRect>
@@ -117,8 +118,9 @@ class TSettings {
 
   // Writes what is pending to the store.
   void Flush();
-  // The first problem met reading or writing the store, as a message for the user; given
-  // out once, then never again.
+  // A problem met reading or writing the store, as a message for the user; each is given
+  // out once. A store that could not be read (or was not opened) is not told about again
+  // when it cannot be written either.
   std::optional<QString> TakeProblem();
 
  private:
@@ -126,8 +128,15 @@ class TSettings {
   // The numbered values 0 to `last` that `section` holds, in order.
   std::vector<int> NumberedValues(const QString& section, int last) const;
   void NoteStatus(bool writing);
+  // Whether writing the store's file can succeed (always, for the registry).
+  bool StoreWritable() const;
+
+  // Keeps the values in memory only: the file at `path` is not one to open.
+  void Refuse(const QString& path);
 
   std::unique_ptr<QSettings> m_store;
-  QString m_problem;
-  bool m_problemGiven = false;
+  QString m_refusedPath;  // the store's file when it was not opened
+  QString m_problem;      // the problem not yet given out
+  QStringList m_given;    // the problems given out, each told once
+  bool m_readFailed = false;
 };

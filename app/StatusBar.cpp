@@ -3,6 +3,7 @@
 #include "app/StatusBar.h"
 
 #include <qdrawutil.h>
+#include <QEvent>
 #include <QPainter>
 #include <QSizeGrip>
 #include <QStyle>
@@ -12,16 +13,17 @@
 namespace {
 constexpr int kHeight = 19;
 constexpr int kFixedPanelsAndGrip = 380;
+constexpr int kTextMargin = 3;  // between a panel's edge and its text
 }  // namespace
 
 TStatusBar::TStatusBar(QWidget* parent)
     : QWidget(parent),
-      m_panels{{{0, Qt::AlignLeft, true, {}},
-                {100, Qt::AlignHCenter, true, {}},
-                {120, Qt::AlignHCenter, true, {}},
-                {100, Qt::AlignHCenter, true, {}},
-                {40, Qt::AlignHCenter, true, {}},
-                {0, Qt::AlignHCenter, false, {}}}},
+      m_panels{{{0, 0, Qt::AlignLeft, true, {}},
+                {100, 100, Qt::AlignHCenter, true, {}},
+                {120, 120, Qt::AlignHCenter, true, {}},
+                {100, 100, Qt::AlignHCenter, true, {}},
+                {40, 40, Qt::AlignHCenter, true, {}},
+                {0, 0, Qt::AlignHCenter, false, {}}}},
       m_grip(new QSizeGrip(this)) {
   setFixedHeight(kHeight);
   StatusResize();
@@ -31,11 +33,24 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
   TPanelState& state = m_panels[size_t(panel)];
   if (state.text == text) return;
   state.text = text;
+  if (panel != HintPanel && state.baseWidth > 0) {
+    // A panel grows to show its whole text ("10,000,000 bytes", a line in the millions)
+    // and goes back to its own width when the text fits again.
+    const int needed = fontMetrics().horizontalAdvance(text) + 2 * kTextMargin + 2;
+    const int wanted = std::max(state.baseWidth, needed);
+    if (wanted != state.width) {
+      state.width = wanted;
+      StatusResize();
+    }
+  }
   update();
 }
 
 void TStatusBar::StatusResize() {
-  m_panels[HintPanel].width = std::max(0, width() - kFixedPanelsAndGrip);
+  int grown = 0;
+  for (const TPanelState& panel : m_panels) grown += panel.width - panel.baseWidth;
+  grown -= m_panels[HintPanel].width - m_panels[HintPanel].baseWidth;
+  m_panels[HintPanel].width = std::max(0, width() - kFixedPanelsAndGrip - grown);
   const QSize grip = m_grip->sizeHint();
   m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),
                       grip.height());
@@ -44,6 +59,17 @@ void TStatusBar::StatusResize() {
 
 void TStatusBar::resizeEvent(QResizeEvent*) {
   StatusResize();
+}
+
+void TStatusBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  // Texts measured in the old font are measured again.
+  for (int panel = 0; panel < kPanelCount; ++panel) {
+    const QString text = m_panels[size_t(panel)].text;
+    m_panels[size_t(panel)].text.clear();
+    SetPanelText(panel, text);
+  }
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {
@@ -55,7 +81,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     x += panel.width + 2;
     if (field.width() <= 0) continue;
     if (panel.bevel) qDrawShadePanel(&painter, field, palette(), true, 1);
-    const QRect text = field.adjusted(3, 0, -3, 0);
+    const QRect text = field.adjusted(kTextMargin, 0, -kTextMargin, 0);
     painter.setClipRect(text);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(text, int(panel.alignment | Qt::AlignVCenter), panel.text);

@@ -1,6 +1,7 @@
-// The main window's status bar: six panels of fixed widths drawn in the window's font. The
-// first, the hint panel, takes what the others leave (the bar's width minus 380, which
-// keeps room for the size grip at the right).
+// The main window's status bar: six panels drawn in the window's font, each of its own width
+// or wider when its text needs it. The first, the hint panel, takes what the others leave
+// (the bar's width minus 380 while they keep their widths, which keeps room for the size
+// grip at the right).
 #pragma once
 
 #include <QString>
@@ -27,10 +28,12 @@ class TStatusBar : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct TPanelState {
     int width;
+    int baseWidth;  // the panel's own width, which it grows from to fit its text
     Qt::Alignment alignment;
     bool bevel;
     QString text;

@@ -4,6 +4,7 @@
 #include "app/ViewCommands.h"
 
 #include <QAbstractItemView>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
@@ -48,31 +49,53 @@ QAbstractItemView* FocusedFileList(QWidget* focus, const QWidget* explorerPanel)
   return rows ? view : nullptr;
 }
 
-void OpenWithAssociatedProgram(const QString& path) {
-  if (path.isEmpty()) return;
-  UserInterface().OpenUrl(QUrl::fromLocalFile(path));
+std::optional<QString> OpenWithAssociatedProgram(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  if (UserInterface().OpenUrl(QUrl::fromLocalFile(path))) return std::nullopt;
+  return QStringLiteral("Cannot open \"%1\": no program to open it could be started.")
+      .arg(QFileInfo(path).fileName());
 }
 
 void SetProcessStarter(TProcessStarter starter) {
   ProcessStarter() = std::move(starter);
 }
 
-void AskExecuteCommand(QWidget* parent, const QString& documentPath) {
+namespace {
+
+// Why a program did not start, in the system's words as a sentence: Qt's text ends with
+// the reason after a colon ("execve: No such file or directory").
+QString StartFailure(const QString& qtText) {
+  QString reason = qtText.mid(qtText.lastIndexOf(QStringLiteral(": ")) + 1).trimmed();
+  if (reason.isEmpty()) reason = QStringLiteral("No such file or directory");
+  if (!reason.endsWith(QLatin1Char('.'))) reason += QLatin1Char('.');
+  return reason;
+}
+
+}  // namespace
+
+std::optional<QString> AskExecuteCommand(QWidget* parent, const QString& documentPath) {
   const QString answer =
       UserInterface().InputBox(parent, QStringLiteral("Execute Command"),
                                QStringLiteral("Enter Command (eg. notepad %f):"), QString());
-  if (answer.isEmpty()) return;
+  if (answer.isEmpty()) return std::nullopt;
   const std::optional<TCommandLine> command =
       BuildCommand(answer.toStdString(), documentPath.toStdString());
-  if (!command) return;
+  if (!command) return std::nullopt;
   const QString program = QString::fromStdString(command->program);
   QStringList arguments;
   for (const std::string& argument : command->arguments)
     arguments << QString::fromStdString(argument);
-  if (const TProcessStarter& starter = ProcessStarter())
-    starter(program, arguments);
-  else
-    QProcess::startDetached(program, arguments);
+  QString failure;
+  if (const TProcessStarter& starter = ProcessStarter()) {
+    if (!starter(program, arguments)) failure = StartFailure(QString());
+  } else {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!process.startDetached()) failure = StartFailure(process.errorString());
+  }
+  if (failure.isEmpty()) return std::nullopt;
+  return QStringLiteral("Cannot run \"%1\": %2").arg(program, failure);
 }
 
 void PreparePrint(TEditorPrint& print, const TEditorControl& editor, const QString& title) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QWidget;
@@ -25,8 +26,8 @@ QAbstractItemView* FocusedFileList(QWidget* focus, const QWidget* explorerPanel)
 // ---- Running
 
 // Asks the shell to open `path` with its associated program; an empty path (a document
-// never saved) opens nothing. The result is not looked at.
-void OpenWithAssociatedProgram(const QString& path);
+// never saved) opens nothing. Returns the hint-line text when nothing could be started.
+std::optional<QString> OpenWithAssociatedProgram(const QString& path);
 
 // Starts `program` with `arguments` as a process of its own, without a shell; false when
 // it could not be started.
@@ -36,8 +37,10 @@ using TProcessStarter = std::function<bool(const QString& program, const QString
 void SetProcessStarter(TProcessStarter starter);
 
 // Asks for a command line, puts the document's path in for its first "%f" and starts it.
-// An empty answer does nothing; a command that cannot be started is not reported.
-void AskExecuteCommand(QWidget* parent, const QString& documentPath);
+// An empty answer does nothing. A program that cannot be started is told in the returned
+// text ("Cannot run \"NAME\": No such file or directory."), for the hint line: no box
+// stands between the user and a corrected command.
+std::optional<QString> AskExecuteCommand(QWidget* parent, const QString& documentPath);
 
 // ---- Printing
 

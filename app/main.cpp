@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
@@ -29,7 +31,8 @@ constexpr const char* kUsage =
     "      --version  show the version and exit\n"
     "      --         take every following argument as a file name\n"
     "\n"
-    "Before \"--\", Qt's own options are taken too (-platform, -style, -reverse ...).\n";
+    "Before \"--\", Qt's own options are taken too (-platform, -style, -reverse ...),\n"
+    "except by an argument that names an existing file: that is a file.\n";
 
 // 0 and 1: answered on the terminal with that exit status; -1: go on and start.
 int AnswerOnTerminal(int argc, char** argv) {
@@ -50,20 +53,45 @@ int AnswerOnTerminal(int argc, char** argv) {
 
 // Qt takes its own options (-platform, -style, -reverse ...) out of the arguments it is
 // handed, "--" or not; so it is handed only those before "--", and what follows is file
-// names, taken as they are.
+// names, taken as they are. Before "--", an argument that names an existing file is a file
+// however it looks ("-reverse" in the current folder), and Qt never sees it.
 int QtArgumentCount(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--") == 0) return i;
   return argc;
 }
 
-QStringList FileArguments(int argc, char** argv, int fileStart) {
+bool NamesExistingFile(const char* argument) {
+  return QFileInfo(QString::fromLocal8Bit(argument)).isFile();
+}
+
+// The arguments handed to Qt, program name first, followed by a null pointer as argv is.
+std::vector<char*> QtArguments(int fileStart, char** argv) {
+  std::vector<char*> arguments{argv[0]};
+  for (int i = 1; i < fileStart; ++i)
+    if (!NamesExistingFile(argv[i])) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  return arguments;
+}
+
+QStringList FileArguments(int argc, char** argv, int fileStart, const std::vector<char*>& qtLeft) {
+#ifdef _WIN32
+  (void)qtLeft;
   QStringList files = QCoreApplication::arguments().mid(1);
-  // Where Qt reads the arguments from the whole command line instead, "--" comes back too.
+  // Qt reads the arguments from the whole command line here, so "--" comes back too.
   if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {
     files.removeAt(end);
     return files;
   }
+#else
+  // In the order given: the files Qt never saw, and what Qt left of the rest (it takes its
+  // options out of its argv and keeps the other pointers in order).
+  QStringList files;
+  for (int i = 1; i < fileStart; ++i)
+    if (std::find(qtLeft.begin(), qtLeft.end(), argv[i]) != qtLeft.end() ||
+        NamesExistingFile(argv[i]))
+      files << QString::fromLocal8Bit(argv[i]);
+#endif
   for (int i = fileStart + 1; i < argc; ++i) files << QString::fromLocal8Bit(argv[i]);
   return files;
 }
@@ -94,8 +122,10 @@ int main(int argc, char** argv) {
 
   // Qt lowers its count as it takes its options out.
   const int fileStart = QtArgumentCount(argc, argv);
-  int qtArgc = fileStart;
-  QApplication application(qtArgc, argv);
+  std::vector<char*> qtArgv = QtArguments(fileStart, argv);
+  int qtArgc = int(qtArgv.size()) - 1;
+  QApplication application(qtArgc, qtArgv.data());
+  const std::vector<char*> qtLeft(qtArgv.begin() + 1, qtArgv.begin() + qtArgc);
   QGuiApplication::setOverrideCursor(Qt::BusyCursor);
   QCoreApplication::setOrganizationName(QStringLiteral(QM_MAKER_NAME));
   QCoreApplication::setApplicationName(QStringLiteral(QM_PRODUCT_NAME));
@@ -108,7 +138,7 @@ int main(int argc, char** argv) {
   {
     TFormSplash splash;
     splash.ShowNow();
-    TFormMain form(FileArguments(argc, argv, fileStart), &splash);
+    TFormMain form(FileArguments(argc, argv, fileStart, qtLeft), &splash);
     TFormReplace replace(form);
     TFormFind find(form);
     QGuiApplication::restoreOverrideCursor();

@@ -106,7 +106,7 @@ long ScanScreen(TEditorModel& m, TSynCustomHighlighter& h, int first, int count,
                 int columns = 1 << 30) {
   long tokens = 0;
   for (int k = first; k < std::min(first + count, m.ViewLineCount()); ++k) {
-    h.RestoreLineState(m.LineStartState(TLineIndex(k)));
+    m.RestoreLineStart(TLineIndex(k));
     const std::string line(m.Line(TLineIndex(k)));
     h.BeginLine(line.c_str(), k);
     while (!h.IsLineEnd() && h.CurrentTokenStart() < columns) {

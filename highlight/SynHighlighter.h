@@ -1,7 +1,7 @@
 // The contract between the editor control and a highlighter: token styles, the base
 // highlighter with its style list and change listeners, and the scanning operations that
-// the editor control calls line by line. Everything a highlighter must carry from one line
-// to the next is in its 32-bit line state.
+// the editor control calls line by line. What a highlighter carries from one line to the
+// next is its 32-bit line state, and for the few that need more, a line context beside it.
 #pragma once
 
 #include <bitset>
@@ -54,6 +54,19 @@ inline constexpr TFontStyles fsStrikeOut = 8;
 
 // Opaque scanner state at a line boundary.
 using TLineState = std::uint32_t;
+
+// What a highlighter carries from one line to the next besides its line state: nothing for
+// most. An embedded-language highlighter keeps the default highlighter's state from the last
+// block start, which 32 bits cannot also hold; whoever restarts a scan at a line (the
+// editor's line-state cache) stores these words beside the line state and hands them back.
+using TLineContext = std::vector<TLineState>;
+
+// Reads a context back in the order it was written; a short or empty context reads as 0s.
+struct TLineContextReader {
+  const TLineState* at = nullptr;
+  const TLineState* end = nullptr;
+  TLineState Take() { return at < end ? *at++ : 0; }
+};
 
 using TSynCharSet = std::bitset<256>;
 
@@ -153,6 +166,12 @@ class TSynCustomHighlighter : public TComponent {
   virtual void BeginLine(const char* text, int lineNumber) = 0;
   virtual void RestoreLineState(TLineState) {}
   virtual void ResetLineState() {}
+  // The context beside the line state (see TLineContext). SaveLineContext appends the words
+  // in force after line `line` was scanned; RestoreLineContext, called after
+  // RestoreLineState, takes them back before line `line` is scanned.
+  virtual bool CarriesLineContext() const { return false; }
+  virtual void SaveLineContext(TLineContext& /*out*/, int /*line*/) const {}
+  virtual void RestoreLineContext(TLineContextReader& /*in*/, int /*line*/) {}
 
   // Calls AdvanceToken until IsLineEnd; scanners override it only to save the virtual calls.
   virtual void ScanToLineEnd();

@@ -13,15 +13,17 @@
 //   highlighter's saved state and the next stretch already see the new scheme;
 // - the saved default state lives across the stretches of one line and into the next line;
 //   when it is unknown, an end marker resets the default highlighter instead of restoring 0.
+//
+// Since the saved default state is not in the line state, a scan restarted at a line from
+// its line state alone could paint a block's end differently from the continuous scan. It
+// is the line context instead (SaveLineContext), which the editor keeps beside each line's
+// state (test: MultiContext*, and the golden pages scanned line by line).
 #include "highlight/SynHighlighterMulti.h"
 
 #include <algorithm>
 #include <climits>
 
 namespace {
-
-constexpr int kSchemeBits = 5;
-constexpr TLineState kSchemeMask = (1u << kSchemeBits) - 1;
 
 void UpperAscii(std::string& text) {
   for (char& c : text)
@@ -124,6 +126,9 @@ TgmScheme* TgmSchemes::Items(int index) const {
 }
 
 TgmScheme* TgmSchemes::Add() {
+  if (Count() >= kMaxSchemes)
+    throw ESynMultiError("A SynMultiSyn can tell no more than " + std::to_string(kMaxSchemes) +
+                         " schemes apart; the scheme was not added");
   m_items.push_back(std::make_unique<TgmScheme>(this));
   Changed();
   return m_items.back().get();
@@ -457,23 +462,64 @@ int TSynMultiSyn::CurrentTokenKind() const {
   return h ? h->CurrentTokenKind() : 0;
 }
 
+TLineState TSynMultiSyn::PackInner(TLineState state) const {
+  if (state < TMultiLineState::kWide) return state;
+  const auto found = std::find(m_wideStates.begin(), m_wideStates.end(), state);
+  auto number = static_cast<TLineState>(found - m_wideStates.begin());
+  if (found == m_wideStates.end()) {
+    // More distinct wide states than the field can number would take a highlighter with
+    // tens of millions of them; those beyond read back as 0 rather than overflow the field.
+    if (number >= TMultiLineState::kWide - 1) return TMultiLineState::kWide | number;
+    m_wideStates.push_back(state);
+  }
+  return TMultiLineState::kWide | number;
+}
+
+TLineState TSynMultiSyn::UnpackInner(TLineState field) const {
+  if (field < TMultiLineState::kWide) return field;
+  const TLineState number = field & ~TMultiLineState::kWide;
+  return number < m_wideStates.size() ? m_wideStates[number] : 0;
+}
+
 TLineState TSynMultiSyn::SaveLineState() const {
-  const int scheme = m_defaultHighlighter ? m_currentScheme : -1;
-  TLineState state = static_cast<TLineState>(scheme + 2) & kSchemeMask;
+  TMultiLineState state;
+  state.scheme = m_defaultHighlighter ? m_currentScheme : -1;
   TSynCustomHighlighter* h = m_defaultHighlighter ? InCharge() : nullptr;
-  if (h) state |= h->SaveLineState() << kSchemeBits;
-  return state;
+  if (h) state.inner = PackInner(h->SaveLineState());
+  return TMultiLineState::Pack(state);
 }
 
 void TSynMultiSyn::RestoreLineState(TLineState value) {
   if (value == 0) return;
-  int scheme = static_cast<int>(value & kSchemeMask) - 2;
+  const TMultiLineState state = TMultiLineState::Unpack(value);
+  int scheme = state.scheme;
   // A state from another configuration names no usable scheme: the default takes over.
   TgmScheme* item = m_schemes.Items(scheme);
   if (!item || !item->m_highlighter || item->m_highlighter == this) scheme = -1;
   m_currentScheme = scheme;
   TSynCustomHighlighter* h = InCharge();
-  if (h) h->RestoreLineState(value >> kSchemeBits);
+  if (h) h->RestoreLineState(UnpackInner(state.inner));
+}
+
+void TSynMultiSyn::SaveLineContext(TLineContext& out, int line) const {
+  // The saved state reaches the next line only when this instance began the line just
+  // scanned: a nested one that sat out the line (its outer one was inside a block) forgets
+  // it at its next BeginLine, whichever line that is.
+  const bool lives = m_savedDefaultKnown && m_lineNumber == line;
+  out.push_back(lives ? 1 : 0);
+  out.push_back(lives ? m_savedDefaultState : 0);
+  // A scheme's highlighter starts every block afresh, so only the default's context counts.
+  if (m_defaultHighlighter && m_defaultHighlighter->CarriesLineContext())
+    m_defaultHighlighter->SaveLineContext(out, line);
+}
+
+void TSynMultiSyn::RestoreLineContext(TLineContextReader& in, int line) {
+  m_savedDefaultKnown = in.Take() != 0;
+  const TLineState saved = in.Take();
+  m_savedDefaultState = m_savedDefaultKnown ? saved : 0;
+  m_lineNumber = line - 1;
+  if (m_defaultHighlighter && m_defaultHighlighter->CarriesLineContext())
+    m_defaultHighlighter->RestoreLineContext(in, line);
 }
 
 void TSynMultiSyn::ResetLineState() {

@@ -68,10 +68,15 @@ class TgmScheme {
 
 class TgmSchemes {
  public:
+  // The line state names the scheme in charge in five bits: 1 for none, 2 up to 31 for the
+  // schemes, so only this many can be told apart.
+  static constexpr int kMaxSchemes = 30;
+
   explicit TgmSchemes(TSynMultiSyn* owner) : m_owner(owner) {}
   TSynMultiSyn* Owner() const { return m_owner; }
   int Count() const { return static_cast<int>(m_items.size()); }
   TgmScheme* Items(int index) const;
+  // Refuses (ESynMultiError) a scheme beyond kMaxSchemes; the collection stays as it was.
   TgmScheme* Add();
   void Delete(int index);
   void Clear();
@@ -82,6 +87,28 @@ class TgmSchemes {
   void Changed();
   TSynMultiSyn* m_owner;
   std::vector<std::unique_ptr<TgmScheme>> m_items;
+};
+
+// The embedded-language line state: the scheme in charge in the low five bits (its index plus
+// 2, 1 for the default highlighter), the state of the highlighter in charge above them. That
+// leaves 27 bits for the inner state: one below 2^26 is kept as it is, a wider one is kept
+// in the instance's table of wide states and the field holds kWide plus its number there.
+struct TMultiLineState {
+  static constexpr int kSchemeBits = 5;
+  static constexpr int kInnerBits = 32 - kSchemeBits;
+  static constexpr TLineState kSchemeMask = (1u << kSchemeBits) - 1;
+  static constexpr TLineState kWide = 1u << (kInnerBits - 1);
+  static_assert(TgmSchemes::kMaxSchemes + 1 <= static_cast<int>(kSchemeMask));
+
+  int scheme = -1;       // -1: the default highlighter
+  TLineState inner = 0;  // the packed inner field (kWide set: a number in the wide table)
+
+  static constexpr TLineState Pack(TMultiLineState s) {
+    return (static_cast<TLineState>(s.scheme + 2) & kSchemeMask) | s.inner << kSchemeBits;
+  }
+  static constexpr TMultiLineState Unpack(TLineState value) {
+    return {static_cast<int>(value & kSchemeMask) - 2, value >> kSchemeBits};
+  }
 };
 
 struct TgmMarker {
@@ -124,6 +151,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void BeginLine(const char* text, int lineNumber) override;
   void RestoreLineState(TLineState value) override;
   void ResetLineState() override;
+  // The saved default state, and the default highlighter's own context when it has one.
+  bool CarriesLineContext() const override { return true; }
+  void SaveLineContext(TLineContext& out, int line) const override;
+  void RestoreLineContext(TLineContextReader& in, int line) override;
 
   // The markers found in the current line, in line order.
   const std::vector<TgmMarker>& Markers() const { return m_markers; }
@@ -142,6 +173,9 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void Hook(TSynCustomHighlighter* highlighter);
   void Unhook(TSynCustomHighlighter* highlighter);
   void AdvanceWithoutDefault();
+  // The inner field for a state of the highlighter in charge, and back.
+  TLineState PackInner(TLineState state) const;
+  TLineState UnpackInner(TLineState field) const;
 
   TgmSchemes m_schemes;
   TSynCustomHighlighter* m_defaultHighlighter = nullptr;
@@ -163,4 +197,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   // While a line is scanned: the highlighter in charge, and where the next marker starts.
   TSynCustomHighlighter* m_scanInCharge = nullptr;
   int m_nextMarkerPos = 0;
+  // Inner states too wide for the line state, in the order first met; a number stays valid
+  // for the instance's life, so stored line states keep their meaning.
+  mutable std::vector<TLineState> m_wideStates;
 };

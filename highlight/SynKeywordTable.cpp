@@ -11,9 +11,9 @@ TSynKeywordTable::TSynKeywordTable(const TSynValueTable& values, int bucketCount
       m_buckets(static_cast<size_t>(bucketCount), TBucket{{}, defaultKind}) {}
 
 int TSynKeywordTable::Hash(std::string_view word) const {
-  int hash = 0;
-  for (char c : word) hash += m_values[static_cast<unsigned char>(c)];
-  return hash;
+  TSynHashSum hash = 0;
+  for (char c : word) hash += static_cast<TSynHashSum>(m_values[static_cast<unsigned char>(c)]);
+  return HashOfSum(hash);
 }
 
 int TSynKeywordTable::Add(std::string_view keyword, int kind) {

@@ -11,6 +11,14 @@
 
 using TSynValueTable = std::array<std::int32_t, 256>;
 
+// A word's hash is summed in 64 bits without a sign: no line that fits in memory can make it
+// wrap (an int would overflow on a long enough identifier in a minified file). A sum past
+// the int range is past every table, and Lookup then gives the kind for words beyond it.
+using TSynHashSum = std::uint64_t;
+constexpr int HashOfSum(TSynHashSum sum) {
+  return sum > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(sum);
+}
+
 class TSynKeywordTable {
  public:
   enum class TMatch {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "highlight/SynKeywordTable.h"
 
@@ -35,8 +36,9 @@ struct TRuleOwner<void (T::*)()> {
 
 // A dispatch table of plain functions, each with its rule inlined, is markedly faster than
 // one of member-function pointers (highlight_scan_bench): &Call<&TSynCssSyn::IdentProc>.
-template <auto Rule>
-void Call(typename TRuleOwner<decltype(Rule)>::Type& self) {
+// A rule inherited from a base names the language: &Call<&TSynCssSyn::NullProc, TSynCssSyn>.
+template <auto Rule, class T = typename TRuleOwner<decltype(Rule)>::Type>
+void Call(T& self) {
   (self.*Rule)();
 }
 
@@ -47,3 +49,13 @@ constexpr TSynValueTable ValueTable(ValueOf valueOf) {
   for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = valueOf(c);
   return t;
 }
+
+// The hash value most languages give a byte: a letter its place in the alphabet in either
+// case, "_" 31, everything else nothing.
+constexpr std::int32_t CaselessLetterValue(int c) {
+  if (c >= 'A' && c <= 'Z') return c - 64;
+  if (c >= 'a' && c <= 'z') return c - 96;
+  if (c == '_') return 31;
+  return 0;
+}
+inline constexpr TSynValueTable kCaselessLetterValues = ValueTable(CaselessLetterValue);

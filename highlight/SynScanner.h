@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "highlight/SynHighlighter.h"
+#include "highlight/SynScanTools.h"
 
 class TSynScanner : public TSynCustomHighlighter {
  public:
@@ -54,6 +55,7 @@ class TSynScanner : public TSynCustomHighlighter {
   unsigned char At(int offset = 0) const {
     return static_cast<unsigned char>(m_line[m_run + offset]);
   }
+  int EndOfLineKind() const { return m_endOfLineKind; }
 
   const char* m_line = "";
   int m_run = 0;
@@ -103,4 +105,31 @@ class TSynScannerOf : public TSynScanner {
       self->TDerived::AdvanceToken();
     }
   }
+
+ protected:
+  // The rules most languages have alike, for their dispatch tables: the line's end, a run
+  // of blanks, and a line break left in the text (CR LF is one token). A language that uses
+  // them names its kind for blanks and breaks and its blank bytes once, in its constructor.
+  void SetBlankRules(int kind, const TByteClass& blanks) {
+    m_blankKind = kind;
+    m_blanks = &blanks;
+  }
+  void NullProc() { m_tokenKind = EndOfLineKind(); }
+  void SpaceProc() {
+    m_tokenKind = m_blankKind;
+    m_run = Skip(m_line, m_run + 1, *m_blanks);
+  }
+  void LFProc() {
+    m_tokenKind = m_blankKind;
+    ++m_run;
+  }
+  void CRProc() {
+    m_tokenKind = m_blankKind;
+    m_run += At(1) == '\n' ? 2 : 1;
+  }
+
+ private:
+  static constexpr TByteClass kNoBlanks{};
+  int m_blankKind = 0;
+  const TByteClass* m_blanks = &kNoBlanks;
 };

@@ -1,15 +1,26 @@
 #!/bin/bash
-# Installs what building and testing Quillmere needs on Debian or Ubuntu, skipping what is
-# already there. Uses sudo when not run as root. dpkg-dev and file let CPack declare the
-# Debian package's dependencies; desktop-file-utils, shared-mime-info, appstream,
-# libglib2.0-bin (gio) and x11-utils (xprop) serve the installation tests, lintian the
-# package test;
-# python3-html5lib and chromium check that the HTML export is a page a browser draws.
+# Installs what Quillmere needs on Debian or Ubuntu, skipping what is already there. Uses
+# sudo when not run as root.
+#   scripts/deps.sh        building, running and testing (test.sh, fuzz.sh)
+#   scripts/deps.sh --run  building and running only (run.sh)
+# For testing come the test and benchmark frameworks, clang for the fuzz target, Xvfb,
+# xdotool and xauth for the end-to-end tests, poppler-utils for the printed pages, libxcb
+# for the close-button helper, and what the installation tests look at: dpkg-dev and file
+# let CPack declare the Debian package's dependencies; desktop-file-utils, shared-mime-info,
+# appstream, libglib2.0-bin (gio), x11-utils (xprop) and groff-base (the man-page check)
+# serve the installation tests, lintian the package test; python3-html5lib and chromium
+# check that the HTML export is a page a browser draws; fonts-droid-fallback gives the painting
+# tests real glyphs for wide (CJK) characters.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev clang libclang-rt-dev xvfb xdotool xauth poppler-utils
-          dpkg-dev file desktop-file-utils shared-mime-info x11-utils libxcb1-dev
-          appstream libglib2.0-bin lintian python3-html5lib chromium)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev)
+case "${1:-}" in
+  --run) ;;
+  "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
+                 xauth poppler-utils dpkg-dev file desktop-file-utils shared-mime-info x11-utils
+                 libxcb1-dev appstream libglib2.0-bin lintian python3-html5lib chromium
+                 groff-base fonts-droid-fallback) ;;
+  *) echo "usage: scripts/deps.sh [--run]" >&2; exit 2 ;;
+esac
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")
 missing=()
 for p in "${packages[@]}"; do

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 
 #include "app/BusyCursor.h"
 #include "app/FrozenDrawing.h"
+#include "app/LocaleFormats.h"
 #include "app/explorer/ExplorerFilesModel.h"
 #include "app/explorer/ExplorerHost.h"
 #include "app/explorer/FileOperations.h"
@@ -39,7 +42,9 @@ constexpr int kFilterPanelHeight = 23;
 constexpr int kFilterLeft = 32;
 constexpr int kFilterWidthLess = 31;
 constexpr int kSizeWidth = 70;
-constexpr int kModifiedWidth = 90;
+constexpr int kModifiedWidth = 90;  // the least; the font may ask for more
+constexpr int kColumnPadding = 8;
+constexpr int kFilenameWidthLeast = 40;
 
 const QStringList kFirstFilters = {"*.*",  "*.asp", "*.cgi", "*.ht*", "*.java",
                                    "*.js", "*.php", "*.pl",  "*.txt"};
@@ -183,6 +188,9 @@ void TExplorerPanel::CreateFilterBox() {
   m_explorerFilter->lineEdit()->setStatusTip(QStringLiteral("File list filter"));
   m_explorerFilter->addItems(kFirstFilters);
   m_explorerFilter->setEditText(QStringLiteral("*.*"));
+  // Keys typed into the box reach the combo box, which hands them to its line edit without
+  // passing the line edit's filters; keys sent to the line edit itself stay there.
+  m_explorerFilter->installEventFilter(this);
   m_explorerFilter->lineEdit()->installEventFilter(this);
   m_explorerFilterPanel->installEventFilter(this);
   connect(m_explorerFilter, &QComboBox::editTextChanged, this,
@@ -272,9 +280,23 @@ void TExplorerPanel::SetDateModifiedChecked(bool checked) {
   m_popupFilesDate->setChecked(checked);
 }
 
+int TExplorerPanel::ModifiedColumnWidth() const {
+  // The widest time the column shows, in the list's font, with the header's padding.
+  const QFontMetrics metrics(m_explorerFiles->font());
+  const QString widest = FormatDateTimeText(QStringLiteral("dd/mm/yy hh:nn"),
+                                            QDateTime(QDate(2000, 12, 28), QTime(20, 58)));
+  QString digits = widest;
+  for (QChar& c : digits)
+    if (c.isDigit()) c = QLatin1Char('0');
+  const int text = std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(digits));
+  return std::max(kModifiedWidth, text + 2 * metrics.averageCharWidth() + kColumnPadding);
+}
+
 void TExplorerPanel::ApplyColumnChecks() {
-  SetColumnWidth(TExplorerFilesModel::kSize, FileSizeChecked() ? kSizeWidth : 0);
-  SetColumnWidth(TExplorerFilesModel::kModified, DateModifiedChecked() ? kModifiedWidth : 0);
+  const int size = FileSizeChecked() ? kSizeWidth : 0;
+  const int modified = DateModifiedChecked() ? ModifiedColumnWidth() : 0;
+  SetColumnWidth(TExplorerFilesModel::kSize, size);
+  SetColumnWidth(TExplorerFilesModel::kModified, modified);
 }
 
 void TExplorerPanel::UpdateColumnChecks() {
@@ -391,7 +413,7 @@ void TExplorerPanel::PopupFilesRenameClick() {
   const QString folder = m_listedFolder;
   const QString name = m_filesModel->FileName(rows.front());
   const QString path = folder + name;
-  if (!IsExistingFile(ToPath(path))) return;
+  if (!IsExistingFile(ToPath(path)) && !IsDanglingLink(ToPath(path))) return;
   const QString answer = UserInterface().InputBox(
       window(), QStringLiteral("Rename \"%1\"").arg(name), QStringLiteral("New Filename:"), name);
   if (answer.isEmpty() || answer == name) return;
@@ -409,8 +431,10 @@ void TExplorerPanel::PopupFilesDeleteClick() {
           ? QStringLiteral("Delete \"%1\"\r\n\r\nAre You Sure?")
                 .arg(m_filesModel->FileName(rows[0]))
           : QStringLiteral("Delete selected %1 files.\r\n\r\nAre You Sure?").arg(rows.size());
-  if (UserInterface().MessageBox(window(), TMsgKind::mtConfirmation, question, mbYes | mbNo) !=
-      mbYes)
+  // Enter pressed out of habit must not take several files at once.
+  const TMsgButton preferred = rows.size() == 1 ? mbYes : mbNo;
+  if (UserInterface().MessageBox(window(), TMsgKind::mtConfirmation, question, mbYes | mbNo,
+                                 preferred) != mbYes)
     return;
   for (const QString& path : paths) DeleteFilePermanently(ToPath(path));
   ExplorerTreeChange();
@@ -431,7 +455,17 @@ void TExplorerPanel::PopupFilesPopup() {
 }
 
 void TExplorerPanel::PopupFilesViewClick() {
+  const auto extraWidth = [this] {
+    return ColumnWidth(TExplorerFilesModel::kSize) + ColumnWidth(TExplorerFilesModel::kModified);
+  };
+  const int before = extraWidth();
   ApplyColumnChecks();
+  // A column ticked on past the list's right edge would not be seen (beside a Filename
+  // column that filled the list, always): the Filename column gives up the room, keeping a
+  // little of its own.
+  const int room = m_explorerFiles->viewport()->width() - extraWidth();
+  if (extraWidth() > before && ColumnWidth(TExplorerFilesModel::kFilename) > room)
+    SetColumnWidth(TExplorerFilesModel::kFilename, std::max(room, kFilenameWidthLeast));
 }
 
 void TExplorerPanel::ExplorerPanelResize() {
@@ -478,7 +512,8 @@ bool TExplorerPanel::eventFilter(QObject* watched, QEvent* event) {
     if (key->isAutoRepeat()) return false;
     if (watched == m_explorerTree) ExplorerTreeKeyUp(key);
     if (watched == m_explorerFiles) ExplorerFilesKeyUp(key);
-    if (watched == m_explorerFilter->lineEdit()) ExplorerFilterKeyUp(key);
+    if (watched == m_explorerFilter || watched == m_explorerFilter->lineEdit())
+      ExplorerFilterKeyUp(key);
   }
   return QFrame::eventFilter(watched, event);
 }

@@ -51,6 +51,8 @@ class TExplorerPanel : public QFrame {
   void SetFileSizeChecked(bool checked);
   bool DateModifiedChecked() const;
   void SetDateModifiedChecked(bool checked);
+  // The Modified column's width: the least, or what the whole time needs in the list's font.
+  int ModifiedColumnWidth() const;
   // Gives the Size and Modified columns the widths their check marks call for.
   void ApplyColumnChecks();
   // Checks "File Size" and "Date Modified" exactly when their columns are wider than 0.

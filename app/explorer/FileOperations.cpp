@@ -23,6 +23,12 @@ bool IsExistingFile(const std::filesystem::path& file) {
   return std::filesystem::is_regular_file(file, error);
 }
 
+bool IsDanglingLink(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)) &&
+         !std::filesystem::exists(std::filesystem::status(file, error));
+}
+
 bool CreateFolders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);

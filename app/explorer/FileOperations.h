@@ -7,6 +7,9 @@
 
 // True when `file` names an existing file (not a folder), following links.
 bool IsExistingFile(const std::filesystem::path& file);
+// True when `file` is a symbolic link whose target is gone; it is listed, so that it can be
+// renamed or deleted.
+bool IsDanglingLink(const std::filesystem::path& file);
 
 // Moves `from` to `to` without ever replacing an existing file or folder at `to`, even where a
 // plain rename would. A change of letter case alone works also where names are compared

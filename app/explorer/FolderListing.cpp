@@ -72,7 +72,14 @@ void CollectFiles(const std::filesystem::path& folder, const TWildcard& pattern,
     if (!pattern.Matches(name)) continue;
     struct stat status;
     // Links are followed: a link to a file lists as that file, one to a folder not at all.
-    if (fstatat(dirFd, entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
+    // A link whose target is gone lists as itself, so that it can be renamed or deleted.
+    if (fstatat(dirFd, entry->d_name, &status, 0) != 0) {
+      if (fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+          !S_ISLNK(status.st_mode))
+        continue;
+    } else if (!S_ISREG(status.st_mode)) {
+      continue;
+    }
     files.push_back({std::string(name), static_cast<std::int64_t>(status.st_size),
                      static_cast<std::int64_t>(status.st_mtime)});
   }

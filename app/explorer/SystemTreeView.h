@@ -26,6 +26,8 @@ class TSystemTreeView : public QTreeView {
   // Milliseconds between the last change of the selection and Change().
   int ChangeDelay() const { return m_changeTimer.interval(); }
   void SetChangeDelay(int milliseconds) { m_changeTimer.setInterval(milliseconds); }
+  // Whether a Change() is still to come for the last selection change.
+  bool ChangePending() const { return m_changeTimer.isActive(); }
 
   QFileSystemModel* FileSystem() const { return m_fileSystem; }
 

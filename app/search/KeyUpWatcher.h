@@ -1,10 +1,11 @@
 // The search box and the search dialogs act when a key is released, not when it is pressed:
 // Esc closes a dialog on release, so the release does not land in the window below. This
-// filter reports each release in the widgets it watches.
+// filter reports each release in the widgets it watches of a key pressed in one of them.
 #pragma once
 
 #include <QObject>
 #include <functional>
+#include <set>
 
 class QWidget;
 
@@ -20,4 +21,6 @@ class TKeyUpWatcher : public QObject {
 
  private:
   std::function<void(int key)> m_onKeyUp;
+  // Keys pressed in a watched widget and not yet released.
+  std::set<int> m_pressed;
 };

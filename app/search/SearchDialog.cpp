@@ -1,15 +1,16 @@
 // The common part of the Find and Replace dialogs.
 #include "app/search/SearchDialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/search/KeyUpWatcher.h"
@@ -25,11 +26,14 @@ constexpr int kLabelLeft = 8;
 constexpr int kLabelGap = 4;  // least room between a label and its box
 constexpr int kFirstRowTop = 6;
 constexpr int kRowPitch = 24;  // top of one text box to the next
+constexpr int kRowGap = 2;     // least room below a text box
 constexpr int kComboHeight = 21;
 constexpr int kGroupsLeft = 6;
 constexpr int kGroupGap = 5;  // between the option and direction boxes
 constexpr int kGroupHeight = 75;
-constexpr int kRightMargin = 6;  // right of the text boxes and the direction box
+constexpr int kGroupInnerLeft = 8;    // an option's left edge in its group
+constexpr int kGroupInnerBottom = 3;  // below the last option, for the frame
+constexpr int kRightMargin = 6;       // right of the text boxes and the direction box
 constexpr int kButtonWidth = 78;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonGap = 4;
@@ -44,21 +48,50 @@ QFont DialogFont() {
 QGroupBox* MakeGroup(QWidget* parent, const QString& title, const char* name) {
   auto* group = new QGroupBox(title, parent);
   group->setObjectName(QString::fromLatin1(name));
-  auto* column = new QVBoxLayout(group);
-  column->setContentsMargins(8, 4, 8, 4);
-  column->setSpacing(4);
-  column->addStretch(1);
   return group;
 }
 
-// Adds a control to a group made by MakeGroup, above its closing stretch.
+// Adds a control to a group made by MakeGroup, below the ones made so far.
 template <class T>
 T* AddToGroup(QGroupBox* group, const QString& caption, const char* name) {
   auto* control = new T(caption, group);
   control->setObjectName(QString::fromLatin1(name));
-  auto* column = static_cast<QVBoxLayout*>(group->layout());
-  column->insertWidget(column->count() - 1, control);
   return control;
+}
+
+// A group's options stand one under the other right below its title, as the boxes were
+// drawn: a layout would add the style's spacing, and three options would no longer fit
+// the option box's 75 pixels.
+QList<QAbstractButton*> GroupOptions(const QGroupBox* group) {
+  return group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+}
+
+int GroupTitleHeight(const QGroupBox* group) {
+  return QFontMetrics(group->font()).height() + 1;
+}
+
+int GroupRowHeight(const QGroupBox* group) {
+  int row = 0;
+  for (const QAbstractButton* option : GroupOptions(group))
+    row = std::max(row, option->sizeHint().height());
+  return row;
+}
+
+QSize GroupNeeds(const QGroupBox* group) {
+  int width = group->minimumSizeHint().width();
+  for (const QAbstractButton* option : GroupOptions(group))
+    width = std::max(width, 2 * kGroupInnerLeft + option->sizeHint().width());
+  const auto rows = static_cast<int>(GroupOptions(group).size());
+  return {width, GroupTitleHeight(group) + rows * GroupRowHeight(group) + kGroupInnerBottom};
+}
+
+void PlaceGroupOptions(QGroupBox* group) {
+  const int top = GroupTitleHeight(group);
+  const int row = GroupRowHeight(group);
+  int i = 0;
+  for (QAbstractButton* option : GroupOptions(group))
+    option->setGeometry(kGroupInnerLeft, top + row * i++, group->width() - 2 * kGroupInnerLeft,
+                        row);
 }
 
 }  // namespace
@@ -133,19 +166,24 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
     labelWidth = std::max(labelWidth, label->sizeHint().width());
     comboHeight = std::max(comboHeight, box->sizeHint().height());
   }
+  // A wider label takes its room from the text boxes, which keep the right edge while they
+  // stay as wide as they need; only then does the dialog grow.
   const int comboLeft = std::max(metrics.comboLeft, kLabelLeft + labelWidth + kLabelGap);
-  const int comboWidth = metrics.clientWidth - kRightMargin - metrics.comboLeft;
-  const int pitch = std::max(kRowPitch, comboHeight + 3);
+  int comboWidthLeast = 0;
+  for (const auto& row : m_rows)
+    comboWidthLeast = std::max(comboWidthLeast, row.second->minimumSizeHint().width());
+  const int comboWidth = std::max(metrics.clientWidth - kRightMargin - comboLeft, comboWidthLeast);
+  const int pitch = std::max(kRowPitch, comboHeight + kRowGap);
   const int rows = static_cast<int>(m_rows.size());
   const int rowsBottom = kFirstRowTop + (rows - 1) * pitch + comboHeight;
-  const int drawnRowsBottom = kFirstRowTop + (rows - 1) * kRowPitch + kComboHeight;
-
-  const int groupsTop = metrics.groupsTop + (rowsBottom - drawnRowsBottom);
-  const int groupHeight =
-      std::max({kGroupHeight, BoxOptions->sizeHint().height(), BoxDirection->sizeHint().height()});
-  const int optionsWidth = std::max(metrics.optionsWidth, BoxOptions->sizeHint().width());
+  // The boxes below move down only when the rows would come too close to them.
+  const int groupsTop = std::max(metrics.groupsTop, rowsBottom + kRowGap);
+  const QSize optionsNeed = GroupNeeds(BoxOptions);
+  const QSize directionNeed = GroupNeeds(BoxDirection);
+  const int groupHeight = std::max({kGroupHeight, optionsNeed.height(), directionNeed.height()});
+  const int optionsWidth = std::max(metrics.optionsWidth, optionsNeed.width());
   const int directionLeft = kGroupsLeft + optionsWidth + kGroupGap;
-  const int directionWidth = std::max(metrics.directionWidth, BoxDirection->sizeHint().width());
+  const int directionWidth = std::max(metrics.directionWidth, directionNeed.width());
 
   const int clientWidth = std::max({metrics.clientWidth, comboLeft + comboWidth + kRightMargin,
                                     directionLeft + directionWidth + kRightMargin});
@@ -159,6 +197,8 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
   BoxOptions->setGeometry(kGroupsLeft, groupsTop, optionsWidth, groupHeight);
   BoxDirection->setGeometry(directionLeft, groupsTop, clientWidth - kRightMargin - directionLeft,
                             groupHeight);
+  PlaceGroupOptions(BoxOptions);
+  PlaceGroupOptions(BoxDirection);
 
   const int buttonWidth =
       std::max({kButtonWidth, m_actionButton->sizeHint().width(), BtnClose->sizeHint().width()});

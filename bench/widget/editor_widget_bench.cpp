@@ -1,10 +1,11 @@
 // What the user waits for in the editor widget, on the offscreen platform: a generated HTML
 // file (about 50 bytes a line) opened with the HTML page highlighter up to its first painted
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
-// painted again, and a new screen painted after each Page Down (median and worst); a
-// keystroke in line 1 that leaves the line's end state alone, with its repaint; and a 10 MB
-// single-line script opened, scrolled to its end and typed into. Between a key and its paint
-// the event loop runs once, as in the real window, so timers and deferred re-scans count.
+// painted again (and a screen of wide characters beside the same in ASCII), and a new screen
+// painted after each Page Down (median and worst); a keystroke in line 1 that leaves the
+// line's end state alone, with its repaint; and a 10 MB single-line script opened, scrolled
+// to its end and typed into. Between a key and its paint the event loop runs once, as in the
+// real window, so timers and deferred re-scans count.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
@@ -286,6 +287,24 @@ void BM_PaintScreen(benchmark::State& state) {
   state.counters["columns"] = kScreenColumns;
 }
 
+// A screen of wide characters (CJK, two cells each) and the same screen in ASCII: each wide
+// character's glyph comes from the fallback font, centred in its two cells.
+void BM_PaintScreenWide(benchmark::State& state) {
+  static std::unique_ptr<TEditorControl> editors[2];
+  const bool wide = state.range(0) != 0;
+  auto& editor = editors[wide];
+  if (!editor) {
+    editor = ScreenEditor();
+    std::string line;
+    for (int i = 0; i < kScreenColumns / 2; ++i) line += wide ? "\xE6\x96\x87" : "ab";
+    std::string text;
+    for (int k = 0; k < kScreenLines; ++k) text += line + "\r\n";
+    editor->SetText(text);
+  }
+  for (auto _ : state) Paint(*editor);
+  state.SetLabel(wide ? "CJK" : "ASCII");
+}
+
 // A screen never painted before, as Page Down brings one: the median and the worst of the
 // iterations (each a new screen; back to the top when the text runs out).
 void BM_PageDownPaint(benchmark::State& state) {
@@ -431,6 +450,10 @@ void Register() {
       ->Iterations(2);
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PaintScreenWide", BM_PaintScreenWide)
+      ->Arg(0)
+      ->Arg(1)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_PageDownPaint", BM_PageDownPaint)
       ->Apply(SizeArgs)

@@ -57,6 +57,8 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);
   return t;
 }();
+constexpr auto kBlanks =
+    ByteClass([](int c) { return (kClass[static_cast<size_t>(c)] & cSpace) != 0; });
 
 constexpr bool Is(unsigned char c, std::uint8_t bits) {
   return (kClass[c] & bits) != 0;
@@ -81,6 +83,7 @@ const TSynValueTable& TSynCppSyn::CharValues() {
 TSynCppSyn::TSynCppSyn(TComponent* owner)
     : TSynScannerOf(owner, tkNull, rsNormal),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, tkIdentifier) {
+  SetBlankRules(tkSpace, kBlanks);
   m_asmAttri = AddStyle("Assembler");
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");
@@ -184,34 +187,14 @@ void TSynCppSyn::AdvanceToken() {
 
 // ---- first-byte rules ----
 
-void TSynCppSyn::NullProc() {
-  m_tokenKind = tkNull;
-}
-
-void TSynCppSyn::SpaceProc() {
-  m_tokenKind = tkSpace;
-  const char* p = m_line + m_run + 1;
-  while (Is(static_cast<unsigned char>(*p), cSpace)) ++p;
-  m_run = static_cast<int>(p - m_line);
-}
-
-void TSynCppSyn::LFProc() {
-  m_tokenKind = tkSpace;
-  ++m_run;
-}
-
-void TSynCppSyn::CRProc() {
-  m_tokenKind = tkSpace;
-  ++m_run;
-  if (At() == '\n') ++m_run;
-}
-
 void TSynCppSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
-  int hash = 0;
-  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) hash += values[c];
+  TSynHashSum sum = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p)
+    sum += static_cast<TSynHashSum>(values[c]);
+  const int hash = HashOfSum(sum);
   m_run = static_cast<int>(p - m_line);
   m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
 }
@@ -341,7 +324,10 @@ void TSynCppSyn::DirectiveProc() {
     m_firstVisible = 0;
     while (static_cast<unsigned char>(m_line[m_firstVisible]) <= 32) ++m_firstVisible;
   }
-  if (m_firstVisible != m_run) {
+  // The test is the byte, not its place: on a line that opens inside a comment or string
+  // carried from the line before, that byte may be the comment's own "#", and a later "#"
+  // then still starts a directive.
+  if (m_line[m_firstVisible] != '#') {
     m_tokenKind = tkUnknown;
     ++m_run;
     return;
@@ -442,30 +428,14 @@ void TSynCppSyn::NumberProc() {
 }
 
 // Examines the byte at the scan position; true when it was taken and the number goes on.
+// Each form of byte has its own rule.
 bool TSynCppSyn::NumberStep() {
-  const unsigned char c = At();
-  const unsigned char before = At(-1);
-  const unsigned char after = At(1);
-  const bool second = m_run == m_tokenPos + 1;
-  const bool zeroFirst = m_line[m_tokenPos] == '0';
-  switch (c) {
+  switch (At()) {
     case '.':
-      if (after == '.') return false;
-      if (m_tokenKind == tkHex) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      m_tokenKind = tkFloat;
-      break;
+      return PointStep();
     case '+':
     case '-':
-      if (m_tokenKind != tkFloat || (before != 'e' && before != 'E')) return false;
-      ++m_run;
-      if (after != '+' && after != '-' && !IsDigit(after)) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      return true;
+      return ExponentSignStep();
     case '0':
     case '1':
     case '2':
@@ -474,12 +444,15 @@ bool TSynCppSyn::NumberStep() {
     case '5':
     case '6':
     case '7':
-      if (second && zeroFirst) m_tokenKind = tkOctal;
-      break;
+      // A digit after a leading zero makes the number octal.
+      if (m_run == m_tokenPos + 1 && m_line[m_tokenPos] == '0') m_tokenKind = tkOctal;
+      return TakeNumberByte();
     case '8':
     case '9':
-      if (zeroFirst && m_tokenKind != tkHex && m_tokenKind != tkFloat) m_tokenKind = tkUnknown;
-      break;
+      // Not an octal digit: after a leading zero only a hex or float number may hold it.
+      if (m_line[m_tokenPos] == '0' && m_tokenKind != tkHex && m_tokenKind != tkFloat)
+        m_tokenKind = tkUnknown;
+      return TakeNumberByte();
     case 'A':
     case 'B':
     case 'C':
@@ -488,62 +461,100 @@ bool TSynCppSyn::NumberStep() {
     case 'b':
     case 'c':
     case 'd':
-      if (m_tokenKind != tkHex) return false;
-      break;
+      return m_tokenKind == tkHex && TakeNumberByte();
     case 'E':
     case 'e':
-      if (m_tokenKind == tkHex) break;
-      if (!IsDigit(before)) return false;
-      if (NumberHolds('E', 'e')) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      if (after != '+' && after != '-' && !IsDigit(after)) return false;
-      m_tokenKind = tkFloat;
-      break;
+      return ExponentStep();
     case 'F':
     case 'f':
-      if (m_tokenKind == tkHex) break;
-      if (NumberHolds('F', 'f')) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      if (m_tokenKind == tkFloat) {
-        if (before == 'L' || before == 'l') return false;
-      } else {
-        m_tokenKind = tkFloat;
-      }
-      break;
+      return FloatSuffixStep();
     case 'L':
     case 'l':
-      if (NumberHolds('L', 'l')) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      if (m_tokenKind == tkFloat && (before == 'F' || before == 'f')) return false;
-      break;
+      return LongSuffixStep();
     case 'U':
     case 'u':
-      if (m_tokenKind == tkFloat) return false;
-      if (NumberHolds('U', 'u')) {
-        m_tokenKind = tkUnknown;
-        return false;
-      }
-      break;
+      return UnsignedSuffixStep();
     default:  // "X", "x"
-      if (second && zeroFirst && Is(after, cHexDigit)) {
-        m_tokenKind = tkHex;
-        break;
-      }
-      if (Is(after, cWord)) return false;
-      if (m_line[m_tokenPos + 1] == 'X' || m_line[m_tokenPos + 1] == 'x') {
-        ++m_run;
-        m_tokenKind = tkUnknown;
-      }
-      return false;
+      return HexPrefixStep();
   }
+}
+
+bool TSynCppSyn::TakeNumberByte() {
   ++m_run;
   return true;
+}
+
+// Ends the number as malformed; the byte at the scan position is not taken.
+bool TSynCppSyn::MalformedNumber() {
+  m_tokenKind = tkUnknown;
+  return false;
+}
+
+bool TSynCppSyn::PointStep() {
+  if (At(1) == '.') return false;  // a range of operators, not a fraction
+  if (m_tokenKind == tkHex) return MalformedNumber();
+  m_tokenKind = tkFloat;
+  return TakeNumberByte();
+}
+
+bool TSynCppSyn::ExponentSignStep() {
+  const unsigned char before = At(-1);
+  if (m_tokenKind != tkFloat || (before != 'e' && before != 'E')) return false;
+  const unsigned char after = At(1);
+  ++m_run;
+  if (after != '+' && after != '-' && !IsDigit(after)) {
+    m_tokenKind = tkUnknown;
+    return false;
+  }
+  return true;
+}
+
+bool TSynCppSyn::ExponentStep() {
+  if (m_tokenKind == tkHex) return TakeNumberByte();
+  if (!IsDigit(At(-1))) return false;
+  if (NumberHolds('E', 'e')) return MalformedNumber();
+  const unsigned char after = At(1);
+  if (after != '+' && after != '-' && !IsDigit(after)) return false;
+  m_tokenKind = tkFloat;
+  return TakeNumberByte();
+}
+
+bool TSynCppSyn::FloatSuffixStep() {
+  if (m_tokenKind == tkHex) return TakeNumberByte();
+  if (NumberHolds('F', 'f')) return MalformedNumber();
+  if (m_tokenKind == tkFloat) {
+    if (At(-1) == 'L' || At(-1) == 'l') return false;
+  } else {
+    m_tokenKind = tkFloat;
+  }
+  return TakeNumberByte();
+}
+
+bool TSynCppSyn::LongSuffixStep() {
+  if (NumberHolds('L', 'l')) return MalformedNumber();
+  if (m_tokenKind == tkFloat && (At(-1) == 'F' || At(-1) == 'f')) return false;
+  return TakeNumberByte();
+}
+
+bool TSynCppSyn::UnsignedSuffixStep() {
+  if (m_tokenKind == tkFloat) return false;
+  if (NumberHolds('U', 'u')) return MalformedNumber();
+  return TakeNumberByte();
+}
+
+bool TSynCppSyn::HexPrefixStep() {
+  const unsigned char after = At(1);
+  if (m_run == m_tokenPos + 1 && m_line[m_tokenPos] == '0' && Is(after, cHexDigit)) {
+    m_tokenKind = tkHex;
+    return TakeNumberByte();
+  }
+  if (Is(after, cWord)) return false;
+  // Another "x" in a number whose second byte is one already is taken into it: malformed.
+  if (m_line[m_tokenPos + 1] == 'X' || m_line[m_tokenPos + 1] == 'x') {
+    ++m_run;
+    m_tokenKind = tkUnknown;
+  }
+  return false;
 }
 
 // The duplicate-suffix checks look back over the number's own bytes, which are few.

@@ -79,10 +79,6 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void BuildDispatch();
 
   // First-byte rules.
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void DotProc();
@@ -107,7 +103,17 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   // End-of-line, line-feed or carriage-return rule for a continued construct; false when the
   // byte at the scan position is none of those.
   bool LineEndInContinuation();
+  // Numbers: one step per byte, by the form the byte gives the number.
   bool NumberStep();
+  bool TakeNumberByte();
+  bool MalformedNumber();
+  bool PointStep();
+  bool ExponentSignStep();
+  bool ExponentStep();
+  bool FloatSuffixStep();
+  bool LongSuffixStep();
+  bool UnsignedSuffixStep();
+  bool HexPrefixStep();
   bool NumberHolds(char upper, char lower) const;
 
   TSynHighlighterAttributes* m_asmAttri = nullptr;
@@ -130,8 +136,8 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.
   int m_directiveCommentPos = -1;
-  // Position of the line's first byte above 32, the only place a directive may start; -1
-  // until a "#" asks for it.
+  // Position of the line's first byte above 32: a directive starts only on a line whose
+  // first such byte is "#"; -1 until a "#" asks for it.
   int m_firstVisible = -1;
 };
 

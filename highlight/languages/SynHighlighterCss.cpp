@@ -41,14 +41,7 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynCssSyn::CharValues() {
-  static constexpr TSynValueTable kValues = ValueTable([](int c) {
-    int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 64;
-    if (c >= 'a' && c <= 'z') value = c - 96;
-    if (c == '_') value = 31;
-    return value;
-  });
-  return kValues;
+  return kCaselessLetterValues;
 }
 
 TSynCssSyn::TSynCssSyn(TComponent* owner)
@@ -61,6 +54,7 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -85,13 +79,13 @@ void TSynCssSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
     TProc proc = &Call<&TSynCssSyn::UnknownProc>;
     if (c == 0) {
-      proc = &Call<&TSynCssSyn::NullProc>;
+      proc = &Call<&TSynCssSyn::NullProc, TSynCssSyn>;
     } else if (c == '\n') {
-      proc = &Call<&TSynCssSyn::LFProc>;
+      proc = &Call<&TSynCssSyn::LFProc, TSynCssSyn>;
     } else if (c == '\r') {
-      proc = &Call<&TSynCssSyn::CRProc>;
+      proc = &Call<&TSynCssSyn::CRProc, TSynCssSyn>;
     } else if (c <= 32) {
-      proc = &Call<&TSynCssSyn::SpaceProc>;
+      proc = &Call<&TSynCssSyn::SpaceProc, TSynCssSyn>;
     } else if (IsDigit(c)) {
       proc = &Call<&TSynCssSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
@@ -137,25 +131,6 @@ void TSynCssSyn::AdvanceToken() {
   } else {
     m_procTable[At()](*this);
   }
-}
-
-void TSynCssSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynCssSyn::SpaceProc() {
-  m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
-}
-
-void TSynCssSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynCssSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
 }
 
 void TSynCssSyn::HexProc() {
@@ -210,9 +185,10 @@ void TSynCssSyn::IdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
   int run = start;
-  int hash = 0;
-  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  TSynHashSum sum = 0;
+  while (kIdentChars[bytes[run]]) sum += static_cast<TSynHashSum>(values[bytes[run++]]);
   m_run = run;
+  const int hash = HashOfSum(sum);
   m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
                     ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
                     : Identifier;

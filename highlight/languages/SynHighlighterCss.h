@@ -53,10 +53,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   using TProc = void (*)(TSynCssSyn&);
 
   void InitProcTable();
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void HexProc();
   void StringProc();
   void BracketProc();

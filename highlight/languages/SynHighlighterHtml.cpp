@@ -140,12 +140,12 @@ const TSynValueTable& TSynHTMLSyn::CharValues() {
 
 int TSynHTMLSyn::TagHash(std::string_view name) {
   const TSynValueTable& values = CharValues();
-  int hash = 0;
+  TSynHashSum hash = 0;
   for (char ch : name) {
     const auto c = static_cast<unsigned char>(ch);
-    hash += IsDigit(c) ? c - '0' : values[c];
+    hash += static_cast<TSynHashSum>(IsDigit(c) ? c - '0' : values[c]);
   }
-  return hash;
+  return HashOfSum(hash);
 }
 
 const std::array<std::string_view, TSynHTMLSyn::kEntityCount>& TSynHTMLSyn::Entities() {

@@ -76,19 +76,9 @@ constexpr bool IsHexDigit(int c) {
 constexpr bool IsIdentByte(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
 }
-// The value a byte adds to a keyword hash: letters count their place in the alphabet in
-// either case, "_" counts 31, digits and everything else nothing.
-constexpr std::int32_t HashValue(int c) {
-  if (c >= 'A' && c <= 'Z') return c - 64;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 'A' - 64;
-  if (c == '_') return 31;
-  return 0;
-}
-
-constexpr TSynValueTable kCharValues = ByteTable<std::int32_t>(HashValue);
 // The identifier loop reads one table: a byte's hash value, or -1 where the word ends.
 constexpr auto kIdentValues =
-    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? HashValue(c) : -1; });
+    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? CaselessLetterValue(c) : -1; });
 constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
 constexpr auto kHexLetters =
     ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
@@ -171,7 +161,7 @@ const bool kRegistered = RegisterHighlighterClass<TSynJScriptSyn>("TSynJScriptSy
 }  // namespace
 
 const TSynValueTable& TSynJScriptSyn::CharValues() {
-  return kCharValues;
+  return kCaselessLetterValues;
 }
 
 TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
@@ -186,6 +176,7 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -269,29 +260,22 @@ void TSynJScriptSyn::AdvanceToken() {
   }
 }
 
-void TSynJScriptSyn::SpaceProc() {
-  m_tokenKind = Space;
-  const unsigned char* line = Bytes();
-  int run = m_run + 1;
-  while (kSpaceChars[line[run]]) ++run;
-  m_run = run;
-}
-
 void TSynJScriptSyn::IdentProc() {
   const unsigned char* line = Bytes();
   const int start = m_run;
   // The first byte is a letter or "_", so the word is never empty.
   int run = start;
-  int hash = 0;
+  TSynHashSum hash = 0;
   std::uint64_t lastBytes = 0;
   for (unsigned char c = line[run];; c = line[++run]) {
     const int value = kIdentValues[c];
     if (value < 0) break;
-    hash += value;
+    hash += static_cast<TSynHashSum>(value);
     lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, lastBytes, Identifier);
+  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
+                                  Identifier);
 }
 
 void TSynJScriptSyn::NumberProc() {

@@ -55,7 +55,6 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_line); }
 
   // The rules of AdvanceToken that take more than a line of it.
-  void SpaceProc();
   void IdentProc();
   void NumberProc();
   void StringProc();

@@ -42,9 +42,6 @@ bool IsWordChar(unsigned char c) {
 bool IsNumberChar(unsigned char c) {
   return kNumberChars[c];
 }
-bool IsSpaceChar(unsigned char c) {
-  return kSpaceChars[c];
-}
 bool IsLineBreakOrNul(unsigned char c) {
   return kLineEnds[c];
 }
@@ -88,6 +85,7 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   m_range = Normal;
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
@@ -190,35 +188,15 @@ void TSynJavaSyn::AdvanceToken() {
   }
 }
 
-void TSynJavaSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynJavaSyn::SpaceProc() {
-  m_tokenKind = Space;
-  do ++m_run;
-  while (IsSpaceChar(At()));
-}
-
-void TSynJavaSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynJavaSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
-}
-
 void TSynJavaSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const int start = m_run;
-  int hash = 0;
+  TSynHashSum hash = 0;
   while (IsWordChar(At())) {
-    hash += values[At()];
+    hash += static_cast<TSynHashSum>(values[At()]);
     ++m_run;
   }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, hash, Identifier);
+  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, HashOfSum(hash), Identifier);
 }
 
 void TSynJavaSyn::NumberProc() {

@@ -56,10 +56,6 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   using TProc = void (TSynJavaSyn::*)();
 
   void InitProcTable();
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void DotProc();

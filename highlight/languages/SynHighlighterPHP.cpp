@@ -48,14 +48,7 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynPHPSyn::CharValues() {
-  static constexpr TSynValueTable kValues = ValueTable([](int c) {
-    int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 64;
-    if (c >= 'a' && c <= 'z') value = c - 'a' + 'A' - 64;
-    if (c == '_') value = 31;
-    return value;
-  });
-  return kValues;
+  return kCaselessLetterValues;
 }
 
 TSynPHPSyn::TSynPHPSyn(TComponent* owner)
@@ -70,6 +63,7 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_symbolAttri(AddStyle("Symbol")),
       m_variableAttri(AddStyle("Variable")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -196,34 +190,14 @@ void TSynPHPSyn::AdvanceToken() {
   }
 }
 
-void TSynPHPSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynPHPSyn::SpaceProc() {
-  m_tokenKind = Space;
-  int i = m_run + 1;
-  while (kSpaceChars[ByteAt(m_line, i)]) ++i;
-  m_run = i;
-}
-
-void TSynPHPSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynPHPSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
-}
-
 void TSynPHPSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const char* line = m_line;
   int i = m_run;
-  int hash = 0;
-  for (unsigned char c = ByteAt(line, i); kIdentChars[c]; c = ByteAt(line, ++i)) hash += values[c];
-  m_tokenKind = m_keywords.Lookup(line + m_run, i - m_run, hash, Identifier);
+  TSynHashSum hash = 0;
+  for (unsigned char c = ByteAt(line, i); kIdentChars[c]; c = ByteAt(line, ++i))
+    hash += static_cast<TSynHashSum>(values[c]);
+  m_tokenKind = m_keywords.Lookup(line + m_run, i - m_run, HashOfSum(hash), Identifier);
   m_run = i;
 }
 

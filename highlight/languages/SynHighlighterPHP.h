@@ -59,16 +59,12 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   // a member-function pointer costs a virtual-or-not test and an adjustment per token, and
   // a rule body inlined into its entry costs nothing; about a third more speed on real files.
   using TProc = void (*)(TSynPHPSyn*);
-  template <void (TSynPHPSyn::*Rule)()>
+  template <auto Rule>  // a rule of the class or of its scanner base
   static void Entry(TSynPHPSyn* self) {
     (self->*Rule)();
   }
 
   void InitProcTable();
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void VariableProc();

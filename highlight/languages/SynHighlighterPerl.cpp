@@ -320,15 +320,15 @@ void TSynPerlSyn::WordProc() {
   const unsigned char first = At();
   if (Is(first, kSpecialWord) && SpecialWordForm()) return;
   int run = m_run;
-  int hash = 0;  // the sum of the byte codes, as kCharValues gives them
+  TSynHashSum hash = 0;  // the sum of the byte codes, as kCharValues gives them
   std::uint64_t lastBytes = 0;
   for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) {
     hash += c;
     lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
   m_run = run;
-  m_tokenKind =
-      m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, lastBytes, Identifier);
+  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, HashOfSum(hash),
+                                  lastBytes, Identifier);
 }
 
 void TSynPerlSyn::NumberProc() {

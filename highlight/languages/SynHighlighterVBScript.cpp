@@ -43,14 +43,7 @@ const bool kRegistered =
 }  // namespace
 
 const TSynValueTable& TSynVBScriptSyn::CharValues() {
-  static constexpr TSynValueTable kValues = ValueTable([](int c) {
-    int value = 0;
-    if (c >= 'A' && c <= 'Z') value = c - 64;
-    if (c >= 'a' && c <= 'z') value = c - 96;
-    if (c == '_') value = 31;
-    return value;
-  });
-  return kValues;
+  return kCaselessLetterValues;
 }
 
 TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
@@ -63,6 +56,7 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);
@@ -85,13 +79,13 @@ void TSynVBScriptSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
     TProc proc = &Call<&TSynVBScriptSyn::UnknownProc>;
     if (c == 0) {
-      proc = &Call<&TSynVBScriptSyn::NullProc>;
+      proc = &Call<&TSynVBScriptSyn::NullProc, TSynVBScriptSyn>;
     } else if (c == '\n') {
-      proc = &Call<&TSynVBScriptSyn::LFProc>;
+      proc = &Call<&TSynVBScriptSyn::LFProc, TSynVBScriptSyn>;
     } else if (c == '\r') {
-      proc = &Call<&TSynVBScriptSyn::CRProc>;
+      proc = &Call<&TSynVBScriptSyn::CRProc, TSynVBScriptSyn>;
     } else if (c <= 32) {
-      proc = &Call<&TSynVBScriptSyn::SpaceProc>;
+      proc = &Call<&TSynVBScriptSyn::SpaceProc, TSynVBScriptSyn>;
     } else if (IsDigit(c)) {
       proc = &Call<&TSynVBScriptSyn::NumberProc>;
     } else if (IsLetter(c) || c == '_') {
@@ -148,32 +142,14 @@ void TSynVBScriptSyn::AdvanceToken() {
   m_procTable[At()](*this);
 }
 
-void TSynVBScriptSyn::NullProc() {
-  m_tokenKind = EndOfLine;
-}
-
-void TSynVBScriptSyn::SpaceProc() {
-  m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
-}
-
-void TSynVBScriptSyn::LFProc() {
-  m_tokenKind = Space;
-  ++m_run;
-}
-
-void TSynVBScriptSyn::CRProc() {
-  m_tokenKind = Space;
-  m_run += At(1) == '\n' ? 2 : 1;
-}
-
 void TSynVBScriptSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
   int run = start;
-  int hash = 0;
-  while (kIdentChars[bytes[run]]) hash += values[bytes[run++]];
+  TSynHashSum sum = 0;
+  while (kIdentChars[bytes[run]]) sum += static_cast<TSynHashSum>(values[bytes[run++]]);
+  const int hash = HashOfSum(sum);
   m_run = run;
   m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
                     ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)

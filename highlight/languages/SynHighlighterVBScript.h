@@ -51,10 +51,6 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   using TProc = void (*)(TSynVBScriptSyn&);
 
   void InitProcTable();
-  void NullProc();
-  void SpaceProc();
-  void LFProc();
-  void CRProc();
   void IdentProc();
   void NumberProc();
   void ApostropheProc();

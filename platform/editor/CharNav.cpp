@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/editor/CharWidth.h"
 #include "platform/text/ByteText.h"
 
 namespace {
@@ -91,8 +92,9 @@ TCharColumn TCharNav::ColumnOf(std::string_view line, TByteOffset at) {
       column += static_cast<int>(run);
       continue;
     }
-    pos += static_cast<size_t>(LengthAt(line, pos));
-    ++column;
+    const int length = LengthAt(line, pos);
+    column += TCharWidth::CellsAt(line, pos, length);
+    pos += static_cast<size_t>(length);
   }
   return TCharColumn(column);
 }
@@ -108,10 +110,14 @@ TByteOffset TCharNav::ByteOfColumn(std::string_view line, TCharColumn column, in
       left -= static_cast<int>(run);
       continue;
     }
-    pos += static_cast<size_t>(LengthAt(line, pos));
-    --left;
+    const int length = LengthAt(line, pos);
+    const int cells = TCharWidth::CellsAt(line, pos, length);
+    // A column inside a wide character is that character's start.
+    if (cells > left) break;
+    pos += static_cast<size_t>(length);
+    left -= cells;
   }
-  if (beyond) *beyond = left;
+  if (beyond) *beyond = pos >= n ? left : 0;
   return TByteOffset(static_cast<int>(pos));
 }
 
@@ -131,8 +137,9 @@ TDisplayColumn TCharNav::DisplayOf(std::string_view line, TByteOffset at, int ta
       column += tabWidth - column % tabWidth;
       ++pos;
     } else {
-      pos += static_cast<size_t>(LengthAt(line, pos));
-      ++column;
+      const int length = LengthAt(line, pos);
+      column += TCharWidth::CellsAt(line, pos, length);
+      pos += static_cast<size_t>(length);
     }
   }
   return TDisplayColumn(column);
@@ -152,12 +159,37 @@ TByteOffset TCharNav::ByteOfDisplay(std::string_view line, TDisplayColumn column
       at += static_cast<int>(run);
       continue;
     }
-    const int width = line[pos] == '\t' ? tabWidth - at % tabWidth : 1;
+    const int length = LengthAt(line, pos);
+    const int width =
+        line[pos] == '\t' ? tabWidth - at % tabWidth : TCharWidth::CellsAt(line, pos, length);
     // A character whose cells pass the target is not reached.
     if (at + width > target) break;
     at += width;
-    pos += static_cast<size_t>(LengthAt(line, pos));
+    pos += static_cast<size_t>(length);
   }
   if (beyond) *beyond = pos >= n ? target - at : 0;
   return TByteOffset(static_cast<int>(pos));
+}
+
+TByteOffset TCharNav::ByteOfCell(std::string_view line, TDisplayColumn column, int tabWidth,
+                                 int* into) {
+  tabWidth = std::max(tabWidth, 1);
+  const int target = std::max(column.Value(), 0);
+  int beyond = 0;
+  const TByteOffset at = ByteOfDisplay(line, TDisplayColumn(target), tabWidth, &beyond);
+  if (at.Value() >= static_cast<int>(line.size())) {
+    *into = beyond;
+    return at;
+  }
+  // `at` is the character whose cells hold the target, or starts at it.
+  *into = target - DisplayOf(line, at, tabWidth).Value();
+  return at;
+}
+
+int TCharNav::CellsOf(std::string_view line, TByteOffset at, TDisplayColumn startCell,
+                      int tabWidth) {
+  const auto pos = static_cast<size_t>(at.Value());
+  if (pos >= line.size()) return 0;
+  if (line[pos] == '\t') return std::max(tabWidth, 1) - startCell.Value() % std::max(tabWidth, 1);
+  return TCharWidth::CellsAt(line, pos, LengthAt(line, pos));
 }

@@ -1,7 +1,8 @@
 // Walking a line's bytes character by character: a character is a valid UTF-8 sequence or
 // any other single byte (shown as its Windows-1252 character). Converts between byte
 // offsets, character columns and display columns (tabs expanded to the tab width), with
-// fast paths for ASCII, because a minified file may be one line of many megabytes.
+// fast paths for ASCII, because a minified file may be one line of many megabytes. A wide
+// character (CharWidth.h) takes two cells in both kinds of column.
 #pragma once
 
 #include <string_view>
@@ -31,4 +32,12 @@ class TCharNav {
   // line's end, the line's length and the missing cells in `beyond` (when given).
   static TByteOffset ByteOfDisplay(std::string_view line, TDisplayColumn column, int tabWidth,
                                    int* beyond);
+  // The character that covers cell `column` and, in `into`, how many of its cells lie
+  // before that cell (a tab or a wide character may be entered in the middle); past the
+  // line's end, the line's length and the cells missing up to `column`.
+  static TByteOffset ByteOfCell(std::string_view line, TDisplayColumn column, int tabWidth,
+                                int* into);
+  // Cells of the character at `at` when it starts at cell `startCell`; 0 at the end.
+  static int CellsOf(std::string_view line, TByteOffset at, TDisplayColumn startCell,
+                     int tabWidth);
 };

@@ -101,7 +101,13 @@ TEditorControl::TEditorControl(QWidget* parent)
   m_blinkTimer->setInterval(flash > 0 ? flash / 2 : 500);
   connect(m_blinkTimer, &QTimer::timeout, this, [this] {
     m_caretShown = !m_caretShown;
-    viewport()->update(CaretRect());
+    QRect rect = CaretRect();
+    if (m_model->ColumnBlock()) {
+      // The carets of an empty column block blink together: the strip over all its lines.
+      rect.setTop(0);
+      rect.setBottom(viewport()->height());
+    }
+    viewport()->update(rect);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     if (Options() & eoShowScrollHint)
@@ -262,7 +268,16 @@ void TEditorControl::MeasureCell() {
 // ---- Files ----
 
 void TEditorControl::LoadFromFile(const QString& path) {
-  m_model->LoadFromFile(PathBytes(path));
+  // A loaded file's widths are learnt as its lines are painted: measuring them all would
+  // be a pass over the whole file before it shows.
+  m_loading = true;
+  try {
+    m_model->LoadFromFile(PathBytes(path));
+  } catch (...) {
+    m_loading = false;
+    throw;
+  }
+  m_loading = false;
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
   verticalScrollBar()->setValue(0);
@@ -301,11 +316,15 @@ std::string TEditorControl::Text() const {
 }
 
 void TEditorControl::SetText(std::string_view text) {
+  // The old lines' widths mean nothing for the new text: the range is learnt again from the
+  // new lines, as after a load, so a shorter text gets a shorter range.
+  m_maxWidth = 0;
+  horizontalScrollBar()->setValue(0);
   m_model->SetText(text);
 }
 
 void TEditorControl::Clear() {
-  m_model->SetText({});
+  SetText({});
 }
 
 // ---- Caret and selection ----
@@ -493,13 +512,14 @@ void TEditorControl::CutToClipboard() {
 
 void TEditorControl::CopyToClipboard() {
   if (!SelAvail()) return;
-  QApplication::clipboard()->setMimeData(MimeFromText(m_model->SelText()).release());
+  QApplication::clipboard()->setMimeData(
+      MimeFromText(m_model->SelText(), m_model->SelectionMode()).release());
 }
 
 void TEditorControl::PasteFromClipboard() {
   if (ReadOnly()) return;
-  if (const auto text = TextFromMime(QApplication::clipboard()->mimeData()))
-    m_model->SetSelText(*text);
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (const auto text = TextFromMime(data)) m_model->PasteText(*text, ShapeFromMime(data));
 }
 
 int TEditorControl::SearchReplace(std::string_view search, std::string_view replacement,
@@ -529,7 +549,7 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
     else if (mark - first >= change.newCount)
       mark = first + std::max(change.newCount - 1, 0);
   }
-  NoteLineWidths(first, change.newCount);
+  if (!m_loading) NoteLineWidths(first, change.newCount);
   UpdateGutterWidth();
   UpdateScrollBars();
   StartIdleScan();
@@ -539,11 +559,16 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
 void TEditorControl::NoteLineWidths(int first, int count) {
   const int lines = m_model->ViewLineCount();
   const int last = std::min(first + count, lines);
-  // A load or a whole-text change would mean a pass over every line; the widths of those
-  // are learnt as they are painted.
-  if (last - first > 1000) return;
+  // However many lines changed: a line is only measured when it could be wider than the
+  // widest so far. No character takes more cells than it has bytes except a tab, so a big
+  // change mostly costs a look at each line's length (and a search for tabs), which the
+  // change itself has paid for already.
+  const int tabWidth = std::max(1, m_model->TabWidth());
   for (int i = std::max(first, 0); i < last; ++i) {
     const std::string_view text = m_model->Line(TLineIndex(i));
+    const auto bytes = static_cast<int>(text.size());
+    if (static_cast<long long>(bytes) * tabWidth <= m_maxWidth) continue;
+    if (bytes <= m_maxWidth && text.find('\t') == std::string_view::npos) continue;
     const int width = static_cast<int>(text.size()) > kMeasureLimit
                           ? static_cast<int>(text.size())
                           : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),
@@ -619,8 +644,18 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
   const int line = std::clamp(verticalScrollBar()->value() + row, 0, m_model->ViewLineCount() - 1);
-  const qreal cells = (position.x() - TextLeft()) / m_fonts->CellWidth();
-  const int column = std::max(0, LeftChar() + static_cast<int>(std::lround(cells)));
+  const qreal cells = std::max<qreal>(0, LeftChar() + (position.x() - TextLeft()) / m_fonts->CellWidth());
+  int column = static_cast<int>(std::lround(cells));
+  // On a wide character, the nearer of its two edges.
+  const std::string_view text = m_model->Line(TLineIndex(line));
+  const TDisplayColumn cell(static_cast<int>(std::floor(cells)));
+  int into = 0;
+  const TByteOffset at = TCharNav::ByteOfCell(text, cell, m_model->TabWidth(), &into);
+  if (at.Value() < static_cast<int>(text.size()) && text[static_cast<size_t>(at.Value())] != '\t') {
+    const int start = cell.Value() - into;
+    const int width = TCharNav::CellsOf(text, at, TDisplayColumn(start), m_model->TabWidth());
+    if (width > 1) column = cells - start < width / 2.0 ? start : start + width;
+  }
   return m_model->PointAtDisplay(TLineIndex(line), TDisplayColumn(column));
 }
 
@@ -639,6 +674,19 @@ bool TEditorControl::InSelection(TEditPoint point) const {
   if (!selection.selected) return false;
   const int column = m_model->DisplayColumnOf(point).Value();
   return column >= selection.fromDisplay.Value() && column < selection.toDisplay.Value();
+}
+
+bool TEditorControl::InSelectionAt(QPoint position) const {
+  if (!m_model->SelAvail() || position.x() < TextAreaLeft() || position.y() < 0) return false;
+  const int line = verticalScrollBar()->value() + position.y() / m_fonts->LineHeight();
+  if (line >= m_model->ViewLineCount()) return false;
+  const TLineSelection selection = m_model->LineSelection(TLineIndex(line));
+  if (!selection.selected) return false;
+  const int cell =
+      LeftChar() + static_cast<int>(std::floor((position.x() - TextLeft()) / m_fonts->CellWidth()));
+  // A selected break is drawn as one cell after the line's last character.
+  const int to = selection.toDisplay.Value() + (selection.throughLineEnd ? 1 : 0);
+  return cell >= selection.fromDisplay.Value() && cell < to;
 }
 
 // ---- Painting ----
@@ -698,10 +746,20 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(rect.left() + 1, rect.top(), width, lineHeight), m_color);
     painter.setPen(m_fontColor);
     painter.drawText(rect.left() + 1, rect.top() + m_fonts->Ascent(), m_preedit);
-  } else if (hasFocus() && m_caretShown && caretRow >= 0 && caretRow <= lastRow) {
+  } else if (hasFocus() && m_caretShown) {
     QRect rect = CaretRect();
     if (!InsertMode()) rect.setTop(rect.bottom() - std::max(2, lineHeight / 4));
-    painter.fillRect(rect, m_fontColor);
+    // An empty column block is a caret on each of its lines: typing goes to all of them.
+    int fromRow = caretRow;
+    int toRow = caretRow;
+    if (m_model->ColumnBlock() && !m_model->SelAvail()) {
+      fromRow = std::min(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+                    .Value() - top;
+      toRow = std::max(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+                  .Value() - top;
+    }
+    for (int row = std::max(fromRow, firstRow); row <= std::min(toRow, lastRow); ++row)
+      painter.fillRect(rect.translated(0, (row - caretRow) * lineHeight), m_fontColor);
   }
   if (const auto drop = m_mouse->DropPoint()) {
     const int row = drop->at.line.Value() - top;

@@ -256,6 +256,9 @@ class TEditorControl : public QAbstractScrollArea {
   QRect CaretRect() const;
   int CaretDisplayColumn() const;
   bool InSelection(TEditPoint point) const;
+  // Whether the cell under a place of the viewport is drawn selected: a click on the right
+  // half of the last selected character, or on the selected break of a line, is inside.
+  bool InSelectionAt(QPoint position) const;
   TBufferCoord CoordOf(TEditPoint point) const;
   TEditPoint PointOf(TBufferCoord coord) const;
 
@@ -271,6 +274,7 @@ class TEditorControl : public QAbstractScrollArea {
   int m_gutterWidth = 0;
   // Widest line seen, in columns: painted lines and edited ones, for the horizontal range.
   int m_maxWidth = 0;
+  bool m_loading = false;  // while LoadFromFile reads, whose lines are measured as painted
   QString m_preedit;
   struct TCaretColumn {
     std::uint64_t revision = ~std::uint64_t{0};

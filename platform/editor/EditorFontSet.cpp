@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QString>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,7 @@ void TEditorFontSet::SetFont(const QFont& font) {
   m_base.setStrikeOut(false);
   m_base.setKerning(false);
   m_variants.fill(std::nullopt);
+  m_fallbacks.clear();
   const TVariant& plain = Variant(0);
   for (size_t c = 0; c < 256; ++c) m_baseHas[c] = plain.glyphs[c] != 0;
   Measure(false, false);
@@ -83,4 +86,24 @@ const TEditorFontSet::TVariant& TEditorFontSet::Variant(TFontStyles styles) cons
     slot = std::move(variant);
   }
   return *slot;
+}
+
+const TEditorFontSet::TFallbackGlyph& TEditorFontSet::Fallback(TFontStyles styles,
+                                                               char32_t c) const {
+  const std::uint64_t key = (static_cast<std::uint64_t>(styles & 15u) << 32) | c;
+  auto it = m_fallbacks.find(key);
+  if (it != m_fallbacks.end()) return it->second;
+  TFallbackGlyph found;
+  QTextLayout layout(QString::fromUcs4(&c, 1), Variant(styles).font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() == 1 && runs[0].glyphIndexes().size() == 1) {
+    found.raw = runs[0].rawFont();
+    found.glyph = runs[0].glyphIndexes()[0];
+    const QList<QPointF> advances = found.raw.advancesForGlyphIndexes({found.glyph});
+    found.advance = advances.isEmpty() ? 0 : advances[0].x();
+  }
+  return m_fallbacks.emplace(key, std::move(found)).first->second;
 }

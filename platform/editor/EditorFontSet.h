@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QRawFont>
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "highlight/SynHighlighter.h"
 
@@ -35,6 +37,16 @@ class TEditorFontSet {
     return c < 0x100 && c != 0x7F && c >= 0x20 && m_baseHas[static_cast<size_t>(c)];
   }
 
+  // A character outside the font as Qt's font fallback draws it: the font it falls back to
+  // and its glyph there, found once per character and variant. `raw` is invalid when the
+  // character does not come out as one glyph.
+  struct TFallbackGlyph {
+    QRawFont raw;
+    quint32 glyph = 0;
+    qreal advance = 0;
+  };
+  const TFallbackGlyph& Fallback(TFontStyles styles, char32_t c) const;
+
   qreal CellWidth() const { return m_cellWidth; }
   int LineHeight() const { return m_lineHeight; }
   int Ascent() const { return m_ascent; }
@@ -50,6 +62,7 @@ class TEditorFontSet {
   QFont m_base;
   std::array<bool, 256> m_baseHas{};
   mutable std::array<std::optional<TVariant>, 16> m_variants;
+  mutable std::unordered_map<std::uint64_t, TFallbackGlyph> m_fallbacks;
   qreal m_cellWidth = 8;
   int m_lineHeight = 16;
   int m_ascent = 12;

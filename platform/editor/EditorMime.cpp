@@ -8,12 +8,15 @@
 namespace {
 
 const QString kBytesType = QStringLiteral("application/x-quillmere-bytes");
+const QString kShapeType = QStringLiteral("application/x-quillmere-shape");
 
 }  // namespace
 
-std::unique_ptr<QMimeData> MimeFromText(std::string_view text) {
+std::unique_ptr<QMimeData> MimeFromText(std::string_view text, TSelectionMode shape) {
   auto data = std::make_unique<QMimeData>();
   data->setData(kBytesType, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  if (shape == TSelectionMode::smLine) data->setData(kShapeType, "line");
+  if (shape == TSelectionMode::smColumn) data->setData(kShapeType, "column");
   QString plain = QString::fromStdString(DisplayUtf8(text));
 #ifndef Q_OS_WIN
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -31,4 +34,13 @@ std::optional<std::string> TextFromMime(const QMimeData* data) {
 
 bool MimeHasText(const QMimeData* data) {
   return data && (data->hasFormat(kBytesType) || data->hasText());
+}
+
+TSelectionMode ShapeFromMime(const QMimeData* data) {
+  // Only alongside our exact bytes: the shape describes those.
+  if (!data || !data->hasFormat(kBytesType)) return TSelectionMode::smNormal;
+  const QByteArray shape = data->data(kShapeType);
+  if (shape == "line") return TSelectionMode::smLine;
+  if (shape == "column") return TSelectionMode::smColumn;
+  return TSelectionMode::smNormal;
 }

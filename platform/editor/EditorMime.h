@@ -11,8 +11,14 @@
 
 class QMimeData;
 
-// `text` has CR LF breaks, as the editor's selected text has.
-std::unique_ptr<QMimeData> MimeFromText(std::string_view text);
+#include "platform/editor/EditorTypes.h"
+
+// `text` has CR LF breaks, as the editor's selected text has; `shape` is the selection mode
+// it was taken in, so that our editors paste lines as lines and a column block as a block.
+std::unique_ptr<QMimeData> MimeFromText(std::string_view text,
+                                        TSelectionMode shape = TSelectionMode::smNormal);
+// The mode the text was copied in; normal for text from elsewhere.
+TSelectionMode ShapeFromMime(const QMimeData* data);
 // The bytes to insert, or none when the data holds no text.
 std::optional<std::string> TextFromMime(const QMimeData* data);
 bool MimeHasText(const QMimeData* data);

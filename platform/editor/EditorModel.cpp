@@ -51,13 +51,6 @@ class TEditorModel::THighlighterLink : public TComponent {
   TEditorModel& m_model;
 };
 
-struct TEditorModel::TStatusSnapshot {
-  TEditPoint caret, anchor, active;
-  bool selAvail, modified, insertMode, readOnly;
-  TSelectionMode mode;
-  TEditorOptions options;
-};
-
 TEditorModel::TEditorModel(size_t blockSize)
     : m_buffer(blockSize), m_link(std::make_unique<THighlighterLink>(*this)) {
   m_states.SetScanBudget(kDefaultScanBudget);
@@ -83,9 +76,8 @@ void TEditorModel::StartScope() {
 }
 
 void TEditorModel::TakeSnapshot() {
-  m_snapshot = std::make_unique<TStatusSnapshot>(
-      TStatusSnapshot{m_caret, m_anchor, m_active, SelAvail(), m_modified, m_insertMode, m_readOnly,
-                      m_selectionMode, m_options});
+  m_snapshot = TStatusSnapshot{m_caret,    m_anchor,   m_active,        SelAvail(), m_modified,
+                               m_insertMode, m_readOnly, m_selectionMode, m_options};
 }
 
 void TEditorModel::TrackChange(std::span<const TTextBuffer::TEdit> edits) {
@@ -167,7 +159,7 @@ void TEditorModel::FinishScope(bool final) {
       if (TUndoItem* open = m_undo.OpenRun()) open->after = SelectionState();
     }
   }
-  const TStatusSnapshot& s = *m_snapshot;
+  const TStatusSnapshot& s = m_snapshot;
   TStatusChanges changes = 0;
   if (m_caret.at.line != s.caret.at.line) changes |= scCaretY;
   if (m_caret.at.byte != s.caret.at.byte || m_caret.beyond != s.caret.beyond ||
@@ -403,6 +395,18 @@ TLineState TEditorModel::LineStartState(TLineIndex line) {
   return m_states.StartState(k);
 }
 
+void TEditorModel::RestoreLineStart(TLineIndex line) {
+  const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
+  m_states.EnsureValidThrough(k);
+  if (m_highlighter) m_states.RestoreStart(k);
+}
+
+std::uint32_t TEditorModel::LineStartContext(TLineIndex line) {
+  const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
+  m_states.EnsureValidThrough(k);
+  return m_states.StartContext(k);
+}
+
 // ---- Caret and selection
 
 TEditPoint TEditorModel::ClampPoint(TEditPoint point) const {
@@ -607,16 +611,188 @@ std::vector<TEditorModel::TFlatRange> TEditorModel::SelectionRanges(bool forDele
       TDisplayColumn left, right;
       ColumnSpan(left, right);
       for (TLineIndex k = begin.at.line; k <= end.at.line; ++k) {
-        const std::string_view text = Line(k);
-        const std::int64_t start = m_buffer.LineStart(k);
-        const TByteOffset a = TCharNav::ByteOfDisplay(text, left, m_tabWidth, nullptr);
-        const TByteOffset b = TCharNav::ByteOfDisplay(text, right, m_tabWidth, nullptr);
-        ranges.push_back({start + a.Value(), start + b.Value()});
+        const TColumnPiece piece = ColumnPiece(k, left, right);
+        ranges.push_back({piece.from, piece.to});
       }
       break;
     }
   }
   return ranges;
+}
+
+TEditorModel::TColumnPiece TEditorModel::ColumnPiece(TLineIndex line, TDisplayColumn left,
+                                                     TDisplayColumn right) const {
+  const std::string_view text = Line(line);
+  const std::int64_t start = m_buffer.LineStart(line);
+  const int size = static_cast<int>(text.size());
+  TColumnPiece piece;
+  piece.fromDisplay = left;
+  piece.toDisplay = right;
+  int into = 0;
+  const TByteOffset a = TCharNav::ByteOfCell(text, left, m_tabWidth, &into);
+  if (a.Value() >= size) {
+    piece.from = piece.to = start + size;
+    piece.missing = into;
+    return piece;
+  }
+  const TDisplayColumn aStart = left - TDisplayColumn(into);
+  const int aCells = TCharNav::CellsOf(text, a, aStart, m_tabWidth);
+  const bool aTab = text[static_cast<size_t>(a.Value())] == '\t';
+  piece.from = start + a.Value();
+  if (into > 0) {
+    if (aTab)
+      piece.before = into;
+    else
+      piece.fromDisplay = aStart;
+  }
+  // The character holding the right edge's last cell, when the edge cuts it.
+  TByteOffset b = a;
+  TDisplayColumn bStart = aStart;
+  int bCells = aCells;
+  int intoRight = right.Value() - aStart.Value();
+  if (right > aStart + TDisplayColumn(aCells)) {
+    b = TCharNav::ByteOfCell(text, right, m_tabWidth, &intoRight);
+    if (b.Value() >= size) {
+      piece.to = start + size;
+      return piece;
+    }
+    bStart = right - TDisplayColumn(intoRight);
+    bCells = TCharNav::CellsOf(text, b, bStart, m_tabWidth);
+  }
+  if (intoRight <= 0) {
+    // The right edge falls between two characters.
+    piece.to = start + b.Value();
+    return piece;
+  }
+  if (right == left && !aTab) {
+    // An empty block inside a wide character stands before it.
+    piece.to = piece.from;
+    piece.fromDisplay = left;
+    return piece;
+  }
+  piece.to = start + TCharNav::Next(text, b).Value();
+  if (text[static_cast<size_t>(b.Value())] == '\t')
+    piece.after = (bStart + TDisplayColumn(bCells) - right).Value();
+  else
+    piece.toDisplay = bStart + TDisplayColumn(bCells);
+  return piece;
+}
+
+std::string TEditorModel::ColumnPieceText(const TColumnPiece& piece, TDisplayColumn left,
+                                          TDisplayColumn right) const {
+  std::string bytes = m_buffer.Substring(piece.from, piece.to);
+  if (bytes.empty()) return bytes;
+  const int cells = (right - left).Value();
+  if (bytes.size() == 1 && bytes[0] == '\t' && (piece.before > 0 || piece.after > 0))
+    return std::string(static_cast<size_t>(cells), ' ');
+  std::string head;
+  std::string tail;
+  if (piece.before > 0) {
+    // The cut tab's cells inside the block.
+    const TLineIndex line = m_buffer.CoordOf(piece.from).line;
+    const int tabCells = TCharNav::CellsOf(Line(line), m_buffer.CoordOf(piece.from).byte,
+                                           left - TDisplayColumn(piece.before), m_tabWidth);
+    head.assign(static_cast<size_t>(tabCells - piece.before), ' ');
+    bytes.erase(0, 1);
+  }
+  if (piece.after > 0 && !bytes.empty()) {
+    const TTextCoord end = m_buffer.CoordOf(piece.to);
+    const TByteOffset tab = end.byte - TByteOffset(1);
+    const TDisplayColumn tabStart = TCharNav::DisplayOf(Line(end.line), tab, m_tabWidth);
+    tail.assign(static_cast<size_t>((right - tabStart).Value()), ' ');
+    bytes.pop_back();
+  }
+  return head + bytes + tail;
+}
+
+bool TEditorModel::ColumnBlock() const {
+  return m_selectionMode == TSelectionMode::smColumn &&
+         (SelAvail() || m_anchor.at.line != m_active.at.line);
+}
+
+void TEditorModel::WriteColumn(std::string_view lfText) {
+  TDisplayColumn left, right;
+  ColumnSpan(left, right);
+  WriteCells(left, right, lfText, !lfText.empty());
+}
+
+void TEditorModel::WriteCells(TDisplayColumn left, TDisplayColumn right, std::string_view lfText,
+                              bool keepBlock) {
+  const TLineIndex first = BlockBegin().at.line;
+  const TLineIndex last = BlockEnd().at.line;
+  if (lfText.empty() && left == right) {
+    // Nothing to remove: a tab under the carets stays a tab.
+    SetCaretPoint(BlockBegin(), false);
+    return;
+  }
+  std::vector<TTextBuffer::TEdit> edits;
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<size_t>((last - first).Value() + 1));
+  // Where the written text ends on each line, as a byte of that line.
+  std::vector<int> ends;
+  for (TLineIndex k = first; k <= last; ++k) {
+    const TColumnPiece piece = ColumnPiece(k, left, right);
+    std::string text;
+    if (!lfText.empty()) text.assign(static_cast<size_t>(piece.missing), ' ');
+    text.append(static_cast<size_t>(piece.before), ' ');
+    text.append(lfText);
+    const int end = static_cast<int>(piece.from - m_buffer.LineStart(k) +
+                                     static_cast<std::int64_t>(text.size()));
+    text.append(static_cast<size_t>(piece.after), ' ');
+    ends.push_back(end);
+    texts.push_back(std::move(text));
+    edits.push_back({piece.from, piece.to - piece.from, {}});
+  }
+  for (size_t i = 0; i < edits.size(); ++i) edits[i].text = texts[i];
+  std::erase_if(edits, [](const TTextBuffer::TEdit& e) { return e.length == 0 && e.text.empty(); });
+  ApplyEdits(edits, TUndoRun::urNone);
+  const auto at = [&](TLineIndex line) {
+    return TEditPoint{{line, TByteOffset(ends[static_cast<size_t>((line - first).Value())])}, 0};
+  };
+  if (!keepBlock) {
+    SetCaretPoint(at(first), false);
+    return;
+  }
+  const TLineIndex anchorLine = m_anchor.at.line;
+  const TLineIndex activeLine = m_active.at.line;
+  m_anchor = ClampPoint(at(anchorLine));
+  m_active = m_caret = ClampPoint(at(activeLine));
+  m_desiredDisplay = -1;
+}
+
+void TEditorModel::InsertColumn(std::string_view lfText) {
+  const TDisplayColumn column = DisplayColumnOf(m_caret);
+  const TLineIndex first = m_caret.at.line;
+  std::vector<std::string> texts;
+  std::vector<TTextBuffer::TEdit> edits;
+  std::string appended;
+  int caretByte = m_caret.at.byte.Value();
+  TLineIndex k = first;
+  for (size_t pos = 0; pos <= lfText.size(); ++k) {
+    size_t stop = lfText.find('\n', pos);
+    if (stop == std::string_view::npos) stop = lfText.size();
+    const std::string_view piece = lfText.substr(pos, stop - pos);
+    pos = stop + 1;
+    if (k.Value() >= m_buffer.LineCount()) {
+      appended += '\n';
+      if (!piece.empty()) appended.append(static_cast<size_t>(column.Value()), ' ').append(piece);
+      continue;
+    }
+    const TColumnPiece at = ColumnPiece(k, column, column);
+    std::string text(static_cast<size_t>(at.missing + at.before), ' ');
+    text.append(piece);
+    if (k == first)
+      caretByte = static_cast<int>(at.from - m_buffer.LineStart(k) +
+                                   static_cast<std::int64_t>(text.size()));
+    text.append(static_cast<size_t>(at.after), ' ');
+    if (piece.empty()) continue;
+    edits.push_back({at.from, at.to - at.from, {}});
+    texts.push_back(std::move(text));
+  }
+  for (size_t i = 0; i < edits.size(); ++i) edits[i].text = texts[i];
+  if (!appended.empty()) edits.push_back({m_buffer.Size(), 0, appended});
+  ApplyEdits(edits, TUndoRun::urNone);
+  SetCaretPoint({{first, TByteOffset(caretByte)}, 0}, false);
 }
 
 std::int64_t TEditorModel::PositionOf(TTextCoord coord) const {
@@ -670,6 +846,16 @@ void TEditorModel::SetSelEnd(std::int64_t position) {
 }
 
 std::string TEditorModel::SelText() const {
+  if (m_selectionMode == TSelectionMode::smColumn && SelAvail()) {
+    TDisplayColumn left, right;
+    ColumnSpan(left, right);
+    std::string out;
+    for (TLineIndex k = BlockBegin().at.line; k <= BlockEnd().at.line; ++k) {
+      if (k > BlockBegin().at.line) out += "\r\n";
+      out += ToCrLf(ColumnPieceText(ColumnPiece(k, left, right), left, right));
+    }
+    return out;
+  }
   const std::vector<TFlatRange> ranges = SelectionRanges(false);
   std::string out;
   for (size_t i = 0; i < ranges.size(); ++i) {
@@ -702,9 +888,14 @@ TLineSelection TEditorModel::LineSelection(TLineIndex line) const {
       sel.throughLineEnd = true;
       break;
     case TSelectionMode::smColumn: {
-      ColumnSpan(sel.fromDisplay, sel.toDisplay);
-      sel.from = TCharNav::ByteOfDisplay(text, sel.fromDisplay, m_tabWidth, nullptr);
-      sel.to = TCharNav::ByteOfDisplay(text, sel.toDisplay, m_tabWidth, nullptr);
+      TDisplayColumn left, right;
+      ColumnSpan(left, right);
+      const TColumnPiece piece = ColumnPiece(line, left, right);
+      const std::int64_t start = m_buffer.LineStart(line);
+      sel.from = TByteOffset(static_cast<int>(piece.from - start));
+      sel.to = TByteOffset(static_cast<int>(piece.to - start));
+      sel.fromDisplay = piece.fromDisplay;
+      sel.toDisplay = piece.toDisplay;
       return sel;
     }
   }
@@ -747,6 +938,11 @@ void TEditorModel::DeleteRanges(const std::vector<TFlatRange>& ranges, TUndoRun 
 }
 
 std::int64_t TEditorModel::ClearSelectionText(TUndoRun run) {
+  if (m_selectionMode == TSelectionMode::smColumn) {
+    // Cut tabs leave their outside cells as blanks.
+    WriteColumn({});
+    return FlatOf(m_caret.at);
+  }
   const std::vector<TFlatRange> ranges = SelectionRanges(true);
   const std::int64_t at = ranges.front().from;
   DeleteRanges(ranges, run);
@@ -757,6 +953,10 @@ void TEditorModel::SetSelText(std::string_view text) {
   if (m_readOnly) return;
   TEditScope scope(*this);
   const std::string lf = ToLf(text);
+  if (ColumnBlock() && lf.find('\n') == std::string::npos) {
+    WriteColumn(lf);
+    return;
+  }
   if (SelAvail() && m_selectionMode == TSelectionMode::smNormal) {
     const std::int64_t from = FlatOf(BlockBegin().at);
     ReplaceRange(from, FlatOf(BlockEnd().at), lf, TUndoRun::urNone);
@@ -773,6 +973,32 @@ void TEditorModel::SetSelText(std::string_view text) {
   InsertAtCaret(lf, TUndoRun::urNone);
 }
 
+void TEditorModel::PasteText(std::string_view text, TSelectionMode shape) {
+  if (m_readOnly) return;
+  if (shape == TSelectionMode::smNormal) {
+    SetSelText(text);
+    return;
+  }
+  TEditScope scope(*this);
+  std::string lf = ToLf(text);
+  if (SelAvail()) {
+    const std::int64_t at = ClearSelectionText(TUndoRun::urNone);
+    SetCaretPoint(PointOfFlat(at), false);
+  }
+  if (shape == TSelectionMode::smColumn) {
+    InsertColumn(lf);
+    return;
+  }
+  // Whole lines: above the caret's line, which keeps the caret.
+  if (lf.empty()) return;
+  if (lf.back() != '\n') lf += '\n';
+  const TEditPoint caret = m_caret;
+  const auto added = static_cast<int>(std::count(lf.begin(), lf.end(), '\n'));
+  const std::int64_t at = m_buffer.LineStart(caret.at.line);
+  ReplaceRange(at, at, lf, TUndoRun::urNone);
+  SetCaretPoint({{caret.at.line + TLineIndex(added), caret.at.byte}, caret.beyond}, false);
+}
+
 void TEditorModel::InsertAtCaret(std::string_view lfText, TUndoRun run) {
   // Past the line's end the caret stands in virtual space: fill it with blanks first.
   const std::string text =
@@ -786,6 +1012,10 @@ void TEditorModel::TypeText(std::string_view typed) {
   if (m_readOnly || typed.empty()) return;
   TEditScope scope(*this);
   const std::string lf = ToLf(typed);
+  if (ColumnBlock()) {
+    SetSelText(lf);
+    return;
+  }
   if (SelAvail()) {
     if (m_selectionMode != TSelectionMode::smNormal) {
       SetSelText(lf);
@@ -799,9 +1029,9 @@ void TEditorModel::TypeText(std::string_view typed) {
   if (!m_insertMode && m_caret.beyond == 0 && lf.find('\n') == std::string::npos) {
     // Overwrite as many characters of the line as are typed.
     const std::string_view line = Line(m_caret.at.line);
-    const int typedChars = TCharNav::ColumnOf(lf, TByteOffset(static_cast<int>(lf.size()))).Value();
     TByteOffset end = m_caret.at.byte;
-    for (int i = 0; i < typedChars; ++i) end = TCharNav::Next(line, end);
+    for (TByteOffset k(0); k.Value() < static_cast<int>(lf.size()); k = TCharNav::Next(lf, k))
+      end = TCharNav::Next(line, end);
     const std::int64_t at = FlatOf(m_caret.at);
     ReplaceRange(at, at + (end - m_caret.at.byte).Value(), lf, TUndoRun::urTyping);
     SetCaretPoint(PointOfFlat(at + static_cast<std::int64_t>(lf.size())), false);
@@ -836,6 +1066,12 @@ void TEditorModel::DeleteLeft() {
     SetSelText("");
     return;
   }
+  if (ColumnBlock()) {
+    // A caret on each line of an empty block: the cell before it goes on every line.
+    const TDisplayColumn column = DisplayColumnOf(m_caret);
+    if (column.Value() > 0) WriteCells(column - TDisplayColumn(1), column, {}, true);
+    return;
+  }
   if (m_caret.beyond > 0) {
     SetCaretPoint({m_caret.at, m_caret.beyond - 1}, false);
     return;
@@ -856,6 +1092,11 @@ void TEditorModel::DeleteRight() {
   TEditScope scope(*this);
   if (SelAvail()) {
     SetSelText("");
+    return;
+  }
+  if (ColumnBlock()) {
+    const TDisplayColumn column = DisplayColumnOf(m_caret);
+    WriteCells(column, column + TDisplayColumn(1), {}, true);
     return;
   }
   const std::string_view line = Line(m_caret.at.line);

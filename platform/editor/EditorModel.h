@@ -143,6 +143,9 @@ class TEditorModel {
   bool SelAvail() const;
 
   TSelectionMode SelectionMode() const { return m_selectionMode; }
+  // True when a column block is there to be written over: some cells selected, or none
+  // over several lines (a caret on each of them).
+  bool ColumnBlock() const;
   void SetSelectionMode(TSelectionMode mode);
 
   // Positions of the selection's first character and of the one after its last (both the
@@ -158,8 +161,16 @@ class TEditorModel {
   // Breaks as CR LF; in column mode the pieces of the lines joined by CR LF.
   std::string SelText() const;
   // Replaces the selection (or inserts at the caret when nothing is selected) as one
-  // command; the caret ends after the inserted text, nothing selected.
+  // command; the caret ends after the inserted text, nothing selected. Over a column block
+  // a text of one line is written on every line of the block, which then stays as an empty
+  // block after it, so that what follows goes on every line too.
   void SetSelText(std::string_view text);
+  // Paste: `shape` is the selection mode the text was copied in. Lines copied in line mode
+  // go in whole above the caret's line; a column block goes in as a block, each of its
+  // lines into the following lines at the caret's cell (short lines padded with blanks,
+  // lines added at the end when needed), the caret after its first line. Whatever is
+  // selected is removed first.
+  void PasteText(std::string_view text, TSelectionMode shape);
 
   std::int64_t PositionOf(TTextCoord coord) const;
   // Positions inside a line break go to the end of its line, positions past the end to the
@@ -252,6 +263,11 @@ class TEditorModel {
   // before taking the line's text for the highlighter (Buffer().LineText), since a scan
   // reuses the copy that call returns.
   TLineState LineStartState(TLineIndex line);
+  // Puts the highlighter in the state in force at the start of the line (its line state and
+  // any context beside it), scanning first as LineStartState does; BeginLine comes next.
+  void RestoreLineStart(TLineIndex line);
+  // The number of the line's start context; with LineStartState it tells two starts apart.
+  std::uint32_t LineStartContext(TLineIndex line);
   // Idle-time scanning of pending line states; true when none is left.
   bool ContinueScan(int maxLines) { return m_states.ContinueScan(maxLines); }
   bool ScanComplete() const { return m_states.Complete(); }
@@ -272,7 +288,14 @@ class TEditorModel {
  private:
   friend class TEditorSearch;
   class THighlighterLink;
-  struct TStatusSnapshot;
+  // What the status handler compares at the end of an edit scope; taken at both ends of
+  // every scope (each keystroke and caret move), so it is a plain value, not an allocation.
+  struct TStatusSnapshot {
+    TEditPoint caret, anchor, active;
+    bool selAvail = false, modified = false, insertMode = false, readOnly = false;
+    TSelectionMode mode{};
+    TEditorOptions options = 0;
+  };
   // Opens an edit scope for its lifetime; the outermost one finishes it.
   class TEditScope {
    public:
@@ -324,6 +347,32 @@ class TEditorModel {
   // `forDelete` takes the break before a line selection that reaches the last line.
   std::vector<TFlatRange> SelectionRanges(bool forDelete) const;
   void ColumnSpan(TDisplayColumn& left, TDisplayColumn& right) const;
+  // One line's part of the column block of cells [left, right). A tab cut by an edge
+  // belongs to the piece whole; its cells outside the block come back as blanks (`before`,
+  // `after`), so cutting the block leaves the rest of the line where it was drawn. A wide
+  // character cut by an edge belongs to the piece whole.
+  struct TColumnPiece {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+    int missing = 0;  // cells from the line's end up to `left`, for a line that ends before it
+    int before = 0;
+    int after = 0;
+    TDisplayColumn fromDisplay;  // the cells the piece is drawn over
+    TDisplayColumn toDisplay;
+  };
+  TColumnPiece ColumnPiece(TLineIndex line, TDisplayColumn left, TDisplayColumn right) const;
+  // The block's text on its line: cut tabs as blanks.
+  std::string ColumnPieceText(const TColumnPiece& piece, TDisplayColumn left,
+                              TDisplayColumn right) const;
+  // Writes `lfText` (one line) in place of the block on each of its lines and leaves an
+  // empty block after it; an empty text removes the block and leaves the caret at its top
+  // left corner.
+  void WriteColumn(std::string_view lfText);
+  // The same for cells [left, right) of the block's lines; `keepBlock` leaves an empty
+  // block where the text ends.
+  void WriteCells(TDisplayColumn left, TDisplayColumn right, std::string_view lfText,
+                  bool keepBlock);
+  void InsertColumn(std::string_view lfText);
   TWordChars MoveWordChars() const;
 
   // Highlighter.
@@ -359,7 +408,7 @@ class TEditorModel {
   std::unique_ptr<TUndoItem> m_pendingItem;
   bool m_mergedRun = false;
   TSelectionState m_selectionBefore;
-  std::unique_ptr<TStatusSnapshot> m_snapshot;
+  TStatusSnapshot m_snapshot;
   bool m_changed = false;
   bool m_rescanned = false;
   bool m_noLinesSet = false;

@@ -51,7 +51,8 @@ void TEditorMouse::Press(QMouseEvent* event) {
   const TEditPoint point = m_editor.PointAt(pos);
   m_pressPos = pos;
   if (event->button() == Qt::RightButton) {
-    if ((model.Options() & eoRightMouseMovesCursor) && !m_editor.InSelection(point))
+    // Inside the selection the click keeps it, so the popup menu acts on it.
+    if ((model.Options() & eoRightMouseMovesCursor) && !m_editor.InSelectionAt(pos))
       model.MoveCaretTo(point, false);
     return;
   }
@@ -79,7 +80,7 @@ void TEditorMouse::Press(QMouseEvent* event) {
   if (shift) {
     model.MoveCaretTo(point, true);
     m_state = TState::msSelecting;
-  } else if ((model.Options() & eoDragDropEditing) && m_editor.InSelection(point)) {
+  } else if ((model.Options() & eoDragDropEditing) && m_editor.InSelectionAt(pos)) {
     m_state = TState::msMaybeDrag;
   } else {
     model.MoveCaretTo(point, false);

@@ -3,11 +3,13 @@
 // bytes) simply continues after it.
 #include "platform/editor/EditorPainter.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/editor/CharNav.h"
+#include "platform/editor/CharWidth.h"
 #include "platform/editor/EditorColors.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/text/ByteText.h"
@@ -17,14 +19,6 @@ namespace {
 constexpr char32_t kTabMark = 0x00BB;      // »
 constexpr char32_t kSpaceMark = 0x00B7;    // ·
 constexpr char32_t kLineEndMark = 0x00B6;  // ¶
-
-char32_t DecodeUtf8(std::string_view line, size_t at, int length) {
-  const auto b0 = static_cast<unsigned char>(line[at]);
-  char32_t cp = b0 & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
-  for (int i = 1; i < length; ++i)
-    cp = (cp << 6) | (static_cast<unsigned char>(line[at + static_cast<size_t>(i)]) & 0x3Fu);
-  return cp;
-}
 
 // Control characters would draw as nothing; their pictures show that a byte is there.
 char32_t Visible(char32_t c) {
@@ -100,7 +94,7 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   }
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
-  hl.RestoreLineState(m_model.LineStartState(index));
+  m_model.RestoreLineStart(index);
   hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
   // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
   struct TVisit {
@@ -174,7 +168,7 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
     if (b >= 0x80) {
       const int n = Utf8SequenceAt(line, static_cast<size_t>(m_byte));
       if (n > 1) {
-        c = DecodeUtf8(line, static_cast<size_t>(m_byte), n);
+        c = TCharWidth::Decode(line, static_cast<size_t>(m_byte), n);
         length = n;
       } else {
         c = Windows1252ToUnicode(b);
@@ -183,7 +177,10 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
       c = kSpaceMark;
     }
     c = Visible(c);
-    AppendCells(1, c, !m_fonts.JoinsRuns(c), colors);
+    if (length >= 3 && TCharWidth::Cells(c) > 1)
+      AppendCells(2, c, true, colors);
+    else
+      AppendCells(1, c, !m_fonts.JoinsRuns(c), colors);
     m_byte += length;
   }
   return m_column < m_endColumn;
@@ -237,7 +234,9 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
     const qreal x = X(run.column, textLeft, leftColumn);
     if (run.colors.background != m_defaultBackground)
       m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
-    if (run.alone) {
+    if (run.alone && run.cells > 1) {
+      DrawWide(run, x, y, baseline);
+    } else if (run.alone) {
       m_painter.setFont(m_fonts.Font(run.colors.styles));
       m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x, baseline),
@@ -246,6 +245,57 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushWide();
+}
+
+void TEditorPainter::FlushWide() {
+  if (m_wideGlyphs.empty()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(*m_wideFont);
+  glyphs.setGlyphIndexes(QList<quint32>(m_wideGlyphs.begin(), m_wideGlyphs.end()));
+  glyphs.setPositions(QList<QPointF>(m_widePositions.begin(), m_widePositions.end()));
+  glyphs.setUnderline((m_wideColors.styles & fsUnderline) != 0);
+  glyphs.setStrikeOut((m_wideColors.styles & fsStrikeOut) != 0);
+  m_painter.setPen(m_wideColors.foreground);
+  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  m_wideGlyphs.clear();
+  m_widePositions.clear();
+}
+
+void TEditorPainter::DrawWide(const TRun& run, qreal x, int y, int baseline) {
+  // The fallback font's glyph may be narrower or wider than its two cells: centred in them,
+  // squeezed when wider, and never drawn over the next character.
+  const char32_t c = m_chars[static_cast<size_t>(run.first)];
+  const qreal box = run.cells * m_fonts.CellWidth();
+  const TEditorFontSet::TFallbackGlyph& glyph = m_fonts.Fallback(run.colors.styles, c);
+  m_painter.setPen(run.colors.foreground);
+  if (glyph.raw.isValid() && glyph.advance <= box) {
+    // Found once, drawn as glyphs gathered over the line: no shaping on every paint.
+    if (!m_wideGlyphs.empty() &&
+        (!(*m_wideFont == glyph.raw) || m_wideColors.foreground != run.colors.foreground ||
+         m_wideColors.styles != run.colors.styles))
+      FlushWide();
+    m_wideFont = &glyph.raw;
+    m_wideColors = run.colors;
+    m_wideGlyphs.push_back(glyph.glyph);
+    m_widePositions.emplace_back(x + (box - glyph.advance) / 2, baseline);
+    return;
+  }
+  const QFont& font = m_fonts.Font(run.colors.styles);
+  const QString text = FromCodePoint(c);
+  const qreal advance = glyph.raw.isValid() ? glyph.advance
+                                             : QFontMetricsF(font).horizontalAdvance(text);
+  m_painter.save();
+  m_painter.setClipRect(QRectF(x, y, box, m_fonts.LineHeight()), Qt::IntersectClip);
+  m_painter.setFont(font);
+  if (advance > box) {
+    m_painter.translate(x, baseline);
+    m_painter.scale(box / advance, 1);
+    m_painter.drawText(QPointF(0, 0), text);
+  } else {
+    m_painter.drawText(QPointF(x + (box - advance) / 2, baseline), text);
+  }
+  m_painter.restore();
 }
 
 void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {

@@ -59,7 +59,7 @@ class TEditorPainter {
   };
   // A stretch of cells drawn with one font and colour: either characters of one cell each
   // from the font's own glyphs (m_chars holds one character per cell), or one character
-  // drawn alone through Qt's font fallback.
+  // drawn alone through Qt's font fallback (a wide character: alone, in two cells).
   struct TRun {
     int column = 0;
     int cells = 0;
@@ -78,6 +78,8 @@ class TEditorPainter {
   void ApplySelection(const TLineSelection& selection);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
+  void DrawWide(const TRun& run, qreal x, int y, int baseline);
+  void FlushWide();
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -99,6 +101,11 @@ class TEditorPainter {
   std::vector<char32_t> m_chars;
   std::vector<quint32> m_glyphs;
   std::vector<QPointF> m_positions;
+  // Wide characters of the line that share a fallback font and colours, drawn together.
+  const QRawFont* m_wideFont = nullptr;
+  TColors m_wideColors;
+  std::vector<quint32> m_wideGlyphs;
+  std::vector<QPointF> m_widePositions;
   int m_byte = 0;
   int m_column = 0;
   int m_endColumn = 0;  // right edge of the painted columns

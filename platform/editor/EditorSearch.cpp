@@ -1,6 +1,7 @@
 // Search and replace over the model.
 #include "platform/editor/EditorSearch.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/editor/CharNav.h"
@@ -19,9 +20,13 @@ void TEditorSearch::Select(TEditorModel& model, std::int64_t at, std::int64_t le
 }
 
 int TEditorSearch::ReplaceAll(TEditorModel& model, const TTextSearch& finder,
-                              std::string_view lfText, std::int64_t from, std::int64_t to,
+                              std::string_view lfText, const TStretches& stretches,
                               bool backwards) {
-  const std::vector<std::int64_t> hits = finder.FindAll(model.m_buffer, from, to);
+  std::vector<std::int64_t> hits;
+  for (const auto& [from, to] : stretches) {
+    const std::vector<std::int64_t> found = finder.FindAll(model.m_buffer, from, to);
+    hits.insert(hits.end(), found.begin(), found.end());
+  }
   if (hits.empty()) return 0;
   std::vector<TTextBuffer::TEdit> edits;
   edits.reserve(hits.size());
@@ -47,33 +52,55 @@ int TEditorSearch::Run(TEditorModel& model, std::string_view search, std::string
                            TWordChars::Of(model.m_highlighter, true));
   const std::string lfText = TEditorModel::ToLf(replacement);
   const auto lfLength = static_cast<std::int64_t>(lfText.size());
+  const std::int64_t growth = lfLength - finder.Length();
 
-  // The stretch still to search: it shrinks from the side the search comes from.
-  std::int64_t from;
-  std::int64_t to;
+  // The stretches to search, in the order the search meets them: the selection's (one per
+  // line of a column block, so nothing outside the block is touched), else the text from
+  // the caret on.
+  TStretches order;
   const std::int64_t caret = model.FlatOf(model.m_caret.at);
   if ((options & soSelectionOnly) && model.SelAvail()) {
-    const auto ranges = model.SelectionRanges(false);
-    from = ranges.front().from;
-    to = ranges.back().to;
+    for (const auto& range : model.SelectionRanges(false)) order.emplace_back(range.from, range.to);
+    if (backwards) std::reverse(order.begin(), order.end());
   } else if (backwards) {
-    from = 0;
-    to = caret;
+    order.emplace_back(0, caret);
   } else {
-    from = caret;
-    to = model.m_buffer.Size();
+    order.emplace_back(caret, model.m_buffer.Size());
   }
 
   TEditorModel::TEditScope scope(model);
   int found = 0;
+  // What replacements so far added to the offsets of the stretches not yet reached (going
+  // forwards; going backwards they lie before every change).
+  std::int64_t shift = 0;
+  size_t next = 0;
+  // The part of the current stretch still to search: it shrinks from the side the search
+  // comes from.
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  bool inStretch = false;
   while (true) {
+    if (!inStretch) {
+      if (next == order.size()) break;
+      from = order[next].first + shift;
+      to = order[next].second + shift;
+      ++next;
+      inStretch = true;
+    }
     if (replacing && all && !ask) {
-      found += ReplaceAll(model, finder, lfText, from, to, backwards);
+      TStretches rest{{from, to}};
+      for (size_t k = next; k < order.size(); ++k)
+        rest.emplace_back(order[k].first + shift, order[k].second + shift);
+      if (backwards) std::reverse(rest.begin(), rest.end());
+      found += ReplaceAll(model, finder, lfText, rest, backwards);
       break;
     }
     const std::int64_t at = backwards ? finder.FindBackward(model.m_buffer, from, to)
                                       : finder.FindForward(model.m_buffer, from, to);
-    if (at < 0) break;
+    if (at < 0) {
+      inStretch = false;
+      continue;
+    }
     ++found;
     Select(model, at, finder.Length(), backwards);
     if (!replacing) break;
@@ -101,7 +128,8 @@ int TEditorSearch::Run(TEditorModel& model, std::string_view search, std::string
       to = at;
     } else {
       from = at + lfLength;
-      to += lfLength - finder.Length();
+      to += growth;
+      shift += growth;
     }
     if (action == TReplaceAction::raReplaceAll) {
       all = true;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/editor/EditorTypes.h"
 
@@ -19,7 +21,9 @@ class TEditorSearch {
 
  private:
   static void Select(TEditorModel& model, std::int64_t at, std::int64_t length, bool backwards);
-  // Replaces every occurrence in [from, to) at once; returns how many.
+  // Stretches [from, to) of the text, in text order.
+  using TStretches = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  // Replaces every occurrence in the stretches at once; returns how many.
   static int ReplaceAll(TEditorModel& model, const TTextSearch& finder, std::string_view lfText,
-                        std::int64_t from, std::int64_t to, bool backwards);
+                        const TStretches& stretches, bool backwards);
 };

@@ -5,10 +5,10 @@
 
 #include "platform/editor/EditorModel.h"
 
-bool TEditorTokenCache::Matches(const TEditorModel& model, TLineIndex line,
-                                TLineState state) const {
+bool TEditorTokenCache::Matches(const TEditorModel& model, TLineIndex line, TLineState state,
+                                std::uint32_t context) const {
   return m_valid && m_revision == model.Revision() && m_line == line.Value() &&
-         m_highlighter == model.Highlighter() && m_state == state;
+         m_highlighter == model.Highlighter() && m_state == state && m_context == context;
 }
 
 const TEditorTokenCache::TTokens* TEditorTokenCache::Tokens(TEditorModel& model, TLineIndex line) {
@@ -16,18 +16,20 @@ const TEditorTokenCache::TTokens* TEditorTokenCache::Tokens(TEditorModel& model,
   if (!highlighter || !highlighter->Enabled() || model.LineLength(line) < kMinLength)
     return nullptr;
   const TLineState state = model.LineStartState(line);
-  if (Matches(model, line, state)) return &m_tokens;
+  const std::uint32_t context = model.LineStartContext(line);
+  if (Matches(model, line, state, context)) return &m_tokens;
   const bool seen = m_seenRevision == model.Revision() && m_seenLine == line.Value();
   m_seenRevision = model.Revision();
   m_seenLine = line.Value();
   if (!seen) return nullptr;
-  return Fill(model, line, state) ? &m_tokens : nullptr;
+  return Fill(model, line, state, context) ? &m_tokens : nullptr;
 }
 
-bool TEditorTokenCache::Fill(TEditorModel& model, TLineIndex line, TLineState state) {
+bool TEditorTokenCache::Fill(TEditorModel& model, TLineIndex line, TLineState state,
+                             std::uint32_t context) {
   Clear();
   TSynCustomHighlighter& hl = *model.Highlighter();
-  hl.RestoreLineState(state);
+  model.RestoreLineStart(line);
   hl.BeginLine(model.Buffer().LineText(line.Value()), line.Value());
   m_tokens.starts.reserve(static_cast<size_t>(model.LineLength(line)) / 4);
   m_tokens.styles.reserve(m_tokens.starts.capacity());
@@ -71,6 +73,7 @@ bool TEditorTokenCache::Fill(TEditorModel& model, TLineIndex line, TLineState st
   m_line = line.Value();
   m_highlighter = model.Highlighter();
   m_state = state;
+  m_context = context;
   return true;
 }
 

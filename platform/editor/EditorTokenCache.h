@@ -34,8 +34,9 @@ class TEditorTokenCache {
   void Clear();
 
  private:
-  bool Matches(const TEditorModel& model, TLineIndex line, TLineState state) const;
-  bool Fill(TEditorModel& model, TLineIndex line, TLineState state);
+  bool Matches(const TEditorModel& model, TLineIndex line, TLineState state,
+               std::uint32_t context) const;
+  bool Fill(TEditorModel& model, TLineIndex line, TLineState state, std::uint32_t context);
 
   TTokens m_tokens;
   bool m_valid = false;
@@ -43,6 +44,7 @@ class TEditorTokenCache {
   int m_line = -1;
   TSynCustomHighlighter* m_highlighter = nullptr;
   TLineState m_state = 0;
+  std::uint32_t m_context = 0;
   // The line painted last, and at which revision: a second paint at the same one stores.
   std::uint64_t m_seenRevision = 0;
   int m_seenLine = -1;

@@ -48,7 +48,8 @@ class TUnit {
 using TLineIndex = TUnit<struct TLineIndexTag>;
 // 0-based byte offset inside a line.
 using TByteOffset = TUnit<struct TByteOffsetTag>;
-// 0-based count of characters from the start of a line.
+// 0-based count of characters from the start of a line, a wide character counting two (the
+// columns the user is shown).
 using TCharColumn = TUnit<struct TCharColumnTag>;
 // 0-based count of character cells from the start of a line, tabs expanded.
 using TDisplayColumn = TUnit<struct TDisplayColumnTag>;

@@ -8,10 +8,43 @@ void TLineStateCache::SetHighlighter(TSynCustomHighlighter* highlighter) {
   FullRescan();
 }
 
+void TLineStateCache::ResetContexts(int lineCount) {
+  m_pool.assign(1, TLineContext());
+  m_poolIndex.clear();
+  m_poolIndex.emplace(TLineContext(), 0);
+  m_lastContext = 0;
+  if (m_highlighter && m_highlighter->CarriesLineContext())
+    m_contexts.assign(static_cast<size_t>(lineCount), 0);
+  else
+    m_contexts.clear();
+}
+
+std::uint32_t TLineStateCache::SaveContext(int line) {
+  if (m_contexts.empty()) return 0;
+  m_scratch.clear();
+  m_highlighter->SaveLineContext(m_scratch, line);
+  // Neighbouring lines mostly share their context.
+  if (m_scratch == m_pool[m_lastContext]) return m_lastContext;
+  const auto [it, added] =
+      m_poolIndex.emplace(m_scratch, static_cast<std::uint32_t>(m_pool.size()));
+  if (added) m_pool.push_back(m_scratch);
+  m_lastContext = it->second;
+  return m_lastContext;
+}
+
+void TLineStateCache::RestoreStart(int line) const {
+  m_highlighter->RestoreLineState(m_starts[static_cast<size_t>(line)]);
+  if (m_contexts.empty()) return;
+  const TLineContext& context = m_pool[m_contexts[static_cast<size_t>(line)]];
+  TLineContextReader in{context.data(), context.data() + context.size()};
+  m_highlighter->RestoreLineContext(in, line);
+}
+
 void TLineStateCache::FullRescan() {
   const int n = m_source.LineCount();
   m_starts.assign(static_cast<size_t>(n), kUnscanned);
   m_untrusted.clear();
+  ResetContexts(n);
   if (!m_highlighter || n == 0) {
     std::fill(m_starts.begin(), m_starts.end(), 0);
     m_validThrough = n - 1;
@@ -21,6 +54,7 @@ void TLineStateCache::FullRescan() {
   if (m_budget != kUnbounded) {
     // Line 0 gets the initial state; everything below waits for its scan.
     m_starts[0] = m_highlighter->SaveLineState();
+    if (!m_contexts.empty()) m_contexts[0] = SaveContext(-1);
     m_validThrough = 0;
     Distrust(1, n - 1);
     Scan(m_budget, false);
@@ -28,6 +62,7 @@ void TLineStateCache::FullRescan() {
   }
   for (int k = 0; k < n; ++k) {
     m_starts[static_cast<size_t>(k)] = m_highlighter->SaveLineState();
+    if (!m_contexts.empty()) m_contexts[static_cast<size_t>(k)] = SaveContext(k - 1);
     m_highlighter->BeginLine(m_source.LineText(k), k);
     m_highlighter->ScanToLineEnd();
   }
@@ -82,6 +117,7 @@ void TLineStateCache::LinesDeleted(int line, int count) {
   count = std::min(count, Count() - line);
   if (count == Count()) {
     m_starts.clear();
+    m_contexts.clear();
     m_untrusted.clear();
     m_validThrough = -1;
     return;
@@ -101,6 +137,13 @@ void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
     m_starts.insert(at, static_cast<size_t>(delta), kUnscanned);
   else if (delta < 0)
     m_starts.erase(at, at - delta);
+  if (!m_contexts.empty()) {
+    const auto c = m_contexts.begin() + line + 1;
+    if (delta > 0)
+      m_contexts.insert(c, static_cast<size_t>(delta), 0);
+    else if (delta < 0)
+      m_contexts.erase(c, c - delta);
+  }
   // Keep the untrusted stretches on their lines.
   const int oldEnd = line + oldCount;  // first line after the replaced ones, before
   std::vector<TRange> kept;
@@ -144,8 +187,9 @@ bool TLineStateCache::Scan(int maxLines, bool local) {
   if (m_validThrough < 0) {
     m_highlighter->ResetLineState();
     m_starts[0] = m_highlighter->SaveLineState();
+    if (!m_contexts.empty()) m_contexts[0] = SaveContext(-1);
   } else {
-    m_highlighter->RestoreLineState(m_starts[static_cast<size_t>(j)]);
+    RestoreStart(j);
   }
   // Line j's start state is right; scan it and carry its end state on.
   int scanned = 0;
@@ -156,7 +200,9 @@ bool TLineStateCache::Scan(int maxLines, bool local) {
     const int m = j + 1;
     if (m >= n) break;
     const TLineState state = m_highlighter->SaveLineState();
-    if (state == m_starts[static_cast<size_t>(m)] && !Distrusted(m)) {
+    const std::uint32_t context = SaveContext(j);
+    if (state == m_starts[static_cast<size_t>(m)] && context == StartContext(m) &&
+        !Distrusted(m)) {
       // From here the stored states follow from each other up to the next untrusted stretch.
       const auto next = std::find_if(m_untrusted.begin(), m_untrusted.end(),
                                      [m](const TRange& r) { return r.first > m; });
@@ -165,10 +211,11 @@ bool TLineStateCache::Scan(int maxLines, bool local) {
       m_validThrough = m_untrusted.front().first - 1;
       if (local || scanned >= maxLines) return false;
       j = m_validThrough;
-      m_highlighter->RestoreLineState(m_starts[static_cast<size_t>(j)]);
+      RestoreStart(j);
       continue;
     }
     m_starts[static_cast<size_t>(m)] = state;
+    if (!m_contexts.empty()) m_contexts[static_cast<size_t>(m)] = context;
     j = m;
     while (!m_untrusted.empty() && m_untrusted.front().last <= j)
       m_untrusted.erase(m_untrusted.begin());

@@ -10,9 +10,16 @@
 // above scanned from its stored state, so a scan that meets an unchanged state there may
 // skip ahead to the next untrusted stretch. That keeps an edit near the top cheap while the
 // rest of a freshly loaded file is still being scanned.
+//
+// A highlighter that carries a line context beside its state (an embedded-language one) gets
+// it stored per line too, so that a scan restarted anywhere goes on exactly as the continuous
+// scan did. Contexts repeat (a page has few distinct ones), so each line keeps the number of
+// its context in a pool of the distinct ones, and none at all for other highlighters.
 #pragma once
 
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "highlight/SynHighlighter.h"
@@ -56,6 +63,13 @@ class TLineStateCache {
 
   // The start state of a line; valid for lines up to ValidThrough().
   TLineState StartState(int line) const { return m_starts[static_cast<size_t>(line)]; }
+  // The number of the line's start context (0 for an empty one); valid as StartState is.
+  std::uint32_t StartContext(int line) const {
+    return m_contexts.empty() ? 0 : m_contexts[static_cast<size_t>(line)];
+  }
+  // Puts the highlighter in the state (and context) in force at the start of `line`, which
+  // must be up to date.
+  void RestoreStart(int line) const;
   int Count() const { return static_cast<int>(m_starts.size()); }
   // Start states of lines 0 .. ValidThrough() are up to date.
   int ValidThrough() const { return m_validThrough; }
@@ -78,10 +92,20 @@ class TLineStateCache {
   // Scans from ValidThrough(); an edit's scan (`local`) ends where states stop changing,
   // the others go on into the untrusted stretches until `maxLines` are done.
   bool Scan(int maxLines, bool local);
+  // The highlighter's context after scanning line `line`, as a number of the pool.
+  std::uint32_t SaveContext(int line);
+  void ResetContexts(int lineCount);
 
   const TLineSource& m_source;
   TSynCustomHighlighter* m_highlighter = nullptr;
   std::vector<TLineState> m_starts;
+  // Per line, the number of its start context in m_pool; empty when the highlighter carries
+  // none. The pool is emptied at each full re-scan.
+  std::vector<std::uint32_t> m_contexts;
+  std::vector<TLineContext> m_pool;
+  std::map<TLineContext, std::uint32_t> m_poolIndex;
+  TLineContext m_scratch;
+  std::uint32_t m_lastContext = 0;
   int m_validThrough = -1;
   // Untrusted stored states: sorted, apart, all below the valid lines.
   std::vector<TRange> m_untrusted;

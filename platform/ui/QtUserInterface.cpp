@@ -3,13 +3,17 @@
 #include "platform/ui/QtUserInterface.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,8 @@ QMessageBox::Icon IconOf(TMsgKind kind) {
   return QMessageBox::NoIcon;
 }
 
+constexpr int kInputBoxChars = 60;
+
 // Our buttons in the order they stand in the box, with Qt's counterparts.
 constexpr std::array<std::pair<TMsgButton, QMessageBox::StandardButton>, 5> kButtons{{
     {mbYes, QMessageBox::Yes},
@@ -43,6 +49,22 @@ constexpr std::array<std::pair<TMsgButton, QMessageBox::StandardButton>, 5> kBut
     {mbCancel, QMessageBox::Cancel},
     {mbYesToAll, QMessageBox::YesToAll},
 }};
+
+// The captions Qt's own standard buttons carry, with their access letters.
+const char* StandardCaption(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Yes:
+      return "&Yes";
+    case QMessageBox::No:
+      return "&No";
+    case QMessageBox::Cancel:
+      return "Cancel";
+    case QMessageBox::YesToAll:
+      return "Yes to &All";
+    default:
+      return "OK";
+  }
+}
 
 QFileDialog::Options DialogOptions(const TFileDialogOptions& options) {
   // The filters carry their patterns in a trailing "(...)" that the descriptions already
@@ -62,33 +84,86 @@ void ApplyCommon(QFileDialog& dialog, const TFileDialogOptions& options) {
   dialog.setSizeGripEnabled(true);
 }
 
+// The Save dialog's own checks before it closes with a file.
+class TSaveDialog : public QFileDialog {
+ public:
+  TSaveDialog(QWidget* parent, const TFileDialogOptions& options)
+      : QFileDialog(parent), m_options(options) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) return QFileDialog::accept();
+    const QFileInfo chosen(files.first());
+    if (chosen.isDir()) return QFileDialog::accept();  // the dialog goes into it
+    if (m_options.pathMustExist && !chosen.absoluteDir().exists()) {
+      QMessageBox box(QMessageBox::Warning, windowTitle(),
+                      QStringLiteral("The folder \"%1\" does not exist.")
+                          .arg(QDir::toNativeSeparators(chosen.absolutePath())),
+                      QMessageBox::Ok, this);
+      box.setTextFormat(Qt::PlainText);
+      box.exec();
+      return;
+    }
+    const bool skipPrompt = m_options.callerAsksAbout && chosen.isFile() &&
+                            !testOption(DontConfirmOverwrite) &&
+                            m_options.callerAsksAbout(chosen.absoluteFilePath());
+    if (skipPrompt) setOption(DontConfirmOverwrite, true);
+    QFileDialog::accept();
+    if (skipPrompt) setOption(DontConfirmOverwrite, false);
+  }
+
+ private:
+  const TFileDialogOptions& m_options;
+};
+
 }  // namespace
 
 TMsgButton TQtUserInterface::MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                                        TMsgButtons buttons) {
+                                        TMsgButtons buttons, TMsgButton defaultButton) {
   QMessageBox box(IconOf(kind), CaptionOf(kind), WithLineBreaks(text), QMessageBox::NoButton,
                   parent);
   box.setTextFormat(Qt::PlainText);
-  bool first = true;
+  if (!(buttons & (mbYes | mbNo | mbOK | mbCancel | mbYesToAll))) buttons = mbOK;
+  // Qt's standard buttons are placed by the desktop's button order, which puts Yes to All
+  // beside Yes; ours stand in our order, so they share one role and keep the order added.
+  std::vector<std::pair<QPushButton*, TMsgButton>> added;
   for (const auto& [ours, qt] : kButtons) {
     if (!(buttons & ours)) continue;
-    QPushButton* button = box.addButton(qt);
-    if (first) box.setDefaultButton(button);
-    first = false;
+    auto* button = new QPushButton(QMessageBox::tr(StandardCaption(qt)));
+    box.addButton(button, QMessageBox::AcceptRole);
+    added.emplace_back(button, ours);
   }
-  if (first) box.addButton(QMessageBox::Ok);
-  const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-  for (const auto& [ours, qt] : kButtons)
-    if (qt == pressed) return ours;
+  const auto find = [&added](TMsgButton wanted) -> QPushButton* {
+    for (const auto& [button, ours] : added)
+      if (ours == wanted) return button;
+    return nullptr;
+  };
+  QPushButton* preferred = find(defaultButton);
+  box.setDefaultButton(preferred ? preferred : added.front().first);
+  // Esc and the close box answer as Cancel, else as No, else as the only button there is.
+  QPushButton* escape = find(mbCancel);
+  if (!escape) escape = find(mbNo);
+  if (!escape && added.size() == 1) escape = added.front().first;
+  if (escape) box.setEscapeButton(escape);
+  box.exec();
+  for (const auto& [button, ours] : added)
+    if (box.clickedButton() == button) return ours;
   return (buttons & mbCancel) ? mbCancel : mbNone;
 }
 
 QString TQtUserInterface::InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                                    const QString& defaultText) {
-  bool ok = false;
-  const QString text =
-      QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
-  return ok ? text : defaultText;
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(defaultText);
+  // Room for a long command line or path: 60 characters of the dialog's font in the box.
+  if (auto* edit = dialog.findChild<QLineEdit*>())
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * kInputBoxChars +
+                          edit->fontMetrics().height());
+  if (dialog.exec() != QDialog::Accepted) return defaultText;
+  return dialog.textValue();
 }
 
 QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOptions& options) {
@@ -101,8 +176,12 @@ QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOption
 }
 
 QString TQtUserInterface::SaveFile(QWidget* parent, const TFileDialogOptions& options) {
-  QFileDialog dialog(parent);
+  TSaveDialog dialog(parent, options);
   ApplyCommon(dialog, options);
+  // A desktop's own dialog would close without these checks, and ask its own replace
+  // question besides the caller's.
+  if (options.pathMustExist || options.callerAsksAbout)
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   if (!options.fileName.isEmpty()) dialog.selectFile(options.fileName);
@@ -126,6 +205,6 @@ void TQtUserInterface::ShowException(QWidget* parent, const QString& message) {
   box.exec();
 }
 
-void TQtUserInterface::OpenUrl(const QUrl& url) {
-  QDesktopServices::openUrl(url);
+bool TQtUserInterface::OpenUrl(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
 }

@@ -6,13 +6,13 @@
 
 class TQtUserInterface : public TUserInterface {
  public:
-  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                        TMsgButtons buttons) override;
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text, TMsgButtons buttons,
+                        TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
   QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 };

@@ -72,12 +72,13 @@ void TScriptedUserInterface::Clear() {
 }
 
 TMsgButton TScriptedUserInterface::MessageBox(QWidget*, TMsgKind kind, const QString& text,
-                                              TMsgButtons buttons) {
+                                              TMsgButtons buttons, TMsgButton defaultButton) {
   TQuestion q;
   q.sort = TSort::Message;
   q.kind = kind;
   q.text = text;
   q.buttons = buttons;
+  q.defaultButton = defaultButton;
   const std::optional<TMsgButton> answer = Next<TMsgButton>(q);
   if (answer && (*answer & buttons)) return *answer;
   if (answer) m_failures << QStringLiteral("answer not offered by: %1").arg(text);
@@ -126,9 +127,10 @@ void TScriptedUserInterface::ShowException(QWidget*, const QString& message) {
   m_asked.push_back(q);
 }
 
-void TScriptedUserInterface::OpenUrl(const QUrl& url) {
+bool TScriptedUserInterface::OpenUrl(const QUrl& url) {
   TQuestion q;
   q.sort = TSort::Url;
   q.text = url.toString();
   m_asked.push_back(q);
+  return m_urlsOpen;
 }

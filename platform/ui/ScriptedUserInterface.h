@@ -18,6 +18,7 @@ class TScriptedUserInterface : public TUserInterface {
     TSort sort = TSort::Message;
     TMsgKind kind = TMsgKind::mtCustom;  // messages
     TMsgButtons buttons = mbNone;        // messages
+    TMsgButton defaultButton = mbNone;   // messages: the default asked for
     QString text;                        // message text, input prompt, error message, address
     QString caption;                     // input box
     QString defaultText;                 // input box
@@ -36,6 +37,9 @@ class TScriptedUserInterface : public TUserInterface {
   // An empty path cancels the dialog.
   void AnswerSaveFile(const QString& path) { m_script.emplace_back(TSaveAnswer{path}); }
   void AnswerFont(std::optional<QFont> font) { m_script.emplace_back(font); }
+  // Whether the shell finds a program for the addresses it is asked to open (it does at
+  // first).
+  void SetUrlsOpen(bool open) { m_urlsOpen = open; }
 
   const std::vector<TQuestion>& Asked() const { return m_asked; }
   // The texts of the message boxes shown, in order.
@@ -46,15 +50,15 @@ class TScriptedUserInterface : public TUserInterface {
   QStringList Failures() const;
   void Clear();
 
-  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                        TMsgButtons buttons) override;
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text, TMsgButtons buttons,
+                        TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
   QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
 
  private:
   struct TInputAnswer {
@@ -72,4 +76,5 @@ class TScriptedUserInterface : public TUserInterface {
   std::deque<TAnswer> m_script;
   std::vector<TQuestion> m_asked;
   QStringList m_failures;
+  bool m_urlsOpen = true;
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -38,16 +39,22 @@ struct TFileDialogOptions {
   bool multiSelect = false;
   bool fileMustExist = false;
   bool overwritePrompt = false;
+  // Save dialogs: the chosen file's folder must exist; the dialog stays open until it does.
+  bool pathMustExist = false;
+  // With overwritePrompt: the existing files the caller asks its own question about (a
+  // read-only file), which the dialog then does not ask about as well.
+  std::function<bool(const QString& path)> callerAsksAbout;
 };
 
 class TUserInterface {
  public:
   virtual ~TUserInterface() = default;
 
-  // Shows `text` (CR LF or CR break lines) with the buttons offered, the first of them the
-  // default; returns the pressed one.
+  // Shows `text` (CR LF or CR break lines) with the buttons offered, in the order Yes, No,
+  // OK, Cancel, Yes to All; `defaultButton` is the default when offered, else the first is.
+  // Returns the pressed one.
   virtual TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                                TMsgButtons buttons) = 0;
+                                TMsgButtons buttons, TMsgButton defaultButton = mbNone) = 0;
   // OK returns the edited text; Cancel returns `defaultText`.
   virtual QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            const QString& defaultText) = 0;
@@ -59,9 +66,9 @@ class TUserInterface {
   virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) = 0;
   // The application's standard error box: the message of an error no command handled.
   virtual void ShowException(QWidget* parent, const QString& message) = 0;
-  // Asks the shell to open an address with its associated program; the result is not
-  // looked at.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // Asks the shell to open an address with its associated program; false when no program
+  // could be started for it.
+  virtual bool OpenUrl(const QUrl& url) = 0;
 };
 
 // The program-wide instance. Until one is set, the Qt implementation answers.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -52,6 +53,7 @@ class FormMainDocumentsTest : public QObject {
   void PreviousAndNext();
   void WindowMenu();
   void WindowMenuLongPath();
+  void TabPopupActsOnTheClickedTab();
   void PageChangeAppliesOptions();
   void StatusOfFiles();
 };
@@ -329,6 +331,9 @@ void FormMainDocumentsTest::PreviousAndNext() {
     QCOMPARE(form.Page->currentIndex(), index);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + form.Document(index)->Hint());
   }
+  // Ctrl+Page Up and Down as well, where window managers take Ctrl+Alt+arrows.
+  QVERIFY(form.MenuViewPrevious->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_PageUp)));
+  QVERIFY(form.MenuViewNext->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
   // The user's own change of tab refreshes too.
   form.Page->setCurrentIndex(2);
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + c);
@@ -382,6 +387,33 @@ void FormMainDocumentsTest::WindowMenuLongPath() {
            qPrintable(caption));
   QVERIFY(QFontMetrics(form.font()).horizontalAdvance(caption.mid(4)) <= 300);
   QCOMPARE(form.MenuWindow->actions().first()->statusTip(), "Switch to \"" + path + "\"");
+  // A name too long by itself is cut too, once the folders are gone.
+  const QString longName =
+      fixture.WriteFile(QString(245, QLatin1Char('n')) + QStringLiteral(".txt"), "x\n");
+  form.OpenDocument(longName, true);
+  const QString second = form.MenuWindow->actions().at(1)->text();
+  QVERIFY2(second.startsWith(QStringLiteral("2 - nnn")) && second.endsWith(QStringLiteral("...")),
+           qPrintable(second));
+  QVERIFY(QFontMetrics(form.font()).horizontalAdvance(second.mid(4)) <= 300);
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainDocumentsTest::TabPopupActsOnTheClickedTab() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  TFormMain& form = fixture.Start({a, b});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.Page->currentIndex(), 1);
+  QTabBar* tabs = form.Page->tabBar();
+  emit tabs->customContextMenuRequested(tabs->tabRect(0).center());
+  QTRY_VERIFY(form.PopupPage->isVisible());
+  QCOMPARE(form.Page->currentIndex(), 0);
+  QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + a);
+  form.PopupPage->hide();
+  form.findChild<QAction*>(QStringLiteral("PopupPageClose"))->trigger();
+  QCOMPARE(fixture.Captions(), QStringList{QStringLiteral("b.txt")});
   QM_CHECK_SCRIPT(fixture);
 }
 

@@ -3,12 +3,15 @@
 // standard error box, and the start with nothing to open.
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/AppConfig.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-// One menu row: caption, shortcut, hint and "c" (check), "r" (radio) or "" for a plain
+// One menu row: caption, shortcuts, hint and "c" (check), "r" (radio) or "" for a plain
 // item, a leading "*" on the check kind when it starts checked; "-" is a separator and
 // ">" a submenu.
 struct TRow {
@@ -41,8 +44,10 @@ QList<TRow> RowsOf(const QMenu* menu) {
     else if (action->isCheckable())
       kind = QString(action->isChecked() ? QStringLiteral("*") : QString()) +
              (action->actionGroup() ? QStringLiteral("r") : QStringLiteral("c"));
-    rows.append({action->text(), action->shortcut().toString(QKeySequence::PortableText), kind,
-                 action->statusTip()});
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+      keys << key.toString(QKeySequence::PortableText);
+    rows.append({action->text(), keys.join(QStringLiteral(", ")), kind, action->statusTip()});
   }
   return rows;
 }
@@ -70,6 +75,7 @@ class FormMainLayoutTest : public QObject {
   void HintLine();
   void HelpAndAbout();
   void StartWithNothingToOpen();
+  void SplashGivesWayToAQuestion();
   void StandardErrorBox();
   void ExplorerToggle();
 };
@@ -124,8 +130,8 @@ void FormMainLayoutTest::Menus_data() {
                              "Find Next|F3||Find next occurance of text\n"
                              "&Replace...|Ctrl+R||Replace text in current file\n";
   QTest::newRow("View") << "MenuView"
-                        << "Previous File|Ctrl+Alt+Left||Goto previously opened file\n"
-                           "Next File|Ctrl+Alt+Right||Goto next opened file\n"
+                        << "Previous File|Ctrl+Alt+Left, Ctrl+PgUp||Goto previously opened file\n"
+                           "Next File|Ctrl+Alt+Right, Ctrl+PgDown||Goto next opened file\n"
                            "-|||\n"
                            "Show Toolbar||*c|Show Toolbar\n"
                            "Show Explorer|F8|*c|Show Explorer\n"
@@ -274,6 +280,13 @@ void FormMainLayoutTest::ToolbarFollowsTheEditor() {
   QCOMPARE(states(), QStringLiteral("save 1 undo 1 redo 0 cut 1 copy 1"));
   form.CurrentEditor()->Undo();
   QCOMPARE(states(), QStringLiteral("save 0 undo 0 redo 1 cut 0 copy 0"));
+  // Paste follows the clipboard, whoever fills or empties it, with the caret where it was.
+  QApplication::clipboard()->clear();
+  QTRY_VERIFY(!form.BtnPaste->isEnabled());
+  QApplication::clipboard()->setText(QStringLiteral("x"));
+  QTRY_VERIFY(form.BtnPaste->isEnabled());
+  QApplication::clipboard()->clear();
+  QTRY_VERIFY(!form.BtnPaste->isEnabled());
   // The menu items stay usable whatever the buttons show.
   QVERIFY(form.MenuFileSave->isEnabled());
   QM_CHECK_SCRIPT(fixture);
@@ -296,6 +309,25 @@ void FormMainLayoutTest::StatusPanels() {
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("INS"));
   form.CurrentEditor()->SetInsertMode(false);
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("OVR"));
+  // A text wider than its panel widens it; the hint panel gives up the room, and gets it
+  // back when the text fits again.
+  const QFontMetrics metrics(form.Status->font());
+  const std::pair<int, QString> texts[] = {
+      {TStatusBar::SizePanel, QStringLiteral("103,000,000,000 bytes")},
+      {TStatusBar::DatePanel, QStringLiteral("Wednesday 28/12/2026 23:59:59")},
+      {TStatusBar::PositionPanel, QStringLiteral("Line 2180140 Col 1234567")},
+  };
+  for (const auto& [panel, text] : texts) {
+    const QString before = form.Status->PanelText(panel);
+    form.Status->SetPanelText(panel, text);
+    const int grown = form.Status->PanelWidth(panel) - widths[panel];
+    QVERIFY2(grown > 0 && form.Status->PanelWidth(panel) >= metrics.horizontalAdvance(text) + 6,
+             qPrintable(text));
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380 - grown);
+    form.Status->SetPanelText(panel, before);
+    QCOMPARE(form.Status->PanelWidth(panel), widths[panel]);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380);
+  }
   QM_CHECK_SCRIPT(fixture);
 }
 
@@ -356,6 +388,22 @@ void FormMainLayoutTest::StartWithNothingToOpen() {
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
   QCOMPARE(form.size(), QSize(632, 488));
   QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainLayoutTest::SplashGivesWayToAQuestion() {
+  TFormSplash splash;
+  splash.ShowNow();
+  QVERIFY(!(splash.windowFlags() & Qt::WindowStaysOnTopHint));
+  // A real box, as a question asked while the program starts would be.
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("x"),
+                  QMessageBox::Ok);
+  bool splashShownWithTheBox = true;
+  QTimer::singleShot(0, &box, [&] {
+    splashShownWithTheBox = splash.isVisible();
+    box.accept();
+  });
+  box.exec();
+  QVERIFY(!splashShownWithTheBox);
 }
 
 void FormMainLayoutTest::StandardErrorBox() {

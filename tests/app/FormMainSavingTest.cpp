@@ -125,7 +125,9 @@ void FormMainSavingTest::SaveAs() {
   fixture.Ui().AnswerSaveFile(chosen);
   form.MenuFileSaveAs->trigger();
   QCOMPARE(fixture.Ui().Asked().back().dialog.fileName, QStringLiteral("old.txt"));
-  QCOMPARE(fixture.Ui().Asked().back().dialog.folder, QString());
+  // No folder stored yet: the document's own, not the one the program started in.
+  QCOMPARE(fixture.Ui().Asked().back().dialog.folder,
+           QDir::toNativeSeparators(fixture.Folder() + QStringLiteral("/")));
   QCOMPARE(fixture.ReadFile(chosen), QByteArray("text\n"));
   QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("new.php"));
   QCOMPARE(form.CurrentDocument()->Hint(), QDir::toNativeSeparators(chosen));
@@ -144,19 +146,24 @@ void FormMainSavingTest::SaveAs() {
 
 void FormMainSavingTest::SaveReadOnly_data() {
   QTest::addColumn<bool>("yes");
-  QTest::newRow("yes") << true;
-  QTest::newRow("no") << false;
+  QTest::addColumn<bool>("all");
+  QTest::newRow("yes") << true << false;
+  QTest::newRow("no") << false << false;
+  // Save All asks as Save does.
+  QTest::newRow("save all, yes") << true << true;
+  QTest::newRow("save all, no") << false << true;
 }
 
 void FormMainSavingTest::SaveReadOnly() {
   QFETCH(bool, yes);
+  QFETCH(bool, all);
   qmtest::TWindowFixture fixture;
   const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
   MakeReadOnly(path);
   TFormMain& form = fixture.Start({path});
   fixture.Type(QStringLiteral("X"));
   fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
-  form.MenuFileSave->trigger();
+  (all ? form.MenuFileSaveAll : form.MenuFileSave)->trigger();
   const auto& q = fixture.Ui().Asked().back();
   QCOMPARE(q.kind, TMsgKind::mtConfirmation);
   QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
@@ -181,9 +188,15 @@ void FormMainSavingTest::SaveAsOntoReadOnlyFile() {
   fixture.Ui().AnswerMessage(mbNo);
   form.MenuFileSaveAs->trigger();
   QCOMPARE(fixture.Ui().MessageTexts(), QStringList{ReadOnlyQuestion(QStringLiteral("other.txt"))});
+  // The dialog leaves a read-only file to that question, and asks about a writable one.
+  const TFileDialogOptions& dialog = fixture.Ui().Asked().front().dialog;
+  QVERIFY(dialog.overwritePrompt && dialog.pathMustExist && dialog.callerAsksAbout);
+  QVERIFY(dialog.callerAsksAbout(other));
+  QVERIFY(!dialog.callerAsksAbout(fixture.WriteFile(QStringLiteral("rw.txt"), "rw\n")));
   QCOMPARE(fixture.ReadFile(other), QByteArray("other\n"));
   QCOMPARE(form.CurrentDocument()->Hint(), path);
   QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
   // Onto its own file, accepted: saved and left writable.
   fixture.Ui().AnswerSaveFile(path);
   fixture.Ui().AnswerMessage(mbYes);
@@ -224,8 +237,14 @@ void FormMainSavingTest::WriteFailure() {
   fixture.Ui().AnswerSaveFile(fixture.Path(QStringLiteral("missing/b.txt")));
   form.MenuFileSaveAs->trigger();
   QCOMPARE(fixture.Ui().Exceptions().size(), 2);
+  // Refused before anything is stored.
+  QVERIFY2(fixture.Ui().Exceptions()[1].contains(QStringLiteral("does not exist")),
+           qPrintable(fixture.Ui().Exceptions()[1]));
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
   QCOMPARE(form.CurrentDocument()->Hint(), path);
   QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("a.txt"));
+  // Nor is the folder offered next time: it is only taken from a Save As that wrote.
+  QVERIFY(!form.Settings().contains(QStringLiteral("Save Dir")));
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + path);
   QVERIFY(form.CurrentEditor()->Modified());
   QVERIFY(fixture.Settled());

@@ -4,10 +4,13 @@
 // explorer uses, a cancelled close, and a store that cannot be read.
 #include <QAction>
 #include <QActionGroup>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "app/FormSplash.h"
+#include "app/MainSettings.h"
 #include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "tests/app/AppTestSupport.h"
@@ -90,6 +93,8 @@ class FormMainSettingsTest : public QObject {
   void CancelledCloseWritesNothing();
   void UnreadableStore();
   void NonNumericValuesTakeDefaults();
+  void SizesBeyondTheScreen_data();
+  void SizesBeyondTheScreen();
 };
 
 void FormMainSettingsTest::FirstStart() {
@@ -393,15 +398,18 @@ void FormMainSettingsTest::ExplorerValuesSurvive() {
         {"Filter/2", "*.htm"},
         {"Filter/3", ""},
         {"Filter/Active", "*.php"}});
+  int modifiedWidth = 0;
   {
     TFormMain& form = fixture.Start();
     QVERIFY(form.PopupFilesDate->isChecked());
+    modifiedWidth = form.ExplorerPanel->ModifiedColumnWidth();
+    QVERIFY(modifiedWidth >= 90);
     QVERIFY(CloseWindow(form));
   }
   QCOMPARE(Stored("Tree Height"), QStringLiteral("250"));
   QCOMPARE(Stored("Tree Folder"), fixture.Folder());
   QCOMPARE(Stored("Files Col 1 Width"), QStringLiteral("140"));
-  QCOMPARE(Stored("Files Col 3 Width"), QStringLiteral("90"));
+  QCOMPARE(Stored("Files Col 3 Width"), QString::number(modifiedWidth));
   // The list keeps itself sorted and holds an entry once, letter case aside.
   QCOMPARE(Stored("Filter/Count"), QStringLiteral("9"));
   QCOMPARE(StoredFilters(10), (QStringList{"*.*", "*.asp", "*.cgi", "*.ht*", "*.HTM", "*.java",
@@ -464,6 +472,64 @@ void FormMainSettingsTest::NonNumericValuesTakeDefaults() {
   QCOMPARE(form.DlgFont.font.pixelSize(), 12);
   QCOMPARE(form.DlgFont.charset, 0);
   QCOMPARE(form.ExplorerPanel->width(), 165);
+  QM_CHECK_SCRIPT(fixture);
+}
+
+using TSeeds = QList<std::pair<QString, QString>>;
+
+void FormMainSettingsTest::SizesBeyondTheScreen_data() {
+  QTest::addColumn<TSeeds>("seeds");
+  // What each value is written back as, "" where it depends on the screen or the font.
+  QTest::addColumn<TSeeds>("written");
+  const QString huge = QStringLiteral("2147483647");
+  QTest::newRow("huge") << TSeeds{{"Window Width", huge},    {"Window Height", huge},
+                                  {"Font Size", huge},       {"Explorer Width", "100000"},
+                                  {"Tree Height", "100000"}, {"Files Col 2 Width", huge}}
+                        << TSeeds{{"Font Size", "400"}};
+  QTest::newRow("negative") << TSeeds{{"Window Width", "-5"},        {"Font Size", "-3"},
+                                      {"Explorer Width", "-40"},     {"Tree Height", "-7"},
+                                      {"Files Col 1 Width", "-100"}, {"Files Col 2 Width", "-1"}}
+                            << TSeeds{{"Window Width", "632"},
+                                      {"Font Size", "9"},
+                                      {"Explorer Width", "1"},
+                                      {"Tree Height", "1"},
+                                      {"Files Col 2 Width", "0"}};
+  QTest::newRow("off to the right")
+      << TSeeds{{"Window Left", "700"}, {"Window Top", "10"}, {"Window Width", "640"}}
+      << TSeeds{{"Window Width", "640"}};
+}
+
+void FormMainSettingsTest::SizesBeyondTheScreen() {
+  QFETCH(TSeeds, seeds);
+  QFETCH(TSeeds, written);
+  qmtest::TWindowFixture fixture;
+  Seed(seeds);
+  {
+    TFormMain& form = fixture.Start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.contains(QRect(form.pos(), form.size())),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(form.x())
+                            .arg(form.y())
+                            .arg(form.width())
+                            .arg(form.height())));
+    const int points = PointSizeOf(form.DlgFont.font);
+    QVERIFY(points >= 1 && points <= 400);
+    QVERIFY(form.ExplorerPanel->width() >= 1);
+    QVERIFY(form.ExplorerPanel->width() <= form.width() - 120);
+    QVERIFY(form.ExplorerPanel->TreeHeight() >= 1);
+    // The Filename column keeps a width of its own, or the list's whole width when less.
+    const int client = form.ExplorerPanel->ExplorerFiles()->viewport()->width();
+    QVERIFY(form.ExplorerPanel->ColumnWidth(0) >= std::min(16, client));
+    for (int column : {1, 2}) QVERIFY(form.ExplorerPanel->ColumnWidth(column) <= screen.width());
+    QVERIFY(CloseWindow(form));
+  }
+  // What is written back is what was shown.
+  for (const auto& [key, value] : written) QCOMPARE(Stored(key), value);
+  for (const auto& [key, value] : seeds)
+    if (Stored(key) == value && key != QStringLiteral("Window Left") &&
+        key != QStringLiteral("Window Top") && key != QStringLiteral("Window Width"))
+      QFAIL(qPrintable(key + QStringLiteral(" written back as it was: ") + value));
   QM_CHECK_SCRIPT(fixture);
 }
 

@@ -3,9 +3,12 @@
 // cannot be read or written.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "app/Settings.h"
 
@@ -71,6 +74,9 @@ class SettingsStoreTest : public QObject {
   void DialogFoldersWrittenAtOnce();
   void UnreadableStore();
   void UnwritableStore();
+  void StoresThatAreNotRegularFiles_data();
+  void StoresThatAreNotRegularFiles();
+  void LinesThatCannotBeRead();
 
  private:
   QString Path() const { return m_dir->filePath(QStringLiteral("Quillmere.conf")); }
@@ -366,6 +372,61 @@ void SettingsStoreTest::UnwritableStore() {
   QVERIFY(problem);
   QVERIFY2(problem->contains(QStringLiteral("could not be saved")), qPrintable(*problem));
   store.SetOpenDir(QStringLiteral("/x/"));
+  QCOMPARE(store.TakeProblem(), std::nullopt);
+}
+
+void SettingsStoreTest::StoresThatAreNotRegularFiles_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("folder") << "folder";
+  // Opening a pipe to read it would wait for a writer for ever.
+  QTest::newRow("named pipe") << "pipe";
+}
+
+void SettingsStoreTest::StoresThatAreNotRegularFiles() {
+  QFETCH(QString, kind);
+  if (kind == QStringLiteral("folder"))
+    QVERIFY(QDir().mkpath(Path()));
+  else
+    QCOMPARE(mkfifo(QFile::encodeName(Path()).constData(), 0600), 0);
+  TSettings store(Path());
+  QCOMPARE(store.Read(TSettingsValues()), TSettingsValues());
+  const std::optional<QString> problem = store.TakeProblem();
+  QVERIFY(problem);
+  QVERIFY2(problem->contains(QStringLiteral("not a regular file")), qPrintable(*problem));
+  QVERIFY2(problem->contains(QStringLiteral("will not be saved")), qPrintable(*problem));
+  store.Write(Unusual());
+  store.SetSaveDir(QStringLiteral("/x/"));
+  // Kept for the rest of the run, and never told again.
+  QCOMPARE(store.SaveDir(), QStringLiteral("/x/"));
+  QCOMPARE(store.TakeProblem(), std::nullopt);
+  QCOMPARE(QFileInfo(Path()).isFile(), false);
+}
+
+void SettingsStoreTest::LinesThatCannotBeRead() {
+  QFile file(Path());
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("\x01\x02 not a setting\n[[[\n=\n[General]\nExplorer Width=201\nFont Size=13\n");
+  file.close();
+  TSettings store(Path());
+  const TSettingsValues read = store.Read(TSettingsValues());
+  QCOMPARE(read.explorerWidth, 201);
+  QCOMPARE(read.fontSize, 13);
+  const std::optional<QString> problem = store.TakeProblem();
+  QVERIFY(problem);
+  // Says what happened: the values were used, not the defaults.
+  QVERIFY2(!problem->contains(QStringLiteral("defaults")), qPrintable(*problem));
+  QVERIFY2(problem->contains(QStringLiteral("skipped")), qPrintable(*problem));
+  // Written well, nothing more to tell; then its place taken by a folder, the failed write
+  // is told, once.
+  store.Write(read);
+  QCOMPARE(store.TakeProblem(), std::nullopt);
+  QVERIFY(QFile::remove(Path()));
+  QVERIFY(QDir().mkpath(Path()));
+  store.Write(Unusual());
+  const std::optional<QString> unsaved = store.TakeProblem();
+  QVERIFY(unsaved);
+  QVERIFY2(unsaved->contains(QStringLiteral("could not be saved")), qPrintable(*unsaved));
+  store.Write(Unusual());
   QCOMPARE(store.TakeProblem(), std::nullopt);
 }
 

@@ -114,8 +114,14 @@ TEST(PathShortening, LeadingFoldersGiveWayFirst) {
       {"/home/ann/site/index.html", 15, false, "/.../index.html"},
       {"/home/ann/site/index.html", 14, false, ".../index.html"},
       {"/home/ann/site/index.html", 13, false, "index.html"},
-      {"/home/ann/site/index.html", 3, false, "index.html"},
-      {"/index.html", 5, false, "index.html"},
+      // A name too long by itself keeps its start.
+      {"/home/ann/site/index.html", 8, false, "index..."},
+      {"/home/ann/site/index.html", 3, false, "..."},
+      {"/home/ann/site/index.html", 1, false, "..."},
+      {"/index.html", 5, false, "in..."},
+      // Never half a character: "\xC3\xA9" is one.
+      {"/\xC3\xA9\xC3\xA9\xC3\xA9.txt", 8, false, "\xC3\xA9\xC3\xA9..."},
+      {"/\xC3\xA9\xC3\xA9\xC3\xA9.txt", 6, false, "\xC3\xA9..."},
       {"relative/dir/f.txt", 14, false, ".../dir/f.txt"},
       {"relative/dir/f.txt", 8, false, "f.txt"},
       // The drive stays as long as possible.

@@ -164,6 +164,11 @@ void ViewCommandsTest::ExecuteFileSavesFirst() {
   QCOMPARE(fixture.ReadFile(path), QByteArray("#print 1;\n"));
   QVERIFY(!form.CurrentEditor()->Modified());
   QCOMPARE(Urls(fixture.Ui()), QStringList{QUrl::fromLocalFile(path).toString()});
+  // No program for it: told in the hint line, without a box.
+  fixture.Ui().SetUrlsOpen(false);
+  form.MenuViewExecute->trigger();
+  QCOMPARE(form.Status->PanelText(TStatusBar::HintPanel),
+           QStringLiteral("Cannot open \"run me.pl\": no program to open it could be started."));
   QM_CHECK_SCRIPT(fixture);
 }
 
@@ -305,9 +310,14 @@ void ViewCommandsTest::ExecuteCommandRunsWithoutAShell() {
   QTRY_COMPARE(fixture.ReadFile(copy), QByteArray("content\n"));
   QVERIFY(!QFile::exists(fixture.Path(QStringLiteral("pwned.txt"))));
   QVERIFY(!QFile::exists(QStringLiteral("pwned.txt")));
-  // A program that does not exist is not reported.
-  fixture.Ui().AnswerInput(QStringLiteral("/no/such/program %f"));
-  form.MenuViewExecute2->trigger();
+  // A program that does not exist is told in the hint line, without a box.
+  for (const QString& missing :
+       {QStringLiteral("/no/such/program"), QStringLiteral("qm-no-such")}) {
+    fixture.Ui().AnswerInput(missing + QStringLiteral(" %f"));
+    form.MenuViewExecute2->trigger();
+    QCOMPARE(form.Status->PanelText(TStatusBar::HintPanel),
+             QStringLiteral("Cannot run \"%1\": No such file or directory.").arg(missing));
+  }
   QCOMPARE(fixture.Ui().Exceptions(), QStringList());
   QM_CHECK_SCRIPT(fixture);
 }

@@ -12,22 +12,13 @@
 set -euo pipefail
 build=$1
 source=$2
-for tool in Xvfb xdotool xprop desktop-file-validate update-desktop-database \
-            update-mime-database appstreamcli gio readelf; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "$0")/lib.sh"
+e2e_require Xvfb xdotool xprop desktop-file-validate update-desktop-database \
+  update-mime-database appstreamcli gio readelf groff
 globs=/usr/share/mime/globs2
 [ -r "$globs" ] || { echo "skipped: no $globs (shared-mime-info)"; exit 77; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_setup
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -131,12 +122,10 @@ for binary in $(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo"); do
 done
 
 # Man pages: formatted with every warning on, nothing may be said.
-if command -v groff >/dev/null; then
-  for page in "$prefix"/share/man/man1/*.1.gz; do
-    warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
-    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
-  done
-fi
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1 || true)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
 
 # The binaries run from the prefix on their own: no path into the build tree, every
 # library found.
@@ -153,20 +142,7 @@ tokens=$("$prefix/bin/quillmere-highlight" "$work/probe.php") || fail "quillmere
 case $tokens in '{"line":0,'*'"php"'*) ;; *) fail "quillmere-highlight on a PHP line: $tokens" ;; esac
 
 # The installed program on a display of its own, with settings kept in this run's folders.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-# Under the sanitizers: libxkbcommon-x11 strndup()s counted, unterminated names, which is
-# sound C but trips the strict string checks.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=:$(head -n1 "$work/display")
+e2e_start_xvfb
 
 page=$work/index.php
 printf '<html>\n<?php echo "hello"; ?>\n</html>\n' >"$page"
@@ -176,14 +152,7 @@ printf 'named like an option\n' >"$HOME/-reverse"
 (cd "$HOME" && exec "$prefix/bin/quillmere" "$page" -- -reverse) >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^Quillmere - ' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/app.log"; fail "no main window"; }
+window=$(e2e_main_window) || fail "no main window"
 caption=$(xdotool getwindowname "$window")
 # The file named last is the one in front.
 [ "$caption" = "Quillmere - $HOME/-reverse" ] || fail "caption: $caption"
@@ -198,15 +167,8 @@ case $wm_class in
   *) fail "window class $wm_class does not match StartupWMClass=$(key StartupWMClass)" ;;
 esac
 
-xdotool windowfocus --sync "$window"
-sleep 0.3
-xdotool key alt+f
-sleep 0.3
+e2e_focus "$window"
+e2e_open_menu alt+f
 xdotool key x
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "File > Exit did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" = 0 ] || { cat "$work/app.log"; fail "exit status $status"; }
+e2e_expect_exit || fail "File > Exit did not end the program cleanly"
 echo "ok"

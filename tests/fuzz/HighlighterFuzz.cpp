@@ -1,9 +1,8 @@
 // Feeds arbitrary lines and restored line states to every highlighter the program builds
 // and checks the scanning contract: the scan ends, tokens follow each other from column 0
 // without gaps, their texts make up the line up to its first NUL, nothing is read past the
-// line (each line sits in a buffer of exactly its size), and, where the whole state is in
-// the line state, a line scanned alone from the state the continuous scan reached gives the
-// continuous scan's tokens.
+// line (each line sits in a buffer of exactly its size), and a line scanned alone from the
+// state (and line context) the continuous scan reached gives the continuous scan's tokens.
 //
 // Input: byte 0 picks the highlighter, byte 1 the SQL dialect, bytes 2-5 a line state to
 // restore before the first line (0 means reset), the rest are lines split at LF.
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "app/Highlighters.h"
-#include "highlight/SynHighlighterMulti.h"
 
 namespace {
 
@@ -131,9 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   if (restore != 0) h->RestoreLineState(restore);
   const TLineState first = h->SaveLineState();
   std::vector<TLineState> starts;
+  std::vector<TLineContext> contexts;
   std::vector<std::vector<TToken>> continuous;
   for (size_t k = 0; k < lines.size(); ++k) {
     starts.push_back(h->SaveLineState());
+    contexts.emplace_back();
+    h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
     continuous.push_back(ScanLine(*h, lines[k], static_cast<int>(k), who));
   }
   // ForEachToken over the same lines from the same state gives the same tokens and states.
@@ -144,9 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       if (VisitLine(*h, lines[k], static_cast<int>(k)) != continuous[k])
         Fail("ForEachToken gives other tokens", who, static_cast<int>(k));
   }
-  if (dynamic_cast<TSynMultiSyn*>(h) != nullptr) return 0;
   for (size_t k = lines.size(); k-- > 0;) {
     h->RestoreLineState(starts[k]);
+    TLineContextReader context{contexts[k].data(), contexts[k].data() + contexts[k].size()};
+    h->RestoreLineContext(context, static_cast<int>(k));
     if (ScanLine(*h, lines[k], static_cast<int>(k), who) != continuous[k])
       Fail("a line scanned alone from its start state differs", who, static_cast<int>(k));
   }

@@ -63,16 +63,22 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
 
 void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
                      const std::vector<std::string>& continuous, const std::string& where) {
-  // Start states from the full re-scan, then every line on its own.
+  // Start states (and the contexts beside them) from the full re-scan, then every line on
+  // its own, as the editor restarts its scans.
   std::vector<TLineState> starts;
+  std::vector<TLineContext> contexts;
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
     starts.push_back(h->SaveLineState());
+    contexts.emplace_back();
+    h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
     h->ScanToLineEnd();
   }
   for (size_t k = lines.size(); k-- > 0;) {
     h->RestoreLineState(starts[k]);
+    TLineContextReader context{contexts[k].data(), contexts[k].data() + contexts[k].size()};
+    h->RestoreLineContext(context, static_cast<int>(k));
     TCollectSink one;
     one.LineBegin(0, 0, lines[k]);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
@@ -138,7 +144,6 @@ void RunInstance(const fs::path& dir) {
   TSynCustomHighlighter* h = all.Find(name);
   if (!h) GTEST_SKIP() << name << " is not built";
   if (!dialect.empty()) all.SetSQLDialect(dialect);
-  const bool stateInLine = dynamic_cast<TSynMultiSyn*>(h) == nullptr;
 
   std::set<int> kindsSeen;
   std::vector<fs::path> examples;
@@ -178,7 +183,7 @@ void RunInstance(const fs::path& dir) {
       ScanLines(h, TTextLines(WithBreaks(lines, brk)), other);
       EXPECT_EQ(other.lines, continuous.lines) << where << ": line breaks change the tokens";
     }
-    if (stateInLine) CheckLineByLine(h, lines, continuous.lines, where);
+    CheckLineByLine(h, lines, continuous.lines, where);
   }
 
   if (fs::exists(dir / "kinds")) {

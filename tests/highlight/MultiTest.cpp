@@ -357,3 +357,139 @@ TEST(Multi, BlockStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultiLineState, PackAndUnpackRoundTrip) {
+  struct TRow {
+    int scheme;
+    TLineState inner;
+    TLineState packed;
+  };
+  const TRow rows[] = {
+      {-1, 0, 1},
+      {-1, 5, 1 + 32 * 5},
+      {0, 0, 2},
+      {29, 0, 31},
+      {-1, TMultiLineState::kWide - 1, 1 + 32 * (TMultiLineState::kWide - 1)},
+      {3, TMultiLineState::kWide | 7, 5 + 32 * (TMultiLineState::kWide | 7)},
+  };
+  for (const TRow& r : rows) {
+    EXPECT_EQ(TMultiLineState::Pack({r.scheme, r.inner}), r.packed) << r.scheme << "/" << r.inner;
+    const TMultiLineState back = TMultiLineState::Unpack(r.packed);
+    EXPECT_EQ(back.scheme, r.scheme);
+    EXPECT_EQ(back.inner, r.inner);
+  }
+}
+
+TEST(Multi, TellsThirtySchemesApartAndRefusesMore) {
+  TTestSyn outer;
+  TTestSyn inner;
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(&outer);
+  for (int i = 0; i < TgmSchemes::kMaxSchemes; ++i) {
+    TgmScheme* s = multi.Schemes()->Add();
+    s->SetStartExpr("<" + std::to_string(i) + ">");
+    s->SetEndExpr("</>");
+    s->SetHighlighter(&inner);
+  }
+  EXPECT_THROW(multi.Schemes()->Add(), ESynMultiError);
+  EXPECT_EQ(multi.Schemes()->Count(), TgmSchemes::kMaxSchemes);
+  // The last scheme's block runs on into the next line, named by the line state alone.
+  multi.ResetLineState();
+  multi.BeginLine("<29>", 0);
+  multi.ScanToLineEnd();
+  const TLineState state = multi.SaveLineState();
+  multi.ResetLineState();
+  multi.RestoreLineState(state);
+  EXPECT_EQ(multi.CurrentScheme(), 29);
+}
+
+// A highlighter whose states use all 32 bits: a wide mark above its one-byte state.
+class TWideSyn : public TTestSyn {
+ public:
+  static constexpr TLineState kMark = 0xF1234500u;
+  TLineState SaveLineState() const override { return kMark | TTestSyn::SaveLineState(); }
+  void RestoreLineState(TLineState value) override {
+    restored = value;
+    TTestSyn::RestoreLineState(value & 0xFF);
+  }
+  TLineState restored = 0;
+};
+
+TEST(Multi, WideInnerStatesComeBackWhole) {
+  TTestSyn outer{kOuterNormal};
+  TWideSyn inner;
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(&outer);
+  TgmScheme* s = multi.Schemes()->Add();
+  s->SetStartExpr("<\\?");
+  s->SetEndExpr("\\?>");
+  s->SetHighlighter(&inner);
+  multi.ResetLineState();
+  multi.BeginLine("<?\"open", 0);
+  multi.ScanToLineEnd();
+  const TLineState state = multi.SaveLineState();
+  // Another wide state in between (the string closed, the block still open), so that the
+  // second one gets a number of its own.
+  multi.BeginLine("x\"", 1);
+  multi.ScanToLineEnd();
+  const TLineState other = multi.SaveLineState();
+  EXPECT_NE(state, other);
+  multi.ResetLineState();
+  multi.RestoreLineState(state);
+  EXPECT_EQ(inner.restored, TWideSyn::kMark | TTestSyn::kInString);
+  EXPECT_EQ(TokensOf(multi, "on\"?>x", 1), "on\":3 ?>:0 x:0");
+  multi.RestoreLineState(other);
+  EXPECT_EQ(inner.restored, TWideSyn::kMark);
+}
+
+// Every line scanned alone, from the start state and line context that the continuous scan
+// gave it (last line first, so the instance never saw the line above), gives the continuous
+// scan's tokens and end state: what the editor relies on after an edit.
+std::vector<std::string> ContinuousScan(TSynCustomHighlighter& h,
+                                        const std::vector<const char*>& lines,
+                                        std::vector<TLineState>& starts,
+                                        std::vector<TLineContext>& contexts) {
+  std::vector<std::string> out;
+  h.ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    starts.push_back(h.SaveLineState());
+    contexts.emplace_back();
+    h.SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
+    out.push_back(TokensOf(h, lines[k], static_cast<int>(k)) + "|" +
+                  std::to_string(h.SaveLineState()));
+  }
+  return out;
+}
+
+TEST(MultiContext, LinesScannedAloneFromStateAndContextEqualTheContinuousScan) {
+  struct TRow {
+    const char* name;
+    std::vector<const char*> lines;
+  };
+  const TRow rows[] = {
+      {"a block's end on the line after its start", {"\"t<?", "?>z\""}},
+      {"a block over three lines", {"\"t<?", "x", "?>z\""}},
+      {"blocks nested over lines", {"\"t<s>q<?x", "y", "?></s>z"}},
+      {"inner block ends on the next line", {"\"t<s>q<?x", "?></s>z"}},
+      {"script block over lines", {"\"t<s>q", "<?x?>w", "</s>z"}},
+  };
+  for (const TRow& r : rows) {
+    TNested n;
+    std::vector<TLineState> starts;
+    std::vector<TLineContext> contexts;
+    const std::vector<std::string> continuous = ContinuousScan(n.outer, r.lines, starts, contexts);
+    for (size_t k = r.lines.size(); k-- > 0;) {
+      n.outer.RestoreLineState(starts[k]);
+      TLineContextReader in{contexts[k].data(), contexts[k].data() + contexts[k].size()};
+      n.outer.RestoreLineContext(in, static_cast<int>(k));
+      EXPECT_EQ(TokensOf(n.outer, r.lines[k], static_cast<int>(k)) + "|" +
+                    std::to_string(n.outer.SaveLineState()),
+                continuous[k])
+          << r.name << ", line " << k;
+    }
+  }
+}
+
+}  // namespace

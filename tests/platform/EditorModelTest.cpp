@@ -258,16 +258,16 @@ TEST(EditorModel, SelectionModes) {
     TSelectionMode mode;
     const char* selText;
     std::int64_t selStart, selEnd;
-    const char* afterReplace;  // SetSelText("X")
+    const char* afterReplace;  // SetSelText("X"), which writes on every line of a block
   };
   const auto line = TSelectionMode::smLine;
   const auto column = TSelectionMode::smColumn;
   const Case cases[] = {
       {"a^b\nc|d\nef", line, "ab\r\ncd\r\n", 1, 9, "X|ef"},
       {"ab\nc^d|", line, "cd\r\n", 5, 9, "abX|"},
-      {"a^bcd\nefgh\nijk|l", column, "bc\r\nfg\r\njk", 2, 16, "aX|d\neh\nil"},
-      {"a^bcd\ne\nijk|l", column, "bc\r\n\r\njk", 2, 13, "aX|d\ne\nil"},
-      {"\t^ab\nabcde|f", column, "a\r\ne", 2, 11, "\tX|b\nabcdf"},
+      {"a^bcd\nefgh\nijk|l", column, "bc\r\nfg\r\njk", 2, 16, "aXd\neXh\niX|l"},
+      {"a^bcd\ne\nijk|l", column, "bc\r\n\r\njk", 2, 13, "aXd\neX\niX|l"},
+      {"\t^ab\nabcde|f", column, "a\r\ne", 2, 11, "\tXb\nabcdX|f"},
   };
   for (const Case& c : cases) {
     TEditorModel m;
@@ -287,6 +287,99 @@ TEST(EditorModel, SelectionModes) {
   EXPECT_EQ(marks::Marked(m), "ab|") << "the last lines take the break before them";
 }
 
+TAction SetSel(std::string text) {
+  return [=](TEditorModel& m) { m.SetSelText(text); };
+}
+TAction Paste(std::string text, TSelectionMode shape) {
+  return [=](TEditorModel& m) { m.PasteText(text, shape); };
+}
+TAction Expect(std::string selText) {
+  return [=](TEditorModel& m) { EXPECT_EQ(m.SelText(), selText); };
+}
+const TAction kColumnMode = [](TEditorModel& m) { m.SetSelectionMode(TSelectionMode::smColumn); };
+
+TEST(EditorModel, ColumnBlocksAndLinesAreCutTypedAndPastedAsSuch) {
+  const auto block = TSelectionMode::smColumn;
+  const auto lines = TSelectionMode::smLine;
+  const TAction copyCut = [](TEditorModel& m) {
+    const std::string text = m.SelText();
+    m.SetSelText("");
+    m.MoveCaret(TCaretMove::cmTextStart, false);
+    m.PasteText(text, m.SelectionMode());
+  };
+  RunRows({
+      // Typing and the Date/Time text go on every line of the block, and go on doing so; an
+      // empty block over several lines is a caret on each of them.
+      {"a^bcd\nefgh\nijk|l", {kColumnMode, Type("X"), Type("Y")}, "aXYd\neXYh\niXY|l"},
+      {"a^bcd\nefgh\nijk|l", {kColumnMode, SetSel("12:00")}, "a12:00d\ne12:00h\ni12:00|l"},
+      {"a^b\nc\nd|e", {kColumnMode, Type("X")}, "aXb\ncX\ndX|e"},
+      {"ab^c\n\nxy|z", {kColumnMode, Type("X")}, "abXc\n  X\nxyX|z"},
+      // A tab cut by an edge gives its cells outside the block back as blanks.
+      {"a^b\tz\nabc|d", {kColumnMode, Expect("b \r\nbc"), Type("X"), Type("Y")},
+       "aXY z\naXY|d"},
+      {"a\tb|\nab^cdef", {kColumnMode, Expect("  b\r\ncde"), SetSel("")}, "a |\nabf"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, SetSel("")}, "ab|c\n\tx\nabc"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, Type("-")}, "ab-c\n  -  x\nab-|c"},
+      // Backspace and Delete on such carets take a cell on every line.
+      {"ab^c\nab|c", {kColumnMode, kBackspace, Type("X")}, "aXc\naX|c"},
+      {"a^bc\na|bc", {kColumnMode, kDelete, kDelete, Type("X")}, "aX\naX|"},
+      {"ab^c\n\tx\nab|c", {kColumnMode, kBackspace}, "ac\n   x\na|c"},
+      {"^abc\n|abc", {kColumnMode, kBackspace}, "abc\n|abc"},
+      // A wide character cut by an edge belongs to the block whole.
+      {"\xE7\x95\x8C^x\na|bcd", {kColumnMode, Expect("\xE7\x95\x8C\r\nb"), SetSel("")},
+       "|x\nacd"},
+      // A block pasted goes in as a block at the caret's cell.
+      {"ab|cd\nx", {Paste("12\r\n34", block)}, "ab12|cd\nx 34"},
+      {"ab|", {Paste("1\r\n2\r\n3", block)}, "ab1|\n  2\n  3"},
+      {"|ab\ncd\nef", {Paste("1\r\n\r\n3", block)}, "1|ab\ncd\n3ef"},
+      {"a\tb\nxy|z", {Paste("1", block)}, "a\tb\nxy1|z"},
+      {"ab\ncd|", {Paste("1\r\n2", block)}, "ab\ncd1|\n  2"},
+      {"a^bc\nde|f", {kColumnMode, copyCut}, "b|ac\nedf"},
+      // Lines pasted go in whole above the caret's line.
+      {"ab\nc|d", {Paste("xy\r\n", lines)}, "ab\nxy\nc|d"},
+      {"a|b", {Paste("xy", lines)}, "xy\na|b"},
+      {"a^b\ncd|\nef", {Paste("xy\r\nzz\r\n", lines)}, "xy\nzz\na|\nef"},
+  });
+  TEditorModel m;
+  marks::Set(m, "a^bc\nde|f");
+  m.SetSelectionMode(block);
+  m.TypeText("X");
+  m.Undo();
+  EXPECT_EQ(marks::Marked(m), "a^bc\nde|f") << "one typed key over a block is one undo step";
+}
+
+TEST(EditorModel, WideCharactersTakeTwoCells) {
+  // "界" is three bytes wide in UTF-8 and two cells on the screen; "é" one cell.
+  struct Case {
+    const char* input;
+    int caretX;   // the column the user is shown
+    int display;  // cells before the caret
+  };
+  const Case cases[] = {
+      {"\xE7\x95\x8C|x", 3, 2},
+      {"a\xF0\x9F\x98\x80|", 4, 3},
+      {"\xC3\xA9|", 2, 1},
+      {"\xE2\x82\xAC|", 2, 1},
+      {"\t\xE7\x95\x8C|", 4, 6},
+      {"\xE7\x95\x8C\xFF|", 4, 3},
+  };
+  for (const Case& c : cases) {
+    TEditorModel m;
+    m.SetTabWidth(4);
+    marks::Set(m, c.input);
+    EXPECT_EQ(m.CaretX(), c.caretX) << c.input;
+    EXPECT_EQ(m.DisplayColumnOf(m.Caret()).Value(), c.display) << c.input;
+    m.SetCaretX(1);
+    m.SetCaretX(c.caretX);
+    EXPECT_EQ(marks::Marked(m), c.input) << "the column leads back to the place";
+  }
+  RunRows({
+      {"ab|c\n\xE7\x95\x8C" "d", {kDown}, "abc\n\xE7\x95\x8C|d"},
+      {"a|bc\n\xE7\x95\x8C" "d", {kDown}, "abc\n|\xE7\x95\x8C" "d"},
+      {"\xE7\x95\x8C|d\nabc", {kDown}, "\xE7\x95\x8C" "d\nab|c"},
+  });
+}
+
 TEST(EditorModel, LineSelectionTellsThePainterWhatIsSelected) {
   struct Case {
     const char* input;
@@ -303,6 +396,8 @@ TEST(EditorModel, LineSelectionTellsThePainterWhatIsSelected) {
       {"a^b\ncd|\nx", TSelectionMode::smNormal, 2, false, 0, 0, 0, 0, false},
       {"a^b\ncd|", TSelectionMode::smLine, 1, true, 0, 2, 0, 2, true},
       {"a^bcdef\nx\nabc|", TSelectionMode::smColumn, 1, true, 1, 1, 1, 3, false},
+      {"a^b\tc\nabc|", TSelectionMode::smColumn, 0, true, 1, 3, 1, 3, false},
+      {"\xE7\x95\x8C^b\nx|", TSelectionMode::smColumn, 0, true, 0, 3, 0, 2, false},
   };
   for (const Case& c : cases) {
     TEditorModel m;
@@ -545,6 +640,58 @@ TEST(EditorModel, RandomCommandsUndoToTheStartAndRedoToTheEnd) {
     while (m.CanRedo()) m.Redo();
     EXPECT_EQ(m.Text(), end) << "seed " << seed;
     ASSERT_NO_THROW(m.Buffer().Check()) << "seed " << seed;
+  }
+}
+
+TEST(EditorModel, RandomColumnBlocksThroughTabsAndWideCharactersUndoAndRedo) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 rng(seed);
+    TEditorModel m(8);
+    m.SetTabWidth(4);
+    m.SetOptions(seed % 2 ? eoScrollPastEol : 0);
+    m.LoadFromBytes("a\tb\xE7\x95\x8C" "c\n\t\tx\n\nwide \xE7\x95\x8C\xE7\x95\x8C end\n\xFF\te");
+    const std::string start = m.Text();
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* pieces[] = {"x", "\t", "\xE7\x95\x8C", ""};
+    for (int step = 0; step < 200; ++step) {
+      m.SetSelectionMode(TSelectionMode::smColumn);
+      m.SetCaretXY(1 + pick(14), 1 + pick(m.ViewLineCount()));
+      for (int k = pick(3); k > 0; --k) m.MoveCaret(TCaretMove::cmLineDown, true);
+      for (int k = pick(4); k > 0; --k) m.MoveCaret(TCaretMove::cmCharRight, true);
+      const std::string text = m.SelText();
+      switch (pick(7)) {
+        case 0:
+          m.SetSelText(pieces[pick(4)]);
+          break;
+        case 5:
+          m.DeleteLeft();
+          break;
+        case 6:
+          m.DeleteRight();
+          break;
+        case 1:
+          m.TypeText(pieces[pick(3)]);
+          break;
+        case 2:
+          m.SetSelText("");
+          m.SetCaretXY(1 + pick(14), 1 + pick(m.ViewLineCount()));
+          m.PasteText(text, static_cast<TSelectionMode>(pick(3)));
+          break;
+        case 3:
+          m.Undo();
+          break;
+        default:
+          m.Redo();
+      }
+      ASSERT_NO_THROW(m.Buffer().Check()) << "seed " << seed << " step " << step;
+    }
+    const std::string end = m.Text();
+    // As many redos as undos: steps the commands undid themselves stay undone.
+    int undone = 0;
+    for (; m.CanUndo(); ++undone) m.Undo();
+    EXPECT_EQ(m.Text(), start) << "seed " << seed;
+    for (int i = 0; i < undone; ++i) m.Redo();
+    EXPECT_EQ(m.Text(), end) << "seed " << seed;
   }
 }
 

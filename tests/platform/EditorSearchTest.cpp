@@ -13,6 +13,7 @@ constexpr TReplaceAction kYes = TReplaceAction::raReplace;
 constexpr TReplaceAction kNo = TReplaceAction::raSkip;
 constexpr TReplaceAction kCancel = TReplaceAction::raCancel;
 constexpr TReplaceAction kAll = TReplaceAction::raReplaceAll;
+constexpr TSelectionMode kColumn = TSelectionMode::smColumn;
 
 struct TRow {
   const char* input;
@@ -22,6 +23,7 @@ struct TRow {
   int found;
   const char* expected;
   std::vector<TReplaceAction> answers = {};
+  TSelectionMode mode = TSelectionMode::smNormal;
 };
 
 TEST(EditorSearch, FindsReplacesAndAsks) {
@@ -60,10 +62,21 @@ TEST(EditorSearch, FindsReplacesAndAsks) {
       {"|ab ab ab", "ab", "X", ask | soReplaceAll, 3, "ab X ^ab|", {kNo, kYes, kCancel}},
       {"|ab ab ab", "ab", "X", ask | soReplaceAll, 3, "X X X|", {kYes, kAll}},
       {"ab ab ab|", "ab", "X", ask | soBackwards, 1, "ab ab |X", {kYes}},
+      // A column block is searched line by line inside the block only.
+      {"a ^a a a\na a| a a\na a a a", "a", "b", all | soSelectionOnly, 2,
+       "a b a a\na b| a a\na a a a", {}, kColumn},
+      {"a ^a a a\na a| a a\na a a a", "a", "b", all | soSelectionOnly | soBackwards, 2,
+       "a |b a a\na b a a\na a a a", {}, kColumn},
+      {"x^ab xab\nxab x|ab", "ab", "Y", ask | soSelectionOnly, 2, "xY xab\nxY| xab", {kAll},
+       kColumn},
+      {"x^ab xab\nxab x|ab", "ab", "Y", ask | soSelectionOnly | soReplaceAll, 2,
+       "xY xab\nx^ab| xab", {kYes, kNo}, kColumn},
+      {"x^ab xab\nxab x|ab", "ab", "", soSelectionOnly, 1, "x^ab| xab\nxab xab", {}, kColumn},
   };
   for (const TRow& row : rows) {
     TEditorModel m;
     marks::Set(m, row.input);
+    m.SetSelectionMode(row.mode);
     size_t asked = 0;
     m.SetOnReplaceText([&](const std::string& search, const std::string& replacement, int, int) {
       EXPECT_EQ(search, row.search);

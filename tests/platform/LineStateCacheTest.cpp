@@ -1,6 +1,10 @@
 // How far the line-state cache re-scans after an edit, counted in highlighter calls.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/editor/LineStateCache.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -185,6 +189,85 @@ TEST(LineStateCache, RandomEditsMatchAFullRescan) {
       f.cache.EnsureValidThrough(f.cache.Count() - 1);
       ASSERT_EQ(f.States(), f.Expected()) << "step " << step;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A highlighter whose line state never changes but whose line context does: it counts the
+// "%" signs seen so far. Only the context tells its lines apart.
+class TCountingSyn : public TTestSyn {
+ public:
+  bool CarriesLineContext() const override { return true; }
+  void SaveLineContext(TLineContext& out, int) const override { out.push_back(percents); }
+  void RestoreLineContext(TLineContextReader& in, int) override { percents = in.Take(); }
+  void ResetLineState() override {
+    percents = 0;
+    TTestSyn::ResetLineState();
+  }
+  void BeginLine(const char* text, int lineNumber) override {
+    for (const char* p = text; *p; ++p) percents += *p == '%';
+    TTestSyn::BeginLine(text, lineNumber);
+  }
+  TLineState percents = 0;
+};
+
+// The context each line starts with, as the cache hands it back.
+std::vector<TLineState> Contexts(TLineStateCache& cache, TCountingSyn& syn) {
+  std::vector<TLineState> counts;
+  for (int k = 0; k < cache.Count(); ++k) {
+    cache.RestoreStart(k);
+    counts.push_back(syn.percents);
+  }
+  return counts;
+}
+
+TEST(LineStateCache, ContextsBesideTheStatesAreKeptAndDecideWhereARescanStops) {
+  struct TRow {
+    const char* name;
+    int budget;
+    std::function<void(TLines&, TLineStateCache&)> edit;
+  };
+  const TRow rows[] = {
+      {"a line changed at the top", TLineStateCache::kUnbounded,
+       [](TLines& t, TLineStateCache& c) {
+         t.lines[1] = "%";
+         c.LineChanged(1);
+       }},
+      {"lines inserted", TLineStateCache::kUnbounded,
+       [](TLines& t, TLineStateCache& c) {
+         t.lines.insert(t.lines.begin() + 2, {"%", "%%"});
+         c.LinesInserted(2, 2);
+       }},
+      {"lines deleted", TLineStateCache::kUnbounded,
+       [](TLines& t, TLineStateCache& c) {
+         t.lines.erase(t.lines.begin() + 3, t.lines.begin() + 5);
+         c.LinesDeleted(3, 2);
+       }},
+      {"a change with a scan budget", 2,
+       [](TLines& t, TLineStateCache& c) {
+         t.lines[0] = "%";
+         c.LineChanged(0);
+         while (!c.ContinueScan(1)) {
+         }
+       }},
+  };
+  for (const TRow& r : rows) {
+    TLines text;
+    text.lines = {"a", "b", "%c", "d", "e%", "f", "g", "h"};
+    TCountingSyn syn;
+    TLineStateCache cache(text);
+    cache.SetScanBudget(r.budget);
+    cache.SetHighlighter(&syn);
+    while (!cache.ContinueScan(1)) {
+    }
+    r.edit(text, cache);
+    TCountingSyn fresh;
+    TLineStateCache full(text);
+    full.SetHighlighter(&fresh);
+    EXPECT_EQ(Contexts(cache, syn), Contexts(full, fresh)) << r.name;
   }
 }
 

@@ -7,10 +7,12 @@ fail=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# Standard input of the command under test; a case that reads it sets it for itself.
+input=/dev/null
 expect() {  # expect NAME STATUS PATTERN -- command...
   local name="$1" want="$2" pattern="$3"
   shift 4
-  "$@" >"$tmp/out" 2>"$tmp/err"
+  "$@" <"$input" >"$tmp/out" 2>"$tmp/err"
   local got=$?
   if [ "$got" != "$want" ]; then
     echo "FAIL $name: exit $got, wanted $want"; cat "$tmp/err"; fail=1; return
@@ -28,13 +30,23 @@ expect bad-option 2 "usage:" -- "$tool" --bogus
 expect bad-format 2 "usage:" -- "$tool" --format xml "$tmp/plain.txt"
 expect unknown-name 2 "unknown highlighter" -- "$tool" --highlighter Nothing "$tmp/plain.txt"
 expect missing-file 1 "$tmp/none.txt: No such file or directory" -- "$tool" "$tmp/none.txt"
-chmod 000 "$tmp/plain.txt"
+# A file that opens but cannot be read, whoever runs the test: the tool's own memory at
+# offset 0, which is never mapped.
+expect read-error 1 "/proc/self/mem: Input/output error" -- "$tool" /proc/self/mem
+# Permissions do not stop root.
 if [ "$(id -u)" != 0 ]; then
-  expect unreadable 1 "Permission denied" -- "$tool" "$tmp/plain.txt"
+  chmod 000 "$tmp/plain.txt"
+  expect unreadable 1 "$tmp/plain.txt: Permission denied" -- "$tool" "$tmp/plain.txt"
+  chmod 644 "$tmp/plain.txt"
+else
+  echo "skip unreadable: run as root, whom file permissions do not stop"
 fi
-chmod 644 "$tmp/plain.txt"
 expect auto-plain 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "$tool" --auto "$tmp/plain.txt"
-expect stdin 0 '{"line":0,"start":0,"end":0,"tokens":\[\[0,0,"a",null\]\]}' -- "$tool" "$tmp/plain.txt"
+expect file 0 '{"line":0,"start":0,"end":0,"tokens":\[\[0,0,"a",null\]\]}' -- "$tool" "$tmp/plain.txt"
+input="$tmp/plain.txt"
+expect stdin 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "$tool"
+expect stdin-html 0 '<title>standard input</title>' -- "$tool" --format html
+input=/dev/null
 expect html 0 '<!DOCTYPE html>' -- "$tool" --format html "$tmp/plain.txt"
 
 # A NUL ends the scan, not the line: the rest is printed too.

@@ -179,12 +179,15 @@ TEST_F(ExplorerPanelTest, TreeChangeListsOnceAfterTheSelectionSettles) {
   ASSERT_TRUE(QDir(m_folder.path()).mkpath("one"));
   ASSERT_TRUE(QDir(m_folder.path()).mkpath("two"));
   Write("two/listed.txt");
-  QTest::qWait(100);  // the first selection's change goes by
-  QSignalSpy changes(m_panel.ExplorerTree(), &TSystemTreeView::Change);
+  TSystemTreeView& tree = *m_panel.ExplorerTree();
+  // The first selection's change goes by.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.ChangePending(); }, 30000));
+  QSignalSpy changes(&tree, &TSystemTreeView::Change);
   m_panel.SetTreeFolder(Path("one"));
   m_panel.SetTreeFolder(Path("two"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() > 0; }, 5000));
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() > 0; }, 30000));
+  // Nothing more can come: no change is pending.
+  EXPECT_FALSE(tree.ChangePending());
   EXPECT_EQ(changes.count(), 1);
   EXPECT_EQ(Listed(), QStringList{"listed.txt"});
 }
@@ -222,6 +225,20 @@ TEST_F(ExplorerPanelTest, EnterTwicePutsTheTextTwiceAtTheTop) {
   EXPECT_EQ(entries.size(), 11);
   EXPECT_EQ(m_panel.FilterText(), "*.css");
   EXPECT_EQ(edit->selectedText(), "*.css");
+}
+
+// Keys typed into the box reach the combo box, not its line edit.
+TEST_F(ExplorerPanelTest, KeysAtTheComboBoxActOnce) {
+  QComboBox* box = m_panel.ExplorerFilter();
+  m_panel.SetFilterText("*.css");
+  QTest::keyClick(box, Qt::Key_Return);
+  const QStringList entries = m_panel.FilterEntries();
+  EXPECT_EQ(entries.size(), 10);
+  EXPECT_EQ(entries.value(0), "*.css");
+  EXPECT_EQ(entries.value(1), "*.*");
+  EXPECT_EQ(box->lineEdit()->selectedText(), "*.css");
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(m_host.calls, QStringList{"focus editor"});
 }
 
 TEST_F(ExplorerPanelTest, EscapeGivesTheFocusToTheEditor) {
@@ -374,6 +391,22 @@ TEST_F(ExplorerPanelTest, RenameOfAFileGoneSinceTheListingAsksNothing) {
   EXPECT_EQ(m_ui.Asked().size(), 0u);
 }
 
+TEST_F(ExplorerPanelTest, DanglingLinkIsListedRenamedAndDeleted) {
+  ASSERT_TRUE(QFile::link(Path("gone.txt"), Path("dead.txt")));
+  ShowFolder(m_folder.path());
+  ASSERT_EQ(Listed(), QStringList{"dead.txt"});
+  Select({"dead.txt"});
+  m_ui.AnswerInput("renamed.txt");
+  m_panel.PopupFilesRenameClick();
+  EXPECT_EQ(Listed(), QStringList{"renamed.txt"});
+  EXPECT_EQ(QFileInfo(Path("renamed.txt")).symLinkTarget(), Path("gone.txt"));
+  Select({"renamed.txt"});
+  m_ui.AnswerMessage(mbYes);
+  m_panel.PopupFilesDeleteClick();
+  EXPECT_EQ(Listed(), QStringList());
+  EXPECT_FALSE(QFileInfo(Path("renamed.txt")).isSymLink());
+}
+
 // ---- delete ----
 
 TEST_F(ExplorerPanelTest, DeleteOfOneReadOnlyRowAsksAndDeletes) {
@@ -388,6 +421,7 @@ TEST_F(ExplorerPanelTest, DeleteOfOneReadOnlyRowAsksAndDeletes) {
   EXPECT_EQ(m_ui.Asked()[0].kind, TMsgKind::mtConfirmation);
   EXPECT_EQ(m_ui.Asked()[0].buttons, mbYes | mbNo);
   EXPECT_EQ(m_ui.Asked()[0].text, "Delete \"locked.txt\"\r\n\r\nAre You Sure?");
+  EXPECT_EQ(m_ui.Asked()[0].defaultButton, mbYes);
   EXPECT_EQ(FilesOnDisk(), QStringList{"kept.txt"});
   EXPECT_EQ(Listed(), QStringList{"kept.txt"});
   EXPECT_EQ(m_host.calls, QStringList());
@@ -400,6 +434,8 @@ TEST_F(ExplorerPanelTest, DeleteOfSeveralRowsAsksOnceAndNoKeepsThem) {
   m_ui.AnswerMessage(mbNo);
   m_panel.PopupFilesDeleteClick();
   ASSERT_EQ(m_ui.MessageTexts(), QStringList{"Delete selected 2 files.\r\n\r\nAre You Sure?"});
+  // Enter alone does not take several files.
+  EXPECT_EQ(m_ui.Asked()[0].defaultButton, mbNo);
   EXPECT_EQ(FilesOnDisk(), (QStringList{"a.txt", "b.txt", "c.txt"}));
 
   m_ui.AnswerMessage(mbYes);
@@ -439,10 +475,10 @@ TEST_F(ExplorerPanelTest, RowsActOnTheFolderTheyWereListedFrom) {
 class TBusyWhileAskedUi : public TScriptedUserInterface {
  public:
   std::function<void()> meanwhile;
-  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text,
-                        TMsgButtons buttons) override {
+  TMsgButton MessageBox(QWidget* parent, TMsgKind kind, const QString& text, TMsgButtons buttons,
+                        TMsgButton defaultButton) override {
     if (meanwhile) meanwhile();
-    return TScriptedUserInterface::MessageBox(parent, kind, text, buttons);
+    return TScriptedUserInterface::MessageBox(parent, kind, text, buttons, defaultButton);
   }
 };
 
@@ -551,38 +587,71 @@ TEST_F(ExplorerPanelTest, PopupChecksFollowTheWidthsAndChecksSetThem) {
 
   m_panel.findChild<QAction*>("PopupFilesDate")->trigger();
   EXPECT_EQ(m_panel.ColumnWidth(1), 70);
-  EXPECT_EQ(m_panel.ColumnWidth(2), 90);
+  const int modified = m_panel.ModifiedColumnWidth();
+  EXPECT_EQ(m_panel.ColumnWidth(2), modified);
   m_panel.findChild<QAction*>("PopupFilesSize")->trigger();
   EXPECT_EQ(m_panel.ColumnWidth(1), 0);
-  EXPECT_EQ(m_panel.ColumnWidth(2), 90);
+  EXPECT_EQ(m_panel.ColumnWidth(2), modified);
+}
+
+TEST_F(ExplorerPanelTest, ModifiedColumnShowsTheWholeTimeInAnyFont) {
+  const QFontMetrics metrics(m_panel.ExplorerFiles()->font());
+  EXPECT_GE(m_panel.ModifiedColumnWidth(), 90);
+  EXPECT_GT(m_panel.ModifiedColumnWidth(), metrics.horizontalAdvance("00/00/00 00:00"));
+  QFont large = m_panel.ExplorerFiles()->font();
+  large.setPixelSize(30);
+  m_panel.ExplorerFiles()->setFont(large);
+  EXPECT_GT(m_panel.ModifiedColumnWidth(), QFontMetrics(large).horizontalAdvance("00/00/00 00:00"));
+}
+
+TEST_F(ExplorerPanelTest, ColumnTickedOnWhileFilenameFillsTheListIsSeen) {
+  m_panel.resize(300, 480);
+  m_panel.SetFileSizeChecked(false);
+  m_panel.SetDateModifiedChecked(false);
+  m_panel.ApplyColumnChecks();
+  QTest::qWait(10);
+  const int client = m_panel.ExplorerFiles()->viewport()->width();
+  ASSERT_EQ(m_panel.ColumnWidth(0), client);
+  for (const char* item : {"PopupFilesSize", "PopupFilesDate"}) {
+    m_panel.findChild<QAction*>(item)->trigger();
+    EXPECT_LE(m_panel.ColumnWidth(0) + m_panel.ColumnWidth(1) + m_panel.ColumnWidth(2), client)
+        << item;
+  }
 }
 
 TEST_F(ExplorerPanelTest, WithBothColumnsHiddenFilenameTakesTheWholeWidth) {
   m_panel.SetFileSizeChecked(false);
   m_panel.SetDateModifiedChecked(false);
   m_panel.ApplyColumnChecks();
+  QWidget* viewport = m_panel.ExplorerFiles()->viewport();
   m_panel.resize(300, 480);
-  QTest::qWait(10);
-  EXPECT_EQ(m_panel.ColumnWidth(0), m_panel.ExplorerFiles()->viewport()->width());
-  EXPECT_GT(m_panel.ColumnWidth(0), 200);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewport->width() > 200 && m_panel.ColumnWidth(0) == viewport->width(); },
+      30000))
+      << "column " << m_panel.ColumnWidth(0) << ", viewport " << viewport->width();
 
   m_panel.SetFileSizeChecked(true);
   m_panel.ApplyColumnChecks();
   m_panel.SetColumnWidth(0, 130);
+  const int before = viewport->width();
   m_panel.resize(400, 480);
-  QTest::qWait(10);
+  // Once the list has its new width, the name column kept the width it was given.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewport->width() > before; }, 30000));
   EXPECT_EQ(m_panel.ColumnWidth(0), 130);
 }
 
 TEST_F(ExplorerPanelTest, LayoutSizes) {
   m_panel.SetTreeHeight(120);
-  QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_panel.ExplorerTree()->height() == 120; }, 30000))
+      << m_panel.ExplorerTree()->height();
   EXPECT_EQ(m_panel.TreeHeight(), 120);
-  EXPECT_EQ(m_panel.ExplorerTree()->height(), 120);
   EXPECT_EQ(m_panel.Splitter2()->handleWidth(), 2);
+  const int listHeight = m_panel.ExplorerFiles()->height();
   m_panel.resize(200, 600);
-  QTest::qWait(10);
-  EXPECT_EQ(m_panel.TreeHeight(), 120);  // the list takes what the panel gains
+  // The list takes what the panel gains; the tree keeps its height.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return m_panel.ExplorerFiles()->height() > listHeight; }, 30000));
+  EXPECT_EQ(m_panel.TreeHeight(), 120);
   EXPECT_EQ(m_panel.ExplorerFilterPanel()->height(), 23);
   const QRect box = m_panel.ExplorerFilter()->geometry();
   EXPECT_EQ(box.left(), 32);

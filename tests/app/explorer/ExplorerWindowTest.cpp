@@ -40,10 +40,9 @@ void SelectAll(TFormMain& form) {
 void ExplorerWindowTest::Place() {
   qmtest::TWindowFixture fixture;
   TFormMain& form = fixture.Start();
-  QTest::qWait(10);
   QCOMPARE(form.Splitter1->widget(0), static_cast<QWidget*>(form.ExplorerPanel));
-  QCOMPARE(form.ExplorerPanel->width(), 165);
-  QCOMPARE(form.ExplorerPanel->TreeHeight(), 180);
+  QTRY_COMPARE_WITH_TIMEOUT(form.ExplorerPanel->width(), 165, 30000);
+  QTRY_COMPARE_WITH_TIMEOUT(form.ExplorerPanel->TreeHeight(), 180, 30000);
   QCOMPARE(form.ExplorerPanel->TreeFolder(), QDir::toNativeSeparators(QDir::rootPath()));
   QCOMPARE(form.PopupFiles, form.ExplorerPanel->PopupFiles());
   QM_CHECK_SCRIPT(fixture);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/app/explorer/TempFolder.h"
 
@@ -55,6 +56,9 @@ TEST(RenameWithoutReplace, MissingSourceOrFolderFails) {
   EXPECT_TRUE(fs::exists(from));
 }
 
+// On Windows this checks that the read-only attribute is cleared before deleting, which
+// DeleteFile would otherwise refuse. On Linux a file's own mode plays no part (its folder's
+// does, see the next test), so there it only pins that the mode is not looked at.
 TEST(DeleteFilePermanently, DeletesReadOnlyFiles) {
   TTempFolder folder;
   const auto file = folder.Write("locked.txt", "x");
@@ -62,6 +66,22 @@ TEST(DeleteFilePermanently, DeletesReadOnlyFiles) {
   EXPECT_TRUE(DeleteFilePermanently(file));
   EXPECT_FALSE(fs::exists(file));
 }
+
+#ifndef _WIN32
+// What does decide on Linux: a folder that may not be written keeps its files, and a failed
+// delete leaves the file as it was.
+TEST(DeleteFilePermanently, LeavesFilesOfAFolderThatMayNotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, whom folder permissions do not stop";
+  TTempFolder folder;
+  const auto sub = folder.Path() / "sub";
+  fs::create_directory(sub);
+  const auto file = folder.Write("sub/kept.txt", "kept");
+  chmod(sub.c_str(), 0555);
+  EXPECT_FALSE(DeleteFilePermanently(file));
+  chmod(sub.c_str(), 0755);
+  EXPECT_EQ(TTempFolder::Read(file), "kept");
+}
+#endif
 
 TEST(DeleteFilePermanently, LeavesFoldersAndLinkTargets) {
   TTempFolder folder;

@@ -34,11 +34,13 @@ TEST(FolderListing, FilesOnlyHiddenAndReadOnlyIncludedSortedByName) {
   std::filesystem::create_symlink(dir / "nowhere", dir / "dead.txt");
   ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
 
+  // A link whose target is gone is listed, to be renamed or deleted; a pipe is not.
   EXPECT_EQ(Names(ListFolderFiles(dir, "*.txt")),
-            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "link.txt", "ro.txt"}));
-  EXPECT_EQ(Names(ListFolderFiles(dir, "*.*")),
-            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "link.txt", "notes.md",
+            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "dead.txt", "link.txt",
                                       "ro.txt"}));
+  EXPECT_EQ(Names(ListFolderFiles(dir, "*.*")),
+            (std::vector<std::string>{".hidden.txt", "A.txt", "b.txt", "dead.txt", "link.txt",
+                                      "notes.md", "ro.txt"}));
 }
 
 TEST(FolderListing, SizeAndModificationTime) {
@@ -69,13 +71,18 @@ TEST(FolderListing, FolderThatCannotBeReadListsNothing) {
   EXPECT_TRUE(ListFolderFiles(folder.Path() / "missing", "*.*").empty());
   EXPECT_TRUE(ListFolderFiles(file, "*.*").empty());
   EXPECT_TRUE(ListFolderFiles({}, "*.*").empty());
-  if (geteuid() != 0) {
-    const auto locked = folder.Path() / "locked";
-    std::filesystem::create_directory(locked);
-    folder.Write("locked/inside.txt");
-    chmod(locked.c_str(), 0);
-    EXPECT_TRUE(ListFolderFiles(locked, "*.*").empty());
-  }
+}
+
+TEST(FolderListing, LockedFolderListsNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, whom folder permissions do not stop";
+  TTempFolder folder;
+  const auto locked = folder.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  folder.Write("locked/inside.txt");
+  ASSERT_FALSE(ListFolderFiles(locked, "*.*").empty());
+  chmod(locked.c_str(), 0);
+  EXPECT_TRUE(ListFolderFiles(locked, "*.*").empty());
+  chmod(locked.c_str(), 0700);  // so that the folder can be cleaned up
 }
 
 TEST(FolderListing, PatternThatMatchesNothingListsNothing) {

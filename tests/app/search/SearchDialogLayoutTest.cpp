@@ -140,6 +140,10 @@ void SearchDialogLayoutTest::Layout() {
   TSearchFixture f;
   CheckLayout(f.find, QSize(337, 142));
   CheckLayout(f.replace, QSize(337, 167));
+  // Exactly as drawn where the platform's fonts fit in it: a wider label takes its room
+  // from the text boxes, and the options stand close under their group's title.
+  QCOMPARE(f.find.size(), QSize(337, 142));
+  QCOMPARE(f.replace.size(), QSize(337, 167));
   // The text boxes line up and reach the right edge with the direction box.
   QCOMPARE(f.replace.Find->x(), f.replace.Replace->x());
   QCOMPARE(f.replace.Find->geometry().right(), f.replace.BoxDirection->geometry().right());

@@ -214,6 +214,12 @@ const std::vector<TCase>& Cases() {
       {"a # after a comment closes is not at the line start",
        TSynCppSyn::rsBlockComment,
        {{"*/ #define", {{"*/", Cmt}, {" ", Sp}, {"#", Bad}, {"define", Id}}, 0}}},
+      {"a carried comment's own # counts as the line's first byte",
+       TSynCppSyn::rsBlockComment,
+       {{"#b */ #c", {{"#b */", Cmt}, {" ", Sp}, {"#c", Dir}}, 0}}},
+      {"a carried string's own # counts as the line's first byte",
+       TSynCppSyn::rsContinuedString,
+       {{" #s\" # x", {{" #s\"", Str}, {" ", Sp}, {"# x", Dir}}, 0}}},
 
       // Numbers.
       One("decimal and octal", "0 00 07 017 9",

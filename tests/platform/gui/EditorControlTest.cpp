@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/editor/CharNav.h"
 #include "platform/editor/EditorModel.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -31,21 +34,30 @@ struct TMarked {
   std::optional<TBufferCoord> anchor;
 };
 
+// Columns as the editor counts them for the user: a wide character takes two.
+int ColumnAt(std::string_view line, size_t byte) {
+  return TCharNav::ColumnOf(line, TByteOffset(static_cast<int>(byte))).Value() + 1;
+}
+
 TMarked Parse(std::string_view marked) {
   TMarked out;
-  TBufferCoord at;
+  size_t lineStart = 0;
+  int line = 1;
+  auto here = [&] {
+    return TBufferCoord{ColumnAt(std::string_view(out.text).substr(lineStart),
+                                 out.text.size() - lineStart),
+                        line};
+  };
   for (char c : marked) {
     if (c == '|') {
-      out.caret = at;
+      out.caret = here();
     } else if (c == '^') {
-      out.anchor = at;
+      out.anchor = here();
     } else {
       out.text += c;
       if (c == '\n') {
-        ++at.line;
-        at.column = 1;
-      } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-        ++at.column;
+        ++line;
+        lineStart = out.text.size();
       }
     }
   }
@@ -79,19 +91,16 @@ std::string Marked(const TEditorControl& editor) {
   for (int i = 0; i < lines; ++i) {
     if (i > 0) out += '\n';
     const std::string line = editor.Line(i);
-    int column = 1;
-    auto marks = [&] {
+    auto marks = [&](size_t b) {
+      const int column = ColumnAt(line, b);
       if (anchor && anchor->line == i + 1 && anchor->column == column) out += '^';
       if (caret.line == i + 1 && caret.column == column) out += '|';
     };
     for (size_t b = 0; b < line.size(); ++b) {
-      if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) {
-        marks();
-        ++column;
-      }
+      if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80) marks(b);
       out += line[b];
     }
-    marks();
+    marks(line.size());
   }
   return out;
 }
@@ -307,6 +316,39 @@ TEST_F(EditorWidgetTest, RightClickMovesTheCaretOnlyWithItsOption) {
   EXPECT_EQ(Marked(*m_editor), "ab|cd");
 }
 
+TEST_F(EditorWidgetTest, RightClickInsideTheSelectionKeepsIt) {
+  struct Case {
+    const char* before;
+    TSelectionMode mode;
+    TBufferCoord cell;  // the character cell clicked
+    bool rightHalf;
+    const char* after;
+  };
+  const auto normal = TSelectionMode::smNormal;
+  const auto column = TSelectionMode::smColumn;
+  const Case cases[] = {
+      {"a^bc|d", normal, {2, 1}, false, "a^bc|d"},
+      {"a^bc|d", normal, {3, 1}, true, "a^bc|d"},
+      {"a^bc|d", normal, {4, 1}, false, "abc|d"},
+      {"a^bc|d", normal, {1, 1}, true, "a|bcd"},
+      {"a^b\ncd|", normal, {3, 1}, true, "a^b\ncd|"},
+      {"a^b\ncd|", normal, {4, 1}, true, "ab|\ncd"},
+      {"a^bc\nxyz|", column, {2, 2}, true, "a^bc\nxyz|"},
+      {"a^bc\nxyz|", column, {4, 1}, false, "abc|\nxyz"},
+  };
+  m_editor->SetOptions(m_editor->Options() | eoRightMouseMovesCursor);
+  for (const Case& c : cases) {
+    m_editor->SetSelectionMode(c.mode);
+    SetMarked(*m_editor, c.before);
+    const QRect cell = m_editor->CharRect(c.cell);
+    const QPoint at(c.rightHalf ? cell.right() - 1 : cell.left() + 1, cell.center().y());
+    QTest::mousePress(Viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(Viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.before << " at " << c.cell.column;
+  }
+  m_editor->SetSelectionMode(normal);
+}
+
 TEST_F(EditorWidgetTest, TextDroppedFromElsewhereGoesWhereItIsDropped) {
   SetMarked(*m_editor, "|abcd");
   QMimeData data;
@@ -342,6 +384,53 @@ TEST_F(EditorWidgetTest, WheelScrollsTheView) {
   EXPECT_EQ(m_editor->CaretY(), 1) << "scrolling leaves the caret";
 }
 
+// The horizontal range follows the widest line of the text, whatever replaced it: a shorter
+// whole text takes the old range away, and a change of many lines is measured whole, also
+// where its widest line is far below the view (and so never painted).
+TEST_F(EditorWidgetTest, HorizontalRangeFollowsTheWidestLine) {
+  const std::string wide(300, 'x');
+  std::string manyLines;
+  for (int i = 0; i < 2000; ++i) manyLines += (i == 1500 ? wide : std::string("y")) + "\n";
+  struct TRow {
+    const char* name;
+    std::function<void(TEditorControl&)> change;
+    bool wideAfter;
+  };
+  const TRow rows[] = {
+      {"a wide text replaced by a short one",
+       [&](TEditorControl& e) {
+         e.SetText(wide);
+         e.SetText("short");
+       },
+       false},
+      {"a wide text cleared",
+       [&](TEditorControl& e) {
+         e.SetText(wide);
+         e.Clear();
+       },
+       false},
+      {"a text of 2,000 lines, the wide one far below", [&](TEditorControl& e) { e.SetText(manyLines); },
+       true},
+      {"2,000 lines pasted, the wide one far below",
+       [&](TEditorControl& e) {
+         e.SetText("a");
+         e.Model().SetSelText(manyLines);
+         e.SetCaretXY({1, 1});
+       },
+       true},
+  };
+  for (const TRow& r : rows) {
+    SetUp();  // a fresh editor, which has learnt no width yet
+    r.change(*m_editor);
+    QApplication::processEvents();
+    QScrollBar* bar = m_editor->horizontalScrollBar();
+    if (r.wideAfter)
+      EXPECT_GE(bar->maximum() + bar->pageStep(), 300) << r.name;
+    else
+      EXPECT_EQ(bar->maximum(), 0) << r.name;
+  }
+}
+
 // ---- Clipboard ----
 
 TEST_F(EditorWidgetTest, CopyAndPasteKeepEveryByte) {
@@ -364,6 +453,34 @@ TEST_F(EditorWidgetTest, CutRemovesAndPasteOfPlainTextInserts) {
   QApplication::clipboard()->setText(QString::fromUtf8("x\ny é"));
   m_editor->PasteFromClipboard();
   EXPECT_EQ(Marked(*m_editor), "ax\ny é|d");
+}
+
+TEST_F(EditorWidgetTest, BlocksAndLinesArePastedInTheShapeTheyWereCopiedIn) {
+  struct Case {
+    TSelectionMode mode;
+    const char* before;
+    const char* plain;  // what other programs get
+    TBufferCoord pasteAt;
+    const char* after;
+  };
+  const Case cases[] = {
+      {TSelectionMode::smColumn, "a^bc\nde|f\nxyz", "b\ne", {1, 3}, "abc\ndef\nb|xyz\ne"},
+      {TSelectionMode::smColumn, "a^bc\nde|f", "b\ne", {4, 1}, "abcb|\ndefe"},
+      {TSelectionMode::smColumn, "a^bc\nd|ef", "b\ne", {4, 1}, "abcb|\ndefe"},
+      {TSelectionMode::smColumn, "a^bc\nde|f", "b\ne", {2, 2}, "abc\ndb|ef\n e"},
+      {TSelectionMode::smLine, "^ab|\ncd", "ab\n", {2, 2}, "ab\nab\nc|d"},
+      {TSelectionMode::smNormal, "^ab\n|cd", "ab\n", {2, 2}, "ab\ncab\n|d"},
+  };
+  for (const Case& c : cases) {
+    m_editor->SetSelectionMode(c.mode);
+    SetMarked(*m_editor, c.before);
+    m_editor->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.plain) << c.before;
+    m_editor->SetSelection(c.pasteAt, c.pasteAt);
+    m_editor->PasteFromClipboard();
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.before;
+  }
+  m_editor->SetSelectionMode(TSelectionMode::smNormal);
 }
 
 TEST_F(EditorWidgetTest, CopiedLineBreaksArePlainForOtherPrograms) {
@@ -570,8 +687,8 @@ TEST_F(EditorPaintTest, IdleTimeFinishesTheLineStatesBelowTheView) {
   m_editor->SetCaretXY({1, 1});
   Type(m_editor.get(), "\"");
   EXPECT_FALSE(m_editor->Model().ScanComplete()) << "the keystroke leaves the rest to idle time";
-  for (int i = 0; i < 1000 && !m_editor->Model().ScanComplete(); ++i) QTest::qWait(5);
-  EXPECT_TRUE(m_editor->Model().ScanComplete());
+  // A generous cap: the sanitizer build scans many times slower.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_editor->Model().ScanComplete(); }, 120000));
 }
 
 TEST_F(EditorPaintTest, GutterShowsLineNumbersInItsColour) {
@@ -642,6 +759,74 @@ TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
   // The tab's cells show its style (a symbol here: no style, the editor's colours).
   EXPECT_FALSE(ColorsIn(image, m_editor->CharRect({2, 1}).translated(first.width(), 0))
                    .foreground.isValid());
+}
+
+TEST_F(EditorPaintTest, AWideCharacterTakesTwoCellsAndStaysInThem) {
+  const std::string wide = "\xE7\x95\x8C";  // 界
+  m_editor->SetText("  x\r\n" + wide + "x\r\n" + wide + wide + "x");
+  QApplication::processEvents();
+  const QImage image = Grab();
+  const QRect plain = m_editor->CharRect({3, 1});
+  for (const int line : {2, 3}) {
+    // The user's columns count the wide character twice, and it is drawn over two cells.
+    const int column = line == 2 ? 3 : 5;
+    const QRect x = m_editor->CharRect({column, line});
+    EXPECT_EQ(x.left(), m_editor->CharRect({column, 1}).left()) << line;
+    // The "x" after it looks as the one after two blanks does: nothing drawn over it.
+    EXPECT_EQ(image.copy(x), image.copy(plain.translated(x.left() - plain.left(),
+                                                         x.top() - plain.top())))
+        << line;
+    EXPECT_TRUE(ColorsIn(image, m_editor->CharRect({1, line}).united(
+                                    m_editor->CharRect({2, line})))
+                    .foreground.isValid())
+        << line;
+  }
+  // The caret after the wide character stands two cells on.
+  m_editor->SetCaretXY({3, 2});
+  EXPECT_EQ(m_editor->CaretXY().column, 3);
+  EXPECT_EQ(m_editor->Model().Caret().at.byte.Value(), 3);
+}
+
+TEST_F(EditorPaintTest, AnEmptyColumnBlockShowsACaretOnEachOfItsLines) {
+  m_editor->SetSelectionMode(TSelectionMode::smColumn);
+  SetMarked(*m_editor, "abc\na^bc\na|bc\nabc");
+  ASSERT_TRUE(m_editor->hasFocus());
+  const auto caretPixels = [&](int line) {
+    const QImage image = Grab();
+    const QRect cell = m_editor->CharRect({2, line});
+    // The caret's two pixels stand on the cell's left edge.
+    return ColorsIn(image, QRect(cell.left() - 1, cell.top(), 2, cell.height())).background;
+  };
+  EXPECT_NE(caretPixels(1), QColor(0, 0, 0));
+  EXPECT_EQ(caretPixels(2), QColor(0, 0, 0));
+  EXPECT_EQ(caretPixels(3), QColor(0, 0, 0));
+  EXPECT_NE(caretPixels(4), QColor(0, 0, 0));
+  m_editor->SetSelectionMode(TSelectionMode::smNormal);
+}
+
+TEST_F(EditorWidgetTest, AClickOnAWideCharacterGoesToItsNearerEdge) {
+  SetMarked(*m_editor, "|a\xE7\x95\x8C" "b");
+  const QRect wide = m_editor->CharRect({2, 1});
+  const int cell = wide.width();
+  const int next = m_editor->CharRect({4, 1}).left();
+  const int y = wide.center().y();
+  struct Case {
+    int x;
+    const char* after;
+  };
+  // Within the wide character's second cell but left of its right half: still the near edge
+  // is the far side.
+  const Case cases[] = {
+      {wide.left() + 2, "a|\xE7\x95\x8C" "b"},
+      {wide.left() + cell * 6 / 10, "a|\xE7\x95\x8C" "b"},
+      {next - cell * 6 / 10, "a\xE7\x95\x8C|b"},
+      {next - 2, "a\xE7\x95\x8C|b"},
+  };
+  for (const Case& c : cases) {
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(c.x, y));
+    EXPECT_EQ(Marked(*m_editor), c.after) << c.x - wide.left();
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(1000, y));
+  }
 }
 
 TEST_F(EditorPaintTest, InvalidBytesAndControlCharactersTakeOneCellEach) {
