@@ -130,7 +130,19 @@ void TFormMain::BuildLayout() {
   Splitter1->setStretchFactor(0, 0);
   Splitter1->setStretchFactor(1, 1);
   Splitter1->setSizes({kExplorerWidth, kInitialWidth - kExplorerWidth});
-  column->addWidget(Splitter1, 1);
+  // The Find in Files results stand below the explorer and the editors, with a handle of
+  // their own.
+  auto* resultsSplitter = new QSplitter(Qt::Vertical, central);
+  resultsSplitter->setObjectName(QStringLiteral("SplitterResults"));
+  resultsSplitter->setHandleWidth(2);
+  resultsSplitter->setChildrenCollapsible(false);
+  resultsSplitter->addWidget(Splitter1);
+  FindInFiles = new TFindInFiles(*this, this, resultsSplitter);
+  resultsSplitter->addWidget(FindInFiles->Panel());
+  resultsSplitter->setStretchFactor(0, 1);
+  resultsSplitter->setStretchFactor(1, 0);
+  column->addWidget(resultsSplitter, 1);
+  connect(Page, &QTabWidget::currentChanged, this, [this] { UpdateMarks(); });
   connect(Page, &QTabWidget::currentChanged, this,
           [this] { RunCommand([this] { PageChange(); }); });
 

@@ -19,6 +19,7 @@
 
 #include "app/explorer/ExplorerHost.h"
 #include "app/explorer/ExplorerPanel.h"
+#include "app/search/FindInFiles.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/ui/UserInterface.h"
@@ -50,7 +51,10 @@ struct TFontDialogState {
   int charset = 0;
 };
 
-class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
+class TFormMain : public QMainWindow,
+                  public TExplorerHost,
+                  public TSearchHost,
+                  public TFindInFilesHost {
   Q_OBJECT
 
  public:
@@ -121,6 +125,12 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
   void MenuOptionsItemClick();
+  void MenuToolsToggleCommentClick();
+  void MenuToolsDuplicateLineClick();
+  void MenuToolsDeleteLineClick();
+  void MenuToolsMoveLineUpClick();
+  void MenuToolsMoveLineDownClick();
+  void MenuToolsTrimTrailingClick();
   void MenuWindowItemClick(QAction* item);
   void MenuHelpVisitHomepageClick();
   void MenuHelpEmailAuthorClick();
@@ -134,6 +144,27 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   // standard error box, and the program goes on. Every control's command goes through here.
   void RunCommand(const std::function<void()>& command) override;
   QComboBox* SearchBox() const override { return ComboFind; }
+  void SearchHint(const QString& hint) override { EventsHint(hint); }
+
+  // ---- Find in Files (FormMainFindInFiles.cpp) ----
+  void MenuSearchFindInFilesClick();
+  void MenuSearchNextResultClick();
+  void MenuSearchPreviousResultClick();
+  void MenuSearchShowResultsClick();
+  QString FindInFilesFolder() const override;
+  std::vector<TOpenDocument> FindInFilesOpenDocuments() const override;
+  void OpenSearchResult(const QString& path, std::int64_t line, std::int64_t byteOffset,
+                        int length) override;
+  void RunFindInFilesCommand(const std::function<void()>& command) override {
+    RunCommand(command);
+  }
+  // Marks the toolbar box's text (or the word at the caret) in the current editor.
+  void UpdateMarks();
+  TFindInFiles* FindInFiles = nullptr;
+  QAction* MenuSearchFindInFiles = nullptr;
+  QAction* MenuSearchNextResult = nullptr;
+  QAction* MenuSearchPreviousResult = nullptr;
+  QAction* MenuSearchShowResults = nullptr;
 
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
@@ -219,6 +250,13 @@ class TFormMain : public QMainWindow, public TExplorerHost, public TSearchHost {
   QAction* MenuOptionsScrollPastEOL = nullptr;
   QAction* MenuOptionsShowScrollHint = nullptr;
   QAction* MenuOptionsShowSpecialChars = nullptr;
+  QMenu* MenuTools = nullptr;
+  QAction* MenuToolsToggleComment = nullptr;
+  QAction* MenuToolsDuplicateLine = nullptr;
+  QAction* MenuToolsDeleteLine = nullptr;
+  QAction* MenuToolsMoveLineUp = nullptr;
+  QAction* MenuToolsMoveLineDown = nullptr;
+  QAction* MenuToolsTrimTrailing = nullptr;
   QMenu* MenuWindow = nullptr;
   QMenu* MenuHelp = nullptr;
   QAction* MenuHelpVisitHomepage = nullptr;

@@ -25,7 +25,9 @@ void TFormMain::ChooseHighlighter(TEditorControl& editor, const QString& path) {
   if (MenuViewHighlightingDisable->isChecked())
     chosen = nullptr;
   else if (MenuViewHighlightingAutomatic->isChecked())
-    chosen = m_highlighters->ForPath(path.toStdString(), editor.Highlighter());
+    // The first line only matters for a name without an extension (a shebang).
+    chosen = m_highlighters->ForPath(path.toStdString(), editor.Highlighter(),
+                                     editor.LineCount() > 0 ? editor.Line(0) : std::string());
   else if (ManualHighlighter)
     chosen = ManualHighlighter;
   // Attaching re-scans the whole text, so an unchanged choice is left alone.

@@ -26,12 +26,26 @@
 
 namespace {
 
-// The eleven language items of the Highlighting menu and their instances.
+// The language items of the Highlighting menu and their instances: the eleven classic
+// languages, then the script and data languages.
 constexpr std::pair<const char*, const char*> kLanguageItems[] = {
-    {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
-    {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
-    {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
-    {"VBScript", "SynVBScript"}, {"XML", "SynXML"},
+    {"ASP", "MultiASP"},
+    {"C/C++", "SynCPP"},
+    {"CSS", "SynCSS"},
+    {"HTML", "MultiHTML"},
+    {"Java", "SynJava"},
+    {"JavaScript", "SynJavaScript"},
+    {"Perl", "SynPerl"},
+    {"PHP", "MultiPHP"},
+    {"SQL", "SynSQL"},
+    {"VBScript", "SynVBScript"},
+    {"XML", "SynXML"},
+    {"JSON", "SynJSON"},
+    {"Markdown", "MultiMarkdown"},
+    {"Python", "SynPython"},
+    {"Shell", "SynShell"},
+    {"TypeScript", "SynTypeScript"},
+    {"YAML", "SynYAML"},
 };
 
 QKeySequence Keys(QKeyCombination keys) {
@@ -149,6 +163,8 @@ void TFormMain::BuildToolbar() {
   ComboFind->setInsertPolicy(QComboBox::NoInsert);
   ComboFind->setGeometry(boxLeft, 1, 109, 21);
   SearchHistory::Prepare(*ComboFind);
+  // What the box holds is marked wherever it stands in the current document.
+  connect(ComboFind, &QComboBox::editTextChanged, this, [this] { UpdateMarks(); });
   new TKeyUpWatcher(ComboFind,
                     [this](int key) { RunCommand([this, key] { ComboFindKeyUp(key); }); });
   PanelFind->setFixedSize(boxLeft + 111, 23);
@@ -265,6 +281,23 @@ void TFormMain::BuildSearchAndViewMenus() {
   MenuSearchReplace = AddItem(
       MenuSearch, "MenuSearchReplace", QStringLiteral("&Replace..."), Keys(Qt::CTRL | Qt::Key_R),
       QStringLiteral("Replace text in current file"), &M::MenuSearchReplaceClick);
+  MenuSearch->addSeparator()->setObjectName(QStringLiteral("MenuSearchGap1"));
+  MenuSearchFindInFiles = AddItem(MenuSearch, "MenuSearchFindInFiles",
+                                  QStringLiteral("Find in F&iles..."),
+                                  Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                                  QStringLiteral("Find text in the files of a folder"),
+                                  &M::MenuSearchFindInFilesClick);
+  MenuSearchNextResult = AddItem(MenuSearch, "MenuSearchNextResult", QStringLiteral("Next Result"),
+                                 Keys(Qt::Key_F4), QStringLiteral("Go to the next found line"),
+                                 &M::MenuSearchNextResultClick);
+  MenuSearchPreviousResult =
+      AddItem(MenuSearch, "MenuSearchPreviousResult", QStringLiteral("Previous Result"),
+              Keys(Qt::SHIFT | Qt::Key_F4), QStringLiteral("Go to the previous found line"),
+              &M::MenuSearchPreviousResultClick);
+  MenuSearchShowResults = AddItem(MenuSearch, "MenuSearchShowResults",
+                                  QStringLiteral("Show Find Results"), Keys(Qt::Key_F12),
+                                  QStringLiteral("Show or hide the Find in Files results"),
+                                  &M::MenuSearchShowResultsClick);
 
   MenuView = Menu->addMenu(QStringLiteral("&View"));
   MenuView->setObjectName(QStringLiteral("MenuView"));
@@ -382,6 +415,36 @@ void TFormMain::BuildOptionsAndHelpMenus() {
       option("MenuOptionsShowScrollHint", "Show Scroll Hint", false, "Show Scroll Hint");
   MenuOptionsShowSpecialChars = option("MenuOptionsShowSpecialChars", "Show Special Characters",
                                        false, "Show Special Characters (Tabs, Spaces etc.)");
+
+  // Commands on whole lines, beyond the classic menus.
+  MenuTools = Menu->addMenu(QStringLiteral("&Tools"));
+  MenuTools->setObjectName(QStringLiteral("MenuTools"));
+  MenuToolsToggleComment =
+      AddItem(MenuTools, "MenuToolsToggleComment", QStringLiteral("Toggle Comment"),
+              Keys(Qt::CTRL | Qt::Key_Slash), QStringLiteral("Comment or uncomment the selected lines"),
+              &M::MenuToolsToggleCommentClick);
+  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap1"));
+  MenuToolsDuplicateLine =
+      AddItem(MenuTools, "MenuToolsDuplicateLine", QStringLiteral("Duplicate Line"),
+              Keys(Qt::CTRL | Qt::Key_D), QStringLiteral("Duplicate the selected lines"),
+              &M::MenuToolsDuplicateLineClick);
+  MenuToolsDeleteLine =
+      AddItem(MenuTools, "MenuToolsDeleteLine", QStringLiteral("Delete Line"),
+              Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_K), QStringLiteral("Delete the selected lines"),
+              &M::MenuToolsDeleteLineClick);
+  MenuToolsMoveLineUp =
+      AddItem(MenuTools, "MenuToolsMoveLineUp", QStringLiteral("Move Line Up"),
+              Keys(Qt::ALT | Qt::Key_Up), QStringLiteral("Move the selected lines up"),
+              &M::MenuToolsMoveLineUpClick);
+  MenuToolsMoveLineDown =
+      AddItem(MenuTools, "MenuToolsMoveLineDown", QStringLiteral("Move Line Down"),
+              Keys(Qt::ALT | Qt::Key_Down), QStringLiteral("Move the selected lines down"),
+              &M::MenuToolsMoveLineDownClick);
+  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap2"));
+  MenuToolsTrimTrailing =
+      AddItem(MenuTools, "MenuToolsTrimTrailing", QStringLiteral("Trim Trailing Whitespace"), {},
+              QStringLiteral("Remove blanks at the ends of all lines"),
+              &M::MenuToolsTrimTrailingClick);
 
   MenuWindow = Menu->addMenu(QStringLiteral("&Window"));
   MenuWindow->setObjectName(QStringLiteral("MenuWindow"));

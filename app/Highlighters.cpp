@@ -1,25 +1,34 @@
 // The configured highlighter instances and the choice by extension.
 #include "app/Highlighters.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "highlight/SynHighlighterMulti.h"
+#include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterCss.h"
 #include "highlight/languages/SynHighlighterHtml.h"
+#include "highlight/languages/SynHighlighterJSON.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
-#include "highlight/languages/SynHighlighterPerl.h"
-#include "highlight/languages/SynHighlighterCpp.h"
-#include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterMarkdown.h"
 #include "highlight/languages/SynHighlighterPHP.h"
-#include "highlight/languages/SynHighlighterXML.h"
+#include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterPython.h"
+#include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterShell.h"
+#include "highlight/languages/SynHighlighterTypeScript.h"
 #include "highlight/languages/SynHighlighterVBScript.h"
+#include "highlight/languages/SynHighlighterXML.h"
+#include "highlight/languages/SynHighlighterYAML.h"
 
 namespace {
 
 constexpr std::array<std::string_view, THighlighters::kCount> kNames = {
-    "SynPHP",  "MultiPHP", "SynHTML", "SynCSS",      "SynJavaScript", "MultiHTML", "SynPerl",
-    "SynJava", "SynCPP",   "SynXML",  "SynVBScript", "SynSQL",        "MultiASP"};
+    "SynPHP",        "MultiPHP", "SynHTML",  "SynCSS",      "SynJavaScript",
+    "MultiHTML",     "SynPerl",  "SynJava",  "SynCPP",      "SynXML",
+    "SynVBScript",   "SynSQL",   "MultiASP", "SynShell",    "SynPython",
+    "SynTypeScript", "SynJSON",  "SynYAML",  "SynMarkdown", "MultiMarkdown"};
 
 constexpr TColor kMarkerPurple = RGB(128, 0, 128);
 
@@ -52,7 +61,15 @@ THighlighters::THighlighters(TComponent* owner) : TComponent(owner) {
   SynVBScript = BuildSynVBScript();
   SynSQL = BuildSynSQL();
   MultiASP = InsertComponent(std::make_unique<TSynMultiSyn>(this));
+  SynShell = BuildSynShell();
+  SynPython = BuildSynPython();
+  SynTypeScript = BuildSynTypeScript();
+  SynJSON = BuildSynJSON();
+  SynYAML = BuildSynYAML();
+  SynMarkdown = BuildSynMarkdown();
+  MultiMarkdown = InsertComponent(std::make_unique<TSynMultiSyn>(this));
   BuildMultiInstances();
+  BuildMultiMarkdown();
   RefreshInstanceTable();
 }
 
@@ -64,8 +81,9 @@ void THighlighters::Notification(TComponent* component, TOperation operation) {
 
 void THighlighters::RefreshInstanceTable() {
   const std::array<TSynCustomHighlighter*, kCount> all = {
-      SynPHP,  MultiPHP, SynHTML, SynCSS,      SynJavaScript, MultiHTML, SynPerl,
-      SynJava, SynCPP,   SynXML,  SynVBScript, SynSQL,        MultiASP};
+      SynPHP,    MultiPHP,      SynHTML, SynCSS,      SynJavaScript, MultiHTML,    SynPerl,
+      SynJava,   SynCPP,        SynXML,  SynVBScript, SynSQL,        MultiASP,     SynShell,
+      SynPython, SynTypeScript, SynJSON, SynYAML,     SynMarkdown,   MultiMarkdown};
   for (int i = 0; i < kCount; ++i)
     m_instances[static_cast<size_t>(i)] = {kNames[static_cast<size_t>(i)],
                                            all[static_cast<size_t>(i)]};
@@ -267,6 +285,93 @@ TSynCustomHighlighter* THighlighters::BuildSynSQL() {
   return sql;
 }
 
+TSynCustomHighlighter* THighlighters::BuildSynShell() {
+  auto* sh = InsertComponent(std::make_unique<TSynShellSyn>(this));
+  sh->SetDefaultFilter(
+      "Shell (*.sh, *.bash, *.zsh, *.ksh, .bashrc, .profile)|*.sh;*.bash;*.zsh;*.ksh;*.bashrc;"
+      "*.profile");
+  return sh;
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynPython() {
+  auto* py = InsertComponent(std::make_unique<TSynPythonSyn>(this));
+  py->SetDefaultFilter("Python (*.py, *.pyw, *.pyi)|*.py;*.pyw;*.pyi");
+  return py;
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynTypeScript() {
+  auto* ts = InsertComponent(std::make_unique<TSynTypeScriptSyn>(this));
+  ts->SetDefaultFilter("TypeScript (*.ts, *.mts, *.cts, *.tsx)|*.ts;*.mts;*.cts;*.tsx");
+  return ts;
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynJSON() {
+  auto* json = InsertComponent(std::make_unique<TSynJSONSyn>(this));
+  json->SetDefaultFilter(
+      "JSON (*.json, *.jsonc, *.json5, *.webmanifest, *.har)|*.json;*.jsonc;*.json5;"
+      "*.webmanifest;*.har");
+  return json;
+}
+
+TSynCustomHighlighter* THighlighters::BuildSynYAML() {
+  auto* yaml = InsertComponent(std::make_unique<TSynYAMLSyn>(this));
+  yaml->SetDefaultFilter("YAML (*.yaml, *.yml)|*.yaml;*.yml");
+  return yaml;
+}
+
+// Markdown's own scanner serves only inside MultiMarkdown, which adds the fenced blocks.
+TSynCustomHighlighter* THighlighters::BuildSynMarkdown() {
+  auto* md = InsertComponent(std::make_unique<TSynMarkdownSyn>(this));
+  md->SetDefaultFilter("n");
+  return md;
+}
+
+// A fence whose info string names a language we highlight hands the block to that
+// language; its closing fence is a line of three or more backticks. Other fences stay with
+// the Markdown scanner, which shows their lines as code. The opening expression starts with
+// its literal backticks (the line's start is asserted behind them), so the regex adapter
+// turns away every line without "``" before the engine is asked.
+void THighlighters::BuildMultiMarkdown() {
+  MultiMarkdown->SetDefaultFilter("Markdown (*.md, *.markdown)|*.md;*.markdown");
+  MultiMarkdown->SetDefaultHighlighter(SynMarkdown);
+  MultiMarkdown->SetDefaultLanguageName("Markdown");
+  const struct {
+    const char* name;
+    const char* words;
+    TSynCustomHighlighter* highlighter;
+  } kFences[] = {
+      {"JavaScript", "js|javascript|mjs|cjs|jsx", SynJavaScript},
+      {"TypeScript", "ts|typescript|tsx|mts|cts", SynTypeScript},
+      {"Python", "py|python|python3|pyi", SynPython},
+      {"Shell", "sh|bash|shell|zsh|ksh|dash|console|shellsession", SynShell},
+      {"JSON", "json|jsonc|json5", SynJSON},
+      {"YAML", "yaml|yml", SynYAML},
+      {"CSS", "css", SynCSS},
+      {"HTML", "html|htm|xhtml", MultiHTML},
+      {"XML", "xml|xsd|xsl|xslt|svg", SynXML},
+      {"PHP", "php", MultiPHP},
+      {"Perl", "perl|pl", SynPerl},
+      {"Java", "java", SynJava},
+      {"C/C++", "c|cpp|c\\+\\+|h|hpp|cc|cxx", SynCPP},
+      {"SQL", "sql", SynSQL},
+      {"VBScript", "vbs|vbscript", SynVBScript},
+  };
+  for (const auto& fence : kFences) {
+    if (!fence.highlighter) continue;
+    const std::string start =
+        std::string("```(?<=^```)`*[ \\t]*\\{?\\.?(?:") + fence.words + ")(?![\\w+-]).*";
+    TgmScheme* scheme = MultiMarkdown->Schemes()->Add();
+    scheme->SetSchemeName(fence.name);
+    scheme->SetCaseSensitive(false);
+    scheme->SetStartExpr(start);
+    scheme->SetEndExpr("^ {0,3}```+[ \\t]*$");
+    scheme->SetHighlighter(fence.highlighter);
+    scheme->MarkerAttri()->SetForeground(clGray);
+    scheme->MarkerAttri()->SetBackground(clNone);
+    scheme->MarkerAttri()->SetStyle(0);
+  }
+}
+
 TSynSQLSyn* THighlighters::SQL() const {
   return dynamic_cast<TSynSQLSyn*>(SynSQL);
 }
@@ -320,15 +425,81 @@ std::string THighlighters::ExtensionOf(std::string_view path) {
   return ext;
 }
 
-TSynCustomHighlighter* THighlighters::ForPath(std::string_view path,
-                                              TSynCustomHighlighter* current) const {
+namespace {
+
+// Whether the extension is one of the filter's patterns, "*" and extension.
+bool HasPattern(std::string_view filter, std::string_view ext) {
+  const size_t bar = filter.find('|');
+  if (bar == std::string_view::npos) return false;
+  std::string_view patterns = filter.substr(bar + 1);
+  while (!patterns.empty()) {
+    const size_t semi = patterns.find(';');
+    std::string_view pattern = patterns.substr(0, semi);
+    if (pattern.size() == ext.size() + 1 && pattern[0] == '*' && pattern.substr(1) == ext)
+      return true;
+    if (semi == std::string_view::npos) break;
+    patterns.remove_prefix(semi + 1);
+  }
+  return false;
+}
+
+}  // namespace
+
+TSynCustomHighlighter* THighlighters::ForPath(std::string_view path, TSynCustomHighlighter* current,
+                                              std::string_view firstLine) const {
   const std::string ext = ExtensionOf(path);
-  if (ext.empty()) return current;
-  TSynCustomHighlighter* chosen = current;
+  if (ext.empty()) {
+    TSynCustomHighlighter* byShebang = ForShebang(firstLine);
+    return byShebang ? byShebang : current;
+  }
+  TSynCustomHighlighter* exact = nullptr;
   for (const TInstance& inst : m_instances)
+    if (inst.highlighter && HasPattern(inst.highlighter->DefaultFilter(), ext))
+      exact = inst.highlighter;
+  if (exact) return exact;
+  TSynCustomHighlighter* chosen = current;
+  for (int i = 0; i < kClassicCount; ++i) {
+    const TInstance& inst = m_instances[static_cast<size_t>(i)];
     if (inst.highlighter && inst.highlighter->DefaultFilter().find(ext) != std::string::npos)
       chosen = inst.highlighter;
+  }
   return chosen;
+}
+
+// "#!/bin/sh", "#! /usr/bin/env -S bash -e", "#!/usr/bin/python3.12": the interpreter is the
+// last path part of the first word, or the first word after env and its options, with any
+// version digits after its name dropped.
+TSynCustomHighlighter* THighlighters::ForShebang(std::string_view firstLine) const {
+  if (firstLine.size() < 3 || firstLine[0] != '#' || firstLine[1] != '!') return nullptr;
+  std::string_view rest = firstLine.substr(2);
+  auto nextWord = [&rest]() {
+    const size_t begin = rest.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return std::string_view();
+    rest.remove_prefix(begin);
+    const size_t end = std::min(rest.find_first_of(" \t\r"), rest.size());
+    std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+  };
+  auto baseName = [](std::string_view word) {
+    const size_t slash = word.find_last_of('/');
+    return slash == std::string_view::npos ? word : word.substr(slash + 1);
+  };
+  std::string_view program = baseName(nextWord());
+  if (program == "env") {
+    do {
+      program = nextWord();
+    } while (!program.empty() && program[0] == '-');
+    // "env NAME=value prog" sets a variable first.
+    while (program.find('=') != std::string_view::npos) program = nextWord();
+    program = baseName(program);
+  }
+  const size_t versionAt = program.find_first_of("0123456789.");
+  const std::string_view name = program.substr(0, versionAt);
+  for (std::string_view shell : {"sh", "bash", "zsh", "dash", "ksh", "mksh", "ash"})
+    if (name == shell) return SynShell;
+  if (name == "python" || name == "pypy") return SynPython;
+  return nullptr;
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// The program's thirteen highlighter instances, configured with its own colours and
-// schemes, in their fixed order, and the choice of an instance by file extension. No Qt, so
-// the command-line tool builds exactly what the main window shows.
+// The program's highlighter instances, configured with its own colours and schemes, in their
+// fixed order (the thirteen classic ones, then the script and data languages), and the choice
+// of an instance by file extension or shebang line. No Qt, so the command-line tool builds
+// exactly what the main window shows.
 #pragma once
 
 #include <array>
@@ -14,7 +15,10 @@ class TSynSQLSyn;
 
 class THighlighters : public TComponent {
  public:
-  static constexpr int kCount = 13;
+  static constexpr int kCount = 20;
+  // The classic instances come first; only they take part in the old rule that an
+  // extension found anywhere in a filter's text picks the instance.
+  static constexpr int kClassicCount = 13;
 
   struct TInstance {
     std::string_view name;
@@ -27,7 +31,8 @@ class THighlighters : public TComponent {
   std::string_view ClassName() const override { return "THighlighters"; }
 
   // In the fixed order: SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript, MultiHTML, SynPerl,
-  // SynJava, SynCPP, SynXML, SynVBScript, SynSQL, MultiASP.
+  // SynJava, SynCPP, SynXML, SynVBScript, SynSQL, MultiASP, then SynShell, SynPython,
+  // SynTypeScript, SynJSON, SynYAML, SynMarkdown, MultiMarkdown.
   const std::array<TInstance, kCount>& Instances() const { return m_instances; }
   // The instance of that name, or none (also for a known name whose language is not built).
   TSynCustomHighlighter* Find(std::string_view name) const;
@@ -36,9 +41,14 @@ class THighlighters : public TComponent {
   // The extension of a path: from the last "." of the file name on, ASCII letters made
   // small; empty without a dot.
   static std::string ExtensionOf(std::string_view path);
-  // The automatic choice: the last instance in the fixed order whose whole filter contains
-  // the extension; `current` when none does.
-  TSynCustomHighlighter* ForPath(std::string_view path, TSynCustomHighlighter* current) const;
+  // The automatic choice. An extension equal to one of an instance's patterns ("*.sh" for
+  // ".sh") picks the last such instance in the fixed order. Without one, the last classic
+  // instance whose whole filter text contains the extension. A name without an extension
+  // whose `firstLine` is a shebang gets its interpreter's language. Else `current`.
+  TSynCustomHighlighter* ForPath(std::string_view path, TSynCustomHighlighter* current,
+                                 std::string_view firstLine = {}) const;
+  // The instance for a "#!" line's interpreter (sh, bash, python3 ...), or none.
+  TSynCustomHighlighter* ForShebang(std::string_view firstLine) const;
 
   // Sets the SQL instance's dialect by name ("sqlSybase", "sqlOracle", ...). Throws
   // std::invalid_argument for an unknown name or when SQL is not built.
@@ -63,6 +73,13 @@ class THighlighters : public TComponent {
   TSynCustomHighlighter* SynVBScript = nullptr;
   TSynCustomHighlighter* SynSQL = nullptr;
   TSynMultiSyn* MultiASP = nullptr;
+  TSynCustomHighlighter* SynShell = nullptr;
+  TSynCustomHighlighter* SynPython = nullptr;
+  TSynCustomHighlighter* SynTypeScript = nullptr;
+  TSynCustomHighlighter* SynJSON = nullptr;
+  TSynCustomHighlighter* SynYAML = nullptr;
+  TSynCustomHighlighter* SynMarkdown = nullptr;
+  TSynMultiSyn* MultiMarkdown = nullptr;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -80,6 +97,13 @@ class THighlighters : public TComponent {
   TSynCustomHighlighter* BuildSynXML();
   TSynCustomHighlighter* BuildSynVBScript();
   TSynCustomHighlighter* BuildSynSQL();
+  TSynCustomHighlighter* BuildSynShell();
+  TSynCustomHighlighter* BuildSynPython();
+  TSynCustomHighlighter* BuildSynTypeScript();
+  TSynCustomHighlighter* BuildSynJSON();
+  TSynCustomHighlighter* BuildSynYAML();
+  TSynCustomHighlighter* BuildSynMarkdown();
+  void BuildMultiMarkdown();
   void BuildMultiInstances();
   void RefreshInstanceTable();
 

@@ -1,7 +1,8 @@
 // Full re-scan throughput of the configured instances over real files, and the HTML export
 // over the same files. Tokens go to a sink that discards them, so only scanning is timed.
 //   highlight_scan_bench --corpus=DIR [benchmark flags]
-// DIR is what bench/make-corpus.sh (in the shared bench folder) builds: corpus.css, .js, ...
+// DIR is what bench/make-corpus.sh (in the shared bench folder) builds: corpus.css, .js, ...,
+// and bench/make-script-corpus.sh: corpus.sh, .py, .ts, .json, .yaml, .md.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
       {"corpus.pl", {"SynPerl"}},
       {"corpus.cpp", {"SynCPP"}},
       {"corpus.java", {"SynJava"}},
+      // bench/make-script-corpus.sh builds these.
+      {"corpus.sh", {"SynShell"}},
+      {"corpus.py", {"SynPython"}},
+      {"corpus.ts", {"SynTypeScript"}},
+      {"corpus.json", {"SynJSON"}},
+      {"corpus.yaml", {"SynYAML"}},
+      {"corpus.md", {"SynMarkdown", "MultiMarkdown"}},
   };
   static std::vector<std::unique_ptr<TInput>> inputs;
   for (const TPlan& plan : plans) {

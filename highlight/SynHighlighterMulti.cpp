@@ -103,14 +103,8 @@ void TgmScheme::SetHighlighter(TSynCustomHighlighter* value) {
   Changed();
 }
 
-bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
-  return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter && m_highlighter != owner &&
-         m_highlighter->Enabled();
-}
-
-const TRegex& TgmScheme::StartRegex() {
-  if (!m_startRegex) m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
-  return *m_startRegex;
+void TgmScheme::BuildStartRegex() {
+  m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
 }
 
 const TRegex& TgmScheme::EndRegex() {
@@ -119,11 +113,6 @@ const TRegex& TgmScheme::EndRegex() {
 }
 
 // ---- TgmSchemes ----
-
-TgmScheme* TgmSchemes::Items(int index) const {
-  if (index < 0 || index >= Count()) return nullptr;
-  return m_items[static_cast<size_t>(index)].get();
-}
 
 TgmScheme* TgmSchemes::Add() {
   if (Count() >= kMaxSchemes)
@@ -263,13 +252,31 @@ void TSynMultiSyn::FindMarkers() {
       open = -1;
     } else {
       bool found = false;
+      const std::string_view rest = m_line.substr(static_cast<size_t>(offset));
+      // Schemes whose start markers begin alike are turned away together once the rest of
+      // the line lacks that beginning (a page of fences for many languages asks once).
+      const std::string* absent[4] = {};
+      int absentCount = 0;
       for (int i = 0; i < m_schemes.Count() && !found; ++i) {
         TgmScheme* scheme = m_schemes.Items(i);
         if (!scheme->TakesPart(this)) continue;
+        const TRegex& start = scheme->StartRegex();
+        const std::string& literal = start.LiteralStart();
+        if (!literal.empty()) {
+          bool known = false;
+          // Starts are at most two bytes: compared by hand, not through memcmp.
+          for (int k = 0; k < absentCount && !known; ++k)
+            known = absent[k]->size() == literal.size() && (*absent[k])[0] == literal[0] &&
+                    (literal.size() < 2 || (*absent[k])[1] == literal[1]);
+          if (known) continue;
+          if (!start.MayMatch(rest)) {
+            if (absentCount < 4) absent[absentCount++] = &literal;
+            continue;
+          }
+        }
         int pos = 0;
         int len = 0;
-        if (!scheme->StartRegex().Search(m_line.substr(static_cast<size_t>(offset)), pos, len))
-          continue;
+        if (!start.Search(rest, pos, len)) continue;
         m_markers.push_back({i, offset + pos + 1, len, true});
         offset += pos + len;
         open = i;

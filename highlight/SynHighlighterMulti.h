@@ -44,16 +44,23 @@ class TgmScheme {
   std::string DisplayName() const;
   int Index() const;
 
-  // Whether the scheme can be entered at all.
-  bool TakesPart(const TSynMultiSyn* owner) const;
+  // Whether the scheme can be entered at all. Asked for every scheme of every line, so inline.
+  bool TakesPart(const TSynMultiSyn* owner) const {
+    return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&
+           m_highlighter != static_cast<const void*>(owner) && m_highlighter->Enabled();
+  }
   // The compiled expressions in their compared form, built on first use.
-  const TRegex& StartRegex();
+  const TRegex& StartRegex() {
+    if (!m_startRegex) BuildStartRegex();
+    return *m_startRegex;
+  }
   const TRegex& EndRegex();
 
  private:
   friend class TSynMultiSyn;
   void Changed();
   std::string ComparedForm(const std::string& expr) const;
+  void BuildStartRegex();
 
   TgmSchemes* m_collection;
   bool m_caseSensitive = true;
@@ -75,7 +82,9 @@ class TgmSchemes {
   explicit TgmSchemes(TSynMultiSyn* owner) : m_owner(owner) {}
   TSynMultiSyn* Owner() const { return m_owner; }
   int Count() const { return static_cast<int>(m_items.size()); }
-  TgmScheme* Items(int index) const;
+  TgmScheme* Items(int index) const {
+    return index < 0 || index >= Count() ? nullptr : m_items[static_cast<size_t>(index)].get();
+  }
   // Refuses (ESynMultiError) a scheme beyond kMaxSchemes; the collection stays as it was.
   TgmScheme* Add();
   void Delete(int index);

@@ -59,3 +59,45 @@ constexpr std::int32_t CaselessLetterValue(int c) {
   return 0;
 }
 inline constexpr TSynValueTable kCaselessLetterValues = ValueTable(CaselessLetterValue);
+
+// Every byte counts its own code: the keyword hash of the script and data languages, whose
+// keyword tests are case-sensitive.
+inline constexpr TSynValueTable kByteCodeValues = ValueTable([](int c) { return c; });
+inline constexpr int kByteCodeBuckets = 2048;
+
+// A word read in one pass: where it ends, and its byte-code hash and last bytes for the
+// keyword lookup.
+struct TWordScan {
+  int end;
+  int hash;
+  std::uint64_t lastBytes;
+};
+inline TWordScan ScanWord(const char* line, int from, const TByteClass& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  int hash = 0;
+  std::uint64_t lastBytes = 0;
+  int i = from;
+  for (unsigned char c = bytes[i]; cls[c]; c = bytes[++i]) {
+    hash += c;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
+  return {i, hash, lastBytes};
+}
+inline int LookupWord(const TSynKeywordTable& table, const char* line, int start,
+                      const TWordScan& word, int otherwise) {
+  return table.Lookup(line + start, word.end - start, word.hash, word.lastBytes, otherwise);
+}
+
+// The kind of the word line[start, end) in a table hashed by kByteCodeValues, `otherwise`
+// when it is none of its words.
+inline int LookupWord(const TSynKeywordTable& table, const char* line, int start, int end,
+                      int otherwise) {
+  int hash = 0;
+  std::uint64_t lastBytes = 0;
+  for (int i = start; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    hash += c;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
+  return table.Lookup(line + start, end - start, hash, lastBytes, otherwise);
+}

@@ -96,3 +96,17 @@ qm_file_type(application/xslt+xml)
 qm_file_type(application/xml-dtd)
 qm_file_type(text/vbscript)
 qm_file_type(application/sql)
+# Shell scripts (SynShell): shared-mime-info knows *.sh, and scripts without an extension by
+# their "#!" line.
+qm_file_type(application/x-shellscript GLOBS *.bash *.zsh *.ksh *.bashrc *.profile)
+# Python (SynPython): both names shared-mime-info 2.2 has for the files.
+qm_file_type(text/x-python)
+qm_file_type(text/x-python3 GLOBS *.pyw)
+# TypeScript (SynTypeScript): shared-mime-info 2.2 gives *.ts only to Qt Linguist's
+# translations, which the editor does not read, so the type is ours.
+qm_file_type(text/x-typescript COMMENT "TypeScript source" SUB_CLASS_OF text/plain
+             GLOBS *.ts *.mts *.cts *.tsx)
+# JSON (SynJSON), with the variants that allow comments, web app manifests and HAR logs.
+qm_file_type(application/json GLOBS *.jsonc *.json5 *.webmanifest *.har)
+qm_file_type(application/x-yaml)
+qm_file_type(text/markdown)

@@ -11,7 +11,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 # Seed with the golden examples so the run starts from real text.
 find tests/highlight/examples tests/highlight/samples -type f 2>/dev/null ! -name '*.tokens' ! -name kinds | while read -r f; do
-  for i in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+  for i in $(seq 0 47); do
     { printf "\\$(printf %03o "$i")\\000\\000\\000\\000\\000"; head -c 4000 "$f"; } >"$corpus/$(basename "$f").$i"
   done
 done || true

@@ -27,8 +27,10 @@ constexpr const char* kUsage =
     "\n"
     "  --highlighter NAME  one of SynPHP, MultiPHP, SynHTML, SynCSS, SynJavaScript,\n"
     "                      MultiHTML, SynPerl, SynJava, SynCPP, SynXML, SynVBScript,\n"
-    "                      SynSQL, MultiASP\n"
-    "  --auto              choose by the file's extension (the default)\n"
+    "                      SynSQL, MultiASP, SynShell, SynPython, SynTypeScript,\n"
+    "                      SynJSON, SynYAML, SynMarkdown, MultiMarkdown\n"
+    "  --auto              choose by the file's extension, or for a name without one\n"
+    "                      by its \"#!\" line (the default)\n"
     "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
     "                      sqlMSSQL2K)\n"
@@ -111,8 +113,6 @@ int main(int argc, char** argv) {
         std::cerr << "quillmere-highlight: highlighter not available: " << name << "\n";
         return 1;
       }
-    } else {
-      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr);
     }
 
     // Read and written a line at a time: memory stays bounded by the longest line, however
@@ -160,15 +160,20 @@ int main(int argc, char** argv) {
       }
     });
     try {
+      // The first line may name the language (a #! line): it is read before the choice.
       std::string_view line;
+      bool more = reader.Next(line);
+      if (name.empty())
+        h = highlighters.ForPath(haveFile ? file : std::string(), nullptr,
+                                 more ? line : std::string_view());
       if (format == "html") {
         THtmlTokenSink sink(write, h, source);
-        while (reader.Next(line)) sink.WriteLine(h, reader.LineCount() - 1, line);
+        for (; more; more = reader.Next(line)) sink.WriteLine(h, reader.LineCount() - 1, line);
         sink.Finish();
       } else {
         TJsonTokenSink sink(out, write);
         TLineScan scan(h);
-        while (written && reader.Next(line)) {
+        for (; more && written; more = reader.Next(line)) {
           scan.Line(line, sink);
           if (out.size() >= kFlushAt) flush();
         }

@@ -3,11 +3,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLocale>
 #include <QPushButton>
 
 #include "app/search/SearchHistory.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/editor/EditorModel.h"
 #include "platform/ui/UserInterface.h"
 
 TFormReplace* FormReplace = nullptr;
@@ -44,6 +46,11 @@ void TFormReplace::BtnReplaceClick() {
     if (!editor->SelText().empty()) options |= soSelectionOnly;
     // An occurrence the user skipped counts as found: only a search that met none reports.
     found = editor->SearchReplace(FindText(), replacement.toUtf8().toStdString(), options);
+    const int replaced = editor->Model().SearchReplaced();
+    if (options & soReplaceAll || replaced > 1)
+      m_host.SearchHint(replaced == 1 ? QStringLiteral("1 occurrence replaced")
+                                      : QStringLiteral("%1 occurrences replaced")
+                                            .arg(QLocale().toString(replaced)));
   }
   Finish(editor, found);
 }

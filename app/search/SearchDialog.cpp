@@ -17,6 +17,7 @@
 #include "app/search/SearchHistory.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/editor/EditorModel.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr int kButtonWidth = 78;
 constexpr int kButtonHeight = 24;
 constexpr int kButtonGap = 4;
 constexpr int kButtonsRightMargin = 7;
+constexpr int kExtrasGap = 12;  // between the added options, and above them
 
 QFont DialogFont() {
   QFont font(QStringLiteral("Tahoma"));
@@ -125,6 +127,12 @@ TSearchDialog::TSearchDialog(TSearchHost& host, const QString& caption, const QS
   BtnClose->setObjectName(QStringLiteral("BtnClose"));
   connect(BtnClose, &QPushButton::clicked, this, [this] { BtnCloseClick(); });
   WatchKeys(BtnClose);
+
+  BoxRegularExpression = new QCheckBox(QStringLiteral("Regular Expression"), this);
+  BoxRegularExpression->setObjectName(QStringLiteral("BoxRegularExpression"));
+  BoxWrapAround = new QCheckBox(QStringLiteral("Wrap Around"), this);
+  BoxWrapAround->setObjectName(QStringLiteral("BoxWrapAround"));
+  for (QCheckBox* box : {BoxRegularExpression, BoxWrapAround}) WatchKeys(box);
 }
 
 QComboBox* TSearchDialog::AddTextBox(QLabel*& label, const QString& caption, const char* name) {
@@ -210,8 +218,27 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
   BtnClose->setGeometry(closeLeft, buttonsTop, buttonWidth, buttonHeight);
   m_actionButton->setGeometry(closeLeft - kButtonGap - buttonWidth, buttonsTop, buttonWidth,
                               buttonHeight);
-  const int clientHeight =
-      buttonsTop + buttonHeight + (metrics.clientHeight - metrics.buttonsTop - kButtonHeight);
+  const int bottomMargin = metrics.clientHeight - metrics.buttonsTop - kButtonHeight;
+  // The added options stand in a row of their own under the buttons, so every classic
+  // control keeps its place; in one row where it fits, else one below the other.
+  const QList<QCheckBox*> extras = {BoxRegularExpression, BoxWrapAround};
+  int rowWidth = kGroupsLeft;
+  for (QCheckBox* box : extras) rowWidth += box->sizeHint().width() + kExtrasGap;
+  const bool oneRow = rowWidth - kExtrasGap + kRightMargin <= clientWidth;
+  int x = kGroupsLeft;
+  int y = buttonsTop + buttonHeight + kExtrasGap / 2;
+  int bottom = y;
+  for (QCheckBox* box : extras) {
+    const QSize hint = box->sizeHint();
+    if (!oneRow && x != kGroupsLeft) {
+      x = kGroupsLeft;
+      y = bottom;
+    }
+    box->setGeometry(x, y, hint.width(), hint.height());
+    x += hint.width() + kExtrasGap;
+    bottom = std::max(bottom, y + hint.height());
+  }
+  const int clientHeight = bottom + bottomMargin;
   setFixedSize(clientWidth, clientHeight);
 
   // Tab order follows the layout, whatever order the controls were made in.
@@ -219,8 +246,8 @@ void TSearchDialog::Arrange(const TMetrics& metrics) {
   for (const auto& row : m_rows) order.push_back(row.second);
   for (QWidget* w : BoxOptions->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     order.push_back(w);
-  order.insert(order.end(),
-               {BoxDirectionBackwards, BoxDirectionForwards, m_actionButton, BtnClose});
+  order.insert(order.end(), {BoxDirectionBackwards, BoxDirectionForwards, m_actionButton,
+                             BtnClose, BoxRegularExpression, BoxWrapAround});
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -252,6 +279,8 @@ TSearchOptions TSearchDialog::CheckedOptions() const {
   if (BoxOptionsCase->isChecked()) options |= soMatchCase;
   if (BoxOptionsWhole->isChecked()) options |= soWholeWord;
   if (BoxDirectionBackwards->isChecked()) options |= soBackwards;
+  if (BoxRegularExpression->isChecked()) options |= soRegularExpression;
+  if (BoxWrapAround->isChecked()) options |= soWrapAround;
   return options;
 }
 
@@ -273,6 +302,10 @@ void TSearchDialog::ShareWithSearchBox(const QString& text) {
 }
 
 void TSearchDialog::Finish(TEditorControl* editor, int found) {
+  if (found > 0 && editor && editor->Model().SearchWrapped())
+    m_host.SearchHint(BoxDirectionBackwards->isChecked()
+                          ? QStringLiteral("Search wrapped to the bottom")
+                          : QStringLiteral("Search wrapped to the top"));
   if (found == 0)
     UserInterface().MessageBox(MessageParent(), TMsgKind::mtWarning,
                                QStringLiteral("Search string not found!"), mbOK);

@@ -46,6 +46,10 @@ class TSearchDialog : public QDialog {
   QRadioButton* BoxDirectionBackwards = nullptr;
   QRadioButton* BoxDirectionForwards = nullptr;
   QPushButton* BtnClose = nullptr;
+  // Beyond the classic options, below everything else: the text as a regular expression,
+  // and a search that goes on from the other end. Both off at first.
+  QCheckBox* BoxRegularExpression = nullptr;
+  QCheckBox* BoxWrapAround = nullptr;
 
  protected:
   // Where the controls stand with the dialog's own font, as far as it lets them; wider
@@ -71,7 +75,7 @@ class TSearchDialog : public QDialog {
   // again by itself whenever the font changes.
   void Arrange(const TMetrics& metrics);
 
-  // Case, whole words and direction as checked.
+  // Case, whole words, direction, expression and wrapping as checked.
   TSearchOptions CheckedOptions() const;
   std::string FindText() const;
   // Step 1 of a search routine: false, after telling the user, when the Find text is empty.

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QString;
 class TEditorControl;
 
 class TSearchHost {
@@ -19,4 +20,6 @@ class TSearchHost {
   virtual QComboBox* SearchBox() const = 0;
   // Runs one command: an error it does not handle itself is shown in the standard error box.
   virtual void RunCommand(const std::function<void()>& command) = 0;
+  // A short note for the hint panel (a search that wrapped, how many were replaced).
+  virtual void SearchHint(const QString& hint) { (void)hint; }
 };

@@ -75,6 +75,25 @@ void BM_FindAbsentThroughDialog(benchmark::State& state) {
   SetBytes(state, text.size());
 }
 
+// A regular expression with a class that occurs nowhere, through the dialog: the whole text
+// searched block by block by the expression engine.
+void BM_FindAbsentExpressionThroughDialog(benchmark::State& state) {
+  const std::string text = Document();
+  TScriptedUserInterface ui;
+  TBenchHost host;
+  TFormFind find(host);
+  host.CurrentEditor()->SetText(text);
+  find.Find->setEditText(QStringLiteral("[0-9]+absent"));
+  find.BoxRegularExpression->setChecked(true);
+  for (auto _ : state) {
+    host.CurrentEditor()->SetCaretXY({1, 1});
+    ui.AnswerMessage(mbOK);
+    find.BtnFindClick();
+    ui.Clear();
+  }
+  SetBytes(state, text.size());
+}
+
 // glibc's memmem, the ceiling for a search of plain bytes.
 const char* Memmem(std::string_view haystack, size_t from, std::string_view needle) {
   return static_cast<const char*>(::memmem(haystack.data() + from, haystack.size() - from,
@@ -136,6 +155,7 @@ void BM_ReplaceAllCeiling(benchmark::State& state) {
 BENCHMARK(BM_FindAbsentThroughDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAbsentCeiling)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAbsentStringViewFind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAbsentExpressionThroughDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllThroughDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceAllCeiling)->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,12 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <span>
 
@@ -29,6 +31,7 @@
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
 #include "platform/editor/EditorTokenCache.h"
+#include "platform/editor/TextMarks.h"
 
 namespace {
 
@@ -63,6 +66,63 @@ int UnshiftedDigit(int key) {
   return key;
 }
 
+// Ticks over the vertical scroll bar where the marked occurrences are, placed along its
+// groove as the lines are along the text. It lets every mouse event through to the bar.
+class TScrollTicks : public QWidget {
+ public:
+  TScrollTicks(QScrollBar* bar, std::function<const std::vector<int>&()> lines,
+               std::function<int()> lineCount, QColor color)
+      : QWidget(bar), m_bar(bar), m_lines(std::move(lines)), m_lineCount(std::move(lineCount)),
+        m_color(color) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    bar->installEventFilter(this);
+    setGeometry(bar->rect());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_bar && event->type() == QEvent::Resize) setGeometry(m_bar->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    const std::vector<int>& lines = m_lines();
+    const int count = std::max(1, m_lineCount());
+    if (lines.empty()) return;
+    QStyleOptionSlider option;
+    option.initFrom(m_bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = m_bar->minimum();
+    option.maximum = m_bar->maximum();
+    option.sliderPosition = m_bar->sliderPosition();
+    option.sliderValue = m_bar->value();
+    option.pageStep = m_bar->pageStep();
+    option.singleStep = m_bar->singleStep();
+    const QRect groove =
+        m_bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, m_bar);
+    QPainter painter(this);
+    // A narrow strip at the bar's outer edge, so the slider stays in sight.
+    const int width = std::max(2, groove.width() / 4);
+    const int left = groove.right() - width;
+    int lastY = -1;
+    for (const int line : lines) {
+      const int y = groove.top() + static_cast<int>(static_cast<double>(line) / count * groove.height());
+      if (y == lastY) continue;  // many lines to a pixel: one tick
+      painter.fillRect(left, y, width, 2, m_color);
+      lastY = y;
+    }
+  }
+
+ private:
+  QScrollBar* m_bar;
+  std::function<const std::vector<int>&()> m_lines;
+  std::function<int()> m_lineCount;
+  QColor m_color;
+};
+
+// Bytes of text one idle slice searches for ticks.
+constexpr std::int64_t kTickSliceBytes = 4 * 1000 * 1000;
+
 }  // namespace
 
 TEditorControl::TEditorControl(QWidget* parent)
@@ -71,6 +131,8 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
+      m_marks(std::make_unique<TTextMarks>()),
+      m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
   m_bookmarks.fill(-1);
@@ -97,6 +159,11 @@ TEditorControl::TEditorControl(QWidget* parent)
 
   m_scanTimer->setSingleShot(true);
   connect(m_scanTimer, &QTimer::timeout, this, [this] { IdleScan(); });
+  m_tickTimer->setSingleShot(true);
+  connect(m_tickTimer, &QTimer::timeout, this, [this] { ContinueTicks(); });
+  m_tickBar = new TScrollTicks(
+      verticalScrollBar(), [this]() -> const std::vector<int>& { return m_marks->TickLines(); },
+      [this] { return m_model->ViewLineCount(); }, m_tickColor);
   const int flash = QGuiApplication::styleHints()->cursorFlashTime();
   m_blinkTimer->setInterval(flash > 0 ? flash / 2 : 500);
   connect(m_blinkTimer, &QTimer::timeout, this, [this] {
@@ -533,6 +600,8 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
   if (changes & (scCaretX | scCaretY)) {
     EnsureCursorPosVisible();
     RestartBlink();
+    // The word at the caret may be another one now.
+    if (m_marks->Text().empty()) StartTicks();
   }
   if (changes & (scOptions)) UpdateScrollBars();
   viewport()->update();
@@ -553,6 +622,7 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
   UpdateGutterWidth();
   UpdateScrollBars();
   StartIdleScan();
+  StartTicks();
   viewport()->update();
 }
 
@@ -582,6 +652,33 @@ void TEditorControl::NoteLineWidths(int first, int count) {
 
 void TEditorControl::StartIdleScan() {
   if (!m_model->ScanComplete() && !m_scanTimer->isActive()) m_scanTimer->start(0);
+}
+
+void TEditorControl::SetMarkText(std::string text, TSearchOptions options) {
+  m_marks->SetText(std::move(text), options);
+  StartTicks();
+  viewport()->update();
+}
+
+const std::vector<int>& TEditorControl::MarkTickLines() const {
+  return m_marks->TickLines();
+}
+
+bool TEditorControl::MarkTicksComplete() const {
+  return !m_tickTimer->isActive() && m_marks->TicksComplete(*m_model);
+}
+
+void TEditorControl::StartTicks() {
+  m_marks->Invalidate();
+  if (!m_tickTimer->isActive()) m_tickTimer->start(0);
+}
+
+void TEditorControl::ContinueTicks() {
+  // A slice at a time, so that typing in a long text never waits for the whole search.
+  if (!m_marks->ContinueTicks(*m_model, kTickSliceBytes))
+    m_tickTimer->start(0);
+  else
+    m_tickBar->update();
 }
 
 void TEditorControl::IdleScan() {
@@ -707,6 +804,7 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.fontColor = m_fontColor;
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
+  settings.markBackground = m_markBackground;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
   TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
@@ -716,7 +814,8 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
   for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
     const TLineIndex line(top + row);
-    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns);
+    const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =

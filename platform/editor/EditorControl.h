@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
@@ -32,6 +33,7 @@ class TEditorModel;
 class TEditorFontSet;
 class TEditorMouse;
 class TEditorTokenCache;
+class TTextMarks;
 
 // Status changes the view adds to the model's: the view scrolled.
 inline constexpr TStatusChanges scTopLine = 1u << 16;
@@ -199,6 +201,13 @@ class TEditorControl : public QAbstractScrollArea {
   // soSelectionOnly), never wrapping; selects what it finds; replaces when asked. Returns
   // the number of occurrences found (skipped ones included).
   int SearchReplace(std::string_view search, std::string_view replacement, TSearchOptions options);
+  // Every occurrence of `text` in view is drawn on a background of its own and shown by a
+  // tick beside the scroll bar (case, whole words and expression from `options`); an empty
+  // text marks the word at the caret instead. Nothing is marked before the first call.
+  void SetMarkText(std::string text, TSearchOptions options);
+  // The lines of the ticks, and whether they are all gathered yet (idle time gathers them).
+  const std::vector<int>& MarkTickLines() const;
+  bool MarkTicksComplete() const;
 
   // The model under the widget; for the printing component, tests and benchmarks.
   TEditorModel& Model() { return *m_model; }
@@ -268,6 +277,13 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
+  std::unique_ptr<TTextMarks> m_marks;
+  QColor m_markBackground = QColor(255, 236, 139);
+  QColor m_tickColor = QColor(214, 160, 0);
+  QTimer* m_tickTimer = nullptr;
+  QWidget* m_tickBar = nullptr;
+  void StartTicks();
+  void ContinueTicks();
   QTimer* m_scanTimer = nullptr;
   QTimer* m_blinkTimer = nullptr;
   bool m_caretShown = true;

@@ -251,6 +251,11 @@ class TEditorModel {
   // searched from its top left to its bottom right corner as one stretch; matches never
   // span a line break.
   int SearchReplace(std::string_view search, std::string_view replacement, TSearchOptions options);
+  // Whether the last search found its occurrence only after wrapping round the text's end
+  // (or start, going backwards).
+  bool SearchWrapped() const { return m_searchWrapped; }
+  // How many occurrences the last search replaced.
+  int SearchReplaced() const { return m_searchReplaced; }
   void SetOnReplaceText(TReplaceTextHandler handler) { m_onReplaceText = std::move(handler); }
 
   // ---- Highlighter
@@ -422,6 +427,8 @@ class TEditorModel {
   std::unique_ptr<THighlighterLink> m_link;
 
   TReplaceTextHandler m_onReplaceText;
+  bool m_searchWrapped = false;
+  int m_searchReplaced = 0;
   TStatusChangeHandler m_onStatusChange;
   TTextChangeHandler m_onTextChange;
   std::function<void()> m_onHighlighterChange;

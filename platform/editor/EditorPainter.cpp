@@ -60,7 +60,7 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
 }
 
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
-                               int columns) {
+                               int columns, std::span<const std::pair<int, int>> marks) {
   const std::string_view text = m_model.Line(line);
   const int tabWidth = m_model.TabWidth();
   const TByteOffset first =
@@ -73,6 +73,7 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
   m_lineEnd = -1;
   m_lastStyle = nullptr;
   BuildRuns(text, line);
+  for (const auto& [from, to] : marks) Overlay(from, to, false);
   const TLineSelection selection = m_model.LineSelection(line);
   if (selection.selected) ApplySelection(selection);
   DrawRuns(y, textLeft, leftColumn);
@@ -199,8 +200,11 @@ void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColor
 }
 
 void TEditorPainter::ApplySelection(const TLineSelection& selection) {
-  const int from = selection.fromDisplay.Value();
-  const int to = selection.toDisplay.Value();
+  Overlay(selection.fromDisplay.Value(), selection.toDisplay.Value(), true);
+}
+
+void TEditorPainter::Overlay(int from, int to, bool selection) {
+  if (from >= to) return;
   std::vector<TRun> runs;
   runs.reserve(m_runs.size() + 2);
   for (const TRun& run : m_runs) {
@@ -215,10 +219,10 @@ void TEditorPainter::ApplySelection(const TLineSelection& selection) {
     const int cutTo = run.alone ? runEnd : std::min(runEnd, to);
     if (cutFrom > run.column)
       runs.push_back({run.column, cutFrom - run.column, run.first, run.colors, false});
-    runs.push_back({cutFrom,
-                    cutTo - cutFrom,
-                    run.first + (cutFrom - run.column),
-                    {m_settings.selForeground, m_settings.selBackground, run.colors.styles},
+    const TColors colors =
+        selection ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
+                  : TColors{run.colors.foreground, m_settings.markBackground, run.colors.styles};
+    runs.push_back({cutFrom, cutTo - cutFrom, run.first + (cutFrom - run.column), colors,
                     run.alone});
     if (cutTo < runEnd)
       runs.push_back({cutTo, runEnd - cutTo, run.first + (cutTo - run.column), run.colors, false});

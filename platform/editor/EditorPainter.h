@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPalette>
 #include <span>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TEditorPaintSettings {
   QColor fontColor = Qt::black;
   QColor selBackground;
   QColor selForeground;
+  // Behind the occurrences the editor marks.
+  QColor markBackground;
   bool showSpecialChars = false;
 };
 
@@ -38,7 +41,9 @@ class TEditorPainter {
   // Paints view line `line` with its top at `y`; text column `leftColumn` starts at pixel
   // `textLeft`, and `columns` columns are painted from there. The caller has filled the
   // area with DefaultBackground() first.
-  void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns);
+  // `marks` are display columns [from, to) drawn on the mark background, under the selection.
+  void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
+                 std::span<const std::pair<int, int>> marks = {});
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
@@ -76,6 +81,8 @@ class TEditorPainter {
   bool Emit(std::string_view line, int from, int to, const TColors& colors);
   void AppendCells(int cells, char32_t c, bool alone, const TColors& colors);
   void ApplySelection(const TLineSelection& selection);
+  // Cells [from, to) in the given colours: the selection's, or a mark's background.
+  void Overlay(int from, int to, bool selection);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);

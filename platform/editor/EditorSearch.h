@@ -1,7 +1,8 @@
-// The editor's search operation: finds from the caret or inside the selection, in one
-// direction and without wrapping, selects what it finds, and replaces one occurrence, each
-// one the replace-text handler agrees to, or all of them in one pass over the text. A whole
-// operation is one undo step. TEditorModel::SearchReplace is its entry.
+// The editor's search operation: finds a text or a regular expression from the caret or inside
+// the selection, in one direction, without wrapping unless asked (then once round, up to
+// where it began), selects what it finds, and replaces one occurrence, each one the
+// replace-text handler agrees to, or all of them in one pass over the text. A whole operation
+// is one undo step. TEditorModel::SearchReplace is its entry.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,4 @@ class TEditorSearch {
 
  private:
   static void Select(TEditorModel& model, std::int64_t at, std::int64_t length, bool backwards);
-  // Stretches [from, to) of the text, in text order.
-  using TStretches = std::vector<std::pair<std::int64_t, std::int64_t>>;
-  // Replaces every occurrence in the stretches at once; returns how many.
-  static int ReplaceAll(TEditorModel& model, const TTextSearch& finder, std::string_view lfText,
-                        const TStretches& stretches, bool backwards);
 };

@@ -106,6 +106,10 @@ inline constexpr TSearchOptions soReplace = 1u << 4;
 inline constexpr TSearchOptions soReplaceAll = 1u << 5;
 // Ask the replace-text handler before each replacement.
 inline constexpr TSearchOptions soPrompt = 1u << 6;
+// The search text is a regular expression; the replacement may name its groups.
+inline constexpr TSearchOptions soRegularExpression = 1u << 7;
+// At the end (or start) of the text the search goes on from the other end, once.
+inline constexpr TSearchOptions soWrapAround = 1u << 8;
 
 // The answer of the replace-text handler for one occurrence.
 enum class TReplaceAction { raCancel, raSkip, raReplace, raReplaceAll };

@@ -25,8 +25,35 @@ char Fold(char c) {
 // The literal bytes an expression's every match begins with: plain characters and escaped
 // punctuation from its start, up to two, and none that a quantifier or an alternative
 // could make optional.
+// Whether the expression has an alternative at its top level, outside every group and class;
+// one inside a group that comes after the prefix leaves the prefix required.
+bool HasTopLevelAlternative(const std::string& e) {
+  int depth = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      if (c == ']') inClass = false;
+    } else if (c == '[') {
+      inClass = true;
+      // A "]" right after "[" or "[^" is a member, not the end.
+      if (i + 1 < e.size() && e[i + 1] == '^') ++i;
+      if (i + 1 < e.size() && e[i + 1] == ']') ++i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == '|' && depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string LiteralPrefix(const std::string& e) {
-  if (e.find('|') != std::string::npos) return {};
+  if (HasTopLevelAlternative(e)) return {};
   std::string prefix;
   size_t i = 0;
   while (i < e.size() && prefix.size() < 2) {
@@ -80,23 +107,25 @@ TRegex::TRegex(std::string_view expression, bool caseless)
 
 TRegex::~TRegex() = default;
 
-bool TRegex::Search(std::string_view subject, int& position, int& length) const {
-  if (!m_prefix.empty() && !(m_caseless && IsAsciiLetter(m_prefix[0]))) {
-    // Turn away a subject without the prefix before asking the engine.
-    const char first = m_prefix[0];
-    const char* p = subject.data();
-    const char* end = p + subject.size();
-    bool candidate = false;
-    while (p < end && !candidate) {
-      p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
-      if (!p) break;
-      candidate =
-          m_prefix.size() < 2 ||
-          (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1]));
-      ++p;
-    }
-    if (!candidate) return false;
+bool TRegex::MayMatch(std::string_view subject) const {
+  if (m_prefix.empty() || (m_caseless && IsAsciiLetter(m_prefix[0]))) return true;
+  const char first = m_prefix[0];
+  const char* p = subject.data();
+  const char* end = p + subject.size();
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+    if (!p) return false;
+    if (m_prefix.size() < 2 ||
+        (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1])))
+      return true;
+    ++p;
   }
+  return false;
+}
+
+bool TRegex::Search(std::string_view subject, int& position, int& length) const {
+  // Turn away a subject without the prefix before asking the engine.
+  if (!MayMatch(subject)) return false;
   const char* data = subject.data() ? subject.data() : "";
   const int rc = pcre2_match(m_impl->code, reinterpret_cast<PCRE2_SPTR>(data), subject.size(), 0,
                              PCRE2_NOTEMPTY, m_impl->match, nullptr);

@@ -28,6 +28,12 @@ class TRegex {
   // search forward. On success, `position` is the 0-based offset and `length` > 0.
   bool Search(std::string_view subject, int& position, int& length) const;
 
+  // The literal bytes every match starts with (empty when none are known), and whether a
+  // subject holds them: Search's own quick refusal, for callers that try many expressions
+  // with one start on the same subject.
+  const std::string& LiteralStart() const { return m_prefix; }
+  bool MayMatch(std::string_view subject) const;
+
  private:
   struct TImpl;
   std::string m_expression;

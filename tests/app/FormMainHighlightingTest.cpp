@@ -1,6 +1,6 @@
-// The highlighter choice as the window makes it: by extension with its substring rule,
-// from the Highlighting menu, switched off; and the dialog filters built from the
-// instances. Rows whose instance is not built yet are skipped.
+// The highlighter choice as the window makes it: by an exact extension, else by the classic
+// substring rule, by a shebang line, from the Highlighting menu, switched off; and the
+// dialog filters built from the instances. Rows whose instance is not built yet are skipped.
 #include <QAction>
 #include <QRegularExpression>
 
@@ -46,6 +46,8 @@ class FormMainHighlightingTest : public QObject {
  private slots:
   void ByExtension_data();
   void ByExtension();
+  void Shebang_data();
+  void Shebang();
   void NoMatchKeepsTheHighlighter();
   void ManualChoice();
   void Disable();
@@ -69,8 +71,24 @@ void FormMainHighlightingTest::ByExtension_data() {
                                                << "SynCPP";
   QTest::newRow("cs") << "a.cs"
                       << "SynCSS";
-  QTest::newRow("sh in shtm") << "a.sh"
-                              << "MultiHTML";
+  QTest::newRow("sh: an exact pattern of Shell beats the shtm substring") << "a.sh"
+                                                                          << "SynShell";
+  QTest::newRow("shtm") << "a.shtm"
+                        << "MultiHTML";
+  QTest::newRow("py") << "tool.py"
+                      << "SynPython";
+  QTest::newRow("ts") << "app.ts"
+                      << "SynTypeScript";
+  QTest::newRow("tsx") << "view.TSX"
+                       << "SynTypeScript";
+  QTest::newRow("json") << "package.json"
+                        << "SynJSON";
+  QTest::newRow("yml") << "ci.yml"
+                       << "SynYAML";
+  QTest::newRow("md") << "README.md"
+                      << "MultiMarkdown";
+  QTest::newRow("bashrc") << ".bashrc"
+                          << "SynShell";
   QTest::newRow("s: SQL after HTML") << "a.s"
                                      << "SynSQL";
   QTest::newRow("d") << "a.d"
@@ -116,6 +134,30 @@ void FormMainHighlightingTest::ByExtension() {
   QM_CHECK_SCRIPT(fixture);
 }
 
+void FormMainHighlightingTest::Shebang_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QString>("instance");
+  QTest::newRow("sh") << "build" << QByteArray("#!/bin/sh\necho\n") << "SynShell";
+  QTest::newRow("env bash") << "run" << QByteArray("#!/usr/bin/env bash\n") << "SynShell";
+  QTest::newRow("python3") << "tool" << QByteArray("#!/usr/bin/python3 -u\n") << "SynPython";
+  QTest::newRow("not first line") << "x" << QByteArray("echo\n#!/bin/sh\n") << "none";
+  QTest::newRow("with an extension the extension decides")
+      << "x.txt" << QByteArray("#!/bin/sh\n") << "none";
+}
+
+void FormMainHighlightingTest::Shebang() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, text);
+  QFETCH(QString, instance);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(name, text);
+  TFormMain& form = fixture.Start({path});
+  if (!Built(form, instance)) QSKIP("that language is not built yet");
+  QCOMPARE(CurrentName(form), instance);
+  QM_CHECK_SCRIPT(fixture);
+}
+
 void FormMainHighlightingTest::NoMatchKeepsTheHighlighter() {
   qmtest::TWindowFixture fixture;
   const QString path = fixture.WriteFile(QStringLiteral("notes.txt"), "x\n");
@@ -145,11 +187,23 @@ void FormMainHighlightingTest::ManualChoice() {
   form.MenuViewPrevious->trigger();
   QCOMPARE(CurrentName(form), QStringLiteral("MultiPHP"));
   // Each language item names its instance.
-  const std::pair<const char*, const char*> items[] = {
-      {"ASP", "MultiASP"},         {"C/C++", "SynCPP"}, {"CSS", "SynCSS"},
-      {"HTML", "MultiHTML"},       {"Java", "SynJava"}, {"JavaScript", "SynJavaScript"},
-      {"Perl", "SynPerl"},         {"PHP", "MultiPHP"}, {"SQL", "SynSQL"},
-      {"VBScript", "SynVBScript"}, {"XML", "SynXML"}};
+  const std::pair<const char*, const char*> items[] = {{"ASP", "MultiASP"},
+                                                       {"C/C++", "SynCPP"},
+                                                       {"CSS", "SynCSS"},
+                                                       {"HTML", "MultiHTML"},
+                                                       {"Java", "SynJava"},
+                                                       {"JavaScript", "SynJavaScript"},
+                                                       {"Perl", "SynPerl"},
+                                                       {"PHP", "MultiPHP"},
+                                                       {"SQL", "SynSQL"},
+                                                       {"VBScript", "SynVBScript"},
+                                                       {"XML", "SynXML"},
+                                                       {"JSON", "SynJSON"},
+                                                       {"Markdown", "MultiMarkdown"},
+                                                       {"Python", "SynPython"},
+                                                       {"Shell", "SynShell"},
+                                                       {"TypeScript", "SynTypeScript"},
+                                                       {"YAML", "SynYAML"}};
   for (const auto& [caption, instance] : items) {
     const QString name = QString::fromLatin1(instance);
     if (!Built(form, name)) continue;
@@ -194,6 +248,12 @@ void FormMainHighlightingTest::DialogFilters() {
       {"SynVBScript", "VBScript (*.vbs)"},
       {"SynSQL", "SQL (*.sql)"},
       {"MultiASP", "ASP (*.asp)"},
+      {"SynShell", "Shell (*.sh, *.bash, *.zsh, *.ksh, .bashrc, .profile)"},
+      {"SynPython", "Python (*.py, *.pyw, *.pyi)"},
+      {"SynTypeScript", "TypeScript (*.ts, *.mts, *.cts, *.tsx)"},
+      {"SynJSON", "JSON (*.json, *.jsonc, *.json5, *.webmanifest, *.har)"},
+      {"SynYAML", "YAML (*.yaml, *.yml)"},
+      {"MultiMarkdown", "Markdown (*.md, *.markdown)"},
   };
   QStringList built;
   for (const auto& [instance, description] : languages)
@@ -214,7 +274,8 @@ void FormMainHighlightingTest::DialogFilters() {
   QVERIFY(form.DlgOpen.filters[1].endsWith(QStringLiteral("(*.php *.pht *.phtml *.php3 *.phps)")));
   const QString supported = form.DlgOpen.filters.first();
   QVERIFY(supported.contains(QStringLiteral(" *.java ")));
-  QVERIFY(supported.endsWith(QStringLiteral(" *.asp)")));
+  QVERIFY(supported.contains(QStringLiteral(" *.asp ")));
+  QVERIFY(supported.endsWith(QStringLiteral(" *.markdown)")));
   QVERIFY(!supported.contains(QStringLiteral("*.txt")));
 #ifndef _WIN32
   QVERIFY(form.DlgOpen.filters.last().endsWith(QStringLiteral("(*)")));

@@ -86,7 +86,7 @@ void FormMainLayoutTest::MainMenuBar() {
   QStringList titles;
   for (QAction* action : form.Menu->actions()) titles << action->text();
   QCOMPARE(titles,
-           (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Window", "&Help"}));
+           (QStringList{"&File", "&Edit", "&Search", "&View", "&Options", "&Tools", "&Window", "&Help"}));
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - Untitled"));
   QM_CHECK_SCRIPT(fixture);
 }
@@ -128,7 +128,12 @@ void FormMainLayoutTest::Menus_data() {
   QTest::newRow("Search") << "MenuSearch"
                           << "&Find...|Ctrl+F||Find text in current file\n"
                              "Find Next|F3||Find next occurance of text\n"
-                             "&Replace...|Ctrl+R||Replace text in current file\n";
+                             "&Replace...|Ctrl+R||Replace text in current file\n"
+                             "-|||\n"
+                             "Find in F&iles...|Ctrl+Shift+F||Find text in the files of a folder\n"
+                             "Next Result|F4||Go to the next found line\n"
+                             "Previous Result|Shift+F4||Go to the previous found line\n"
+                             "Show Find Results|F12||Show or hide the Find in Files results\n";
   QTest::newRow("View") << "MenuView"
                         << "Previous File|Ctrl+Alt+Left, Ctrl+PgUp||Goto previously opened file\n"
                            "Next File|Ctrl+Alt+Right, Ctrl+PgDown||Goto next opened file\n"
@@ -149,7 +154,8 @@ void FormMainLayoutTest::Menus_data() {
                                    "-|||\n"
                                    "ASP||r|\nC/C++||r|\nCSS||r|\nHTML||r|\nJava||r|\n"
                                    "JavaScript||r|\nPerl||r|\nPHP||r|\nSQL||r|\nVBScript||r|\n"
-                                   "XML||r|\n";
+                                   "XML||r|\nJSON||r|\nMarkdown||r|\nPython||r|\n"
+                                   "Shell||r|\nTypeScript||r|\nYAML||r|\n";
   QTest::newRow("Options")
       << "MenuOptions"
       << "Set Editor Font...|||Set Default Editor Font\n"
@@ -170,6 +176,15 @@ void FormMainLayoutTest::Menus_data() {
          "Scroll Past EOL||c|Scroll Past End of Line\n"
          "Show Scroll Hint||c|Show Scroll Hint\n"
          "Show Special Characters||c|Show Special Characters (Tabs, Spaces etc.)\n";
+  QTest::newRow("Tools") << "MenuTools"
+                         << "Toggle Comment|Ctrl+/||Comment or uncomment the selected lines\n"
+                            "-|||\n"
+                            "Duplicate Line|Ctrl+D||Duplicate the selected lines\n"
+                            "Delete Line|Ctrl+Shift+K||Delete the selected lines\n"
+                            "Move Line Up|Alt+Up||Move the selected lines up\n"
+                            "Move Line Down|Alt+Down||Move the selected lines down\n"
+                            "-|||\n"
+                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n";
   QTest::newRow("Help") << "MenuHelp"
                         << "Visit Homepage...|||Visit my homepage for updates, comments etc.\n"
                            "Email Author...|||Send me an Email\n"
@@ -213,10 +228,11 @@ void FormMainLayoutTest::Menus() {
 void FormMainLayoutTest::RadioGroups() {
   qmtest::TWindowFixture fixture;
   TFormMain& form = fixture.Start();
-  // All thirteen Highlighting items are one group, the three selection modes another.
+  // All nineteen Highlighting items (Disable, Automatic, eleven classic and six newer
+  // languages) are one group, the three selection modes another.
   QActionGroup* highlighting = form.MenuViewHighlightingDisable->actionGroup();
   QVERIFY(highlighting && highlighting->isExclusive());
-  QCOMPARE(highlighting->actions().size(), 13);
+  QCOMPARE(highlighting->actions().size(), 19);
   for (QAction* item : form.MenuViewHighlightingItems) QCOMPARE(item->actionGroup(), highlighting);
   QActionGroup* select = form.MenuOptionsNormalSelect->actionGroup();
   QVERIFY(select && select != highlighting && select->isExclusive());

@@ -27,13 +27,85 @@ TEST(Highlighters, AutomaticChoiceLastMatchWins) {
   const std::pair<const char*, TSynCustomHighlighter*> cases[] = {
       {"a.PHP", h.MultiPHP},     {"a.php3", h.MultiPHP}, {"a.phtml", h.MultiPHP},
       {"a.h", h.SynCPP},         {"a.c", h.SynCPP},      {"a.cs", h.SynCSS},
-      {"a.sh", h.MultiHTML},     {"a.s", h.SynSQL},      {"a.d", h.SynXML},
+      {"a.shtm", h.MultiHTML},   {"a.s", h.SynSQL},      {"a.d", h.SynXML},
       {"a.j", h.SynJava},        {"a.p", h.SynPerl},     {"a.", h.MultiASP},
       {"a.txt", current},        {"a.ini", current},     {"Makefile", current},
       {"a.html", h.MultiHTML},   {"a.asp", h.MultiASP},  {"a.xsl", h.SynXML},
       {"a.js", h.SynJavaScript}, {"a.pm", h.SynPerl},    {"a.sql", h.SynSQL},
   };
   for (auto [path, want] : cases) EXPECT_EQ(h.ForPath(path, current), want) << path;
+}
+
+// An extension equal to one of an instance's patterns wins; the newer instances take part in
+// nothing else, so the one-letter edge cases keep their classic results although ".s", ".j"
+// and ".p" also occur in the Shell, JSON and Python filters.
+TEST(Highlighters, AutomaticChoiceExactPatternFirst) {
+  THighlighters h;
+  if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
+  TSynCustomHighlighter* current = h.SynVBScript;
+  const std::pair<const char*, TSynCustomHighlighter*> cases[] = {
+      {"run.sh", h.SynShell},
+      {"x.bash", h.SynShell},
+      {"x.ZSH", h.SynShell},
+      {"x.ksh", h.SynShell},
+      {"/home/u/.bashrc", h.SynShell},
+      {"/home/u/.profile", h.SynShell},
+      {"x.py", h.SynPython},
+      {"x.pyw", h.SynPython},
+      {"x.pyi", h.SynPython},
+      {"x.ts", h.SynTypeScript},
+      {"x.mts", h.SynTypeScript},
+      {"x.cts", h.SynTypeScript},
+      {"x.tsx", h.SynTypeScript},
+      {"x.json", h.SynJSON},
+      {"x.jsonc", h.SynJSON},
+      {"x.json5", h.SynJSON},
+      {"x.webmanifest", h.SynJSON},
+      {"x.har", h.SynJSON},
+      {"x.yaml", h.SynYAML},
+      {"x.yml", h.SynYAML},
+      {"x.md", h.MultiMarkdown},
+      {"x.markdown", h.MultiMarkdown},
+      {"x.js", h.SynJavaScript},
+      {"x.htm", h.MultiHTML},
+      // No exact pattern: the classic substring rule over the classic instances only.
+      {"a.s", h.SynSQL},
+      {"a.d", h.SynXML},
+      {"a.j", h.SynJava},
+      {"a.p", h.SynPerl},
+      {"a.sh2", current},
+      {"a.y", current},
+      {"a.m", current},
+      {"a.", h.MultiASP},
+  };
+  for (auto [path, want] : cases) EXPECT_EQ(h.ForPath(path, current), want) << path;
+}
+
+TEST(Highlighters, Shebang) {
+  THighlighters h;
+  if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
+  TSynCustomHighlighter* current = h.SynVBScript;
+  const std::pair<const char*, TSynCustomHighlighter*> cases[] = {
+      {"#!/bin/sh", h.SynShell},
+      {"#!/bin/bash -e", h.SynShell},
+      {"#! /usr/bin/env zsh", h.SynShell},
+      {"#!/usr/bin/env -S dash -x", h.SynShell},
+      {"#!/bin/ksh93", h.SynShell},
+      {"#!/usr/bin/python3.12", h.SynPython},
+      {"#!/usr/bin/env LC_ALL=C python3 -u", h.SynPython},
+      {"#!/usr/bin/env python\r", h.SynPython},
+      {"#!/usr/bin/perl", current},  // only the newer languages are chosen this way
+      {"#!", current},
+      {"# /bin/sh", current},
+      {"", current},
+      {"#!/usr/bin/env", current},
+      {"#!/bin/shell", current},
+  };
+  for (auto [line, want] : cases) {
+    EXPECT_EQ(h.ForPath("/x/script", current, line), want) << line;
+    // With an extension the extension decides, even one that matches nothing.
+    EXPECT_EQ(h.ForPath("/x/script.txt", current, line), current) << line;
+  }
 }
 
 TEST(Highlighters, DialogFilters) {
@@ -48,11 +120,19 @@ TEST(Highlighters, DialogFilters) {
       "Java (*.java)|*.java|C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|"
       "XML (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd|"
       "VBScript (*.vbs)|*.vbs|SQL (*.sql)|*.sql|ASP (*.asp)|*.asp|"
+      "Shell (*.sh, *.bash, *.zsh, *.ksh, .bashrc, .profile)|*.sh;*.bash;*.zsh;*.ksh;*.bashrc;"
+      "*.profile|Python (*.py, *.pyw, *.pyi)|*.py;*.pyw;*.pyi|"
+      "TypeScript (*.ts, *.mts, *.cts, *.tsx)|*.ts;*.mts;*.cts;*.tsx|"
+      "JSON (*.json, *.jsonc, *.json5, *.webmanifest, *.har)|*.json;*.jsonc;*.json5;"
+      "*.webmanifest;*.har|YAML (*.yaml, *.yml)|*.yaml;*.yml|"
+      "Markdown (*.md, *.markdown)|*.md;*.markdown|"
       "Text (*.txt, *.ini, *.conf, *.diz, *.nfo)|*.txt;*.ini;*.conf;*.diz;*.nfo";
   const std::string supported =
       "*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
       "*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.xml;*.xsd;*.xsl;"
-      "*.xslt;*.dtd;*.vbs;*.sql;*.asp;";
+      "*.xslt;*.dtd;*.vbs;*.sql;*.asp;*.sh;*.bash;*.zsh;*.ksh;*.bashrc;*.profile;*.py;*.pyw;"
+      "*.pyi;*.ts;*.mts;*.cts;*.tsx;*.json;*.jsonc;*.json5;*.webmanifest;*.har;*.yaml;*.yml;"
+      "*.md;*.markdown;";
   EXPECT_EQ(h.OpenFilter(),
             "Supported Types|" + supported + "|" + languages + "|All Files (*.*)|*.*");
   EXPECT_EQ(h.SaveFilter(), "All Files (*.*)|*.*|" + languages);

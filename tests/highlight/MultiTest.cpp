@@ -299,6 +299,13 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
       {"a*b", false, "b", 0},
       {"<?b", false, "b", 0},
       {"x|y", false, "y", 0},
+      // An alternative inside a group after the literal start keeps that start required;
+      // one at the top level (after a group or a class) does not.
+      {"``(?:js|py)", false, "a ``py", 2},
+      {"``(?:js|py)", false, "`py", -1},
+      {"(a)|b", false, "b", 0},
+      {"[|]x|y", false, "y", 0},
+      {"\\(x|y", false, "y", 0},
       {".ab", false, "zab", 0},
       {"\\d1", false, "71", 0},
       {"a{2}", false, "aa", 0},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/editor/EditorModel.h"
+#include "platform/regex/Regex.h"
 #include "tests/platform/EditorMarks.h"
 
 namespace {
@@ -30,6 +31,8 @@ TEST(EditorSearch, FindsReplacesAndAsks) {
   const TSearchOptions replace = soReplace;
   const TSearchOptions all = soReplace | soReplaceAll;
   const TSearchOptions ask = soReplace | soPrompt;
+  const TSearchOptions re = soRegularExpression;
+  const TSearchOptions wrap = soWrapAround;
   const TRow rows[] = {
       {"|ab ab", "ab", "", 0, 1, "^ab| ab"},
       {"ab| ab", "ab", "", 0, 1, "ab ^ab|"},
@@ -72,6 +75,32 @@ TEST(EditorSearch, FindsReplacesAndAsks) {
       {"x^ab xab\nxab x|ab", "ab", "Y", ask | soSelectionOnly | soReplaceAll, 2,
        "xY xab\nx^ab| xab", {kYes, kNo}, kColumn},
       {"x^ab xab\nxab x|ab", "ab", "", soSelectionOnly, 1, "x^ab| xab\nxab xab", {}, kColumn},
+      // Regular expressions: classes, groups in the replacement, case conversion, anchors at
+      // every line, empty matches (Replace All of "x*" ends), a match across a line break,
+      // whole words, going backwards, and a column block.
+      {"|ab12 cd345", "[0-9]+", "", re, 1, "ab^12| cd345"},
+      {"|ann@host bob@x", "(\\w+)@(\\w+)", "$2:$1", re | all, 2, "host:ann x:bob|"},
+      {"|hello world", "(\\w+)", "\\U$1", re | all, 2, "HELLO WORLD|"},
+      {"|ab\nab", "^a", "X", re | all, 2, "Xb\nX|b"},
+      {"|ab\ncd", "^", "> ", re | all, 2, "> ab\n> |cd"},
+      {"|axxb", "x*", "-", re | all, 4, "-a--b-|"},
+      {"|a\nb a\nc", "a\\nb", "X", re | all, 1, "X| a\nc"},
+      {"|cats cat", "ca.", "", re | soWholeWord, 1, "cats ^cat|"},
+      {"|ab", "^", "", re, 0, "|ab"},
+      {"a1 b2 c3|", "[a-z][0-9]", "", re | soBackwards, 1, "a1 b2 |c3^"},
+      {"|aXb", "x", "", re, 1, "a^X|b"},
+      {"|aXb", "x", "", re | soMatchCase, 0, "|aXb"},
+      {"|a1 b2", "([a-z])([0-9])", "$2$1", re | ask | soReplaceAll, 2, "1a 2b|", {kYes, kYes}},
+      {"a ^a a a\na a| a a\na a a a", "a+", "b", re | all | soSelectionOnly, 2,
+       "a b a a\na b| a a\na a a a", {}, kColumn},
+      // Wrap Around: once round from the other end, up to where the search began.
+      {"ab ab|", "ab", "", wrap, 1, "^ab| ab"},
+      {"|ab ab", "ab", "", wrap | soBackwards, 1, "ab |ab^"},
+      {"a|b", "ab", "", wrap, 0, "a|b"},
+      {"ab |ab ab", "ab", "X", all | wrap, 3, "X X X|"},
+      // The caret stays after the last one replaced: the first, reached after wrapping.
+      {"ab |ab ab", "ab", "X", ask | soReplaceAll | wrap, 3, "X| X X", {kYes, kYes, kYes}},
+      {"ab ab|", "[ab]+", "", re | wrap, 1, "^ab| ab"},
   };
   for (const TRow& row : rows) {
     TEditorModel m;
@@ -88,6 +117,40 @@ TEST(EditorSearch, FindsReplacesAndAsks) {
     EXPECT_EQ(marks::Marked(m), row.expected) << name;
     EXPECT_EQ(asked, row.answers.size()) << name << ": questions asked";
   }
+}
+
+TEST(EditorSearch, TellsWhetherItWrapped) {
+  struct Case {
+    const char* input;
+    TSearchOptions options;
+    bool wrapped;
+  };
+  const Case cases[] = {
+      {"|ab ab", soWrapAround, false},
+      {"ab ab|", soWrapAround, true},
+      {"ab ab|", soWrapAround | soBackwards, false},
+      {"|ab ab", soWrapAround | soBackwards, true},
+      {"ab ab|", 0, false},
+  };
+  for (const Case& c : cases) {
+    TEditorModel m;
+    marks::Set(m, c.input);
+    m.SearchReplace("ab", "", c.options);
+    EXPECT_EQ(m.SearchWrapped(), c.wrapped) << c.input << " " << c.options;
+  }
+}
+
+TEST(EditorSearch, AnInvalidExpressionSearchesNothing) {
+  TEditorModel m;
+  marks::Set(m, "|a(b");
+  try {
+    m.SearchReplace("a(", "x", soRegularExpression | soReplace | soReplaceAll);
+    FAIL() << "an invalid expression was taken";
+  } catch (const ERegexError& error) {
+    EXPECT_STREQ(error.what(), "Invalid regular expression: missing closing parenthesis at offset 2");
+  }
+  EXPECT_EQ(marks::Marked(m), "|a(b");
+  EXPECT_FALSE(m.CanUndo());
 }
 
 TEST(EditorSearch, TheQuestionShowsTheOccurrenceAndItsPlace) {

@@ -190,3 +190,20 @@ inline bool IsPlaceable(const std::string& className) {
   return std::count_if(classes.begin(), classes.end(),
                        [&](const TSynHighlighterClass& c) { return c.name == className; }) == 1;
 }
+
+// The same walk, with the tokens of one kind (the blanks, in most tables) left out of the
+// comparison, where they would make most of a table. Tiling is still checked in full.
+inline void RunCasesSkipping(TSynCustomHighlighter& h, const std::vector<TCase>& cases,
+                             int skippedKind, TKindNamer kindName = nullptr) {
+  for (const TCase& c : cases) {
+    h.RestoreLineState(c.start);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const TLine& line = c.lines[i];
+      std::vector<TTok> got = ScanLine(h, line.text);
+      std::erase_if(got, [skippedKind](const TTok& t) { return t.kind == skippedKind; });
+      EXPECT_EQ(Describe(got, kindName), Describe(line.tokens, kindName))
+          << c.name << ", line " << i + 1;
+      EXPECT_EQ(h.SaveLineState(), line.end) << c.name << ", line " << i + 1;
+    }
+  }
+}

@@ -48,6 +48,11 @@ expect stdin 0 '{"line":1,"start":0,"end":0,"tokens":\[\[0,0,"b",null\]\]}' -- "
 expect stdin-html 0 '<title>standard input</title>' -- "$tool" --format html
 input=/dev/null
 expect html 0 '<!DOCTYPE html>' -- "$tool" --format html "$tmp/plain.txt"
+printf '#!/usr/bin/env bash\necho "$HOME"\n' >"$tmp/script"
+expect auto-shebang 0 '"\$HOME","Variable"' -- "$tool" --auto "$tmp/script"
+printf '{"a": 1}\n' >"$tmp/data.json"
+expect auto-exact 0 '"\\"a\\"","Key"' -- "$tool" --auto "$tmp/data.json"
+expect by-name 0 '"echo","Builtin"' -- "$tool" --highlighter SynShell "$tmp/script"
 
 # A NUL ends the scan, not the line: the rest is printed too.
 printf 'a\0b<x\n' >"$tmp/nul.html"

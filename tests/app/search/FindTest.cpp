@@ -25,6 +25,7 @@ class FindTest : public QObject {
  private slots:
   void Search_data();
   void Search();
+  void WrappingAndErrorsShowInTheirPlaces();
   void RepeatedFindNextStopsAtTheEnd_data();
   void RepeatedFindNextStopsAtTheEnd();
   void EmptyTextKeepsTheDialogOpen();
@@ -108,6 +109,26 @@ void FindTest::Search_data() {
                                    << "x"
                                    << ""
                                    << "|abc" << false;
+  QTest::newRow("expression") << "|id42 x7"
+                              << "[a-z]+[0-9]+"
+                              << "e"
+                              << "[id42| x7" << true;
+  QTest::newRow("expression is no literal") << "|a.c abc"
+                                            << "a.c"
+                                            << "e"
+                                            << "[a.c| abc" << true;
+  QTest::newRow("text with expression signs stays literal") << "|abc a.c"
+                                                            << "a.c"
+                                                            << ""
+                                                            << "abc [a.c|" << true;
+  QTest::newRow("wraps to the top") << "ab ab|"
+                                    << "ab"
+                                    << "o"
+                                    << "[ab| ab" << true;
+  QTest::newRow("wraps to the bottom") << "|ab ab"
+                                       << "ab"
+                                       << "bo"
+                                       << "ab |ab[" << true;
 }
 
 void FindTest::Search() {
@@ -127,6 +148,35 @@ void FindTest::Search() {
   if (!found) QCOMPARE(f.ui.Asked().front().kind, TMsgKind::mtWarning);
   QCOMPARE(f.Box().currentText(), text);
   QCOMPARE(f.ui.Failures(), QStringList());
+}
+
+void FindTest::WrappingAndErrorsShowInTheirPlaces() {
+  {
+    TSearchFixture f;
+    SetMarked(f.Editor(), "ab ab|");
+    CheckOptions(f.find, "o");
+    f.find.Find->setEditText("ab");
+    f.find.BtnFindClick();
+    QCOMPARE(f.host.hints, QStringList{"Search wrapped to the top"});
+    CheckOptions(f.find, "bo");
+    SetMarked(f.Editor(), "|ab ab");
+    f.find.BtnFindClick();
+    QCOMPARE(f.host.hints.last(), QStringLiteral("Search wrapped to the bottom"));
+    // No wrap, no hint.
+    f.host.hints.clear();
+    f.find.BtnFindClick();
+    QCOMPARE(f.host.hints, QStringList());
+  }
+  {
+    TSearchFixture f;
+    SetMarked(f.Editor(), "|a(b");
+    CheckOptions(f.find, "e");
+    f.find.Find->setEditText("a(");
+    f.host.RunCommand([&] { f.find.BtnFindClick(); });
+    QCOMPARE(f.ui.Exceptions(),
+             QStringList{"Invalid regular expression: missing closing parenthesis at offset 2"});
+    QCOMPARE(Marked(f.Editor()), QStringLiteral("|a(b"));
+  }
 }
 
 void FindTest::RepeatedFindNextStopsAtTheEnd_data() {

@@ -40,6 +40,7 @@ class ReplaceTest : public QObject {
  private slots:
   void Replace_data();
   void Replace();
+  void ReplaceAllTellsHowMany();
   void QuestionBoxOffersFourButtons();
   void EmptyFindText();
   void Histories();
@@ -171,6 +172,24 @@ void ReplaceTest::Replace_data() {
                                                         << "a"
                                                         << ""
                                                         << "ab ab|" << 0 << true;
+  QTest::newRow("expression groups, all") << "|ann@host bob@x"
+                                           << "(\\w+)@(\\w+)"
+                                           << "$2 at $1"
+                                           << "ea"
+                                           << ""
+                                           << "host at ann x at bob|" << 0 << false;
+  QTest::newRow("expression case conversion, asked") << "|one two"
+                                                     << "\\b(\\w)"
+                                                     << "\\U$1"
+                                                     << "e"
+                                                     << "y"
+                                                     << "O|ne two" << 1 << false;
+  QTest::newRow("wrap round, all") << "ab |ab ab"
+                                   << "ab"
+                                   << "X"
+                                   << "ao"
+                                   << ""
+                                   << "X X X|" << 0 << false;
 }
 
 void ReplaceTest::Replace() {
@@ -196,6 +215,30 @@ void ReplaceTest::Replace() {
   if (notFound) expected << kNotFound;
   QCOMPARE(f.ui.MessageTexts(), expected);
   QCOMPARE(f.ui.Failures(), QStringList());
+}
+
+void ReplaceTest::ReplaceAllTellsHowMany() {
+  TSearchFixture f;
+  SetMarked(f.Editor(), "|a a a\na");
+  CheckOptions(f.replace, "a");
+  f.replace.Find->setEditText("a");
+  f.replace.Replace->setEditText("b");
+  f.replace.BtnReplaceClick();
+  QCOMPARE(f.host.hints, QStringList{"4 occurrences replaced"});
+  // Yes to All at the question replaces the rest and tells; a single Yes tells nothing.
+  TSearchFixture g;
+  SetMarked(g.Editor(), "|a a a");
+  g.replace.Find->setEditText("a");
+  g.replace.Replace->setEditText("b");
+  g.ui.AnswerMessage(mbYesToAll);
+  g.replace.BtnReplaceClick();
+  QCOMPARE(Marked(g.Editor()), QStringLiteral("b b b|"));
+  QCOMPARE(g.host.hints, QStringList{"3 occurrences replaced"});
+  SetMarked(g.Editor(), "|a a");
+  g.host.hints.clear();
+  g.ui.AnswerMessage(mbYes);
+  g.replace.BtnReplaceClick();
+  QCOMPARE(g.host.hints, QStringList());
 }
 
 void ReplaceTest::QuestionBoxOffersFourButtons() {

@@ -78,7 +78,9 @@ void SearchDialogLayoutTest::Captions_data() {
                                                         {"BoxDirection", "Direction"},
                                                         {"BoxDirectionBackwards", "Backwards"},
                                                         {"BoxDirectionForwards", "Forwards"},
-                                                        {"BtnClose", "Close"}};
+                                                        {"BtnClose", "Close"},
+                                                        {"BoxRegularExpression", "Regular Expression"},
+                                                        {"BoxWrapAround", "Wrap Around"}};
   for (const char* dialog : {"FormFind", "FormReplace"})
     for (const auto& [control, caption] : common)
       QTest::addRow("%s %s", dialog, control) << dialog << control << caption;
@@ -128,6 +130,10 @@ void SearchDialogLayoutTest::InitialStates() {
     QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QVERIFY(dialog->Find->isEditable());
+    QVERIFY(!dialog->BoxRegularExpression->isChecked());
+    QVERIFY(!dialog->BoxWrapAround->isChecked());
+    // Below every classic control, which keeps its place.
+    QVERIFY(dialog->BoxRegularExpression->y() > dialog->BtnClose->geometry().bottom());
   }
   QVERIFY(!f.replace.BoxOptionsReplaceAll->isChecked());
   QVERIFY(f.find.BtnFind->isDefault());
@@ -141,9 +147,16 @@ void SearchDialogLayoutTest::Layout() {
   CheckLayout(f.find, QSize(337, 142));
   CheckLayout(f.replace, QSize(337, 167));
   // Exactly as drawn where the platform's fonts fit in it: a wider label takes its room
-  // from the text boxes, and the options stand close under their group's title.
-  QCOMPARE(f.find.size(), QSize(337, 142));
-  QCOMPARE(f.replace.size(), QSize(337, 167));
+  // from the text boxes, and the options stand close under their group's title. The added
+  // options' row below the buttons is the only growth.
+  auto classicHeight = [](TSearchDialog& dialog) {
+    const int added = dialog.BoxWrapAround->geometry().bottom() - dialog.BtnClose->geometry().bottom();
+    return dialog.height() - added;
+  };
+  QCOMPARE(f.find.width(), 337);
+  QCOMPARE(classicHeight(f.find), 142);
+  QCOMPARE(f.replace.width(), 337);
+  QCOMPARE(classicHeight(f.replace), 167);
   // The text boxes line up and reach the right edge with the direction box.
   QCOMPARE(f.replace.Find->x(), f.replace.Replace->x());
   QCOMPARE(f.replace.Find->geometry().right(), f.replace.BoxDirection->geometry().right());

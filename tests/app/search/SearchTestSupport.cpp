@@ -68,6 +68,8 @@ void CheckOptions(TSearchDialog& dialog, const QString& letters) {
     dialog.BoxDirectionBackwards->setChecked(true);
   else
     dialog.BoxDirectionForwards->setChecked(true);
+  dialog.BoxRegularExpression->setChecked(letters.contains(QLatin1Char('e')));
+  dialog.BoxWrapAround->setChecked(letters.contains(QLatin1Char('o')));
   if (auto* replace = qobject_cast<TFormReplace*>(&dialog))
     replace->BoxOptionsReplaceAll->setChecked(letters.contains(QLatin1Char('a')));
 }

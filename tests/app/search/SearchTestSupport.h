@@ -24,7 +24,8 @@ namespace searchtest {
 void SetMarked(TEditorControl& editor, const QString& marked);
 QString Marked(const TEditorControl& editor);
 
-// Options written as letters: c match case, w whole words, b backwards, a Replace All.
+// Options written as letters: c match case, w whole words, b backwards, a Replace All,
+// e regular expression, o wrap around (on from the other end).
 void CheckOptions(TSearchDialog& dialog, const QString& letters);
 
 // Runs `inside` once `dialog` is shown modally by `show`, then closes the dialog if it is
@@ -39,7 +40,10 @@ class TTestHost : public TSearchHost {
   TEditorControl* CurrentEditor() const override { return m_editor; }
   QComboBox* SearchBox() const override { return m_box; }
   void RunCommand(const std::function<void()>& command) override;
+  void SearchHint(const QString& hint) override { hints << hint; }
   QWidget& Window() { return m_window; }
+  // The hints the dialogs gave, in order.
+  QStringList hints;
 
  private:
   QWidget m_window;

@@ -1,0 +1,496 @@
+// The walk, the workers and the search of one text.
+#include "app/search/FileSearch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+
+#include "app/explorer/Wildcard.h"
+
+namespace {
+
+// Letters, digits, the underscore and every byte of a multi-byte character: what a word is
+// in the languages people search across.
+bool IsWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         c == '_' || c >= 0x80;
+}
+
+char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+// A run of plain characters every match of the expression must contain, so that a file can
+// be searched for it first and the expression asked only about the lines that hold it. None
+// for expressions that could match across a line break, or whose matching looks beyond a line
+// (classes that take a break, look-arounds, options), or that have alternatives.
+std::string RequiredLiteral(std::string_view e) {
+  static constexpr std::string_view kUnsafe[] = {
+      "\\n", "\\r", "\\s", "\\S", "\\D", "\\W", "\\R", "\\v", "\\V", "\\h", "\\H",
+      "\\N", "[^", "\\x", "\\o", "\\0", "\\c", "\\p", "\\P", "\\X", "(?", "\\e",
+      "\\f", "\\Q", "\\E", "\\K", "\\G", "\\A", "\\z", "\\Z", "\\u", "|"};
+  for (std::string_view unsafe : kUnsafe)
+    if (e.find(unsafe) != std::string_view::npos) return {};
+  std::string best;
+  std::string run;
+  int depth = 0;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  for (size_t i = 0; i < e.size(); ++i) {
+    char c = e[i];
+    size_t next = i + 1;
+    bool literal = false;
+    if (c == '\\') {
+      if (i + 1 >= e.size()) return {};
+      c = e[i + 1];
+      next = i + 2;
+      literal = !std::isalnum(static_cast<unsigned char>(c));
+    } else if (c == '[') {
+      // Past the class: it takes one character of its own.
+      size_t close = i + 1;
+      if (close < e.size() && e[close] == ']') ++close;
+      close = e.find(']', close);
+      if (close == std::string_view::npos) return {};
+      next = close + 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else {
+      literal = std::strchr(".^$*+?{}", c) == nullptr;
+    }
+    const char after = next < e.size() ? e[next] : '\0';
+    const bool optional = after == '?' || after == '*' || after == '{';
+    if (literal && depth == 0 && !optional) {
+      run += c;
+      if (after == '+') endRun();
+    } else {
+      endRun();
+    }
+    i = next - 1;
+  }
+  endRun();
+  return best;
+}
+
+std::vector<std::string> SplitFilter(std::string_view filter) {
+  std::vector<std::string> patterns;
+  size_t start = 0;
+  while (start <= filter.size()) {
+    size_t end = filter.find(';', start);
+    if (end == std::string_view::npos) end = filter.size();
+    std::string_view piece = filter.substr(start, end - start);
+    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    if (!piece.empty()) patterns.emplace_back(piece);
+    start = end + 1;
+  }
+  if (patterns.empty()) patterns.emplace_back("*.*");
+  return patterns;
+}
+
+// Reads up to `want` bytes at `into`; the count read (short only at the file's end or on an
+// error).
+size_t ReadSome(int fd, char* into, size_t want) {
+  size_t done = 0;
+  while (done < want) {
+    const ssize_t got = ::read(fd, into + done, want - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+}  // namespace
+
+// A worker's read buffer: grown as needed, never cleared, so reading a file costs the copy
+// from the system and nothing more.
+class TFileSearch::TReadBuffer {
+ public:
+  char* Reserve(size_t size) {
+    if (size > m_capacity) {
+      m_capacity = std::max(size, m_capacity * 2);
+      m_data = std::make_unique_for_overwrite<char[]>(m_capacity);
+    }
+    return m_data.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  size_t m_capacity = 0;
+};
+
+// The work still to do: folders to read and batches of files to search. Every thread takes
+// from it and adds to it; the search has ended when nothing is queued and nobody is busy.
+struct TFileSearch::TQueue {
+  struct TItem {
+    std::string folder;  // a folder to read, or empty
+    int depth = 0;
+    std::vector<std::string> files;
+  };
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<TItem> items;
+  int pending = 0;  // queued plus being worked on
+
+  void Push(TItem item) {
+    std::lock_guard lock(mutex);
+    items.push_back(std::move(item));
+    ++pending;
+    ready.notify_one();
+  }
+  // False once everything is done or the search is stopped.
+  bool Pop(TItem& item, const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex);
+    ready.wait(lock, [&] { return !items.empty() || pending == 0 || stop.load(); });
+    if (stop.load() || items.empty()) return false;
+    item = std::move(items.front());
+    items.pop_front();
+    return true;
+  }
+  void Done() {
+    std::lock_guard lock(mutex);
+    if (--pending == 0) ready.notify_all();
+  }
+  void WakeAll() {
+    std::lock_guard lock(mutex);
+    ready.notify_all();
+  }
+};
+
+TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> openTexts)
+    : m_options(std::move(options)), m_queue(std::make_unique<TQueue>()) {
+  if (m_options.text.empty()) throw std::invalid_argument("Cannot search for empty text.");
+  m_pattern = std::make_unique<TRegexPattern>(
+      m_options.text,
+      TRegexPattern::TOptions{!m_options.matchCase, m_options.regularExpression});
+  if (m_options.regularExpression) {
+    m_literal = RequiredLiteral(m_options.text);
+    // Caseless, a pattern's "k" and "s" also take the Kelvin sign and the long s, which an
+    // ASCII search for the literal would miss.
+    // Other letters outside ASCII fold in ways a byte search cannot follow.
+    if (!m_options.matchCase &&
+        (m_literal.find_first_of("kKsS") != std::string::npos ||
+         std::any_of(m_literal.begin(), m_literal.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
+      m_literal.clear();
+    if (m_literal.size() < 2) m_literal.clear();
+    if (!m_options.matchCase)
+      for (char& c : m_literal) c = FoldAscii(c);
+  }
+  m_patterns = SplitFilter(m_options.filter);
+  for (TOpenText& open : openTexts) m_open[{open.device, open.inode}] = std::move(open);
+  while (m_options.folder.size() > 1 && m_options.folder.back() == '/') m_options.folder.pop_back();
+  struct stat st;
+  if (::stat(m_options.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw std::invalid_argument("The folder \"" + m_options.folder + "\" cannot be read.");
+}
+
+TFileSearch::~TFileSearch() {
+  Stop();
+}
+
+void TFileSearch::Start() {
+  int threads = m_options.threads;
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  struct stat st;
+  if (::stat(m_options.folder.c_str(), &st) == 0) FirstVisit(st.st_dev, st.st_ino);
+  m_queue->Push({m_options.folder, 0, {}});
+  m_running = threads;
+  for (int i = 0; i < threads; ++i)
+    m_workers.emplace_back([this] {
+      Work();
+      if (--m_running == 0) m_finished = true;
+    });
+}
+
+void TFileSearch::Stop() {
+  if (!m_finished.load()) m_stop = true;
+  m_queue->WakeAll();
+  for (std::thread& worker : m_workers)
+    if (worker.joinable()) worker.join();
+  m_workers.clear();
+}
+
+std::vector<TFileSearchResult> TFileSearch::TakeResults() {
+  std::lock_guard lock(m_mutex);
+  std::vector<TFileSearchResult> taken;
+  taken.swap(m_results);
+  return taken;
+}
+
+std::string TFileSearch::CurrentFolder() const {
+  std::lock_guard lock(m_mutex);
+  return m_currentFolder;
+}
+
+bool TFileSearch::NameMatches(std::string_view name) const {
+  for (const std::string& pattern : m_patterns)
+    if (MatchesWildcard(pattern, name)) return true;
+  return false;
+}
+
+bool TFileSearch::SkipsFolder(std::string_view name) const {
+  static constexpr std::string_view kSkipped[] = {".git", ".hg", ".svn", "node_modules"};
+  if (std::find(std::begin(kSkipped), std::end(kSkipped), name) == std::end(kSkipped))
+    return false;
+  // A filter that names the folder asks for it.
+  for (const std::string& pattern : m_patterns)
+    if (pattern.find(name) != std::string::npos) return false;
+  return true;
+}
+
+bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
+  std::lock_guard lock(m_visitedMutex);
+  const std::pair key{device, inode};
+  auto at = std::lower_bound(m_visited.begin(), m_visited.end(), key);
+  if (at != m_visited.end() && *at == key) return false;
+  m_visited.insert(at, key);
+  return true;
+}
+
+// Lists one folder: its subfolders become work of their own, its files batches of work.
+void TFileSearch::ReadFolder(const std::string& folder, int depth) {
+  if (m_stop.load() || depth > 256) return;
+  {
+    std::lock_guard lock(m_mutex);
+    m_currentFolder = folder;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> files;
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  while (dirent* entry = ::readdir(dir)) {
+    if (m_stop.load()) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    unsigned char type = entry->d_type;
+    std::string path = prefix + std::string(name);
+    const bool link = type == DT_LNK;
+    struct stat st {};
+    bool statted = false;
+    if (type == DT_UNKNOWN || link) {
+      if (::stat(path.c_str(), &st) != 0) continue;  // dangling links and the like
+      statted = true;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      // What a link leads to is taken once, wherever it is reached from.
+      if (link && !FirstVisit(st.st_dev, st.st_ino)) continue;
+    }
+    if (type == DT_DIR) {
+      if (!m_options.subfolders || SkipsFolder(name)) continue;
+      // A real folder is entered once too: a bind mount could lead back to it.
+      if (!statted && (::stat(path.c_str(), &st) != 0 || !FirstVisit(st.st_dev, st.st_ino)))
+        continue;
+      m_queue->Push({std::move(path), depth + 1, {}});
+    } else if (type == DT_REG && NameMatches(name)) {
+      files.push_back(std::move(path));
+      if (files.size() == kBatch) {
+        m_queue->Push({{}, depth, std::move(files)});
+        files.clear();
+      }
+    }
+  }
+  ::closedir(dir);
+  if (!files.empty()) m_queue->Push({{}, depth, std::move(files)});
+}
+
+void TFileSearch::Work() {
+  TRegexPattern::TMatchSpace space(*m_pattern);
+  TReadBuffer buffer;
+  TQueue::TItem item;
+  while (m_queue->Pop(item, m_stop)) {
+    if (!item.folder.empty()) ReadFolder(item.folder, item.depth);
+    for (const std::string& path : item.files) {
+      if (m_stop.load()) break;
+      SearchFile(path, space, buffer);
+    }
+    m_queue->Done();
+  }
+  m_queue->WakeAll();
+}
+
+void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
+                             TReadBuffer& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  TFileSearchResult result;
+  result.path = path;
+  result.size = st.st_size;
+  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  bool found = false;
+  auto open = m_open.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+  if (open != m_open.end()) result.openId = open->second.id;
+  if (open != m_open.end() && open->second.text) {
+    ::close(fd);
+    found = SearchIn(*open->second.text, result, space);
+  } else {
+    if (st.st_size > m_options.sizeLimit) {
+      ::close(fd);
+      return;
+    }
+    // The head first: a binary file is passed over without reading the rest.
+    const auto size = static_cast<size_t>(st.st_size);
+    char* data = buffer.Reserve(size + 1);
+    size_t got = ReadSome(fd, data, std::min<size_t>(size, kBinaryProbe));
+    if (std::memchr(data, 0, got)) {
+      ::close(fd);
+      return;
+    }
+    if (got == kBinaryProbe) got += ReadSome(fd, data + got, size - got);
+    ::close(fd);
+    found = SearchIn(std::string_view(data, got), result, space);
+  }
+  ++m_filesSearched;
+  if (!found || m_stop.load()) return;
+  m_matches += result.matches;
+  ++m_filesWithMatches;
+  std::lock_guard lock(m_mutex);
+  m_results.push_back(std::move(result));
+}
+
+size_t TFileSearch::FindLiteral(std::string_view text, size_t from) const {
+  if (from >= text.size()) return std::string_view::npos;
+  if (m_options.matchCase) {
+    const void* hit = ::memmem(text.data() + from, text.size() - from, m_literal.data(),
+                               m_literal.size());
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
+               : std::string_view::npos;
+  }
+  // ASCII letters either way: two streams of the first byte's cases, each found with memchr.
+  const char lower = m_literal[0];
+  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
+  const char* data = text.data();
+  const char* end = data + text.size();
+  const char* p = data + from;
+  while (p + m_literal.size() <= end) {
+    const char* a = static_cast<const char*>(std::memchr(p, lower, static_cast<size_t>(end - p)));
+    const char* b = upper == lower ? nullptr
+                                   : static_cast<const char*>(std::memchr(p, upper, static_cast<size_t>((a ? a : end) - p)));
+    const char* hit = b ? b : a;
+    if (!hit || hit + m_literal.size() > end) return std::string_view::npos;
+    size_t k = 1;
+    while (k < m_literal.size() && FoldAscii(hit[k]) == m_literal[k]) ++k;
+    if (k == m_literal.size()) return static_cast<size_t>(hit - data);
+    p = hit + 1;
+  }
+  return std::string_view::npos;
+}
+
+bool TFileSearch::NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text,
+                            size_t from, size_t& start, size_t& end) const {
+  if (m_literal.empty()) return m_pattern->Next(space, text, from, start, end);
+  // Only the lines that hold the literal can match; the expression is asked about each such
+  // line on its own, from `from` on.
+  size_t at = from;
+  while (true) {
+    const size_t hit = FindLiteral(text, at);
+    if (hit == std::string_view::npos) return false;
+    const void* before = hit > 0 ? ::memrchr(text.data(), '\n', hit) : nullptr;
+    const size_t lineStart =
+        before ? static_cast<size_t>(static_cast<const char*>(before) - text.data()) + 1 : 0;
+    const void* after = std::memchr(text.data() + hit, '\n', text.size() - hit);
+    const size_t lineEnd =
+        after ? static_cast<size_t>(static_cast<const char*>(after) - text.data()) : text.size();
+    if (m_pattern->Next(space, text.substr(0, lineEnd), std::max(from, lineStart), start, end))
+      return true;
+    if (lineEnd >= text.size()) return false;
+    at = lineEnd + 1;
+  }
+}
+
+bool TFileSearch::SearchText(std::string_view text, TFileSearchResult& result) const {
+  TRegexPattern::TMatchSpace space(*m_pattern);
+  return SearchIn(text, result, space);
+}
+
+bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
+                           TRegexPattern::TMatchSpace& space) const {
+  size_t from = 0;
+  // Lines are counted only up to each match, so a rare match costs one pass of counting.
+  size_t counted = 0;
+  std::int64_t line = 1;
+  TFileSearchLine* current = nullptr;
+  size_t currentStart = 0;
+  size_t start = 0;
+  size_t end = 0;
+  int checks = 0;
+  while (from <= text.size() && NextMatch(space, text, from, start, end)) {
+    if ((++checks & 1023) == 0 && m_stop.load()) return false;
+    if (end == start) {
+      // Empty matches mark nothing; step over one character.
+      from = start + 1;
+      while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+      continue;
+    }
+    if (m_options.wholeWords &&
+        ((start > 0 && IsWordByte(static_cast<unsigned char>(text[start - 1])) &&
+          IsWordByte(static_cast<unsigned char>(text[start]))) ||
+         (end < text.size() && IsWordByte(static_cast<unsigned char>(text[end])) &&
+          IsWordByte(static_cast<unsigned char>(text[end - 1]))))) {
+      from = start + 1;
+      continue;
+    }
+    // Which line the match starts in.
+    const char* p = text.data() + counted;
+    const char* stop = text.data() + start;
+    while (p < stop) {
+      const void* nl = std::memchr(p, '\n', static_cast<size_t>(stop - p));
+      if (!nl) break;
+      ++line;
+      p = static_cast<const char*>(nl) + 1;
+    }
+    counted = start;
+    const void* before = start > 0 ? ::memrchr(text.data(), '\n', start) : nullptr;
+    const size_t lineStart =
+        before ? static_cast<size_t>(static_cast<const char*>(before) - text.data()) + 1 : 0;
+    if (!current || current->line != line) {
+      size_t lineEnd = text.find('\n', start);
+      if (lineEnd == std::string_view::npos) lineEnd = text.size();
+      if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
+      TFileSearchLine entry;
+      entry.line = line;
+      size_t cutStart = lineStart;
+      size_t cutEnd = lineEnd;
+      if (cutEnd - cutStart > kMaxLineText) {
+        cutStart = start > lineStart + kMaxLineText / 4 ? start - kMaxLineText / 4 : lineStart;
+        while (cutStart > lineStart &&
+               (static_cast<unsigned char>(text[cutStart]) & 0xC0) == 0x80)
+          --cutStart;
+        cutEnd = std::min(lineEnd, cutStart + kMaxLineText);
+        while (cutEnd < lineEnd && (static_cast<unsigned char>(text[cutEnd]) & 0xC0) == 0x80)
+          ++cutEnd;
+      }
+      entry.text.assign(text.substr(cutStart, cutEnd - cutStart));
+      entry.textOffset = static_cast<std::int64_t>(cutStart - lineStart);
+      result.lines.push_back(std::move(entry));
+      current = &result.lines.back();
+      currentStart = cutStart;
+    }
+    const size_t textEnd = currentStart + current->text.size();
+    if (start < textEnd) {
+      const size_t a = start - currentStart;
+      const size_t b = std::min(end, textEnd) - currentStart;
+      current->ranges.emplace_back(static_cast<int>(a), static_cast<int>(b));
+    }
+    ++result.matches;
+    from = end;
+  }
+  return result.matches > 0;
+}
