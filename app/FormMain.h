@@ -121,6 +121,10 @@ class TFormMain : public QMainWindow,
   void MenuViewHighlightingDisableClick();
   void MenuViewHighlightingAutomaticClick();
   void MenuViewHighlightingItemClick(QAction* item);
+  void MenuViewHighlightingModernClick();
+  void MenuViewHighlightingDialectClick(QAction* item);
+  // Puts the stored syntax and SQL dialect on the menu items and the highlighters.
+  void ApplySyntaxChoice(bool modern, const QString& dialect);
   void MenuOptionsFontClick();
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
@@ -234,6 +238,10 @@ class TFormMain : public QMainWindow,
   QAction* MenuViewHighlightingAutomatic = nullptr;
   // The eleven language items in menu order, ASP to XML.
   std::vector<QAction*> MenuViewHighlightingItems;
+  QAction* MenuViewHighlightingModern = nullptr;
+  QMenu* MenuViewHighlightingSQLDialect = nullptr;
+  // One item per SQL dialect in THighlighters::SQLDialectNames order.
+  std::vector<QAction*> MenuViewHighlightingDialects;
   QMenu* MenuOptions = nullptr;
   QAction* MenuOptionsFont = nullptr;
   QAction* MenuOptionsDateTime = nullptr;
@@ -300,6 +308,10 @@ class TFormMain : public QMainWindow,
   void BuildSearchAndViewMenus();
   void BuildOptionsAndHelpMenus();
   void BuildPopupMenus();
+  void BuildSyntaxItems();
+  // Line states of one syntax or dialect mean nothing to another: every editor that shows a
+  // highlighter scans its text again.
+  void RescanHighlightedEditors();
   void FormCreate(const QStringList& arguments, TFormSplash* splash);
   void OpenCommandLineFiles(const QStringList& arguments);
   void BuildDialogFilters();

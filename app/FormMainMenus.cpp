@@ -357,6 +357,7 @@ void TFormMain::BuildSearchAndViewMenus() {
             [this, item] { RunCommand([this, item] { MenuViewHighlightingItemClick(item); }); });
     MenuViewHighlightingItems.push_back(item);
   }
+  BuildSyntaxItems();
 }
 
 void TFormMain::BuildOptionsAndHelpMenus() {

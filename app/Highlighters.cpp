@@ -211,12 +211,16 @@ TSynCustomHighlighter* THighlighters::BuildSynJava() {
   java->NumberAttri()->SetForeground(clGreen);
   java->SpaceAttri()->SetForeground(clNone);
   java->StringAttri()->SetForeground(clGreen);
+  java->AnnotationAttri()->SetForeground(clTeal);
   return java;
 }
 
 TSynCustomHighlighter* THighlighters::BuildSynCPP() {
   TSynCppSyn* cpp = InsertComponent(std::make_unique<TSynCppSyn>(this));
-  cpp->SetDefaultFilter("C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
+  // The other C++ extensions follow the classic four, so the dialog filter's description
+  // and its first patterns stay as they were.
+  cpp->SetDefaultFilter(
+      "C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;*.hh;*.hxx;*.ipp;*.inl");
   const TColor azure = RGB(0, 128, 255);
   cpp->AsmAttri()->SetForeground(azure);
   cpp->CommentAttri()->SetForeground(clFuchsia);
@@ -376,12 +380,42 @@ TSynSQLSyn* THighlighters::SQL() const {
   return dynamic_cast<TSynSQLSyn*>(SynSQL);
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, TSQLDialect> kDialects[] = {
+    {"sqlStandard", TSQLDialect::sqlStandard}, {"sqlInterbase6", TSQLDialect::sqlInterbase6},
+    {"sqlMSSQL7", TSQLDialect::sqlMSSQL7},     {"sqlMySQL", TSQLDialect::sqlMySQL},
+    {"sqlOracle", TSQLDialect::sqlOracle},     {"sqlSybase", TSQLDialect::sqlSybase},
+    {"sqlIngres", TSQLDialect::sqlIngres},     {"sqlMSSQL2K", TSQLDialect::sqlMSSQL2K},
+    {"sqlPostgreSQL", TSQLDialect::sqlPostgreSQL}, {"sqlSQLite", TSQLDialect::sqlSQLite}};
+
+}  // namespace
+
+const std::array<std::string_view, THighlighters::kSQLDialectCount>&
+THighlighters::SQLDialectNames() {
+  static const std::array<std::string_view, kSQLDialectCount> names = [] {
+    std::array<std::string_view, kSQLDialectCount> n{};
+    for (size_t i = 0; i < n.size(); ++i) n[i] = kDialects[i].first;
+    return n;
+  }();
+  return names;
+}
+
+std::string THighlighters::SQLDialectName() const {
+  const TSynSQLSyn* sql = SQL();
+  if (!sql) return {};
+  for (const auto& [name, value] : kDialects)
+    if (value == sql->SQLDialect()) return std::string(name);
+  return {};
+}
+
+void THighlighters::SetSyntax(TSynSyntax syntax) {
+  m_syntax = syntax;
+  for (const TInstance& inst : m_instances)
+    if (inst.highlighter) inst.highlighter->SetSyntax(syntax);
+}
+
 void THighlighters::SetSQLDialect(std::string_view dialect) {
-  static constexpr std::pair<std::string_view, TSQLDialect> kDialects[] = {
-      {"sqlStandard", TSQLDialect::sqlStandard}, {"sqlInterbase6", TSQLDialect::sqlInterbase6},
-      {"sqlMSSQL7", TSQLDialect::sqlMSSQL7},     {"sqlMySQL", TSQLDialect::sqlMySQL},
-      {"sqlOracle", TSQLDialect::sqlOracle},     {"sqlSybase", TSQLDialect::sqlSybase},
-      {"sqlIngres", TSQLDialect::sqlIngres},     {"sqlMSSQL2K", TSQLDialect::sqlMSSQL2K}};
   for (const auto& [name, value] : kDialects) {
     if (name != dialect) continue;
     TSynSQLSyn* sql = SQL();
@@ -389,9 +423,12 @@ void THighlighters::SetSQLDialect(std::string_view dialect) {
     sql->SetSQLDialect(value);
     return;
   }
-  throw std::invalid_argument("unknown SQL dialect: " + std::string(dialect) +
-                              " (expected sqlStandard, sqlInterbase6, sqlMSSQL7, sqlMySQL, "
-                              "sqlOracle, sqlSybase, sqlIngres or sqlMSSQL2K)");
+  std::string expected;
+  for (size_t i = 0; i < std::size(kDialects); ++i)
+    expected += (i == 0 ? "" : i + 1 == std::size(kDialects) ? " or " : ", ") +
+                std::string(kDialects[i].first);
+  throw std::invalid_argument("unknown SQL dialect: " + std::string(dialect) + " (expected " +
+                              expected + ")");
 }
 
 // ---- lookup and choice ----

@@ -53,6 +53,17 @@ class THighlighters : public TComponent {
   // Sets the SQL instance's dialect by name ("sqlSybase", "sqlOracle", ...). Throws
   // std::invalid_argument for an unknown name or when SQL is not built.
   void SetSQLDialect(std::string_view dialect);
+  // The SQL dialect names in menu order, and the one the instance starts with.
+  static constexpr size_t kSQLDialectCount = 10;
+  static const std::array<std::string_view, kSQLDialectCount>& SQLDialectNames();
+  static constexpr std::string_view kDefaultSQLDialect = "sqlSybase";
+  // The SQL instance's dialect name; empty while SQL is not built.
+  std::string SQLDialectName() const;
+
+  // Switches every language instance that has modern rules; the others stay classic.
+  void SetSyntax(TSynSyntax syntax);
+  TSynSyntax Syntax() const { return m_syntax; }
+
   // SynSQL as its own class (none while SQL is not built), for its dialect and styles.
   TSynSQLSyn* SQL() const;
 
@@ -108,4 +119,5 @@ class THighlighters : public TComponent {
   void RefreshInstanceTable();
 
   std::array<TInstance, kCount> m_instances{};
+  TSynSyntax m_syntax = TSynSyntax::Classic;
 };

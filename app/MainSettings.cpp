@@ -173,6 +173,9 @@ TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& 
   v.fontCharset = form.DlgFont.charset;
 
   v.highlighter = !form.MenuViewHighlightingDisable->isChecked();
+  v.modernSyntax = form.MenuViewHighlightingModern->isChecked();
+  for (const QAction* item : form.MenuViewHighlightingDialects)
+    if (item->isChecked()) v.sqlDialect = item->data().toString();
 
   v.filterEntries = explorer.FilterEntries();
   v.filterActive = explorer.FilterText();
@@ -212,6 +215,7 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
   explorer.SetFilterText(stored.filterActive);
 
   if (!stored.highlighter) form.MenuViewHighlightingDisable->setChecked(true);
+  form.ApplySyntaxChoice(stored.modernSyntax, stored.sqlDialect);
   return stored;
 }
 

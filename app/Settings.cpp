@@ -211,6 +211,8 @@ TSettingsValues TSettings::Read(const TSettingsValues& defaults) const {
   v.filterActive = ReadString(kFilter, kActive, defaults.filterActive);
 
   v.highlighter = boolean("Highlighter", defaults.highlighter);
+  v.modernSyntax = boolean("Modern Syntax", defaults.modernSyntax);
+  v.sqlDialect = string("SQL Dialect", defaults.sqlDialect);
 
   v.openFiles.clear();
   const int count = ReadInteger(kOpenFiles, kCount, 0);
@@ -250,6 +252,8 @@ void TSettings::Write(const TSettingsValues& v) {
   }
 
   boolean("Highlighter", v.highlighter);
+  boolean("Modern Syntax", v.modernSyntax);
+  string("SQL Dialect", v.sqlDialect);
 
   integer("Explorer Width", v.explorerWidth);
   integer("Tree Height", v.treeHeight);

@@ -63,6 +63,9 @@ struct TSettingsValues {
 
   // False when "Disable" was the highlighting choice.
   bool highlighter = true;
+  // The Highlighting menu's "Modern Syntax" and "SQL Dialect" choices.
+  bool modernSyntax = false;
+  QString sqlDialect = QStringLiteral("sqlSybase");
 
   // The filter box's list in list order, and its text. Reading skips empty entries.
   QStringList filterEntries;

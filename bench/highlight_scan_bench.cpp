@@ -36,8 +36,11 @@ THighlighters& Instances() {
   return instances;
 }
 
-void Register(const TInput* input, const std::string& instance, const std::string& dialect) {
-  std::string label = instance + (dialect.empty() ? "" : "@" + dialect) + "/" + input->name;
+void Register(const TInput* input, const std::string& instance, const std::string& dialect,
+              TSynSyntax syntax) {
+  const bool modern = syntax == TSynSyntax::Modern;
+  std::string label = instance + (modern ? "@modern" : "") + (dialect.empty() ? "" : "@" + dialect) +
+                      "/" + input->name;
   benchmark::RegisterBenchmark(("scan/" + label).c_str(), [=](benchmark::State& state) {
     TSynCustomHighlighter* h = Instances().Find(instance);
     if (!h) {
@@ -45,6 +48,7 @@ void Register(const TInput* input, const std::string& instance, const std::strin
       return;
     }
     if (!dialect.empty()) Instances().SetSQLDialect(dialect);
+    Instances().SetSyntax(syntax);
     for (auto _ : state) FullRescan(*h, input->lines);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->bytes));
   })->Unit(benchmark::kMillisecond);
@@ -55,6 +59,7 @@ void Register(const TInput* input, const std::string& instance, const std::strin
       state.SkipWithError("not built");
       return;
     }
+    Instances().SetSyntax(syntax);
     size_t written = 0;
     const THtmlWriter discard = [&written](std::string_view piece) { written += piece.size(); };
     for (auto _ : state) ExportHtmlTo(discard, h, input->lines, input->name);
@@ -108,12 +113,16 @@ int main(int argc, char** argv) {
     const size_t bytes = data.size();
     inputs.push_back(std::make_unique<TInput>(TInput{plan.file, TTextLines(data), bytes}));
     for (const char* instance : plan.instances) {
-      if (std::strcmp(instance, "SynSQL") == 0) {
-        for (const char* d : {"sqlStandard", "sqlInterbase6", "sqlMSSQL7", "sqlMySQL", "sqlOracle",
-                              "sqlSybase", "sqlIngres", "sqlMSSQL2K"})
-          Register(inputs.back().get(), instance, d);
-      } else {
-        Register(inputs.back().get(), instance, "");
+      // Every instance with modern rules is measured in both syntaxes.
+      const TSynCustomHighlighter* h = Instances().Find(instance);
+      for (const TSynSyntax syntax : {TSynSyntax::Classic, TSynSyntax::Modern}) {
+        if (syntax == TSynSyntax::Modern && !(h && h->HasModernSyntax())) continue;
+        if (std::strcmp(instance, "SynSQL") == 0) {
+          for (const std::string_view d : THighlighters::SQLDialectNames())
+            Register(inputs.back().get(), instance, std::string(d), syntax);
+        } else {
+          Register(inputs.back().get(), instance, "", syntax);
+        }
       }
     }
   }

@@ -209,3 +209,26 @@ void RegisterPlaceableHighlighter(const TSynHighlighterClass& cls) {
     if (existing.name == cls.name) return;
   list.push_back(cls);
 }
+
+bool SyntaxFromName(std::string_view name, TSynSyntax& out) {
+  if (name == "classic") {
+    out = TSynSyntax::Classic;
+    return true;
+  }
+  if (name == "modern") {
+    out = TSynSyntax::Modern;
+    return true;
+  }
+  return false;
+}
+
+std::string_view SyntaxName(TSynSyntax syntax) {
+  return syntax == TSynSyntax::Modern ? "modern" : "classic";
+}
+
+void TSynCustomHighlighter::SetSyntax(TSynSyntax value) {
+  if (!HasModernSyntax()) value = TSynSyntax::Classic;
+  if (value == m_syntax) return;
+  m_syntax = value;
+  SignalChange();
+}

@@ -77,6 +77,15 @@ TSynCharSet CharRange(unsigned first, unsigned last);
 // letters (192 to 255 without the multiplication and division signs), plus `extra`.
 TSynCharSet IdentifierWordCharacters(std::string_view extra = "");
 
+// Which rules a language highlighter follows: classic keeps the long-standing tokens byte for
+// byte; modern recognises the language as its current standard has it. Languages without
+// modern rules stay classic whatever is asked.
+enum class TSynSyntax : std::uint8_t { Classic = 0, Modern = 1 };
+
+// "classic" and "modern"; false for any other name.
+bool SyntaxFromName(std::string_view name, TSynSyntax& out);
+std::string_view SyntaxName(TSynSyntax syntax);
+
 // Style roles.
 inline constexpr int SYN_ATTR_COMMENT = 0;
 inline constexpr int SYN_ATTR_IDENTIFIER = 1;
@@ -186,6 +195,15 @@ class TSynCustomHighlighter : public TComponent {
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool value);
 
+  // Classic unless the language has modern rules and was switched to them. Line states of
+  // one syntax mean nothing to the other: a change wants a full re-scan by every editor
+  // that shows the highlighter.
+  TSynSyntax Syntax() const { return m_syntax; }
+  virtual bool HasModernSyntax() const { return false; }
+  // Stores the value (when the language has modern rules) and signals the change; writing
+  // the current value does nothing.
+  void SetSyntax(TSynSyntax value);
+
   void AddChangeListener(TSynChangeCallback callback, void* object);
   void RemoveChangeListener(TSynChangeCallback callback, void* object);
   // Member-function form: AddChangeListener<&Editor::HighlighterChanged>(editor).
@@ -210,6 +228,8 @@ class TSynCustomHighlighter : public TComponent {
   TSynHighlighterAttributes* AddStyle(std::string name, TFontStyles style = 0,
                                       TColor foreground = clNone, TColor background = clNone);
   void ConnectStyles();
+
+  TSynSyntax m_syntax = TSynSyntax::Classic;
 
  private:
   template <auto Method, class T>

@@ -89,7 +89,9 @@ qm_file_type(text/x-java)
 qm_file_type(text/x-csrc)
 qm_file_type(text/x-chdr)
 qm_file_type(text/x-c++src)
-qm_file_type(text/x-c++hdr)
+# Template and inline implementation files are included like headers; shared-mime-info
+# knows neither extension.
+qm_file_type(text/x-c++hdr GLOBS *.ipp *.inl)
 # XML, XML schemas (application/xml), style sheets and DTDs.
 qm_file_type(application/xml)
 qm_file_type(application/xslt+xml)

@@ -13,6 +13,8 @@ trap 'rm -rf "$corpus"' EXIT
 find tests/highlight/examples tests/highlight/samples -type f 2>/dev/null ! -name '*.tokens' ! -name kinds | while read -r f; do
   for i in $(seq 0 47); do
     { printf "\\$(printf %03o "$i")\\000\\000\\000\\000\\000"; head -c 4000 "$f"; } >"$corpus/$(basename "$f").$i"
+    # The same with the modern rules (the high bit of the second byte).
+    { printf "\\$(printf %03o "$i")\\200\\000\\000\\000\\000"; head -c 4000 "$f"; } >"$corpus/$(basename "$f").$i.modern"
   done
 done || true
 build-fuzz/tests/fuzz/highlighter_fuzz -max_total_time="$seconds" -timeout=10 \

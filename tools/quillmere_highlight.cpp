@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillmere-highlight [--highlighter NAME | --auto] [--sql-dialect DIALECT]\n"
-    "                           [--format json|html] [FILE]\n"
+    "                           [--syntax classic|modern] [--format json|html] [FILE]\n"
     "\n"
     "Highlights FILE (or standard input) and prints one JSON object per line, or with\n"
     "--format html a standalone HTML page.\n"
@@ -33,7 +33,9 @@ constexpr const char* kUsage =
     "                      by its \"#!\" line (the default)\n"
     "  --sql-dialect D     the SQL dialect of SynSQL (sqlStandard, sqlInterbase6,\n"
     "                      sqlMSSQL7, sqlMySQL, sqlOracle, sqlSybase, sqlIngres,\n"
-    "                      sqlMSSQL2K)\n"
+    "                      sqlMSSQL2K, sqlPostgreSQL, sqlSQLite)\n"
+    "  --syntax S          classic (the default) or modern: today's rules for the\n"
+    "                      languages that have them\n"
     "  --format F          json (the default) or html\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   std::string name;
   bool automatic = false;
   std::string dialect;
+  TSynSyntax syntax = TSynSyntax::Classic;
   std::string format = "json";
   std::string file;
   bool haveFile = false;
@@ -79,6 +82,10 @@ int main(int argc, char** argv) {
       automatic = true;
     } else if (arg == "--sql-dialect") {
       if (!value(dialect)) return UsageError("--sql-dialect needs a dialect");
+    } else if (arg == "--syntax") {
+      std::string word;
+      if (!value(word)) return UsageError("--syntax needs classic or modern");
+      if (!SyntaxFromName(word, syntax)) return UsageError("unknown syntax: " + word);
     } else if (arg == "--format") {
       if (!value(format)) return UsageError("--format needs json or html");
       if (format != "json" && format != "html") return UsageError("unknown format: " + format);
@@ -99,6 +106,7 @@ int main(int argc, char** argv) {
 
   try {
     THighlighters highlighters;
+    highlighters.SetSyntax(syntax);
     if (!dialect.empty()) {
       try {
         highlighters.SetSQLDialect(dialect);

@@ -119,6 +119,8 @@ TSynCppSyn::TSynCppSyn(TComponent* owner)
 
   m_keywords.AddList(kKeywords, tkKey);
   BuildDispatch();
+  BuildModernDispatch();
+  SetKindStyle(tkAttribute, m_direcAttri);
   ResetLineState();
   SetDefaultFilter("C++ Files (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
 }
@@ -161,6 +163,10 @@ void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
 }
 
 void TSynCppSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   if (m_range == rsNormal) [[likely]] {
     (this->*m_dispatch[At()])();

@@ -29,6 +29,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
     tkFloat = 12,
     tkHex = 13,
     tkOctal = 14,
+    tkAttribute = 15,  // modern rules only: [[...]], drawn as a directive
   };
 
   // Line states. 2 to 5 belong to assembler blocks: 2 and 3 scan as an open block comment,
@@ -53,6 +54,11 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
 
   void BeginLine(const char* text, int lineNumber) override;
   void AdvanceToken() override;
+  bool HasModernSyntax() const override { return true; }
+  // Modern states are wider: an open raw string keeps its delimiter in the upper bits.
+  void RestoreLineState(TLineState value) override {
+    m_range = m_syntax == TSynSyntax::Modern ? value : value & 0xFF;
+  }
 
   TSynHighlighterAttributes* AsmAttri() const { return m_asmAttri; }
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
@@ -77,6 +83,31 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   using TRule = void (TSynCppSyn::*)();
 
   void BuildDispatch();
+
+  // The modern rules (SynHighlighterCppModern.cpp).
+  void BuildModernDispatch();
+  void ModernAdvanceToken();
+  void ModernNullProc();
+  void ModernSpaceProc();
+  void ModernIdentProc();
+  void ModernNumberProc();
+  void ModernDotProc();
+  void ModernQuoteProc();
+  void ModernDirectiveProc();
+  void ModernSlashProc();
+  void ModernBracketProc();
+  void ModernSymbolProc();
+  // Literal bodies from the scan position; `quote` closes.
+  void ModernQuotedBody(unsigned char quote);
+  void ModernLiteralSuffix();
+  void ModernRawStart();
+  void ModernRawBody();
+  void ModernBlockComment();
+  void ModernLineComment();
+  void ModernDirectiveBody();
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TModernProc = void (*)(TSynCppSyn&);
+  std::array<TModernProc, 256> m_modernDispatch{};
 
   // First-byte rules.
   void IdentProc();

@@ -66,11 +66,18 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
   SetKindStyle(String, m_stringAttri);
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(Unrecognized, m_identifierAttri);
+  SetKindStyle(AtRule, m_keyAttri);
+  SetKindStyle(Colour, m_numberAttri);
+  SetKindStyle(Important, m_keyAttri);
+  SetKindStyle(Pseudo, m_keyAttri);
+  SetKindStyle(Function, m_keyAttri);
+  SetKindStyle(CustomProperty, m_keyAttri);
 
   m_keywords.AddList(kKeywords, Key);
   for (int b = 0; b < kBucketCount; ++b)
     m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
   InitProcTable();
+  InitModernProcTable();
   SetDefaultFilter("Cascading Stylesheets (*.css)|*.css");
   m_range = Normal;
 }
@@ -124,6 +131,10 @@ TSynCharSet TSynCssSyn::WordCharacters() const {
 }
 
 void TSynCssSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   // Any restored value other than BlockComment scans as Normal and is kept as it came.
   if (m_range == BlockComment) {

@@ -21,6 +21,13 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
     String = 6,
     Symbol = 7,
     Unrecognized = 8,
+    // Modern rules only; drawn with the styles above.
+    AtRule = 9,
+    Colour = 10,
+    Important = 11,
+    Pseudo = 12,
+    Function = 13,
+    CustomProperty = 14,
   };
   enum TRangeState : TLineState {
     Normal = 0,
@@ -34,6 +41,11 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   std::string LanguageName() const override { return "Cascading style sheets"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  bool HasModernSyntax() const override { return true; }
+  // Modern states keep the brace depth above the low byte.
+  void RestoreLineState(TLineState value) override {
+    m_range = value & (m_syntax == TSynSyntax::Modern ? kModernStateMask : 0xFFu);
+  }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
   TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
@@ -53,6 +65,39 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   using TProc = void (*)(TSynCssSyn&);
 
   void InitProcTable();
+
+  // The modern rules (SynHighlighterCssModern.cpp). The state's two low bits say what runs
+  // over the line end (nothing, a comment, a double- or single-quoted string), bits 8 to 15
+  // the depth of open braces, which tells declarations from selectors.
+  static constexpr TLineState kModernStateMask = 0xFF03;
+  void InitModernProcTable();
+  // Inline, so that the line loop runs the common case without a call.
+  void ModernAdvanceToken() {
+    m_tokenPos = m_run;
+    if ((m_range & 3) == 0) [[likely]]
+      m_modernProcTable[At()](*this);
+    else
+      ModernContinuation();
+  }
+  void ModernContinuation();
+  void ModernSpaceProc();
+  void ModernSlashProc();
+  void ModernCommentBody();
+  void ModernStringProc();
+  void ModernStringBody(unsigned char quote);
+  void ModernHashProc();
+  void ModernNumberProc();
+  void ModernMinusProc();
+  void ModernPlusDotProc();
+  void ModernIdentProc();
+  void ModernAtProc();
+  void ModernBangProc();
+  void ModernColonProc();
+  void ModernBraceProc();
+  void ModernSymbolProc();
+  void ModernNullProc();
+  int ModernDepth() const { return static_cast<int>((m_range >> 8) & 0xFF); }
+
   void HexProc();
   void StringProc();
   void BracketProc();
@@ -78,6 +123,7 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // Which buckets hold keywords, so most words skip the lookup call.
   std::array<bool, kBucketCount> m_bucketUsed{};
   std::array<TProc, 256> m_procTable{};
+  std::array<TProc, 256> m_modernProcTable{};
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

@@ -84,6 +84,7 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
       m_spaceAttri(AddStyle("Space", 0, clWindow)),
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
+      m_annotationAttri(AddStyle("Annotation")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
   SetBlankRules(Space, kSpaceChars);
   m_range = Normal;
@@ -100,9 +101,11 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
   SetKindStyle(String, m_stringAttri);
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(Unrecognized, m_invalidAttri);
+  SetKindStyle(Annotation, m_annotationAttri);
 
   m_keywords.AddList(kKeywords, Key);
   InitProcTable();
+  InitModernProcTable();
   SetDefaultFilter("Java Files (*.java)|*.java");
 }
 
@@ -179,6 +182,10 @@ TSynCharSet TSynJavaSyn::WordCharacters() const {
 }
 
 void TSynJavaSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   if (m_range == BlockComment || m_range == DocumentComment) {
     CommentContinuationProc();

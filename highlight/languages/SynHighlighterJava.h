@@ -23,11 +23,13 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
     String = 8,
     Symbol = 9,
     Unrecognized = 10,
+    Annotation = 11,  // modern rules only
   };
   enum TRangeState : TLineState {
     BlockComment = 1,
     DocumentComment = 2,
     Normal = 3,
+    TextBlock = 4,  // modern rules only: inside """..."""
   };
   static constexpr int kBucketCount = 173;
 
@@ -37,6 +39,7 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   std::string LanguageName() const override { return "Java"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  bool HasModernSyntax() const override { return true; }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
   TSynHighlighterAttributes* DocumentAttri() const { return m_documentAttri; }
@@ -47,6 +50,8 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   TSynHighlighterAttributes* SpaceAttri() const { return m_spaceAttri; }
   TSynHighlighterAttributes* StringAttri() const { return m_stringAttri; }
   TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
+  // Drawn by the modern rules only.
+  TSynHighlighterAttributes* AnnotationAttri() const { return m_annotationAttri; }
 
   const TSynKeywordTable& Keywords() const { return m_keywords; }
   // The character values that keyword hashes add up.
@@ -56,6 +61,27 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   using TProc = void (TSynJavaSyn::*)();
 
   void InitProcTable();
+
+  // The modern rules (SynHighlighterJavaModern.cpp).
+  void InitModernProcTable();
+  void ModernAdvanceToken();
+  void ModernNullProc();
+  void ModernSpaceProc();
+  void ModernIdentProc();
+  void ModernNumberProc();
+  void ModernDotProc();
+  void ModernStringProc();
+  void ModernCharProc();
+  void ModernSlashProc();
+  void ModernAtProc();
+  void ModernOperatorProc();
+  void ModernSymbolProc();
+  void ModernCommentBody();
+  void ModernTextBlockBody();
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TModernProc = void (*)(TSynJavaSyn&);
+  std::array<TModernProc, 256> m_modernProcTable{};
+
   void IdentProc();
   void NumberProc();
   void DotProc();
@@ -83,6 +109,7 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   TSynHighlighterAttributes* m_spaceAttri;
   TSynHighlighterAttributes* m_stringAttri;
   TSynHighlighterAttributes* m_symbolAttri;
+  TSynHighlighterAttributes* m_annotationAttri;
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};

@@ -172,6 +172,8 @@ TSynPerlSyn::TSynPerlSyn(TComponent* owner)
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(Unrecognized, m_invalidAttri);
   SetKindStyle(Variable, m_variableAttri);
+  SetKindStyle(Pod, m_commentAttri);
+  SetKindStyle(Data, m_commentAttri);
 
   FillKeywords();
   SetDefaultFilter("Perl Files (*.pl,*.pm,*.cgi)|*.pl;*.pm;*.cgi");
@@ -194,6 +196,7 @@ TSynCharSet TSynPerlSyn::WordCharacters() const {
 // this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
   m_tokenPos = m_run;
+  if (m_syntax == TSynSyntax::Modern && (m_range != 0 || m_run == 0) && ModernLineProc()) return;
   const TRule rule = kRules[At()];
   if (rule == kSpaceRule) {
     SpaceProc();

@@ -23,6 +23,9 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
     Symbol = 9,
     Unrecognized = 10,
     Variable = 11,
+    // Modern rules only; drawn as comments.
+    Pod = 12,   // documentation from "=word" at a line's start to "=cut"
+    Data = 13,  // the text after __END__ or __DATA__
   };
 
   static constexpr int kKeywordBuckets = 2168;
@@ -34,10 +37,14 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   TSynCharSet WordCharacters() const override;
 
   void AdvanceToken() override;
-  // Nothing carries over from one line to the next.
-  TLineState SaveLineState() const override { return 0; }
-  void RestoreLineState(TLineState) override {}
-  void ResetLineState() override {}
+  bool HasModernSyntax() const override { return true; }
+  // With the classic rules nothing carries over from one line to the next; the modern ones
+  // keep whether documentation or the data after __END__ goes on.
+  TLineState SaveLineState() const override {
+    return m_syntax == TSynSyntax::Modern ? m_range : 0;
+  }
+  void RestoreLineState(TLineState value) override { m_range = value & 0xFF; }
+  void ResetLineState() override { m_range = 0; }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
   TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
@@ -58,6 +65,9 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
 
   void FillKeywords();
+
+  // The modern line rules (SynHighlighterPerlModern.cpp): true when they took the token.
+  bool ModernLineProc();
 
   // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();

@@ -59,6 +59,16 @@ constexpr TKeywordList kIngresLists[] = {
     {K::Key, &SQLKeywords::kIngresReservedWords},
     {K::Function, &SQLKeywords::kIngresFunctions},
 };
+constexpr TKeywordList kPostgreSQLLists[] = {
+    {K::Key, &SQLKeywords::kPostgreSQLReservedWords},
+    {K::DataType, &SQLKeywords::kPostgreSQLTypes},
+    {K::Function, &SQLKeywords::kPostgreSQLFunctions},
+};
+constexpr TKeywordList kSQLiteLists[] = {
+    {K::Key, &SQLKeywords::kSQLiteReservedWords},
+    {K::DataType, &SQLKeywords::kSQLiteTypes},
+    {K::Function, &SQLKeywords::kSQLiteFunctions},
+};
 constexpr TKeywordList kMSSQL2KLists[] = {
     {K::Key, &SQLKeywords::kMSSQL2000ReservedWords},
     {K::DataType, &SQLKeywords::kMSSQL2000Types},
@@ -83,6 +93,10 @@ std::span<const TKeywordList> ListsOf(TSQLDialect dialect) {
       return kIngresLists;
     case TSQLDialect::sqlMSSQL2K:
       return kMSSQL2KLists;
+    case TSQLDialect::sqlPostgreSQL:
+      return kPostgreSQLLists;
+    case TSQLDialect::sqlSQLite:
+      return kSQLiteLists;
   }
   return {};
 }
@@ -243,6 +257,8 @@ void TSynSQLSyn::AdvanceToken() {
     CommentContinuationProc();
   else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
     SingleQuotedProc();
+  else if (IsNewDialect()) [[unlikely]]
+    NewDialectProc();
   else
     m_dispatch[At()](*this);
 }

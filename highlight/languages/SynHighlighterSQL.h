@@ -21,6 +21,8 @@ enum class TSQLDialect : int {
   sqlSybase,
   sqlIngres,
   sqlMSSQL2K,
+  sqlPostgreSQL,
+  sqlSQLite,
 };
 
 // The codes CurrentTokenKind returns; the keyword kinds are stored in the hash list as these.
@@ -48,6 +50,8 @@ enum class TSQLRange : std::uint8_t {
   Normal = 0,
   BlockComment = 1,
   SingleQuotedString = 2,
+  // sqlPostgreSQL: inside $tag$...$tag$; the tag's length and code are in the upper bits.
+  DollarQuoted = 3,
 };
 
 class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
@@ -62,6 +66,10 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   std::string LanguageName() const override { return "SQL"; }
   bool KeywordTest(std::string_view text) override;
   void AdvanceToken() override;
+  // A dollar-quoted body keeps its tag above the low byte.
+  void RestoreLineState(TLineState value) override {
+    m_range = m_dialect == TSQLDialect::sqlPostgreSQL ? value : value & 0xFF;
+  }
 
   TSQLDialect SQLDialect() const { return m_dialect; }
   // Rebuilds the keyword table for the new dialect and signals the change; writing the
@@ -120,6 +128,13 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   void SingleQuotedProc();
   // Rule of the BlockComment state.
   void CommentContinuationProc();
+
+  // The rules of sqlPostgreSQL and sqlSQLite ahead of the dispatch (SynHighlighterSQLDialects.cpp).
+  bool IsNewDialect() const { return m_dialect >= TSQLDialect::sqlPostgreSQL; }
+  void NewDialectProc();
+  void DollarBody();
+  void EscapeStringProc();
+  void ParameterProc();
 
   std::array<TRule, 256> m_dispatch{};
   TSynHashEntryList m_keywords;

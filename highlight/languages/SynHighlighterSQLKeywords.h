@@ -48,4 +48,12 @@ extern const std::string_view kMSSQL2000ReservedWords;  // 171 words, kind Key
 extern const std::string_view kMSSQL2000Types;          // 29 words, kind DataType
 extern const std::string_view kMSSQL2000Functions;      // 168 words, kind Function
 
+// sqlPostgreSQL and sqlSQLite (SynHighlighterSQLDialects.cpp)
+extern const std::string_view kPostgreSQLReservedWords;  // kind Key
+extern const std::string_view kPostgreSQLTypes;          // kind DataType
+extern const std::string_view kPostgreSQLFunctions;      // kind Function
+extern const std::string_view kSQLiteReservedWords;      // kind Key
+extern const std::string_view kSQLiteTypes;              // kind DataType
+extern const std::string_view kSQLiteFunctions;          // kind Function
+
 }  // namespace SQLKeywords

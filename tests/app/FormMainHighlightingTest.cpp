@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "app/Highlighters.h"
+#include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/SynHighlighter.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -52,6 +53,7 @@ class FormMainHighlightingTest : public QObject {
   void ManualChoice();
   void Disable();
   void DialogFilters();
+  void SyntaxAndDialectChoice();
 };
 
 void FormMainHighlightingTest::ByExtension_data() {
@@ -280,6 +282,44 @@ void FormMainHighlightingTest::DialogFilters() {
 #ifndef _WIN32
   QVERIFY(form.DlgOpen.filters.last().endsWith(QStringLiteral("(*)")));
 #endif
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainHighlightingTest::SyntaxAndDialectChoice() {
+  qmtest::TWindowFixture fixture;
+  const QString css = fixture.WriteFile(QStringLiteral("s.css"), "p { border-width: 1em }\n");
+  {
+    TFormMain& form = fixture.Start({css});
+    // Classic and the Sybase dialect at a first start.
+    QVERIFY(!form.MenuViewHighlightingModern->isChecked());
+    QCOMPARE(form.Highlighters().Syntax(), TSynSyntax::Classic);
+    QCOMPARE(form.MenuViewHighlightingDialects.size(), THighlighters::kSQLDialectCount);
+    for (const QAction* item : form.MenuViewHighlightingDialects)
+      QCOMPARE(item->isChecked(), item->data().toString() == QLatin1String("sqlSybase"));
+
+    form.MenuViewHighlightingModern->trigger();
+    QVERIFY(form.MenuViewHighlightingModern->isChecked());
+    QCOMPARE(form.Highlighters().SynCSS->Syntax(), TSynSyntax::Modern);
+    // Languages without modern rules stay classic; the editor keeps its highlighter.
+    QCOMPARE(form.Highlighters().SynVBScript->Syntax(), TSynSyntax::Classic);
+    QCOMPARE(CurrentName(form), QStringLiteral("SynCSS"));
+
+    QAction* oracle = nullptr;
+    for (QAction* item : form.MenuViewHighlightingDialects)
+      if (item->data().toString() == QLatin1String("sqlOracle")) oracle = item;
+    QVERIFY(oracle);
+    oracle->trigger();
+    QVERIFY(oracle->isChecked());
+    if (TSynSQLSyn* sql = form.Highlighters().SQL())
+      QCOMPARE(sql->SQLDialect(), TSQLDialect::sqlOracle);
+    QVERIFY(form.close());
+  }
+  // Both choices come back with the next start.
+  TFormMain& form = fixture.Start();
+  QVERIFY(form.MenuViewHighlightingModern->isChecked());
+  QCOMPARE(form.Highlighters().SynCSS->Syntax(), TSynSyntax::Modern);
+  if (TSynSQLSyn* sql = form.Highlighters().SQL())
+    QCOMPARE(sql->SQLDialect(), TSQLDialect::sqlOracle);
   QM_CHECK_SCRIPT(fixture);
 }
 

@@ -155,7 +155,22 @@ void FormMainLayoutTest::Menus_data() {
                                    "ASP||r|\nC/C++||r|\nCSS||r|\nHTML||r|\nJava||r|\n"
                                    "JavaScript||r|\nPerl||r|\nPHP||r|\nSQL||r|\nVBScript||r|\n"
                                    "XML||r|\nJSON||r|\nMarkdown||r|\nPython||r|\n"
-                                   "Shell||r|\nTypeScript||r|\nYAML||r|\n";
+                                   "Shell||r|\nTypeScript||r|\nYAML||r|\n"
+                                   "-|||\n"
+                                   "Modern Syntax||c|Highlight languages as their current standards "
+                                   "define them\n"
+                                   "SQL Dialect||>|\n";
+  QTest::newRow("SQL Dialect") << "MenuViewHighlightingSQLDialect"
+                               << "sqlStandard||r|Highlight SQL as this dialect\n"
+                                  "sqlInterbase6||r|Highlight SQL as this dialect\n"
+                                  "sqlMSSQL7||r|Highlight SQL as this dialect\n"
+                                  "sqlMySQL||r|Highlight SQL as this dialect\n"
+                                  "sqlOracle||r|Highlight SQL as this dialect\n"
+                                  "sqlSybase||*r|Highlight SQL as this dialect\n"
+                                  "sqlIngres||r|Highlight SQL as this dialect\n"
+                                  "sqlMSSQL2K||r|Highlight SQL as this dialect\n"
+                                  "sqlPostgreSQL||r|Highlight SQL as this dialect\n"
+                                  "sqlSQLite||r|Highlight SQL as this dialect\n";
   QTest::newRow("Options")
       << "MenuOptions"
       << "Set Editor Font...|||Set Default Editor Font\n"

@@ -41,6 +41,8 @@ TSettingsValues Unusual() {
   v.showStatusBar = false;
   v.matchDialogs = true;
   v.highlighter = false;
+  v.modernSyntax = true;
+  v.sqlDialect = QStringLiteral("sqlOracle");
   v.filterEntries = QStringList{QStringLiteral("*.htm;*.html"), QStringLiteral("@odd, entry"),
                                 QStringLiteral("*.\xc3\xa9t\xc3\xa9")};
   v.filterActive = QStringLiteral("*.php");

@@ -4,8 +4,9 @@
 // line (each line sits in a buffer of exactly its size), and a line scanned alone from the
 // state (and line context) the continuous scan reached gives the continuous scan's tokens.
 //
-// Input: byte 0 picks the highlighter, byte 1 the SQL dialect, bytes 2-5 a line state to
-// restore before the first line (0 means reset), the rest are lines split at LF.
+// Input: byte 0 picks the highlighter, byte 1 the SQL dialect (its high bit the modern
+// rules), bytes 2-5 a line state to restore before the first line (0 means reset), the rest
+// are lines split at LF.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,9 +97,6 @@ struct TTargets {
   }
 };
 
-constexpr const char* kDialects[] = {"sqlStandard", "sqlInterbase6", "sqlMSSQL7", "sqlMySQL",
-                                     "sqlOracle",   "sqlSybase",     "sqlIngres", "sqlMSSQL2K"};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -107,10 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& [who, h] = targets.all[data[0] % targets.all.size()];
   if (h == targets.configured.SynSQL) {
     try {
-      targets.configured.SetSQLDialect(kDialects[data[1] % 8]);
+      const auto& dialects = THighlighters::SQLDialectNames();
+      targets.configured.SetSQLDialect(dialects[(data[1] & 0x7F) % dialects.size()]);
     } catch (const std::exception&) {
     }
   }
+  // The high bit of byte 1 picks the modern rules for every instance that has them.
+  const TSynSyntax syntax = (data[1] & 0x80) != 0 ? TSynSyntax::Modern : TSynSyntax::Classic;
+  targets.configured.SetSyntax(syntax);
+  h->SetSyntax(syntax);
   TLineState restore;
   std::memcpy(&restore, data + 2, sizeof restore);
   std::vector<std::string> lines;

@@ -133,17 +133,29 @@ std::vector<std::string> ScanByVisitor(TSynCustomHighlighter* h, const TTextLine
 }
 
 void RunInstance(const fs::path& dir) {
-  std::string folder = dir.filename().string();
-  std::string name = folder;
-  std::string dialect;
-  if (const size_t at = folder.find('@'); at != std::string::npos) {
-    name = folder.substr(0, at);
-    dialect = folder.substr(at + 1);
+  // <instance>[@modern|@classic][@<SQL dialect>], the parts after the name in any order.
+  const std::string folder = dir.filename().string();
+  std::vector<std::string> parts;
+  for (size_t from = 0;;) {
+    const size_t at = folder.find('@', from);
+    parts.push_back(folder.substr(from, at == std::string::npos ? at : at - from));
+    if (at == std::string::npos) break;
+    from = at + 1;
   }
+  const std::string name = parts[0];
   THighlighters all;
   TSynCustomHighlighter* h = all.Find(name);
   if (!h) GTEST_SKIP() << name << " is not built";
-  if (!dialect.empty()) all.SetSQLDialect(dialect);
+  for (size_t i = 1; i < parts.size(); ++i) {
+    TSynSyntax syntax;
+    if (SyntaxFromName(parts[i], syntax)) {
+      all.SetSyntax(syntax);
+      ASSERT_EQ(h->Syntax(), syntax) << folder << ": " << name << " has no " << parts[i]
+                                     << " rules";
+    } else {
+      all.SetSQLDialect(parts[i]);
+    }
+  }
 
   std::set<int> kindsSeen;
   std::vector<fs::path> examples;

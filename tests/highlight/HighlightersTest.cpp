@@ -32,6 +32,10 @@ TEST(Highlighters, AutomaticChoiceLastMatchWins) {
       {"a.txt", current},        {"a.ini", current},     {"Makefile", current},
       {"a.html", h.MultiHTML},   {"a.asp", h.MultiASP},  {"a.xsl", h.SynXML},
       {"a.js", h.SynJavaScript}, {"a.pm", h.SynPerl},    {"a.sql", h.SynSQL},
+      // The C++ extensions beyond the classic four.
+      {"a.cc", h.SynCPP},        {"a.CXX", h.SynCPP},    {"a.c++", h.SynCPP},
+      {"a.hh", h.SynCPP},        {"a.hxx", h.SynCPP},    {"a.ipp", h.SynCPP},
+      {"a.inl", h.SynCPP},       {"a.hpp", h.SynCPP},
   };
   for (auto [path, want] : cases) EXPECT_EQ(h.ForPath(path, current), want) << path;
 }
@@ -117,7 +121,8 @@ TEST(Highlighters, DialogFilters) {
       "HTML (*.htm,*.html, *.htx, *.otm, *.htt, *.shtm, *.shtml, *.stm)|*.htm;*.html;*.htx;*.otm;"
       "*.htt;*.shtm;*.shtml;*.stm|"
       "Perl (*.pl, *.perl, *.pm, *.plx, *.cgi)|*.pl;*.perl;*.pm;*.plx;*.cgi|"
-      "Java (*.java)|*.java|C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|"
+      "Java (*.java)|*.java|C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;*.hh;"
+      "*.hxx;*.ipp;*.inl|"
       "XML (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd|"
       "VBScript (*.vbs)|*.vbs|SQL (*.sql)|*.sql|ASP (*.asp)|*.asp|"
       "Shell (*.sh, *.bash, *.zsh, *.ksh, .bashrc, .profile)|*.sh;*.bash;*.zsh;*.ksh;*.bashrc;"
@@ -129,7 +134,8 @@ TEST(Highlighters, DialogFilters) {
       "Text (*.txt, *.ini, *.conf, *.diz, *.nfo)|*.txt;*.ini;*.conf;*.diz;*.nfo";
   const std::string supported =
       "*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
-      "*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.xml;*.xsd;*.xsl;"
+      "*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;"
+      "*.hh;*.hxx;*.ipp;*.inl;*.xml;*.xsd;*.xsl;"
       "*.xslt;*.dtd;*.vbs;*.sql;*.asp;*.sh;*.bash;*.zsh;*.ksh;*.bashrc;*.profile;*.py;*.pyw;"
       "*.pyi;*.ts;*.mts;*.cts;*.tsx;*.json;*.jsonc;*.json5;*.webmanifest;*.har;*.yaml;*.yml;"
       "*.md;*.markdown;";

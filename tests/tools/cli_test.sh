@@ -53,6 +53,13 @@ expect auto-shebang 0 '"\$HOME","Variable"' -- "$tool" --auto "$tmp/script"
 printf '{"a": 1}\n' >"$tmp/data.json"
 expect auto-exact 0 '"\\"a\\"","Key"' -- "$tool" --auto "$tmp/data.json"
 expect by-name 0 '"echo","Builtin"' -- "$tool" --highlighter SynShell "$tmp/script"
+# The syntax: classic by default, modern on request, anything else refused.
+printf 'a { border-width: 1em }\n' >"$tmp/s.css"
+expect syntax-classic 0 '\[4,1,"border","Identifier"\],\[10,8,"-","Identifier"\]' -- "$tool" "$tmp/s.css"
+expect syntax-classic-named 0 '\[4,1,"border","Identifier"\]' -- "$tool" --syntax classic "$tmp/s.css"
+expect syntax-modern 0 '\[4,2,"border-width","Key"\].*\[18,4,"1em","Number"\]' -- "$tool" --syntax modern "$tmp/s.css"
+expect syntax-unknown 2 "unknown syntax: new" -- "$tool" --syntax new "$tmp/s.css"
+expect syntax-missing 2 "--syntax needs classic or modern" -- "$tool" --syntax
 
 # A NUL ends the scan, not the line: the rest is printed too.
 printf 'a\0b<x\n' >"$tmp/nul.html"

@@ -95,12 +95,14 @@ TEST(FolderListing, PatternThatMatchesNothingListsNothing) {
 // The Open dialog's filter as the main window builds it from its highlighters.
 constexpr std::string_view kOpenFilter =
     "Supported Types|*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.htm;*.html;*.htx;*.otm;"
-    "*.htt;*.shtm;*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.xml;"
+    "*.htt;*.shtm;*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.cc;"
+    "*.cxx;*.c++;*.hh;*.hxx;*.ipp;*.inl;*.xml;"
     "*.xsd;*.xsl;*.xslt;*.dtd;*.vbs;*.sql;*.asp;|PHP (*.php, *.pht, *.phtml, *.php3, *.phps)|"
     "*.php;*.pht;*.phtml;*.php3;*.phps|CSS (*.css)|*.css|JavaScript (*.js)|*.js|HTML (*.htm,"
     "*.html, *.htx, *.otm, *.htt, *.shtm, *.shtml, *.stm)|*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
     "*.shtml;*.stm|Perl (*.pl, *.perl, *.pm, *.plx, *.cgi)|*.pl;*.perl;*.pm;*.plx;*.cgi|Java "
-    "(*.java)|*.java|C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp|XML (*.xml,*.xsd,*.xsl,"
+    "(*.java)|*.java|C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;*.hh;*.hxx;"
+    "*.ipp;*.inl|XML (*.xml,*.xsd,*.xsl,"
     "*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd|VBScript (*.vbs)|*.vbs|SQL (*.sql)|*.sql|ASP "
     "(*.asp)|*.asp|Text (*.txt, *.ini, *.conf, *.diz, *.nfo)|*.txt;*.ini;*.conf;*.diz;*.nfo|All "
     "Files (*.*)|*.*";

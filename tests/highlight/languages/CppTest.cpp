@@ -415,7 +415,8 @@ TEST(CppHighlighter, ConfiguredInstance) {
   THighlighters all;
   auto* cpp = dynamic_cast<TSynCppSyn*>(all.Find("SynCPP"));
   ASSERT_NE(cpp, nullptr);
-  EXPECT_EQ(cpp->DefaultFilter(), "C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp");
+  EXPECT_EQ(cpp->DefaultFilter(),
+            "C/C++ (*.c,*.cpp,*.h,*.hpp)|*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;*.hh;*.hxx;*.ipp;*.inl");
   EXPECT_EQ(all.ForPath("main.hpp", nullptr), cpp);
   const TColor azure = RGB(0, 128, 255);
   ExpectConfiguredStyles({{cpp->AsmAttri(), azure, 0},

@@ -343,8 +343,9 @@ TEST(JavaTest, StylesAndFixedValues) {
       {h.SpaceAttri(), "Space", 0, clWindow},
       {h.StringAttri(), "String", 0, clNone},
       {h.SymbolAttri(), "Symbol", 0, clNone},
+      {h.AnnotationAttri(), "Annotation", 0, clNone},
   };
-  EXPECT_EQ(h.StyleCount(), 9);
+  EXPECT_EQ(h.StyleCount(), 10);
   ExpectClassStyles(styles);
   ExpectRoles(h, {h.CommentAttri(), h.IdentifierAttri(), h.KeyAttri(), h.StringAttri(),
                   h.SpaceAttri(), h.SymbolAttri()});

@@ -433,6 +433,13 @@ const TListCase kLists[] = {
     {"SQL Server 2000 types", &SQLKeywords::kMSSQL2000Types, D::sqlMSSQL2K, K::DataType, 29},
     {"SQL Server 2000 functions", &SQLKeywords::kMSSQL2000Functions, D::sqlMSSQL2K, K::Function,
      168},
+    {"PostgreSQL reserved", &SQLKeywords::kPostgreSQLReservedWords, D::sqlPostgreSQL, K::Key, 167},
+    {"PostgreSQL types", &SQLKeywords::kPostgreSQLTypes, D::sqlPostgreSQL, K::DataType, 51},
+    {"PostgreSQL functions", &SQLKeywords::kPostgreSQLFunctions, D::sqlPostgreSQL, K::Function,
+     46},
+    {"SQLite reserved", &SQLKeywords::kSQLiteReservedWords, D::sqlSQLite, K::Key, 147},
+    {"SQLite types", &SQLKeywords::kSQLiteTypes, D::sqlSQLite, K::DataType, 7},
+    {"SQLite functions", &SQLKeywords::kSQLiteFunctions, D::sqlSQLite, K::Function, 46},
 };
 
 TEST(SQLKeywordLists, EachSplitsIntoItsWordCountAndOnlyAtCommas) {
@@ -448,14 +455,15 @@ TEST(SQLKeywordLists, EachSplitsIntoItsWordCountAndOnlyAtCommas) {
     EXPECT_EQ(commas + 1, list.words) << list.name;
     total += words;
   }
-  EXPECT_EQ(total, 3156);
+  EXPECT_EQ(total, 3620);
 }
 
 // Every word of a dialect's lists is in the table, in the chain of its hash, and looks up to
 // its own list's kind; nothing else is in the table.
 TEST(SQLKeywordLists, EveryDialectFillsWithoutDuplicatesAndFindsEachWord) {
-  const D dialects[] = {D::sqlStandard, D::sqlInterbase6, D::sqlMSSQL7, D::sqlMySQL,
-                        D::sqlOracle,   D::sqlSybase,     D::sqlIngres, D::sqlMSSQL2K};
+  const D dialects[] = {D::sqlStandard, D::sqlInterbase6, D::sqlMSSQL7,    D::sqlMySQL,
+                        D::sqlOracle,   D::sqlSybase,     D::sqlIngres,    D::sqlMSSQL2K,
+                        D::sqlPostgreSQL, D::sqlSQLite};
   TSynSQLSyn sql;
   for (D dialect : dialects) {
     SCOPED_TRACE(static_cast<int>(dialect));
@@ -620,6 +628,10 @@ TEST(SynSQLInstance, ConfiguredByTheProgram) {
 
   all.SetSQLDialect("sqlMSSQL2K");
   EXPECT_EQ(sql->SQLDialect(), D::sqlMSSQL2K);
+  all.SetSQLDialect("sqlPostgreSQL");
+  EXPECT_EQ(sql->SQLDialect(), D::sqlPostgreSQL);
+  all.SetSQLDialect("sqlSQLite");
+  EXPECT_EQ(sql->SQLDialect(), D::sqlSQLite);
   all.SetSQLDialect("sqlStandard");
   EXPECT_EQ(sql->SQLDialect(), D::sqlStandard);
   for (const char* bad : {"sqlOracle8", "SQLORACLE", "", "Oracle"})
