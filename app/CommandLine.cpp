@@ -38,7 +38,7 @@ std::vector<std::string> CommandLineFiles(const std::vector<std::string>& argume
 
 namespace {
 
-constexpr std::string_view kOwnOptions[] = {"-h", "--help", "--version"};
+constexpr std::string_view kOwnOptions[] = {"-h", "--help", "--version", "--new-window"};
 // The ones Qt takes out of the arguments (its application classes and the X11 platform),
 // each with one dash or two.
 constexpr std::string_view kFlagOptions[] = {"reverse", "widgetcount", "nograb",

@@ -30,6 +30,7 @@
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
 #include "app/explorer/DropFileTarget.h"
+#include "app/session/Session.h"
 #include "platform/print/EditorPrint.h"
 
 TFormMain* FormMain = nullptr;
@@ -99,6 +100,8 @@ TFormMain::TFormMain(const QStringList& arguments, TFormSplash* splash, QWidget*
 }
 
 TFormMain::~TFormMain() {
+  // Tabs going with the window are no documents closed by the user: their journals stay.
+  m_session = nullptr;
   // Editors drop their highlighters before the instances go.
   while (Page->count() > 0) DestroyTab(Page->count() - 1);
   if (FormMain == this) FormMain = nullptr;
@@ -205,6 +208,7 @@ void TFormMain::BuildDialogFilters() {
 }
 
 void TFormMain::RunCommand(const std::function<void()>& command) {
+  if (m_session) m_session->NoteSettingsChanged();
   try {
     command();
   } catch (const std::exception& error) {
@@ -215,6 +219,7 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
 }
 
 bool TFormMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && m_session) m_session->WindowActivated();
   if (event->type() == QEvent::StatusTip) {
     EventsHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -237,6 +242,7 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (m_session) m_session->NoteSettingsChanged();
   FormResize();
 }
 
@@ -268,7 +274,10 @@ QSettings& TFormMain::Settings() const {
 }
 
 void TFormMain::WriteSettings() {
+  if (m_settings->IsReadOnly()) return;
   m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
+  if (m_session) m_session->WriteSettings();
+  m_settings->Flush();
   ReportSettingsProblem(*this, *m_settings);
 }
 

@@ -22,6 +22,7 @@
 #include "app/search/FindInFiles.h"
 #include "app/search/SearchHost.h"
 #include "platform/editor/EditorTypes.h"
+#include "platform/text/TextEncoding.h"
 #include "platform/ui/UserInterface.h"
 
 class QAction;
@@ -38,6 +39,7 @@ class TEditorControl;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
+class TSession;
 class TSettings;
 class THighlighters;
 class TStatusBar;
@@ -93,7 +95,14 @@ class TFormMain : public QMainWindow,
   void MenuFileCloseClick();
   void MenuFileCloseAllClick();
   void MenuFilePrintClick();
+  void MenuFileReopenEncodingClick();
+  void MenuFileSaveEncodingClick();
+  void MenuFileLineBreakLFClick();
+  void MenuFileLineBreakCRLFClick();
+  void MenuFileLineBreakCRClick();
   void MenuFileExitClick();
+  // A click on the status bar: the encoding panel offers the encoding and break commands.
+  void StatusPanelClick(int panel, const QPoint& globalPos);
   void MenuEditUndoClick();
   void MenuEditRedoClick();
   void MenuEditCutClick();
@@ -170,6 +179,10 @@ class TFormMain : public QMainWindow,
   QAction* MenuSearchPreviousResult = nullptr;
   QAction* MenuSearchShowResults = nullptr;
 
+  // The session's watching, journals and recovery; none in tests that do without.
+  void AttachSession(TSession* session) { m_session = session; }
+  TSession* Session() const { return m_session; }
+
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
   TSettings& SettingsStore() const { return *m_settings; }
@@ -206,6 +219,12 @@ class TFormMain : public QMainWindow,
   QAction* MenuFileClose = nullptr;
   QAction* MenuFileCloseAll = nullptr;
   QAction* MenuFilePrint = nullptr;
+  QAction* MenuFileReopenEncoding = nullptr;
+  QAction* MenuFileSaveEncoding = nullptr;
+  QMenu* MenuFileLineBreak = nullptr;
+  QAction* MenuFileLineBreakLF = nullptr;
+  QAction* MenuFileLineBreakCRLF = nullptr;
+  QAction* MenuFileLineBreakCR = nullptr;
   QAction* MenuFileExit = nullptr;
   QMenu* MenuEdit = nullptr;
   QAction* MenuEditUndo = nullptr;
@@ -282,6 +301,8 @@ class TFormMain : public QMainWindow,
   QAction* PopupFilesDate = nullptr;
   QMenu* PopupPage = nullptr;
   QMenu* PopupEditor = nullptr;
+  // Shown by a click on the encoding panel.
+  QMenu* PopupEncoding = nullptr;
 
   TFileDialogOptions DlgOpen;
   TFileDialogOptions DlgSave;
@@ -300,6 +321,8 @@ class TFormMain : public QMainWindow,
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  friend class TSession;
+
   // Creation.
   void BuildLayout();
   void BuildToolbar();
@@ -356,6 +379,11 @@ class TFormMain : public QMainWindow,
   // A busy cursor around the write is released while the user is asked.
   bool WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy = nullptr);
   bool AskReadOnly(const QString& path);
+  // When the document's encoding cannot hold its text, asks whether to save it as UTF-8
+  // instead; false (nothing to write) on No.
+  bool SettleEncoding(TTabSheet& sheet);
+  void SetDocumentLineBreak(TLineBreak lineBreak);
+  int ChooseEncoding(const QString& caption, const TEncoding& current);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
   void WriteSettings();
 
@@ -368,8 +396,10 @@ class TFormMain : public QMainWindow,
   QActionGroup* m_highlightingGroup = nullptr;
   QActionGroup* m_selectGroup = nullptr;
   QActionGroup* m_windowGroup = nullptr;
+  QActionGroup* m_lineBreakGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
+  TSession* m_session = nullptr;
 };
 
 // The folder of a file, with its trailing separator, as the dialog folders are stored.

@@ -17,6 +17,7 @@
 #include "app/ViewCommands.h"
 #include "app/search/Find.h"
 #include "app/search/Replace.h"
+#include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/print/EditorPrint.h"
 
@@ -168,6 +169,7 @@ void TFormMain::MenuViewRefreshClick() {
   QWidget* focus = QApplication::focusWidget();
   if (TEditorControl* editor = FocusedEditor(focus)) {
     editor->viewport()->update();
+    if (m_session && CurrentDocument()) m_session->CheckDocument(*CurrentDocument());
     PageChange();
   } else if (FocusedExplorerView(focus, ExplorerPanel)) {
     ExplorerRefresh();

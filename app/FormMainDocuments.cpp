@@ -31,6 +31,8 @@
 #include "app/Settings.h"
 #include "app/StatusBar.h"
 #include "app/TabSheet.h"
+#include "app/session/FileState.h"
+#include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/SafeSave.h"
 
@@ -98,6 +100,7 @@ void TFormMain::SelectTab(int index) {
 
 void TFormMain::DestroyTab(int index) {
   TTabSheet* sheet = Document(index);
+  if (m_session && sheet) m_session->DocumentClosing(*sheet);
   {
     const QSignalBlocker quiet(Page);
     Page->removeTab(index);
@@ -111,6 +114,13 @@ bool TFormMain::ActivateDocument(const QString& path) {
   const bool foldCase = FileNamesIgnoreCase();
   for (int i = 0; i < DocumentCount(); ++i) {
     if (SameDocumentPath(Document(i)->Hint().toStdString(), wanted, foldCase)) {
+      SelectTab(i);
+      return true;
+    }
+  }
+  // The same file under another name: a symbolic link, a hard link, "..".
+  for (int i = 0; i < DocumentCount(); ++i) {
+    if (SameFileOnDisk(Document(i)->Hint(), path)) {
       SelectTab(i);
       return true;
     }
@@ -176,7 +186,10 @@ bool TFormMain::IsBlankUntitled(const TTabSheet& sheet) const {
 
 void TFormMain::OpenDocument(const QString& requested, bool refresh) {
   const QString path = NormalPath(requested);
-  if (ActivateDocument(path)) return;
+  if (ActivateDocument(path)) {
+    if (m_session) m_session->NoteRecent(CurrentDocument()->Hint());
+    return;
+  }
   // The sheet stays out of the page control until it is filled: a file that cannot be read
   // leaves no half-built tab behind.
   std::unique_ptr<TTabSheet> sheet(CreateDocument());
@@ -194,6 +207,7 @@ void TFormMain::OpenDocument(const QString& requested, bool refresh) {
     Page->addTab(added, LiteralCaption(added->Caption()));
   }
   SelectTab(Page->indexOf(added));
+  if (m_session) m_session->DocumentOpened(*added);
   if (refresh) PageChange();
 }
 
@@ -350,6 +364,8 @@ void TFormMain::RefreshWindowMenu() {
     const QString caption = QString::number(i + 1) + QStringLiteral(" - ") + LiteralCaption(shown);
     QAction* item = m_windowItems[size_t(i)];
     if (item->text() != caption) item->setText(caption);
+    // The modified mark, as the tab shows it.
+    item->setIcon(Page->tabIcon(i));
     item->setStatusTip(QStringLiteral("Switch to \"") + path + QLatin1Char('"'));
   }
 }
@@ -416,6 +432,16 @@ void TFormMain::EditorStatusChange() {
                        QStringLiteral("Line %1 Col %2").arg(editor.CaretY()).arg(editor.CaretX()));
   Status->SetPanelText(TStatusBar::ModePanel,
                        editor.InsertMode() ? QStringLiteral("INS") : QStringLiteral("OVR"));
+  const TLineBreak lineBreak = editor.LineBreak();
+  const QString breakName = lineBreak == TLineBreak::lbLF   ? QStringLiteral("LF")
+                            : lineBreak == TLineBreak::lbCR ? QStringLiteral("CR")
+                                                            : QStringLiteral("CR LF");
+  Status->SetPanelText(
+      TStatusBar::EncodingPanel,
+      QString::fromStdString(EncodingLabel(editor.Encoding())) + QLatin1Char(' ') + breakName);
+  MenuFileLineBreakLF->setChecked(lineBreak == TLineBreak::lbLF);
+  MenuFileLineBreakCRLF->setChecked(lineBreak == TLineBreak::lbCRLF);
+  MenuFileLineBreakCR->setChecked(lineBreak == TLineBreak::lbCR);
 
   const bool selected = editor.SelAvail();
   BtnCut->setEnabled(selected);

@@ -19,6 +19,7 @@
 
 #include "app/FormMain.h"
 #include "app/Highlighters.h"
+#include "app/StatusBar.h"
 #include "app/ToolbarImages.h"
 #include "app/search/KeyUpWatcher.h"
 #include "app/search/SearchHistory.h"
@@ -221,6 +222,35 @@ void TFormMain::BuildFileAndEditMenus() {
   MenuFilePrint =
       AddItem(MenuFile, "MenuFilePrint", QStringLiteral("Print..."), Keys(Qt::CTRL | Qt::Key_P),
               QStringLiteral("Print..."), &M::MenuFilePrintClick);
+  MenuFile->addSeparator();
+  MenuFileReopenEncoding = AddItem(
+      MenuFile, "MenuFileReopenEncoding", QStringLiteral("Reopen with Encoding..."), {},
+      QStringLiteral("Read the file again in another encoding"), &M::MenuFileReopenEncodingClick);
+  MenuFileSaveEncoding =
+      AddItem(MenuFile, "MenuFileSaveEncoding", QStringLiteral("Save with Encoding..."), {},
+              QStringLiteral("Save the file in another encoding"), &M::MenuFileSaveEncodingClick);
+  MenuFileLineBreak = MenuFile->addMenu(QStringLiteral("Line Breaks"));
+  MenuFileLineBreak->setObjectName(QStringLiteral("MenuFileLineBreak"));
+  m_lineBreakGroup = new QActionGroup(this);
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    QAction** item;
+    void (M::*handler)();
+  } breaks[] = {
+      {"MenuFileLineBreakLF", "LF", "End lines with LF (Linux, macOS)", &MenuFileLineBreakLF,
+       &M::MenuFileLineBreakLFClick},
+      {"MenuFileLineBreakCRLF", "CR LF", "End lines with CR LF (Windows)", &MenuFileLineBreakCRLF,
+       &M::MenuFileLineBreakCRLFClick},
+      {"MenuFileLineBreakCR", "CR", "End lines with CR (classic Mac OS)", &MenuFileLineBreakCR,
+       &M::MenuFileLineBreakCRClick},
+  };
+  for (const auto& b : breaks) {
+    *b.item = AddCheck(MenuFileLineBreak, b.name, QString::fromLatin1(b.caption), {}, false,
+                       QString::fromLatin1(b.hint), b.handler);
+    m_lineBreakGroup->addAction(*b.item);
+  }
   MenuFile->addSeparator();
   MenuFileExit = AddItem(MenuFile, "MenuFileExit", QStringLiteral("E&xit"), {},
                          QStringLiteral("Exit Quillmere"), &M::MenuFileExitClick);
@@ -516,6 +546,17 @@ void TFormMain::BuildPopupMenus() {
   shown(AddItem(PopupEditor, "PopupEditorSelectAll", QStringLiteral("Select &All"),
                 Keys(Qt::CTRL | Qt::Key_A), QStringLiteral("Select all text in current file"),
                 &M::MenuEditSelectAllClick));
+
+  // The File menu's own items, so that their check marks and hints stay one.
+  PopupEncoding = new QMenu(this);
+  PopupEncoding->setObjectName(QStringLiteral("PopupEncoding"));
+  PopupEncoding->addAction(MenuFileReopenEncoding);
+  PopupEncoding->addAction(MenuFileSaveEncoding);
+  PopupEncoding->addSeparator();
+  PopupEncoding->addActions(m_lineBreakGroup->actions());
+  connect(Status, &TStatusBar::PanelClicked, this, [this](int panel, const QPoint& at) {
+    RunCommand([this, panel, at] { StatusPanelClick(panel, at); });
+  });
 
   Page->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Page->tabBar(), &QWidget::customContextMenuRequested, this,

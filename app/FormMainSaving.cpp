@@ -19,6 +19,8 @@
 #include "app/FrozenDrawing.h"
 #include "app/Settings.h"
 #include "app/TabSheet.h"
+#include "app/session/FileState.h"
+#include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 
 bool TFormMain::AskReadOnly(const QString& path) {
@@ -36,23 +38,26 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
 bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy) {
   // Clears the modified flag once the file is written, and only then.
   TEditorControl& editor = *sheet.Editor();
-  if (editor.SaveToFile(path) == TSaveOutcome::soSaved) return true;
-  const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-                       QStringLiteral(
-                           "\" has been changed on disk since it was opened. "
-                           "Overwrite it?");
-  if (busy) busy->Release();
-  const TMsgButton answer =
-      UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo);
-  if (busy) busy->Acquire();
-  if (answer != mbYes) return false;
-  editor.SaveToFile(path, true);
+  if (editor.SaveToFile(path) != TSaveOutcome::soSaved) {
+    const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                         QStringLiteral(
+                             "\" has been changed on disk since it was opened. "
+                             "Overwrite it?");
+    if (busy) busy->Release();
+    const TMsgButton answer =
+        UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo);
+    if (busy) busy->Acquire();
+    if (answer != mbYes) return false;
+    editor.SaveToFile(path, true);
+  }
+  if (m_session) m_session->DocumentSaved(sheet, path);
   return true;
 }
 
 bool TFormMain::SaveDocument(TTabSheet& sheet) {
   const QString path = sheet.Hint();
   if (path.isEmpty()) return SaveDocumentAs(sheet);
+  if (!SettleEncoding(sheet)) return false;
   bool written = false;
   if (IsReadOnlyFile(path)) {
     if (AskReadOnly(path)) {
@@ -86,7 +91,23 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
     throw std::runtime_error(QStringLiteral("Cannot save \"%1\": the folder \"%2\" does not exist.")
                                  .arg(path, FolderOf(path))
                                  .toStdString());
+  // One file, one tab: the tab that holds the chosen file goes once this one takes it.
+  TTabSheet* holder = nullptr;
+  for (int i = 0; i < DocumentCount(); ++i)
+    if (Document(i) != &sheet && SameFileOnDisk(Document(i)->Hint(), path)) holder = Document(i);
+  if (holder) {
+    const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                         QStringLiteral(
+                             "\" is open in another tab.\r\n\r\n"
+                             "Replace it and close that tab?");
+    if (UserInterface().MessageBox(this, TMsgKind::mtConfirmation, text, mbYes | mbNo) != mbYes)
+      return false;
+  }
   bool written = false;
+  if (!SettleEncoding(sheet)) {
+    PageChange();
+    return false;
+  }
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
     std::optional<TReadOnlyCleared> cleared;
@@ -99,6 +120,11 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
       if (cleared) cleared->Keep();
       m_settings->SetSaveDir(FolderOf(path));
       SetDocumentName(sheet, path);
+      if (holder) {
+        const int at = Page->indexOf(holder);
+        if (at >= 0) DestroyTab(at);
+        SelectTab(Page->indexOf(&sheet));
+      }
     }
   }
   ExplorerRefresh();
@@ -120,6 +146,16 @@ void TFormMain::MenuFileSaveAllClick() {
     for (int i = 0; i < DocumentCount(); ++i) {
       TTabSheet& sheet = *Document(i);
       if (const QString path = sheet.Hint(); !path.isEmpty()) {
+        // An unmodified document is left alone: writing it can only undo a change made to
+        // the file by someone else.
+        if (!sheet.Editor()->Modified()) continue;
+        // A text the encoding cannot hold is asked about first; No leaves the file as it is.
+        if (sheet.Editor()->FirstUnencodableLine() >= 0) {
+          busy.Release();
+          const bool settled = SettleEncoding(sheet);
+          busy.Acquire();
+          if (!settled) continue;
+        }
         // A read-only file is asked about as Save asks; No leaves it as it is.
         std::optional<TReadOnlyCleared> cleared;
         if (IsReadOnlyFile(path)) {
@@ -145,9 +181,12 @@ void TFormMain::MenuFileCloseClick() {
   TTabSheet* sheet = CurrentDocument();
   if (!sheet) return;
   const int index = Page->currentIndex();
-  if (sheet->Editor()->Modified() &&
-      AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes && !SaveDocument(*sheet))
-    return;
+  if (sheet->Editor()->Modified()) {
+    // Cancel, Esc and the box's close button keep the document: backing out never discards.
+    const TMsgButton answer = AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo | mbCancel);
+    if (answer == mbCancel || answer == mbNone) return;
+    if (answer == mbYes && !SaveDocument(*sheet)) return;
+  }
   {
     TFrozenDrawing frozen(this);
     DestroyTab(index);
@@ -167,9 +206,10 @@ void TFormMain::MenuFileCloseAllClick() {
       if (sheet.Editor()->Modified()) {
         frozen.Release();
         busy.Release();
-        const bool keep = AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo) == mbYes &&
-                          !SaveDocument(sheet);
-        if (keep) break;
+        const TMsgButton answer =
+            AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo | mbCancel);
+        if (answer == mbCancel || answer == mbNone) break;
+        if (answer == mbYes && !SaveDocument(sheet)) break;
         busy.Acquire();
         frozen.Acquire();
       }
@@ -184,15 +224,18 @@ void TFormMain::MenuFileCloseAllClick() {
 }
 
 bool TFormMain::FormCloseQuery() {
+  // The desktop ends the session: the journals keep everything, nobody answers questions.
+  if (m_session && m_session->Ending()) return true;
   for (int i = 0; i < DocumentCount(); ++i) {
     TTabSheet& sheet = *Document(i);
     if (!sheet.Editor()->Modified()) continue;
     SelectTab(i);
     PageChange();
     const TMsgButton answer = AskChanged(sheet, TMsgKind::mtWarning, mbYes | mbNo | mbCancel);
-    if (answer == mbCancel) return false;
+    if (answer == mbCancel || answer == mbNone) return false;
     if (answer == mbYes && !SaveDocument(sheet)) return false;
   }
   WriteSettings();
+  if (m_session) m_session->CleanExit();
   return true;
 }

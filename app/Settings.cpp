@@ -148,18 +148,22 @@ std::vector<int> TSettings::NumberedValues(const QString& section, int last) con
 }
 
 void TSettings::WriteInteger(const QString& section, const QString& name, int value) {
+  if (m_readOnly) return;
   m_store->setValue(Key(section, name), QString::number(value));
 }
 
 void TSettings::WriteBool(const QString& section, const QString& name, bool value) {
+  if (m_readOnly) return;
   m_store->setValue(Key(section, name), value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TSettings::WriteString(const QString& section, const QString& name, const QString& value) {
+  if (m_readOnly) return;
   m_store->setValue(Key(section, name), value);
 }
 
 void TSettings::EraseSection(const QString& section) {
+  if (m_readOnly) return;
   m_store->remove(section);
 }
 
@@ -300,6 +304,7 @@ void TSettings::SetSaveDir(const QString& folder) {
 }
 
 void TSettings::Flush() {
+  if (m_readOnly) return;
   // A refused store was never going to be written, and the user has been told so.
   if (!m_refusedPath.isEmpty()) return;
   m_store->sync();

@@ -121,6 +121,9 @@ class TSettings {
 
   // Writes what is pending to the store.
   void Flush();
+  // A program that must leave the store to another one reads it and writes nothing.
+  void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+  bool IsReadOnly() const { return m_readOnly; }
   // A problem met reading or writing the store, as a message for the user; each is given
   // out once. A store that could not be read (or was not opened) is not told about again
   // when it cannot be written either.
@@ -142,4 +145,5 @@ class TSettings {
   QString m_problem;      // the problem not yet given out
   QStringList m_given;    // the problems given out, each told once
   bool m_readFailed = false;
+  bool m_readOnly = false;
 };

@@ -4,6 +4,7 @@
 
 #include <qdrawutil.h>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSizeGrip>
 #include <QStyle>
@@ -23,7 +24,7 @@ TStatusBar::TStatusBar(QWidget* parent)
                 {120, 120, Qt::AlignHCenter, true, {}},
                 {100, 100, Qt::AlignHCenter, true, {}},
                 {40, 40, Qt::AlignHCenter, true, {}},
-                {0, 0, Qt::AlignHCenter, false, {}}}},
+                {kEncodingPanelWidth, kEncodingPanelWidth, Qt::AlignHCenter, true, {}}}},
       m_grip(new QSizeGrip(this)) {
   setFixedHeight(kHeight);
   StatusResize();
@@ -50,11 +51,29 @@ void TStatusBar::StatusResize() {
   int grown = 0;
   for (const TPanelState& panel : m_panels) grown += panel.width - panel.baseWidth;
   grown -= m_panels[HintPanel].width - m_panels[HintPanel].baseWidth;
-  m_panels[HintPanel].width = std::max(0, width() - kFixedPanelsAndGrip - grown);
+  m_panels[HintPanel].width = std::max(
+      0, width() - kFixedPanelsAndGrip - m_panels[EncodingPanel].baseWidth - grown);
   const QSize grip = m_grip->sizeHint();
   m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),
                       grip.height());
   update();
+}
+
+int TStatusBar::PanelAt(const QPoint& point) const {
+  int x = 0;
+  for (int panel = 0; panel < kPanelCount; ++panel) {
+    const int w = m_panels[size_t(panel)].width;
+    if (point.x() >= x && point.x() < x + w) return panel;
+    x += w + 2;
+  }
+  return -1;
+}
+
+void TStatusBar::mousePressEvent(QMouseEvent* event) {
+  const int panel = PanelAt(event->position().toPoint());
+  if (panel >= 0 && event->button() == Qt::LeftButton)
+    emit PanelClicked(panel, event->globalPosition().toPoint());
+  QWidget::mousePressEvent(event);
 }
 
 void TStatusBar::resizeEvent(QResizeEvent*) {

@@ -1,7 +1,8 @@
 // The main window's status bar: six panels drawn in the window's font, each of its own width
 // or wider when its text needs it. The first, the hint panel, takes what the others leave
 // (the bar's width minus 380 while they keep their widths, which keeps room for the size
-// grip at the right).
+// grip at the right, minus the width of the last panel, which shows the document's encoding
+// and line break). A click on a panel is told by PanelClicked.
 #pragma once
 
 #include <QString>
@@ -15,7 +16,8 @@ class TStatusBar : public QWidget {
 
  public:
   static constexpr int kPanelCount = 6;
-  enum TPanel { HintPanel, SizePanel, DatePanel, PositionPanel, ModePanel, LastPanel };
+  enum TPanel { HintPanel, SizePanel, DatePanel, PositionPanel, ModePanel, EncodingPanel };
+  static constexpr int kEncodingPanelWidth = 150;
 
   explicit TStatusBar(QWidget* parent = nullptr);
 
@@ -24,8 +26,14 @@ class TStatusBar : public QWidget {
   int PanelWidth(int panel) const { return m_panels[size_t(panel)].width; }
   // The hint panel's width follows the bar's width.
   void StatusResize();
+  // The panel at a point of the bar, -1 for none.
+  int PanelAt(const QPoint& point) const;
+
+ signals:
+  void PanelClicked(int panel, const QPoint& globalPos);
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -3,12 +3,16 @@
 
 #include <QVBoxLayout>
 
+#include "app/session/ChangeBar.h"
 #include "platform/editor/EditorControl.h"
 
-TTabSheet::TTabSheet(QWidget* parent) : QWidget(parent), m_editor(new TEditorControl(this)) {
+TTabSheet::TTabSheet(QWidget* parent)
+    : QWidget(parent), m_bar(new TChangeBar(this)), m_editor(new TEditorControl(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(m_editor);
+  layout->setSpacing(0);
+  layout->addWidget(m_bar);
+  layout->addWidget(m_editor, 1);
   setFocusProxy(m_editor);
 }
 

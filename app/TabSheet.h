@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class TChangeBar;
 class TEditorControl;
 
 class TTabSheet : public QWidget {
@@ -15,6 +16,8 @@ class TTabSheet : public QWidget {
   explicit TTabSheet(QWidget* parent = nullptr);
 
   TEditorControl* Editor() const { return m_editor; }
+  // Above the editor; hidden until the file changes on disk.
+  TChangeBar* Bar() const { return m_bar; }
   QString Caption() const { return m_caption; }
   QString Hint() const { return m_hint; }
   // The page control shows the caption; see TFormMain::SetDocumentName.
@@ -23,6 +26,7 @@ class TTabSheet : public QWidget {
   void SetHint(const QString& hint);
 
  private:
+  TChangeBar* m_bar;
   TEditorControl* m_editor;
   QString m_caption;
   QString m_hint;

@@ -2,31 +2,42 @@
 // splash, creates the main window (which opens the files named on the command line) and
 // runs the message loop.
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
 #include "app/FormMain.h"
 #include "app/FormSplash.h"
+#include "app/Settings.h"
 #include "app/search/Find.h"
 #include "app/search/Replace.h"
+#include "app/session/Session.h"
+#include "app/session/SignalWatcher.h"
+#include "app/session/SingleInstance.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quillmere [FILE...]\n"
+    "Usage: quillmere [--new-window] [FILE...]\n"
     "A text editor for web pages and scripts.\n"
     "\n"
     "Opens each FILE in a tab of its own. A file name with blanks may be given unquoted:\n"
     "arguments are joined with single blanks until they name an existing file.\n"
     "\n"
+    "While Quillmere runs, the files are handed to it and open as tabs of its window.\n"
+    "\n"
+    "      --new-window  start a separate program that neither takes nor hands over files\n"
+    "                    and leaves the settings alone\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "      --         take every following argument as a file name\n"
@@ -78,6 +89,10 @@ QStringList FileArguments(int argc, char** argv, int fileStart, const std::vecto
 #ifdef _WIN32
   (void)qtLeft;
   QStringList files = QCoreApplication::arguments().mid(1);
+  if (const qsizetype option = files.indexOf(QStringLiteral("--new-window"));
+      option >= 0 &&
+      (files.indexOf(QStringLiteral("--")) < 0 || option < files.indexOf(QStringLiteral("--"))))
+    files.removeAt(option);
   // Qt reads the arguments from the whole command line here, so "--" comes back too.
   if (const qsizetype end = files.indexOf(QStringLiteral("--")); end >= 0) {
     files.removeAt(end);
@@ -88,7 +103,8 @@ QStringList FileArguments(int argc, char** argv, int fileStart, const std::vecto
   // options out of its argv and keeps the other pointers in order).
   QStringList files;
   for (int i = 1; i < fileStart; ++i)
-    if (std::find(qtLeft.begin(), qtLeft.end(), argv[i]) != qtLeft.end() ||
+    if ((std::find(qtLeft.begin(), qtLeft.end(), argv[i]) != qtLeft.end() &&
+         std::strcmp(argv[i], "--new-window") != 0) ||
         NamesExistingFile(argv[i]))
       files << QString::fromLocal8Bit(argv[i]);
 #endif
@@ -107,6 +123,13 @@ class TFirstPaintExit : public QObject {
     return false;
   }
 };
+
+// "--new-window" before any "--".
+bool NewWindowAsked(int fileStart, char** argv) {
+  for (int i = 1; i < fileStart; ++i)
+    if (std::strcmp(argv[i], "--new-window") == 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -134,18 +157,85 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
   SetApplicationTitle(QStringLiteral(QM_PRODUCT_NAME " " QM_PRODUCT_VERSION));
 
+  const QStringList files = FileArguments(argc, argv, fileStart, qtLeft);
+  bool newWindow = NewWindowAsked(fileStart, argv);
+  TSingleInstance instance;
+  if (!newWindow) {
+    // Words are joined into names here, against this caller's folder, as the first program
+    // would have joined them on its own command line.
+    std::vector<std::string> pieces;
+    for (const QString& file : files) pieces.push_back(file.toStdString());
+    QStringList absolute;
+    for (const std::string& file : CommandLineFiles(pieces, isFile))
+      absolute << QDir::cleanPath(QFileInfo(QString::fromStdString(file)).absoluteFilePath());
+    switch (instance.HandOver(absolute)) {
+      case TSingleInstance::THandOver::hoTaken:
+        return 0;
+      case TSingleInstance::THandOver::hoNobody:
+        instance.Listen();
+        break;
+      case TSingleInstance::THandOver::hoNoAnswer:
+        // The running program stays the one that writes the settings and the journals;
+        // this one opens its files as a window of its own, as --new-window would.
+        std::fputs("quillmere: the running program does not answer; starting a new window\n",
+                   stderr);
+        newWindow = true;
+        break;
+    }
+  }
+
   int status = 0;
   {
     TFormSplash splash;
     splash.ShowNow();
-    TFormMain form(FileArguments(argc, argv, fileStart, qtLeft), &splash);
+    TFormMain form(files, &splash);
+    if (newWindow) form.SettingsStore().SetReadOnly(true);
+    TSession::TOptions options;
+    options.primary = !newWindow;
+    TSession session(form, options);
+    form.AttachSession(&session);
     TFormReplace replace(form);
     TFormFind find(form);
+    // Files handed over while a question is open wait for it: a tab added under a modal
+    // box (the program close's round of questions, say) would change what it is about.
+    QStringList pending;
+    QTimer pendingRound;
+    pendingRound.setInterval(200);
+    const auto openPending = [&form, &pending, &pendingRound] {
+      if (QApplication::activeModalWidget()) return;
+      pendingRound.stop();
+      const QStringList handed = std::exchange(pending, {});
+      form.RunCommand([&] { form.OpenDocuments(handed, true); });
+      form.PageChange();
+      form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+      form.show();
+      form.raise();
+      form.activateWindow();
+    };
+    QObject::connect(&pendingRound, &QTimer::timeout, &form, openPending);
+    QObject::connect(&instance, &TSingleInstance::FilesReceived, &form,
+                     [&pending, &pendingRound, openPending](const QStringList& handed) {
+                       pending << handed;
+                       pendingRound.start();
+                       openPending();
+                     });
+    TSignalWatcher endSignals;
+    QObject::connect(&endSignals, &TSignalWatcher::EndRequested, &session,
+                     &TSession::EndWithoutQuestions);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &session,
+                     [&session](QSessionManager& manager) {
+                       manager.setRestartHint(QSessionManager::RestartNever);
+                       session.EndWithoutQuestions();
+                     });
     QGuiApplication::restoreOverrideCursor();
     if (qEnvironmentVariableIsSet("QM_EXIT_AFTER_FIRST_PAINT"))
       form.installEventFilter(new TFirstPaintExit(&form));
     form.show();
+    QTimer::singleShot(0, &session, [&form, &session] {
+      form.RunCommand([&session] { session.OfferRecovery(); });
+    });
     status = application.exec();
+    form.AttachSession(nullptr);
   }
   return status;
 }

@@ -1,12 +1,13 @@
 #!/bin/bash
-# Builds the highlighter fuzz target with clang and runs it for the given seconds (default 60).
+# Builds the fuzz targets with clang and runs the highlighter target for the given seconds
+# (default 60), the encoding target for a third of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQM_FUZZ=ON -DQM_BUILD_GUI=OFF \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz --target highlighter_fuzz
+cmake --build build-fuzz --target highlighter_fuzz encoding_fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 # Seed with the golden examples so the run starts from real text.
@@ -18,4 +19,7 @@ find tests/highlight/examples tests/highlight/samples -type f 2>/dev/null ! -nam
   done
 done || true
 build-fuzz/tests/fuzz/highlighter_fuzz -max_total_time="$seconds" -timeout=10 \
+    -artifact_prefix=build-fuzz/ "$corpus"
+# Seeded with the examples too: pages with a first byte that picks each encoding in turn.
+build-fuzz/tests/fuzz/encoding_fuzz -max_total_time="$(( (seconds + 2) / 3 ))" -timeout=10 \
     -artifact_prefix=build-fuzz/ "$corpus"

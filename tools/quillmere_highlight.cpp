@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +15,15 @@
 #include <vector>
 
 #include "app/Highlighters.h"
+#include "platform/text/TextEncoding.h"
 #include "tools/TokenDump.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quillmere-highlight [--highlighter NAME | --auto] [--sql-dialect DIALECT]\n"
-    "                           [--syntax classic|modern] [--format json|html] [FILE]\n"
+    "                           [--syntax classic|modern] [--format json|html]\n"
+    "                           [--encoding auto|NAME] [FILE]\n"
     "\n"
     "Highlights FILE (or standard input) and prints one JSON object per line, or with\n"
     "--format html a standalone HTML page.\n"
@@ -37,6 +40,10 @@ constexpr const char* kUsage =
     "  --syntax S          classic (the default) or modern: today's rules for the\n"
     "                      languages that have them\n"
     "  --format F          json (the default) or html\n"
+    "  --encoding E        the encoding FILE is in: auto (the default: byte-order mark,\n"
+    "                      UTF-8, else a guess) or a name such as UTF-16LE,\n"
+    "                      Windows-1252, ISO-8859-2, Shift_JIS; the text is printed\n"
+    "                      in UTF-8\n"
     "  --help              show this text\n"
     "  --version           show the version\n";
 
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
   std::string dialect;
   TSynSyntax syntax = TSynSyntax::Classic;
   std::string format = "json";
+  std::string encodingName = "auto";
   std::string file;
   bool haveFile = false;
   for (int i = 1; i < argc; ++i) {
@@ -89,6 +97,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--format") {
       if (!value(format)) return UsageError("--format needs json or html");
       if (format != "json" && format != "html") return UsageError("unknown format: " + format);
+    } else if (arg == "--encoding") {
+      if (!value(encodingName)) return UsageError("--encoding needs auto or a name");
     } else if (arg == "--") {
       if (i + 1 < argc) file = argv[++i], haveFile = true;
       if (i + 1 < argc) return UsageError("more than one file");
@@ -101,6 +111,9 @@ int main(int argc, char** argv) {
     }
   }
   if (automatic && !name.empty()) return UsageError("--highlighter and --auto exclude each other");
+  TEncoding encoding;
+  if (encodingName != "auto" && !EncodingByName(encodingName, encoding))
+    return UsageError("unknown encoding: " + encodingName);
   if (!name.empty() && !THighlighters::IsInstanceName(name))
     return UsageError("unknown highlighter: " + name);
 
@@ -146,6 +159,64 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // The first block tells whether the input can stream: plain UTF-8 (or ASCII) without a
+    // mark, which needs no decoding. Anything else (a mark, bytes UTF-8 does not allow, or an
+    // encoding asked for) is read whole and decoded as the editor does.
+    std::string head(TLineReader::kBlockSize, '\0');
+    size_t headSize = 0;
+    bool atEnd = false;
+    // One read: a pipe's first line is answered before more of it comes.
+    while (true) {
+      const ssize_t got = ::read(fd, head.data(), head.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(errno) << "\n";
+        return 1;
+      }
+      headSize = size_t(got);
+      atEnd = got == 0;
+      break;
+    }
+    head.resize(headSize);
+    TUtf8Counts headCounts;
+    // A regular file read whole in that one read is judged to its last byte.
+    const bool whole =
+        atEnd || (S_ISREG(st.st_mode) && std::int64_t(headSize) >= std::int64_t(st.st_size));
+    ScanUtf8(head.data(), head.size(), headCounts, whole);
+    const unsigned char b0 = head.size() > 0 ? static_cast<unsigned char>(head[0]) : 0;
+    const bool marked = b0 == 0xEF || b0 == 0xFE || b0 == 0xFF || (head.size() > 1 && b0 == 0);
+    const bool streams = encodingName == "auto" && !marked && headCounts.invalid == 0;
+    std::string data;
+    if (!streams) {
+      data = std::move(head);
+      head.clear();
+      char buf[1 << 16];
+      while (!atEnd) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(errno) << "\n";
+          return 1;
+        }
+        if (got == 0) break;
+        data.append(buf, size_t(got));
+      }
+      // The highlighters see the text as the editor shows it: decoded, in UTF-8.
+      TDecodedText decoded =
+          encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
+      if (encodingName != "auto" && decoded.encoding.name != encoding.name)
+        std::cerr << "quillmere-highlight: " << source << ": not " << EncodingLabel(encoding)
+                  << " text that would read back unchanged; read as "
+                  << EncodingLabel(decoded.encoding) << "\n";
+      if (decoded.asIs)
+        data.erase(0, decoded.bomLength);
+      else
+        data = std::move(decoded.text);
+      // From here on the decoded text is read as the input is otherwise.
+      atEnd = true;
+    }
+    size_t served = 0;
+    const std::string& first = streams ? head : data;
     bool written = true;
     auto write = [&written](std::string_view piece) {
       if (written && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
@@ -161,6 +232,13 @@ int main(int argc, char** argv) {
       // What is ready goes out before waiting for more input, so a pipe sees each line's
       // tokens as soon as the line is in.
       if (!out.empty()) flush();
+      if (served < first.size()) {
+        const size_t n = std::min(size, first.size() - served);
+        std::memcpy(into, first.data() + served, n);
+        served += n;
+        return n;
+      }
+      if (atEnd) return size_t(0);
       while (true) {
         const ssize_t got = ::read(fd, into, size);
         if (got >= 0) return static_cast<size_t>(got);

@@ -6,6 +6,8 @@
 // line's end state alone, with its repaint; and a 10 MB single-line script opened, scrolled
 // to its end and typed into. Between a key and its paint the event loop runs once, as in the
 // real window, so timers and deferred re-scans count.
+// Beside the first paint: the same load without the encoding check (what the check costs),
+// and the page in UTF-16 (what decoding costs).
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
@@ -110,6 +112,27 @@ const std::string& ScriptText(int megabytes) {
 QString HtmlFile(int megabytes) {
   const QString path = FileOf("page", &HtmlText, megabytes);
   return path;
+}
+
+// The page in UTF-16 LE with its mark, `megabytes` on disk: half as much text, every byte
+// decoded.
+const std::string& Utf16HtmlText(int megabytes) {
+  static std::map<int, std::string> texts;
+  auto& text = texts[megabytes];
+  if (text.empty()) {
+    const std::string html = GenerateHtml(static_cast<size_t>(megabytes) * kMB / 2);
+    text.reserve(2 * html.size() + 2);
+    text = "\xff\xfe";
+    for (char c : html) {
+      text += c;
+      text += '\0';
+    }
+  }
+  return text;
+}
+
+QString Utf16HtmlFile(int megabytes) {
+  return FileOf("page-utf16-", &Utf16HtmlText, megabytes);
 }
 
 QString ScriptFile(int megabytes) {
@@ -238,6 +261,40 @@ void BM_LoadToFirstPaint(benchmark::State& state) {
   // before it (MB = 10^6 bytes).
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) * 1024.0 / 1e6;
   state.counters["peak_added_MB"] = static_cast<double>(addedKb) * 1024.0 / 1e6;
+}
+
+// The load as it was before files were decoded: the bytes taken as UTF-8 without the check
+// that decides the encoding. BM_LoadToFirstPaint over this is what deciding costs.
+void BM_LoadToFirstPaintUnchecked(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  const TEncoding utf8;
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path, &utf8);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
+}
+
+// A UTF-16 file of range(0) MB up to its first painted screen.
+void BM_LoadToFirstPaintUtf16(benchmark::State& state) {
+  const QString path = Utf16HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto editor = ScreenEditor();
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    if (editor->Encoding().name != "UTF-16LE") state.SkipWithError("not read as UTF-16");
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
+  state.counters["file_MB"] = static_cast<double>(state.range(0));
 }
 
 // One editor per file, loaded once and kept for the paint and typing figures; emptied before
@@ -443,6 +500,12 @@ void SizeArgs(benchmark::internal::Benchmark* b) {
 void Register() {
   benchmark::RegisterBenchmark("BM_WcL", BM_WcL)->Apply(SizeArgs)->UseRealTime();
   benchmark::RegisterBenchmark("BM_LoadToFirstPaint", BM_LoadToFirstPaint)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_LoadToFirstPaintUnchecked", BM_LoadToFirstPaintUnchecked)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_LoadToFirstPaintUtf16", BM_LoadToFirstPaintUtf16)
       ->Apply(SizeArgs)
       ->Iterations(3);
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)

@@ -334,12 +334,12 @@ void TEditorControl::MeasureCell() {
 
 // ---- Files ----
 
-void TEditorControl::LoadFromFile(const QString& path) {
+void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding) {
   // A loaded file's widths are learnt as its lines are painted: measuring them all would
   // be a pass over the whole file before it shows.
   m_loading = true;
   try {
-    m_model->LoadFromFile(PathBytes(path));
+    m_model->LoadFromFile(PathBytes(path), encoding);
   } catch (...) {
     m_loading = false;
     throw;
@@ -359,12 +359,38 @@ TSaveOutcome TEditorControl::SaveToFile(const QString& path, bool overwriteChang
   return m_model->SaveToFile(PathBytes(path), overwriteChanged);
 }
 
+void TEditorControl::ReloadFromFile(const QString& path) {
+  const TBufferCoord caret = CaretXY();
+  const int top = TopLine();
+  m_model->ReloadFromFile(PathBytes(path));
+  const int lines = std::max(1, LineCount());
+  // Past the end of a shorter line the caret stops at its end.
+  SetCaretXY({caret.column, std::min(caret.line, lines)});
+  SetTopLine(std::min(top, lines));
+  UpdateGutterWidth();
+  UpdateScrollBars();
+  StartIdleScan();
+  viewport()->update();
+}
+
 TLineBreak TEditorControl::LineBreak() const {
   return m_model->LineBreak();
 }
 
 void TEditorControl::SetLineBreak(TLineBreak lineBreak) {
   m_model->SetLineBreak(lineBreak);
+}
+
+const TEncoding& TEditorControl::Encoding() const {
+  return m_model->Encoding();
+}
+
+void TEditorControl::SetEncoding(const TEncoding& encoding) {
+  m_model->SetEncoding(encoding);
+}
+
+int TEditorControl::FirstUnencodableLine() const {
+  return m_model->FirstUnencodableLine();
 }
 
 // ---- Text ----

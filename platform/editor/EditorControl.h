@@ -25,6 +25,7 @@
 
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
+#include "platform/text/TextEncoding.h"
 
 class QMimeData;
 class QTimer;
@@ -124,17 +125,25 @@ class TEditorControl : public QAbstractScrollArea {
   TSynCustomHighlighter* Highlighter() const;
 
   // ---- Files ----
-  // Replace the text by the file's lines, remembering its line-break style; clears undo and
-  // the modified flag. Throw ETextFileError (a std::runtime_error) with the system's message
-  // and the path; a failed load leaves the text as it was.
-  void LoadFromFile(const QString& path);
+  // Replace the text by the file's lines, remembering its line-break style and encoding
+  // (found, or `encoding` when given); clears undo and the modified flag. Throw
+  // ETextFileError (a std::runtime_error) with the system's message and the path; a failed
+  // load leaves the text as it was.
+  void LoadFromFile(const QString& path, const TEncoding* encoding = nullptr);
   // Writes every line followed by the remembered break and clears the modified flag. A
   // file at the path that is not the one read or last written is written over only with
   // `overwriteChanged`; otherwise the result is soChangedOnDisk and nothing is written.
   // Throws ETextFileError; the old file is then intact and the flag stays as it was.
   TSaveOutcome SaveToFile(const QString& path, bool overwriteChanged = false);
+  // Takes the file's changed text as one undoable command, the caret on the same line and
+  // column (or the nearest there is) and the same line at the top. Throws ETextFileError.
+  void ReloadFromFile(const QString& path);
   TLineBreak LineBreak() const;
   void SetLineBreak(TLineBreak lineBreak);
+  const TEncoding& Encoding() const;
+  void SetEncoding(const TEncoding& encoding);
+  // The first line (0-based) with a character Encoding() cannot hold, or -1.
+  int FirstUnencodableLine() const;
 
   // ---- Text ----
   // Lines as the file is saved: 0 for an empty document (which still shows one empty line).

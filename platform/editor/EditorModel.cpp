@@ -231,6 +231,7 @@ void TEditorModel::SetText(std::string_view text) {
 void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_noLines = info.empty;
   m_lineBreak = info.lineBreak;
+  m_encoding = info.encoding;
   m_undo.Clear();
   m_pendingItem.reset();
   m_modified = false;
@@ -245,22 +246,22 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_changeOldLines = oldLines;
 }
 
-void TEditorModel::LoadFromFile(const std::string& path) {
+void TEditorModel::LoadFromFile(const std::string& path, const TEncoding* encoding) {
   // The scope opens before the text changes, so the notifications compare with the state
   // before the load.
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
   TFileIdentity identity;
-  const TTextFileInfo info = TTextFile::Load(path, m_buffer, &identity);
+  const TTextFileInfo info = TTextFile::Load(path, m_buffer, encoding, &identity);
   ResetAfterLoad(info, oldLines);
   m_filePath = path;
   m_fileIdentity = identity;
 }
 
-void TEditorModel::LoadFromBytes(std::string_view bytes) {
+void TEditorModel::LoadFromBytes(std::string_view bytes, const TEncoding* encoding) {
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
-  const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer);
+  const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer, encoding);
   ResetAfterLoad(info, oldLines);
   m_filePath.clear();
   m_fileIdentity = TFileIdentity();
@@ -270,8 +271,8 @@ TSaveOutcome TEditorModel::SaveToFile(const std::string& path, bool overwriteCha
   // Another path than the document's own: what it holds now was seen by the user (the
   // Save dialog asked before replacing it), so only a change from here on is refused.
   const TFileIdentity expected = path == m_filePath ? m_fileIdentity : TSafeSave::Look(path);
-  const TSaveResult result =
-      TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, expected, overwriteChanged);
+  const TSaveResult result = TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, m_encoding,
+                                             expected, overwriteChanged);
   if (result.outcome != TSaveOutcome::soSaved) return result.outcome;
   m_filePath = path;
   m_fileIdentity = result.identity;
@@ -279,8 +280,31 @@ TSaveOutcome TEditorModel::SaveToFile(const std::string& path, bool overwriteCha
   return result.outcome;
 }
 
+void TEditorModel::ReloadFromFile(const std::string& path) {
+  TTextBuffer fresh(m_buffer.BlockSize());
+  TFileIdentity identity;
+  const TTextFileInfo info = TTextFile::Load(path, fresh, nullptr, &identity);
+  const std::string text = fresh.Substring(0, fresh.Size());
+  {
+    TEditScope scope(*this);
+    ReplaceRange(0, m_buffer.Size(), text, TUndoRun::urNone);
+    m_noLines = info.empty;
+    m_noLinesSet = true;
+    m_lineBreak = info.lineBreak;
+    m_caret = m_anchor = m_active = TEditPoint{};
+  }
+  // The file taken in is the one a save may write over.
+  m_filePath = path;
+  m_fileIdentity = identity;
+  SetModified(false);
+}
+
 std::string TEditorModel::SaveToBytes() const {
-  return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines);
+  return TTextFile::Serialize(m_buffer, m_lineBreak, m_noLines, m_encoding);
+}
+
+int TEditorModel::FirstUnencodableLine() const {
+  return m_noLines ? -1 : TTextFile::FirstUnencodableLine(m_buffer, m_encoding);
 }
 
 // ---- State

@@ -28,6 +28,7 @@
 #include "platform/editor/TextBuffer.h"
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
+#include "platform/text/TextEncoding.h"
 
 struct TTextFileInfo;
 
@@ -82,6 +83,8 @@ class TEditorModel {
   std::string LineString(int index) const { return std::string(Line(TLineIndex(index))); }
   int LineLength(TLineIndex line) const { return m_buffer.LineLength(line); }
   const TTextBuffer& Buffer() const { return m_buffer; }
+  // The text as it stands, to be read on another thread; see TTextBuffer::Snapshot.
+  TTextSnapshot Snapshot() { return m_buffer.Snapshot(); }
 
   // Every line followed by CR LF ("" for an empty document).
   std::string Text() const;
@@ -90,21 +93,31 @@ class TEditorModel {
   void SetText(std::string_view text);
 
   // Loading replaces the text, forgets the undo history, clears the modified flag, puts
-  // the caret at the start and takes the file's line-break style. Throws ETextFileError.
-  void LoadFromFile(const std::string& path);
-  void LoadFromBytes(std::string_view bytes);
-  // Writes every line followed by LineBreak() and clears the modified flag. The file the
-  // document was read from or last written to is written over only while the path still
-  // holds it, or with `overwriteChanged`; otherwise nothing is written and the result is
-  // soChangedOnDisk. Throws ETextFileError (and then leaves the flag alone).
+  // the caret at the start and takes the file's line-break style and encoding (the one
+  // found, or `encoding` when given). Throws ETextFileError.
+  void LoadFromFile(const std::string& path, const TEncoding* encoding = nullptr);
+  void LoadFromBytes(std::string_view bytes, const TEncoding* encoding = nullptr);
+  // Writes every line followed by LineBreak(), in Encoding(), and clears the modified flag.
+  // The file the document was read from or last written to is written over only while the
+  // path still holds it, or with `overwriteChanged`; otherwise nothing is written and the
+  // result is soChangedOnDisk. Throws ETextFileError (and then leaves the flag alone).
   TSaveOutcome SaveToFile(const std::string& path, bool overwriteChanged = false);
   // The file at FilePath() as it was read or last written; unknown for text that came from
   // elsewhere.
   const TFileIdentity& FileIdentity() const { return m_fileIdentity; }
   const std::string& FilePath() const { return m_filePath; }
   std::string SaveToBytes() const;
+  // Takes the file's text again after another program changed it: one undoable command
+  // (undo brings back the text held before), the file's line-break style, and the
+  // modified flag cleared, since the text is now the file's. Throws ETextFileError and
+  // then changes nothing.
+  void ReloadFromFile(const std::string& path);
   TLineBreak LineBreak() const { return m_lineBreak; }
   void SetLineBreak(TLineBreak lineBreak) { m_lineBreak = lineBreak; }
+  const TEncoding& Encoding() const { return m_encoding; }
+  void SetEncoding(const TEncoding& encoding) { m_encoding = encoding; }
+  // The first line (0-based) with a character Encoding() cannot hold, or -1.
+  int FirstUnencodableLine() const;
 
   // ---- Caret
 
@@ -388,7 +401,8 @@ class TEditorModel {
   TLineStateCache m_states{m_buffer};
   TUndoList m_undo;
   bool m_noLines = true;
-  TLineBreak m_lineBreak = TLineBreak::lbCRLF;
+  TLineBreak m_lineBreak = kPlatformLineBreak;
+  TEncoding m_encoding;
   std::string m_filePath;
   TFileIdentity m_fileIdentity;
 

@@ -81,6 +81,14 @@ struct TTextRange {
 // The break written after every line when a text is saved.
 enum class TLineBreak { lbCRLF, lbLF, lbCR };
 
+// What new documents, and files that mixed breaks or had none, are written with: the
+// platform's own break, so that a script written here runs where it was written.
+#ifdef _WIN32
+inline constexpr TLineBreak kPlatformLineBreak = TLineBreak::lbCRLF;
+#else
+inline constexpr TLineBreak kPlatformLineBreak = TLineBreak::lbLF;
+#endif
+
 // Editor options: a set of flags.
 using TEditorOptions = std::uint32_t;
 inline constexpr TEditorOptions eoAutoIndent = 1u << 0;

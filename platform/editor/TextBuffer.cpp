@@ -74,6 +74,30 @@ std::string& TTextBuffer::TBlock::Own() {
   return owned;
 }
 
+TTextSnapshot TTextBuffer::Snapshot() {
+  TTextSnapshot snapshot;
+  snapshot.m_pieces.reserve(m_blocks.size());
+  for (TBlock& block : m_blocks) {
+    if (!block.arena) {
+      auto shared = std::make_shared<const std::string>(std::move(block.owned));
+      block.owned = std::string();
+      block.loaded = *shared;
+      block.arena = std::move(shared);
+    }
+    snapshot.m_pieces.push_back({block.arena, block.loaded});
+  }
+  snapshot.m_size = Size();
+  return snapshot;
+}
+
+std::string TTextSnapshot::Text() const {
+  std::string text;
+  text.reserve(static_cast<size_t>(m_size) + 1);
+  for (const TPiece& piece : m_pieces) text.append(piece.bytes);
+  text.resize(static_cast<size_t>(m_size));
+  return text;
+}
+
 void TTextBuffer::Clear() {
   m_blocks.clear();
   TBlock block;

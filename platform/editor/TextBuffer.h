@@ -22,6 +22,27 @@
 
 class TTextArena;
 
+// The text as it stood at one moment, for a reader on another thread: pieces of immutable
+// memory shared with the buffer, which copies a piece only when it next edits it. The bytes
+// are the lines each followed by LF; the last piece's final LF is not part of the text.
+class TTextSnapshot {
+ public:
+  struct TPiece {
+    std::shared_ptr<const void> keep;
+    std::string_view bytes;
+  };
+  const std::vector<TPiece>& Pieces() const { return m_pieces; }
+  // Bytes of the lines joined by LF.
+  std::int64_t Size() const { return m_size; }
+  // The text as one string (tests and small documents).
+  std::string Text() const;
+
+ private:
+  friend class TTextBuffer;
+  std::vector<TPiece> m_pieces;
+  std::int64_t m_size = 0;
+};
+
 class TTextBuffer : public TLineSource {
  public:
   static constexpr size_t kDefaultBlockSize = 64 * 1024;
@@ -82,16 +103,20 @@ class TTextBuffer : public TLineSource {
   // The chunk holding an offset in 0 .. Size().
   int ChunkAt(std::int64_t offset) const;
 
+  // Costs a few words per block and copies nothing: edited blocks are handed to shared
+  // memory, which the buffer leaves alone from then on.
+  TTextSnapshot Snapshot();
+
   // Throws std::logic_error naming the first broken invariant.
   void Check() const;
 
  private:
-  // Whole lines, each ending in LF: in the loaded arena until the first edit copies them
-  // into the block's own string.
+  // Whole lines, each ending in LF: in shared memory (the loaded arena, or a string handed
+  // to a snapshot) until the next edit copies them into the block's own string.
   struct TBlock {
     std::string owned;
     std::string_view loaded;
-    std::shared_ptr<const TTextArena> arena;
+    std::shared_ptr<const void> arena;
     std::vector<std::uint32_t> starts;  // offset of each line in the bytes
     std::string_view Bytes() const { return arena ? loaded : std::string_view(owned); }
     size_t Size() const { return arena ? loaded.size() : owned.size(); }

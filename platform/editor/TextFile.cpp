@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -28,9 +29,10 @@ struct TBreaksSeen {
   bool cr = false;
 };
 
-// Turns every break into one LF, in place (a CR LF only shrinks); returns the new length.
-size_t NormalizeBreaks(char* buf, size_t n, TBreaksSeen& seen) {
-  size_t r = 0;
+// Turns every break of buf[start, n) into one LF, moving the text to the front of `buf` (a
+// CR LF only shrinks); returns the new length.
+size_t NormalizeBreaks(char* buf, size_t start, size_t n, TBreaksSeen& seen) {
+  size_t r = start;
   size_t w = 0;
   while (r < n) {
     const void* found = std::memchr(buf + r, '\r', n - r);
@@ -51,16 +53,17 @@ size_t NormalizeBreaks(char* buf, size_t n, TBreaksSeen& seen) {
   return w;
 }
 
-// The first `size` bytes of `arena` are a file's; makes them the buffer's lines.
-TTextFileInfo AdoptFile(std::shared_ptr<TTextArena> arena, size_t size, TTextBuffer& buffer) {
+// Bytes [start, size) of `arena` are a file's text in UTF-8; makes them the buffer's lines.
+TTextFileInfo AdoptFile(std::shared_ptr<TTextArena> arena, size_t start, size_t size,
+                        TTextBuffer& buffer) {
   TBreaksSeen seen;
-  size_t length = NormalizeBreaks(arena->Data(), size, seen);
+  size_t length = NormalizeBreaks(arena->Data(), start, size, seen);
   // The break after the last line ends that line and serves as the store's final LF; a
   // text without one gets it added.
   if (length == 0 || arena->Data()[length - 1] != '\n') arena->Data()[length++] = '\n';
   buffer.Adopt(std::move(arena), length);
   TTextFileInfo info;
-  info.empty = size == 0;
+  info.empty = size == start;
   const int kinds = int{seen.crlf} + int{seen.lf} + int{seen.cr};
   if (kinds == 1)
     info.lineBreak = seen.lf ? TLineBreak::lbLF : seen.cr ? TLineBreak::lbCR : TLineBreak::lbCRLF;
@@ -86,16 +89,48 @@ class TFd {
   int m_fd;
 };
 
-// Calls `sink` with the file's bytes in pieces of about a block.
+// The decoded file becomes the buffer's text: in place when it is the file's own bytes.
+TTextFileInfo AdoptDecoded(std::shared_ptr<TTextArena> arena, size_t size, TDecodedText decoded,
+                           TTextBuffer& buffer) {
+  TTextFileInfo info;
+  if (decoded.asIs) {
+    info = AdoptFile(std::move(arena), decoded.bomLength, size, buffer);
+  } else {
+    arena.reset();
+    auto text = std::make_shared<TTextArena>(decoded.text.size() + 1);
+    std::memcpy(text->Data(), decoded.text.data(), decoded.text.size());
+    const size_t length = decoded.text.size();
+    std::string().swap(decoded.text);
+    info = AdoptFile(std::move(text), 0, length, buffer);
+  }
+  info.encoding = decoded.encoding;
+  return info;
+}
+
+// Calls `sink` with the file's bytes in pieces of about a block. Throws EILSEQ (an int, as
+// the save's other failures) at a character the encoding cannot hold.
 template <class F>
-void ForEachPiece(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines, F&& sink) {
+void ForEachPiece(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,
+                  const TEncoding& encoding, F&& sink) {
+  if (const std::string_view bom = BomBytes(encoding); !bom.empty()) sink(bom);
   if (noLines) return;
+  TTextEncoder encoder(encoding);
   std::string staged;
+  std::string encoded;
+  auto put = [&](std::string_view piece) {
+    if (encoder.Identity()) {
+      sink(piece);
+      return;
+    }
+    encoded.clear();
+    if (!encoder.Encode(piece, encoded)) throw int{EILSEQ};
+    sink(std::string_view(encoded));
+  };
   for (int b = 0; b < buffer.ChunkCount(); ++b) {
     const std::string_view bytes = buffer.Chunk(b).bytes;
     if (lineBreak == TLineBreak::lbLF) {
       // The stored form is the file's form: every line followed by LF.
-      sink(bytes);
+      put(bytes);
       continue;
     }
     staged.clear();
@@ -107,8 +142,15 @@ void ForEachPiece(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,
       staged += lineBreak == TLineBreak::lbCR ? "\r" : "\r\n";
       pos = nl + 1;
     }
-    sink(std::string_view(staged));
+    put(std::string_view(staged));
   }
+}
+
+std::string CannotHoldMessage(const std::string& path, const TEncoding& encoding, int line) {
+  const std::string what = "line " + std::to_string(line + 1) + " holds a character that " +
+                           EncodingLabel(encoding) + " cannot hold.";
+  if (path.empty()) return "The text cannot be written in " + EncodingLabel(encoding) + ": " + what;
+  return "Cannot save file \"" + path + "\" in " + EncodingLabel(encoding) + ": " + what;
 }
 
 }  // namespace
@@ -128,14 +170,29 @@ std::string_view TTextFile::BreakText(TLineBreak lineBreak) {
   return "\r\n";
 }
 
-TTextFileInfo TTextFile::Parse(std::string_view bytes, TTextBuffer& buffer) {
+TTextFileInfo TTextFile::Parse(std::string_view bytes, TTextBuffer& buffer,
+                               const TEncoding* encoding) {
   auto arena = std::make_shared<TTextArena>(bytes.size() + 1);
   std::memcpy(arena->Data(), bytes.data(), bytes.size());
-  return AdoptFile(std::move(arena), bytes.size(), buffer);
+  TDecodedText decoded = encoding ? DecodeFileAs(bytes, *encoding) : DecodeFile(bytes);
+  return AdoptDecoded(std::move(arena), bytes.size(), std::move(decoded), buffer);
+}
+
+int TTextFile::FirstUnencodableLine(const TTextBuffer& buffer, const TEncoding& encoding) {
+  if (TTextEncoder(encoding).HoldsEverything()) return -1;
+  for (int b = 0; b < buffer.ChunkCount(); ++b) {
+    const TTextBuffer::TChunk chunk = buffer.Chunk(b);
+    const size_t at = FirstUnencodable(chunk.bytes, encoding);
+    if (at == std::string_view::npos) continue;
+    const auto before = std::count(chunk.bytes.begin(),
+                                   chunk.bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    return chunk.firstLine.Value() + static_cast<int>(before);
+  }
+  return -1;
 }
 
 TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
-                              TFileIdentity* identity) {
+                              const TEncoding* encoding, TFileIdentity* identity) {
   auto fail = [&](int error) {
     throw ETextFileError(path, "Cannot open file \"" + path + "\". " + SystemMessage(error) + ".");
   };
@@ -162,6 +219,9 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
   };
   arena = allocate(capacity);
   size_t size = 0;
+  // The UTF-8 check runs on each piece just read, while it is still in the cache.
+  TUtf8Counts utf8;
+  size_t scanned = 0;
   auto readSome = [&](char* into, size_t want) {
     while (true) {
       const ssize_t got = ::read(fd.Get(), into, want);
@@ -187,6 +247,15 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
         readSome(arena->Data() + size, std::min(capacity - 1 - size, TTextFile::kReadChunk));
     if (got == 0) break;
     size += got;
+    if (!encoding) scanned += ScanUtf8(arena->Data() + scanned, size - scanned, utf8, false);
+  }
+  const std::string_view bytes(arena->Data(), size);
+  TDecodedText decoded;
+  if (encoding) {
+    decoded = DecodeFileAs(bytes, *encoding);
+  } else {
+    ScanUtf8(arena->Data() + scanned, size - scanned, utf8, true);
+    decoded = DecodeFile(bytes, &utf8);
   }
   if (identity) {
     // What was read, before the breaks are rewritten in the arena: a recent time is backed
@@ -201,19 +270,37 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
     }
   }
   // Only now is the buffer's old text replaced, so a failed read leaves it alone.
-  return AdoptFile(std::move(arena), size, buffer);
+  return AdoptDecoded(std::move(arena), size, std::move(decoded), buffer);
 }
 
-std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines) {
+std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,
+                                 const TEncoding& encoding) {
   std::string out;
-  ForEachPiece(buffer, lineBreak, noLines, [&](std::string_view piece) { out += piece; });
+  try {
+    ForEachPiece(buffer, lineBreak, noLines, encoding,
+                 [&](std::string_view piece) { out += piece; });
+  } catch (int) {
+    throw ETextFileError("",
+                         CannotHoldMessage("", encoding, FirstUnencodableLine(buffer, encoding)));
+  }
   return out;
 }
 
 TSaveResult TTextFile::Save(const std::string& path, const TTextBuffer& buffer,
-                            TLineBreak lineBreak, bool noLines, const TFileIdentity& expected,
-                            bool overwriteChanged) {
+                            TLineBreak lineBreak, bool noLines, const TEncoding& encoding,
+                            const TFileIdentity& expected, bool overwriteChanged) {
+  // Nothing is written when the encoding cannot hold the text.
+  if (!noLines)
+    if (const int line = FirstUnencodableLine(buffer, encoding); line >= 0)
+      throw ETextFileError(path, CannotHoldMessage(path, encoding, line));
   return TSafeSave::Write(path, expected, overwriteChanged, [&](const TByteSink& sink) {
-    ForEachPiece(buffer, lineBreak, noLines, sink);
+    try {
+      ForEachPiece(buffer, lineBreak, noLines, encoding, sink);
+    } catch (int) {
+      // A character the encoding cannot hold, found only while writing: an error like any
+      // other, so the save puts everything back.
+      throw ETextFileError(path,
+                           CannotHoldMessage(path, encoding, FirstUnencodableLine(buffer, encoding)));
+    }
   });
 }

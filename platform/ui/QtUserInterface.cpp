@@ -3,14 +3,20 @@
 #include "platform/ui/QtUserInterface.h"
 
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <array>
 #include <utility>
 #include <vector>
@@ -166,6 +172,13 @@ QString TQtUserInterface::InputBox(QWidget* parent, const QString& caption, cons
   return dialog.textValue();
 }
 
+int TQtUserInterface::ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                                 const QStringList& items, int current) {
+  bool ok = false;
+  const QString item = QInputDialog::getItem(parent, caption, prompt, items, current, false, &ok);
+  return ok ? int(items.indexOf(item)) : -1;
+}
+
 QStringList TQtUserInterface::OpenFiles(QWidget* parent, const TFileDialogOptions& options) {
   QFileDialog dialog(parent);
   ApplyCommon(dialog, options);
@@ -207,4 +220,44 @@ void TQtUserInterface::ShowException(QWidget* parent, const QString& message) {
 
 bool TQtUserInterface::OpenUrl(const QUrl& url) {
   return QDesktopServices::openUrl(url);
+}
+
+TRecoverAnswer TQtUserInterface::AskRecover(QWidget* parent, const QList<TRecoverItem>& items) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("FormRecover"));
+  dialog.setWindowTitle(QStringLiteral("Recover Unsaved Documents"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(
+      QStringLiteral("These documents were not saved when Quillmere last ended:"), &dialog));
+  auto* list = new QTreeWidget(&dialog);
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Folder"),
+                         QStringLiteral("Last Change"), QStringLiteral("Size")});
+  for (const TRecoverItem& item : items)
+    list->addTopLevelItem(
+        new QTreeWidgetItem(list, {item.name, item.folder, item.changed, item.size}));
+  list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  list->setMinimumWidth(560);
+  layout->addWidget(list);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  QPushButton* recover =
+      buttons->addButton(QStringLiteral("Recover"), QDialogButtonBox::AcceptRole);
+  QPushButton* discard =
+      buttons->addButton(QStringLiteral("Discard"), QDialogButtonBox::DestructiveRole);
+  QPushButton* later = buttons->addButton(QStringLiteral("Later"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  recover->setDefault(true);
+  recover->setFocus();
+  TRecoverAnswer answer = TRecoverAnswer::raLater;
+  QObject::connect(recover, &QPushButton::clicked, &dialog, [&] {
+    answer = TRecoverAnswer::raRecover;
+    dialog.accept();
+  });
+  QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
+    answer = TRecoverAnswer::raDiscard;
+    dialog.accept();
+  });
+  QObject::connect(later, &QPushButton::clicked, &dialog, &QDialog::reject);
+  dialog.exec();
+  return answer;
 }

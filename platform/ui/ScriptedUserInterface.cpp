@@ -9,6 +9,8 @@ QString SortName(TScriptedUserInterface::TSort sort) {
       return QStringLiteral("message box");
     case TScriptedUserInterface::TSort::Input:
       return QStringLiteral("input box");
+    case TScriptedUserInterface::TSort::Choice:
+      return QStringLiteral("choice box");
     case TScriptedUserInterface::TSort::OpenFiles:
       return QStringLiteral("Open dialog");
     case TScriptedUserInterface::TSort::SaveFile:
@@ -17,6 +19,8 @@ QString SortName(TScriptedUserInterface::TSort sort) {
       return QStringLiteral("Font dialog");
     case TScriptedUserInterface::TSort::Exception:
       return QStringLiteral("error box");
+    case TScriptedUserInterface::TSort::Recover:
+      return QStringLiteral("recovery list");
     case TScriptedUserInterface::TSort::Url:
       return QStringLiteral("shell open");
   }
@@ -96,6 +100,21 @@ QString TScriptedUserInterface::InputBox(QWidget*, const QString& caption, const
   return answer ? answer->text : defaultText;
 }
 
+int TScriptedUserInterface::ChooseItem(QWidget*, const QString& caption, const QString& prompt,
+                                       const QStringList& items, int current) {
+  TQuestion q;
+  q.sort = TSort::Choice;
+  q.caption = caption;
+  q.text = prompt;
+  q.items = items;
+  q.current = current;
+  const std::optional<TChoiceAnswer> answer = Next<TChoiceAnswer>(q);
+  if (!answer || answer->item.isEmpty()) return -1;
+  const int index = int(items.indexOf(answer->item));
+  if (index < 0) m_failures << QStringLiteral("no item \"%1\" to choose").arg(answer->item);
+  return index;
+}
+
 QStringList TScriptedUserInterface::OpenFiles(QWidget*, const TFileDialogOptions& options) {
   TQuestion q;
   q.sort = TSort::OpenFiles;
@@ -133,4 +152,11 @@ bool TScriptedUserInterface::OpenUrl(const QUrl& url) {
   q.text = url.toString();
   m_asked.push_back(q);
   return m_urlsOpen;
+}
+
+TRecoverAnswer TScriptedUserInterface::AskRecover(QWidget*, const QList<TRecoverItem>& items) {
+  TQuestion q;
+  q.sort = TSort::Recover;
+  q.recover = items;
+  return Next<TRecoverAnswer>(q).value_or(TRecoverAnswer::raLater);
 }

@@ -12,7 +12,7 @@
 
 class TScriptedUserInterface : public TUserInterface {
  public:
-  enum class TSort { Message, Input, OpenFiles, SaveFile, Font, Exception, Url };
+  enum class TSort { Message, Input, Choice, OpenFiles, SaveFile, Font, Exception, Url, Recover };
 
   struct TQuestion {
     TSort sort = TSort::Message;
@@ -22,8 +22,11 @@ class TScriptedUserInterface : public TUserInterface {
     QString text;                        // message text, input prompt, error message, address
     QString caption;                     // input box
     QString defaultText;                 // input box
+    QStringList items;                   // choice
+    int current = -1;                    // choice
     TFileDialogOptions dialog;           // file dialogs
     QFont font;                          // font dialog
+    QList<TRecoverItem> recover;         // the recovery list
   };
 
   // Installs itself as the program-wide instance for its lifetime.
@@ -32,11 +35,14 @@ class TScriptedUserInterface : public TUserInterface {
 
   void AnswerMessage(TMsgButton button) { m_script.emplace_back(button); }
   void AnswerInput(const QString& text) { m_script.emplace_back(TInputAnswer{text}); }
+  // The item whose text is `item`; an empty text cancels the choice.
+  void AnswerChoice(const QString& item) { m_script.emplace_back(TChoiceAnswer{item}); }
   // An empty list cancels the dialog.
   void AnswerOpenFiles(const QStringList& files) { m_script.emplace_back(files); }
   // An empty path cancels the dialog.
   void AnswerSaveFile(const QString& path) { m_script.emplace_back(TSaveAnswer{path}); }
   void AnswerFont(std::optional<QFont> font) { m_script.emplace_back(font); }
+  void AnswerRecover(TRecoverAnswer answer) { m_script.emplace_back(answer); }
   // Whether the shell finds a program for the addresses it is asked to open (it does at
   // first).
   void SetUrlsOpen(bool open) { m_urlsOpen = open; }
@@ -54,10 +60,13 @@ class TScriptedUserInterface : public TUserInterface {
                         TMsgButton defaultButton = mbNone) override;
   QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                    const QString& defaultText) override;
+  int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                 const QStringList& items, int current) override;
   QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) override;
   QString SaveFile(QWidget* parent, const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) override;
   void ShowException(QWidget* parent, const QString& message) override;
+  TRecoverAnswer AskRecover(QWidget* parent, const QList<TRecoverItem>& items) override;
   bool OpenUrl(const QUrl& url) override;
 
  private:
@@ -67,8 +76,11 @@ class TScriptedUserInterface : public TUserInterface {
   struct TSaveAnswer {
     QString path;
   };
-  using TAnswer =
-      std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer, std::optional<QFont>>;
+  struct TChoiceAnswer {
+    QString item;
+  };
+  using TAnswer = std::variant<TMsgButton, TInputAnswer, QStringList, TSaveAnswer,
+                               std::optional<QFont>, TRecoverAnswer, TChoiceAnswer>;
 
   template <class T>
   std::optional<T> Next(const TQuestion& question);

@@ -46,6 +46,16 @@ struct TFileDialogOptions {
   std::function<bool(const QString& path)> callerAsksAbout;
 };
 
+// One document offered back by "Recover Unsaved Documents".
+struct TRecoverItem {
+  QString name;     // the file name, or "Untitled"
+  QString folder;   // empty for an untitled document
+  QString changed;  // the time of the last change, as shown
+  QString size;     // as shown
+};
+
+enum class TRecoverAnswer { raRecover, raDiscard, raLater };
+
 class TUserInterface {
  public:
   virtual ~TUserInterface() = default;
@@ -58,6 +68,10 @@ class TUserInterface {
   // OK returns the edited text; Cancel returns `defaultText`.
   virtual QString InputBox(QWidget* parent, const QString& caption, const QString& prompt,
                            const QString& defaultText) = 0;
+  // A choice of one of `items` in a list box, `current` selected at first; the chosen
+  // index, -1 when cancelled.
+  virtual int ChooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                         const QStringList& items, int current) = 0;
   // The chosen files in the dialog's order; empty when cancelled.
   virtual QStringList OpenFiles(QWidget* parent, const TFileDialogOptions& options) = 0;
   // The chosen path; empty when cancelled.
@@ -66,6 +80,9 @@ class TUserInterface {
   virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& current) = 0;
   // The application's standard error box: the message of an error no command handled.
   virtual void ShowException(QWidget* parent, const QString& message) = 0;
+  // "Recover Unsaved Documents": Recover is the default; closing the box is Later, which
+  // keeps everything for the next start.
+  virtual TRecoverAnswer AskRecover(QWidget* parent, const QList<TRecoverItem>& items) = 0;
   // Asks the shell to open an address with its associated program; false when no program
   // could be started for it.
   virtual bool OpenUrl(const QUrl& url) = 0;

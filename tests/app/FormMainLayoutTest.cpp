@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/AppConfig.h"
 #include "app/FormSplash.h"
@@ -107,7 +108,31 @@ void FormMainLayoutTest::Menus_data() {
                            "-|||\n"
                            "Print...|Ctrl+P||Print...\n"
                            "-|||\n"
+                           "Reopen with Encoding...|||Read the file again in another encoding\n"
+                           "Save with Encoding...|||Save the file in another encoding\n"
+                           "Line Breaks||>|\n"
+                           "-|||\n"
                            "E&xit|||Exit Quillmere\n";
+  // A new document has the platform's break.
+  const bool lf = kPlatformLineBreak == TLineBreak::lbLF;
+  QTest::newRow("Line Breaks") << "MenuFileLineBreak"
+                               << QString(lf ? "LF||*r|" : "LF||r|") +
+                                      "End lines with LF (Linux, macOS)\n" +
+                                      (lf ? "CR LF||r|" : "CR LF||*r|") +
+                                      "End lines with CR LF (Windows)\n"
+                                      "CR||r|End lines with CR (classic Mac OS)\n";
+  QTest::newRow("PopupEncoding") << "PopupEncoding"
+                                 << QString(
+                                        "Reopen with Encoding...|||Read the file again in "
+                                        "another encoding\n"
+                                        "Save with Encoding...|||Save the file in another "
+                                        "encoding\n"
+                                        "-|||\n") +
+                                        (lf ? "LF||*r|" : "LF||r|") +
+                                        "End lines with LF (Linux, macOS)\n" +
+                                        (lf ? "CR LF||r|" : "CR LF||*r|") +
+                                        "End lines with CR LF (Windows)\n"
+                                        "CR||r|End lines with CR (classic Mac OS)\n";
   QTest::newRow("Edit") << "MenuEdit"
                         << "&Undo|Ctrl+Z||Undo last operation\n"
                            "&Redo|Ctrl+Shift+Z||Redo last operation\n"
@@ -327,21 +352,29 @@ void FormMainLayoutTest::StatusPanels() {
   qmtest::TWindowFixture fixture;
   TFormMain& form = fixture.Start();
   QCOMPARE(form.Status->height(), 19);
-  const int widths[] = {-1, 100, 120, 100, 40, 0};
+  // The last panel shows the encoding and the line break; the hint panel takes the rest.
+  const int widths[] = {-1, 100, 120, 100, 40, TStatusBar::kEncodingPanelWidth};
   for (int panel = 1; panel < TStatusBar::kPanelCount; ++panel)
     QCOMPARE(form.Status->PanelWidth(panel), widths[panel]);
   for (int width : {632, 900, 400}) {
     form.resize(width, 488);
-    QTRY_COMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380);
+    QTRY_COMPARE(form.Status->PanelWidth(TStatusBar::HintPanel),
+                 std::max(0, form.Status->width() - 380 - TStatusBar::kEncodingPanelWidth));
   }
   QCOMPARE(form.Status->PanelText(TStatusBar::SizePanel), QStringLiteral("0 bytes"));
   QCOMPARE(form.Status->PanelText(TStatusBar::DatePanel), QStringLiteral("New File"));
   QCOMPARE(form.Status->PanelText(TStatusBar::PositionPanel), QStringLiteral("Line 1 Col 1"));
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("INS"));
+  QCOMPARE(form.Status->PanelText(TStatusBar::EncodingPanel), kPlatformLineBreak == TLineBreak::lbLF
+                                                                  ? QStringLiteral("UTF-8 LF")
+                                                                  : QStringLiteral("UTF-8 CR LF"));
   form.CurrentEditor()->SetInsertMode(false);
   QCOMPARE(form.Status->PanelText(TStatusBar::ModePanel), QStringLiteral("OVR"));
   // A text wider than its panel widens it; the hint panel gives up the room, and gets it
-  // back when the text fits again.
+  // back when the text fits again. The window is wide enough for the hint panel to show it.
+  const int rest = 380 + TStatusBar::kEncodingPanelWidth;
+  form.resize(900, 488);
+  QTRY_COMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest);
   const QFontMetrics metrics(form.Status->font());
   const std::pair<int, QString> texts[] = {
       {TStatusBar::SizePanel, QStringLiteral("103,000,000,000 bytes")},
@@ -354,10 +387,10 @@ void FormMainLayoutTest::StatusPanels() {
     const int grown = form.Status->PanelWidth(panel) - widths[panel];
     QVERIFY2(grown > 0 && form.Status->PanelWidth(panel) >= metrics.horizontalAdvance(text) + 6,
              qPrintable(text));
-    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380 - grown);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest - grown);
     form.Status->SetPanelText(panel, before);
     QCOMPARE(form.Status->PanelWidth(panel), widths[panel]);
-    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - 380);
+    QCOMPARE(form.Status->PanelWidth(TStatusBar::HintPanel), form.Status->width() - rest);
   }
   QM_CHECK_SCRIPT(fixture);
 }

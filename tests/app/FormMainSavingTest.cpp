@@ -10,6 +10,7 @@
 
 #include "app/FileAttributes.h"
 #include "app/Highlighters.h"
+#include "platform/editor/TextFile.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -27,6 +28,13 @@ QString ReadOnlyQuestion(const QString& name) {
 QString ChangedOnDisk(const QString& name) {
   return QStringLiteral("The file \"") + name +
          QStringLiteral("\" has been changed on disk since it was opened. Overwrite it?");
+}
+
+// The text with every LF turned into the platform's break, which new documents and files
+// without a break of their own get.
+QByteArray Platform(QByteArray lf) {
+  const std::string_view eol = TTextFile::BreakText(kPlatformLineBreak);
+  return lf.replace('\n', QByteArray(eol.data(), qsizetype(eol.size())));
 }
 
 void MakeReadOnly(const QString& path) {
@@ -63,6 +71,7 @@ class FormMainSavingTest : public QObject {
   void CloseKeepsWhatCouldNotBeSaved();
   void CloseAll();
   void CloseAllStopsWhereSaveFailed();
+  void CloseAllStopsAtCancel();
   void ProgramClose();
   void ProgramCloseRefused_data();
   void ProgramCloseRefused();
@@ -75,7 +84,7 @@ void FormMainSavingTest::SaveKeepsLineBreaks_data() {
   QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QByteArray("Xa\r\nb\r\n");
   QTest::newRow("CR") << QByteArray("a\rb\r") << QByteArray("Xa\rb\r");
   QTest::newRow("LF, none after the last line") << QByteArray("a\nb") << QByteArray("Xa\nb\n");
-  QTest::newRow("no break at all") << QByteArray("ab") << QByteArray("Xab\r\n");
+  QTest::newRow("no break at all") << QByteArray("ab") << Platform("Xab\n");
   QTest::newRow("bytes that are not UTF-8")
       << QByteArray("\xe9t\xe9\n\x80\n") << QByteArray("X\xe9t\xe9\n\x80\n");
 }
@@ -379,19 +388,16 @@ void FormMainSavingTest::SaveAll() {
   form.OpenDocument(b, false);
   form.OpenDocument(QString(), true);
   fixture.Type(QStringLiteral("two"));
-  // Unmodified named documents are written too: the disk gets the editor's text back, once
-  // the user agreed to write over the change made outside.
+  // An unmodified named document is left alone: another program's change to it stays.
   fixture.WriteFile(QStringLiteral("a.txt"), "changed outside\n");
   const QString first = fixture.Path(QStringLiteral("first.txt"));
   const QString second = fixture.Path(QStringLiteral("second.txt"));
-  fixture.Ui().AnswerMessage(mbYes);
   fixture.Ui().AnswerSaveFile(first);
   fixture.Ui().AnswerSaveFile(second);
   form.BtnSaveAll->click();
-  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{ChangedOnDisk("a.txt")});
-  QCOMPARE(fixture.ReadFile(a), QByteArray("a\n"));
-  QCOMPARE(fixture.ReadFile(first), QByteArray("one\r\n"));
-  QCOMPARE(fixture.ReadFile(second), QByteArray("two\r\n"));
+  QCOMPARE(fixture.ReadFile(a), QByteArray("changed outside\n"));
+  QCOMPARE(fixture.ReadFile(first), Platform("one\n"));
+  QCOMPARE(fixture.ReadFile(second), Platform("two\n"));
   QCOMPARE(fixture.Captions(), (QStringList{"a.txt", "first.txt", "b.txt", "second.txt"}));
   for (int i = 0; i < form.DocumentCount(); ++i) QVERIFY(!form.Document(i)->Editor()->Modified());
   QVERIFY(fixture.Settled());
@@ -403,6 +409,8 @@ void FormMainSavingTest::SaveAllStopsAtFailure() {
   const QString a = fixture.WriteFile(QStringLiteral("gone/a.txt"), "a\n");
   const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
   TFormMain& form = fixture.Start({a, b});
+  fixture.Type(QStringLiteral("X"));
+  form.MenuWindow->actions()[0]->trigger();
   fixture.Type(QStringLiteral("X"));
   QVERIFY(QDir(fixture.Path(QStringLiteral("gone"))).removeRecursively());
   form.MenuFileSaveAll->trigger();
@@ -456,7 +464,7 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
   QTest::newRow("named, no") << "named" << QList<int>{mbNo} << "-" << true << QByteArray("a\n")
                              << 0;
   QTest::newRow("untitled, yes, saved")
-      << "untitled" << QList<int>{mbYes} << "new.txt" << true << QByteArray("X\r\n") << 0;
+      << "untitled" << QList<int>{mbYes} << "new.txt" << true << Platform("X\n") << 0;
   QTest::newRow("untitled, yes, dialog cancelled")
       << "untitled" << QList<int>{mbYes} << "" << false << QByteArray() << 0;
   QTest::newRow("read-only, yes, yes")
@@ -464,6 +472,11 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved_data() {
   QTest::newRow("read-only, yes, no")
       << "read-only" << QList<int>{mbYes, mbNo} << "-" << false << QByteArray("a\n") << 0;
   QTest::newRow("write fails") << "gone" << QList<int>{mbYes} << "-" << false << QByteArray() << 1;
+  // Cancel stands for Esc and the box's close button too: the document stays as it is.
+  QTest::newRow("named, cancel") << "named" << QList<int>{mbCancel} << "-" << false
+                                 << QByteArray("a\n") << 0;
+  QTest::newRow("untitled, cancel")
+      << "untitled" << QList<int>{mbCancel} << "-" << false << QByteArray() << 0;
 }
 
 void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
@@ -493,7 +506,7 @@ void FormMainSavingTest::CloseKeepsWhatCouldNotBeSaved() {
   const auto& question = fixture.Ui().Asked().front();
   QCOMPARE(question.text, Changed(caption));
   QCOMPARE(question.kind, TMsgKind::mtInformation);
-  QCOMPARE(question.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(question.buttons, TMsgButtons(mbYes | mbNo | mbCancel));
   QCOMPARE(form.DocumentCount(), closed ? 1 : 2);
   QCOMPARE(form.CurrentDocument()->Caption(), closed ? QStringLiteral("other.txt") : caption);
   if (!closed) QVERIFY(form.CurrentEditor()->Modified());
@@ -551,6 +564,27 @@ void FormMainSavingTest::CloseAllStopsWhereSaveFailed() {
   QCOMPARE(fixture.Captions(), (QStringList{"Untitled", "c.txt"}));
   QCOMPARE(form.CurrentDocument()->Caption(), QStringLiteral("Untitled"));
   QVERIFY(form.CurrentEditor()->Modified());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::CloseAllStopsAtCancel() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  const QString c = fixture.WriteFile(QStringLiteral("c.txt"), "c\n");
+  TFormMain& form = fixture.Start({a, b, c});
+  form.MenuWindow->actions()[1]->trigger();
+  fixture.Type(QStringLiteral("X"));
+  form.MenuWindow->actions()[0]->trigger();
+  // a.txt closes unasked; Cancel on b.txt keeps it and c.txt, nothing written.
+  fixture.Ui().AnswerMessage(mbCancel);
+  form.MenuFileCloseAll->trigger();
+  QCOMPARE(fixture.Ui().MessageTexts(), QStringList{Changed("b.txt")});
+  QCOMPARE(fixture.Ui().Asked().front().buttons, TMsgButtons(mbYes | mbNo | mbCancel));
+  QCOMPARE(fixture.Captions(), (QStringList{"b.txt", "c.txt"}));
+  QVERIFY(form.CurrentEditor()->Modified());
+  QCOMPARE(fixture.ReadFile(b), QByteArray("b\n"));
   QVERIFY(fixture.Settled());
   QM_CHECK_SCRIPT(fixture);
 }

@@ -80,6 +80,8 @@ TEST(CommandLine, UnknownOptionIsTheFirstThatNeitherWeNorQtKnow) {
       {{"--version"}, ""},
       {{"-h"}, ""},
       {{"--help"}, ""},
+      {{"--new-window", "page.php"}, ""},
+      {{"-new-window"}, "-new-window"},
       {{"-help"}, "-help"},
       {{"-version"}, "-version"},
       // Qt's, with one dash or two; a value after a blank or an "=".

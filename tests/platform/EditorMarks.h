@@ -40,9 +40,11 @@ inline TTextCoord Find(std::string_view marked, char mark, bool& present) {
   return {};
 }
 
-// Loads the text (with its lines exactly as written) and puts caret and selection.
+// Loads the text (with its lines exactly as written, bytes that are not UTF-8 kept as they
+// are) and puts caret and selection.
 inline void Set(TEditorModel& model, std::string_view marked) {
-  model.LoadFromBytes(Strip(marked) + "\n");
+  const TEncoding utf8;
+  model.LoadFromBytes(Strip(marked) + "\n", &utf8);
   bool hasCaret = false;
   bool hasAnchor = false;
   const TTextCoord caret = Find(marked, '|', hasCaret);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/TextFile.h"
 #include "tests/platform/EditorMarks.h"
 
 namespace {
@@ -476,17 +477,19 @@ TEST(EditorModel, DocumentsWithoutLines) {
     TAction action;
     int lines;
     const char* text;
-    const char* saved;
+    std::string saved;
   };
+  // A text typed or set without a file's break gets the platform's.
+  const std::string eol(TTextFile::BreakText(kPlatformLineBreak));
   const Case cases[] = {
       {"an empty file", [](TEditorModel& m) { m.LoadFromBytes(""); }, 0, "", ""},
       {"a file of one break", [](TEditorModel& m) { m.LoadFromBytes("\n"); }, 1, "\r\n", "\n"},
       {"typing into an empty file", [](TEditorModel& m) { m.LoadFromBytes(""), m.TypeText("x"); },
-       1, "x\r\n", "x\r\n"},
+       1, "x\r\n", "x" + eol},
       {"deleting all again",
        [](TEditorModel& m) { m.LoadFromBytes("x"), m.SelectAll(), m.DeleteLeft(); }, 0, "", ""},
       {"set to nothing", [](TEditorModel& m) { m.SetText(""); }, 0, "", ""},
-      {"set to one break", [](TEditorModel& m) { m.SetText("\r\n"); }, 1, "\r\n", "\r\n"},
+      {"set to one break", [](TEditorModel& m) { m.SetText("\r\n"); }, 1, "\r\n", eol},
   };
   for (const Case& c : cases) {
     TEditorModel m;

@@ -215,7 +215,7 @@ TEST(SafeSave, ANewFileGetsTheModeNewFilesGet) {
   m.SaveToFile((dir / "new.txt").string());
   umask(old);
   EXPECT_EQ(StatOf(dir / "new.txt").st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadFile(dir / "new.txt"), "x\r\n");
+  EXPECT_EQ(ReadFile(dir / "new.txt"), "x" + std::string(TTextFile::BreakText(kPlatformLineBreak)));
 }
 
 TEST(SafeSave, AFileChangedSinceItWasReadIsNotWrittenOverUnasked) {

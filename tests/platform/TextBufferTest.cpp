@@ -96,3 +96,24 @@ TEST(TextBuffer, ATextIsCutIntoBlocksAtLineEnds) {
 }
 
 }  // namespace
+
+// A snapshot keeps the text of its moment while the buffer is edited on, in loaded and in
+// edited blocks alike, and the buffer stays sound.
+TEST(TextBuffer, ASnapshotKeepsItsTextWhileTheBufferIsEdited) {
+  TTextBuffer buffer(8);
+  buffer.Assign("alpha\nbeta\ngamma\ndelta\nepsilon");
+  buffer.Replace(6, 4, "BETA");
+  const std::string before = buffer.Substring(0, buffer.Size());
+  const TTextSnapshot snapshot = buffer.Snapshot();
+  EXPECT_EQ(snapshot.Text(), before);
+  EXPECT_EQ(snapshot.Size(), buffer.Size());
+  buffer.Replace(0, 5, "ALPHA");
+  buffer.Replace(6, 4, "b");
+  buffer.Replace(buffer.Size(), 0, "\nzeta");
+  buffer.Check();
+  EXPECT_EQ(snapshot.Text(), before);
+  EXPECT_EQ(buffer.Substring(0, buffer.Size()), "ALPHA\nb\ngamma\ndelta\nepsilon\nzeta");
+  const TTextSnapshot second = buffer.Snapshot();
+  EXPECT_EQ(second.Text(), "ALPHA\nb\ngamma\ndelta\nepsilon\nzeta");
+  EXPECT_EQ(snapshot.Text(), before);
+}

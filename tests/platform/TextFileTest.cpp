@@ -29,6 +29,17 @@ const char* BreakName(TLineBreak b) {
   return b == TLineBreak::lbLF ? "LF" : b == TLineBreak::lbCR ? "CR" : "CRLF";
 }
 
+// The text with every LF turned into the platform's break, which new documents and files
+// with mixed or no breaks get.
+std::string Platform(std::string_view lf) {
+  std::string out;
+  for (char c : lf)
+    out += c == '\n' ? std::string(TTextFile::BreakText(kPlatformLineBreak)) : std::string(1, c);
+  return out;
+}
+
+const char* const kPlatform = BreakName(kPlatformLineBreak);
+
 TEST(TextFile, LoadSplitsAtEveryBreakAndSaveWritesTheFilesOwnStyle) {
   struct Case {
     std::string bytes;
@@ -42,14 +53,18 @@ TEST(TextFile, LoadSplitsAtEveryBreakAndSaveWritesTheFilesOwnStyle) {
       {"a\nb\n", "[a][b]", "LF", "a\nb\n"},
       {"a\rb\r", "[a][b]", "CR", "a\rb\r"},
       {"a\nb", "[a][b]", "LF", "a\nb\n"},
-      {"abc", "[abc]", "CRLF", "abc\r\n"},
-      {"", "", "CRLF", ""},
+      {"abc", "[abc]", kPlatform, Platform("abc\n")},
+      {"", "", kPlatform, ""},
       {"\n", "[]", "LF", "\n"},
       {"\r\n\r\n", "[][]", "CRLF", "\r\n\r\n"},
-      {"a\r\nb\nc", "[a][b][c]", "CRLF", "a\r\nb\r\nc\r\n"},
-      {"a\r\r\nb", "[a][][b]", "CRLF", "a\r\n\r\nb\r\n"},
-      {"a\n\rb", "[a][][b]", "CRLF", "a\r\n\r\nb\r\n"},
-      {"a\0b\nc\xff\xfe\x80\n"s, "[a\0b][c\xff\xfe\x80]"s, "LF", "a\0b\nc\xff\xfe\x80\n"s},
+      {"a\r\nb\nc", "[a][b][c]", kPlatform, Platform("a\nb\nc\n")},
+      {"a\r\r\nb", "[a][][b]", kPlatform, Platform("a\n\nb\n")},
+      {"a\n\rb", "[a][][b]", kPlatform, Platform("a\n\nb\n")},
+      // Not UTF-8: read as Windows-1252, so the lines hold the decoded characters.
+      {"a\0b\nc\xff\xfe\x80\n"s, "[a\0b][c\xc3\xbf\xc3\xbe\xe2\x82\xac]"s, "LF",
+       "a\0b\nc\xff\xfe\x80\n"s},
+      // UTF-8 with a stray byte: the stray byte stays in the line as it is.
+      {"a\0b\nc\xc3\xa9\xff\n"s, "[a\0b][c\xc3\xa9\xff]"s, "LF", "a\0b\nc\xc3\xa9\xff\n"s},
   };
   for (const Case& c : cases) {
     TEditorModel m;
@@ -127,7 +142,7 @@ TEST(TextFile, SaveThroughALinkWritesTheFileItNames) {
   m.SetText("new");
   m.SaveToFile((dir / "link.txt").string());
   EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
-  EXPECT_EQ(ReadFile(dir / "real.txt"), "new\r\n");
+  EXPECT_EQ(ReadFile(dir / "real.txt"), Platform("new\n"));
 }
 
 TEST(TextFile, FailuresNameThePathAndTheSystemsReason) {

@@ -60,6 +60,19 @@ expect syntax-classic-named 0 '\[4,1,"border","Identifier"\]' -- "$tool" --synta
 expect syntax-modern 0 '\[4,2,"border-width","Key"\].*\[18,4,"1em","Number"\]' -- "$tool" --syntax modern "$tmp/s.css"
 expect syntax-unknown 2 "unknown syntax: new" -- "$tool" --syntax new "$tmp/s.css"
 expect syntax-missing 2 "--syntax needs classic or modern" -- "$tool" --syntax
+# Decoded text. The JSON strings keep their one code point per byte, so the UTF-8 of the
+# decoded text shows there byte by byte ("\xc3\xa9" as "Ã©"); the HTML page shows characters.
+printf 'caf\xe9\n' >"$tmp/latin.txt"
+printf '\xff\xfeh\0i\0\r\0\n\0' >"$tmp/utf16.txt"
+printf '\xcf\xf0\xe8\n' >"$tmp/cyrillic.txt"
+expect encoding-auto-legacy 0 $'"caf\xc3\x83\xc2\xa9"' -- "$tool" "$tmp/latin.txt"
+expect encoding-auto-utf16 0 '\[\[0,0,"hi",null\]\]' -- "$tool" "$tmp/utf16.txt"
+expect encoding-named 0 $'"\xc3\x90\xc2\x9f\xc3\x91\xc2\x80\xc3\x90\xc2\xb8"' -- \
+  "$tool" --encoding windows-1251 "$tmp/cyrillic.txt"
+expect encoding-html 0 $'>caf\xc3\xa9' -- "$tool" --format html --encoding Windows-1252 "$tmp/latin.txt"
+expect encoding-unknown 2 "unknown encoding: nonesuch" -- "$tool" --encoding nonesuch "$tmp/latin.txt"
+expect encoding-not-exact 0 "read as UTF-8" -- "$tool" --encoding UTF-16LE "$tmp/latin.txt"
+
 
 # A NUL ends the scan, not the line: the rest is printed too.
 printf 'a\0b<x\n' >"$tmp/nul.html"
