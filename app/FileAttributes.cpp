@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -59,5 +60,28 @@ bool ClearReadOnly(const QString& path) {
 #else
   QFile file(path);
   return file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+#endif
+}
+
+TReadOnlyCleared::TReadOnlyCleared(const QString& path) : m_path(path) {
+#ifdef _WIN32
+  m_attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(path.utf16()));
+  if (m_attributes == INVALID_FILE_ATTRIBUTES) return;
+#else
+  // The bits themselves: Qt's permissions mix in what the user may do, and would not
+  // give the mode back as it was.
+  struct stat st;
+  if (stat(QFile::encodeName(path).constData(), &st) != 0) return;
+  m_mode = st.st_mode & 07777;
+#endif
+  m_cleared = ClearReadOnly(path);
+}
+
+TReadOnlyCleared::~TReadOnlyCleared() {
+  if (!m_cleared || m_keep) return;
+#ifdef _WIN32
+  SetFileAttributesW(reinterpret_cast<LPCWSTR>(m_path.utf16()), m_attributes);
+#else
+  chmod(QFile::encodeName(m_path).constData(), mode_t(m_mode));
 #endif
 }

@@ -44,6 +44,7 @@ class TSettings;
 class THighlighters;
 class TStatusBar;
 class TSynCustomHighlighter;
+class TBusyCursor;
 class TTabSheet;
 
 // The font dialog's current font: the editor font every document takes.
@@ -355,6 +356,8 @@ class TFormMain : public QMainWindow,
   void SetDocumentName(TTabSheet& sheet, const QString& path);
   bool IsBlankUntitled(const TTabSheet& sheet) const;
   void AskDoubleSpaced(TTabSheet& sheet);
+  // A save of the file that died may have left it cut short: offers its backup back.
+  void OfferLeftoverBackups(const QString& path);
   // Tab changes the program makes itself, without the page control's change event.
   void SelectTab(int index);
   void DestroyTab(int index);
@@ -372,7 +375,9 @@ class TFormMain : public QMainWindow,
   // Saving and closing. Each returns whether the document was written.
   bool SaveDocument(TTabSheet& sheet);
   bool SaveDocumentAs(TTabSheet& sheet);
-  void WriteDocument(TTabSheet& sheet, const QString& path);
+  // False when the file on disk changed and the user chose not to write over it.
+  // A busy cursor around the write is released while the user is asked.
+  bool WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy = nullptr);
   bool AskReadOnly(const QString& path);
   // When the document's encoding cannot hold its text, asks whether to save it as UTF-8
   // instead; false (nothing to write) on No.

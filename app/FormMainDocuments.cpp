@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -33,6 +34,7 @@
 #include "app/session/FileState.h"
 #include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/editor/SafeSave.h"
 
 namespace {
 
@@ -192,6 +194,7 @@ void TFormMain::OpenDocument(const QString& requested, bool refresh) {
   // leaves no half-built tab behind.
   std::unique_ptr<TTabSheet> sheet(CreateDocument());
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    OfferLeftoverBackups(path);
     sheet->Editor()->LoadFromFile(path);
     SetDocumentName(*sheet, path);
     AskDoubleSpaced(*sheet);
@@ -206,6 +209,22 @@ void TFormMain::OpenDocument(const QString& requested, bool refresh) {
   SelectTab(Page->indexOf(added));
   if (m_session) m_session->DocumentOpened(*added);
   if (refresh) PageChange();
+}
+
+void TFormMain::OfferLeftoverBackups(const QString& path) {
+  const std::string file = QFile::encodeName(path).toStdString();
+  for (const std::string& backup : TSafeSave::Leftovers(file)) {
+    const QString text =
+        QStringLiteral("A save of the file \"") + QFileInfo(path).fileName() +
+        QStringLiteral(
+            "\" did not finish, so the file may be cut short. Its text from before "
+            "that save is kept in \"") +
+        QFile::decodeName(backup.c_str()) +
+        QStringLiteral("\".\r\n\r\nPut that text back into the file?");
+    // No leaves the copy where it is, for the user to look at.
+    if (UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo) == mbYes)
+      TSafeSave::PutBack(file, backup);
+  }
 }
 
 void TFormMain::AskDoubleSpaced(TTabSheet& sheet) {

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTabWidget>
+#include <optional>
 #include <stdexcept>
 
 #include "app/BusyCursor.h"
@@ -34,10 +35,23 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
   return UserInterface().MessageBox(this, kind, text, buttons);
 }
 
-void TFormMain::WriteDocument(TTabSheet& sheet, const QString& path) {
+bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy) {
   // Clears the modified flag once the file is written, and only then.
-  sheet.Editor()->SaveToFile(path);
+  TEditorControl& editor = *sheet.Editor();
+  if (editor.SaveToFile(path) != TSaveOutcome::soSaved) {
+    const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                         QStringLiteral(
+                             "\" has been changed on disk since it was opened. "
+                             "Overwrite it?");
+    if (busy) busy->Release();
+    const TMsgButton answer =
+        UserInterface().MessageBox(this, TMsgKind::mtWarning, text, mbYes | mbNo);
+    if (busy) busy->Acquire();
+    if (answer != mbYes) return false;
+    editor.SaveToFile(path, true);
+  }
   if (m_session) m_session->DocumentSaved(sheet, path);
+  return true;
 }
 
 bool TFormMain::SaveDocument(TTabSheet& sheet) {
@@ -47,13 +61,13 @@ bool TFormMain::SaveDocument(TTabSheet& sheet) {
   bool written = false;
   if (IsReadOnlyFile(path)) {
     if (AskReadOnly(path)) {
-      ClearReadOnly(path);
-      WriteDocument(sheet, path);
-      written = true;
+      // Read-only again unless the file was written, whatever stopped it.
+      TReadOnlyCleared cleared(path);
+      written = WriteDocument(sheet, path);
+      if (written) cleared.Keep();
     }
   } else {
-    WriteDocument(sheet, path);
-    written = true;
+    written = WriteDocument(sheet, path);
   }
   EditorStatusChange();
   return written;
@@ -96,18 +110,21 @@ bool TFormMain::SaveDocumentAs(TTabSheet& sheet) {
   }
   const bool readOnly = IsReadOnlyFile(path);
   if (!readOnly || AskReadOnly(path)) {
-    if (readOnly) ClearReadOnly(path);
+    std::optional<TReadOnlyCleared> cleared;
+    if (readOnly) cleared.emplace(path);
     // The new name and the folder to offer next time are taken once the file is written: a
     // failed write leaves the document with the path it had and the next dialog where the
     // last one that worked was.
-    WriteDocument(sheet, path);
-    m_settings->SetSaveDir(FolderOf(path));
-    SetDocumentName(sheet, path);
-    written = true;
-    if (holder) {
-      const int at = Page->indexOf(holder);
-      if (at >= 0) DestroyTab(at);
-      SelectTab(Page->indexOf(&sheet));
+    written = WriteDocument(sheet, path);
+    if (written) {
+      if (cleared) cleared->Keep();
+      m_settings->SetSaveDir(FolderOf(path));
+      SetDocumentName(sheet, path);
+      if (holder) {
+        const int at = Page->indexOf(holder);
+        if (at >= 0) DestroyTab(at);
+        SelectTab(Page->indexOf(&sheet));
+      }
     }
   }
   ExplorerRefresh();
@@ -140,14 +157,15 @@ void TFormMain::MenuFileSaveAllClick() {
           if (!settled) continue;
         }
         // A read-only file is asked about as Save asks; No leaves it as it is.
+        std::optional<TReadOnlyCleared> cleared;
         if (IsReadOnlyFile(path)) {
           busy.Release();
           const bool yes = AskReadOnly(path);
           busy.Acquire();
           if (!yes) continue;
-          ClearReadOnly(path);
+          cleared.emplace(path);
         }
-        WriteDocument(sheet, path);
+        if (WriteDocument(sheet, path, &busy) && cleared) cleared->Keep();
         continue;
       }
       busy.Release();

@@ -3,7 +3,9 @@
 // typing in line 1, Replace All, a search that finds nothing, and a file of one long line.
 // Each size runs in a child process of its own so that its peak memory is its own; the
 // table at the end shows how every figure grows from the first size to the last.
+// Then saving, beside the floor of writing the same bytes to a new file.
 //   editor_bench [--sizes=10,100] [--dir=/tmp/qm-editor-bench] [--line-mb=10]
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -194,6 +196,39 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "replace all ms", all);
   Emit(out, "replaced", replaced);
   Emit(out, "undo replace all ms", TimeMs([&] { m.Undo(); }));
+
+  // Saving: the floor is writing the same bytes to a new file and flushing it, which any
+  // save that never damages a file pays; a second save also reads the file back to hash it,
+  // its time being too recent to trust; a file with a second name is rewritten in place
+  // behind a backup.
+  const std::string bytes = m.SaveToBytes();
+  const std::string floorPath = dir + "/floor.html";
+  const double floor = TimeMs([&] {
+    const int fd = ::open(floorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
+        ::fsync(fd) != 0)
+      Emit(out, "ERROR floor write", 0);
+    ::close(fd);
+  });
+  Emit(out, "write + fsync floor ms", floor);
+  const std::string saved = dir + "/saved.html";
+  std::remove(saved.c_str());
+  const double first = TimeMs([&] { m.SaveToFile(saved); });
+  Emit(out, "save new file ms", first);
+  Emit(out, "save new file / floor", first / floor);
+  m.SetModified(true);
+  const double again = TimeMs([&] {
+    if (m.SaveToFile(saved) != TSaveOutcome::soSaved) Emit(out, "ERROR asked", 0);
+  });
+  Emit(out, "save again (rename) ms", again);
+  Emit(out, "save again / floor", again / floor);
+  const std::string second = dir + "/saved-link.html";
+  std::remove(second.c_str());
+  if (::link(saved.c_str(), second.c_str()) != 0) Emit(out, "ERROR second name", 0);
+  const double inPlace = TimeMs([&] { m.SaveToFile(saved); });
+  Emit(out, "save in place ms", inPlace);
+  Emit(out, "save in place / floor", inPlace / floor);
+  for (const std::string& name : {floorPath, saved, second}) std::remove(name.c_str());
   Emit(out, "peak memory at the end MB", static_cast<double>(VmHwmKb()) / 1024.0);
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
 
@@ -49,26 +51,89 @@ TTextLines::TTextLines(std::string data) : m_data(std::move(data)) {
   if (start < end) m_lines.emplace_back(start, static_cast<size_t>(end - start));
 }
 
-void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink) {
-  if (!h) {
-    for (size_t k = 0; k < lines.size(); ++k) {
-      sink.LineBegin(static_cast<int>(k), 0, lines[k]);
-      sink.Token(0, 0, lines[k], nullptr);
-      sink.LineEnd(0);
+TLineReader::TLineReader(TRead read, size_t blockSize)
+    : m_read(std::move(read)), m_block(blockSize, '\0') {}
+
+bool TLineReader::Next(std::string_view& line) {
+  m_line.clear();
+  bool partial = false;
+  while (true) {
+    if (m_pos == m_end) {
+      if (m_eof) break;
+      m_pos = 0;
+      m_end = m_read(m_block.data(), m_block.size());
+      if (m_end == 0) {
+        m_eof = true;
+        break;
+      }
     }
+    if (m_skipLf) {
+      m_skipLf = false;
+      if (m_block[m_pos] == '\n') {
+        ++m_pos;
+        continue;
+      }
+    }
+    char* const p = m_block.data() + m_pos;
+    const size_t n = m_end - m_pos;
+    char* brk = static_cast<char*>(std::memchr(p, '\n', n));
+    if (char* cr = static_cast<char*>(std::memchr(p, '\r', brk ? size_t(brk - p) : n))) brk = cr;
+    if (!brk) {
+      m_line.append(p, n);
+      partial = true;
+      m_pos = m_end;
+      continue;
+    }
+    const size_t length = size_t(brk - p);
+    m_skipLf = *brk == '\r';
+    m_pos += length + 1;
+    ++m_lines;
+    if (!partial) {
+      // The whole line lies in the block: its break byte becomes its NUL.
+      *brk = '\0';
+      line = std::string_view(p, length);
+      return true;
+    }
+    m_line.append(p, length);
+    line = m_line;
+    return true;
+  }
+  if (!partial) return false;
+  ++m_lines;
+  line = m_line;
+  return true;
+}
+
+TLineScan::TLineScan(TSynCustomHighlighter* h) : m_highlighter(h) {
+  if (h) h->ResetLineState();
+}
+
+void TLineScan::Line(std::string_view text, TTokenSink& sink) {
+  const int k = m_line++;
+  TSynCustomHighlighter* const h = m_highlighter;
+  if (!h) {
+    sink.LineBegin(k, 0, text);
+    sink.Token(0, 0, text, nullptr);
+    sink.LineEnd(0);
     return;
   }
-  h->ResetLineState();
-  for (size_t k = 0; k < lines.size(); ++k) {
-    sink.LineBegin(static_cast<int>(k), h->SaveLineState(), lines[k]);
-    h->BeginLine(lines[k].data(), static_cast<int>(k));
-    while (!h->IsLineEnd()) {
-      sink.Token(h->CurrentTokenStart(), h->CurrentTokenKind(), h->CurrentTokenText(),
-                 h->CurrentTokenStyle());
-      h->AdvanceToken();
-    }
-    sink.LineEnd(h->SaveLineState());
+  sink.LineBegin(k, h->SaveLineState(), text);
+  h->BeginLine(text.data(), k);
+  size_t end = 0;
+  while (!h->IsLineEnd()) {
+    const int start = h->CurrentTokenStart();
+    const std::string token = h->CurrentTokenText();
+    sink.Token(start, h->CurrentTokenKind(), token, h->CurrentTokenStyle());
+    end = std::max(end, size_t(start) + token.size());
+    h->AdvanceToken();
   }
+  if (end < text.size()) sink.Token(int(end), 0, text.substr(end), nullptr);
+  sink.LineEnd(h->SaveLineState());
+}
+
+void ScanLines(TSynCustomHighlighter* h, const TTextLines& lines, TTokenSink& sink) {
+  TLineScan scan(h);
+  for (size_t k = 0; k < lines.size(); ++k) scan.Line(lines[k], sink);
 }
 
 namespace {
@@ -142,14 +207,22 @@ std::string CssColor(TColor color) {
   return buf;
 }
 
+TJsonTokenSink::TJsonTokenSink(std::string& out, THtmlWriter write)
+    : m_out(out), m_write(std::move(write)) {}
+
+TJsonTokenSink::~TJsonTokenSink() {
+  if (m_spill) std::fclose(m_spill);
+}
+
 void TJsonTokenSink::LineBegin(int line, TLineState start, std::string_view) {
   m_out += "{\"line\":" + std::to_string(line) + ",\"start\":" + std::to_string(start);
   m_tokens.clear();
+  m_count = 0;
 }
 
 void TJsonTokenSink::Token(int start, int kind, std::string_view text,
                            const TSynHighlighterAttributes* style) {
-  if (!m_tokens.empty()) m_tokens += ',';
+  if (m_count++ > 0) m_tokens += ',';
   m_tokens += '[' + std::to_string(start) + ',' + std::to_string(kind) + ',';
   AppendJsonString(m_tokens, text);
   m_tokens += ',';
@@ -158,10 +231,37 @@ void TJsonTokenSink::Token(int start, int kind, std::string_view text,
   else
     m_tokens += "null";
   m_tokens += ']';
+  if (m_write && m_tokens.size() >= kSpillAt) Spill();
+}
+
+void TJsonTokenSink::Spill() {
+  if (!m_spill) m_spill = std::tmpfile();
+  // Without a temporary file the tokens stay in memory, as without a writer.
+  if (!m_spill || std::fwrite(m_tokens.data(), 1, m_tokens.size(), m_spill) != m_tokens.size())
+    return;
+  m_tokens.clear();
+  m_spilled = true;
 }
 
 void TJsonTokenSink::LineEnd(TLineState end) {
-  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[" + m_tokens + "]}\n";
+  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[";
+  if (m_spilled) {
+    m_write(m_out);
+    m_out.clear();
+    std::rewind(m_spill);
+    std::string piece(1 << 20, '\0');
+    size_t got;
+    while ((got = std::fread(piece.data(), 1, piece.size(), m_spill)) > 0)
+      m_write(std::string_view(piece.data(), got));
+    std::rewind(m_spill);
+    if (ftruncate(fileno(m_spill), 0) != 0) {
+      std::fclose(m_spill);
+      m_spill = nullptr;
+    }
+    m_spilled = false;
+  }
+  m_out += m_tokens;
+  m_out += "]}\n";
 }
 
 namespace {
@@ -347,6 +447,8 @@ void THtmlTokenSink::Token(int, int, std::string_view text,
 }
 
 void THtmlTokenSink::LineEnd(TLineState) {
+  // The bytes after a NUL that ended the scan.
+  if (m_runPos < m_line.size()) AddToken(static_cast<int>(m_line.size() - m_runPos), nullptr);
   WriteRun(m_runClass, m_line.substr(m_runStart, m_runPos - m_runStart), m_runStart);
   Reserve(2);
   Put("\n");
@@ -387,18 +489,22 @@ bool THtmlTokenSink::VisitToken(void* context, int, int length, int,
 }
 
 void THtmlTokenSink::WriteLines(TSynCustomHighlighter* h, const TTextLines& lines) {
+  for (size_t k = 0; k < lines.size(); ++k) WriteLine(h, static_cast<int>(k), lines[k]);
+}
+
+void THtmlTokenSink::WriteLine(TSynCustomHighlighter* h, int line, std::string_view text) {
   if (!h) {
-    ScanLines(h, lines, *this);
+    LineBegin(line, 0, text);
+    Token(0, 0, text, nullptr);
+    LineEnd(0);
     return;
   }
   // ScanLines with the tokens read through ForEachToken.
-  h->ResetLineState();
-  for (size_t k = 0; k < lines.size(); ++k) {
-    LineBegin(static_cast<int>(k), 0, lines[k]);
-    h->BeginLine(lines[k].data(), static_cast<int>(k));
-    h->ForEachToken(&THtmlTokenSink::VisitToken, this);
-    LineEnd(0);
-  }
+  if (line == 0) h->ResetLineState();
+  LineBegin(line, 0, text);
+  h->BeginLine(text.data(), line);
+  h->ForEachToken(&THtmlTokenSink::VisitToken, this);
+  LineEnd(0);
 }
 
 void THtmlTokenSink::Finish() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -31,6 +32,33 @@ class TTextLines {
   std::vector<std::string_view> m_lines;
 };
 
+// Cuts a byte stream into lines with the same cuts as TTextLines, holding only the block
+// being read and the line being put together, so any amount of input takes bounded memory
+// (beyond its longest line).
+class TLineReader {
+ public:
+  // Fills up to `size` bytes and returns how many; 0 at the end of the input.
+  using TRead = std::function<size_t(char* into, size_t size)>;
+  static constexpr size_t kBlockSize = 1 << 16;
+
+  explicit TLineReader(TRead read, size_t blockSize = kBlockSize);
+  // The next line without its break; the byte after it is a NUL. Valid until the next call.
+  // False at the end of the input.
+  bool Next(std::string_view& line);
+  // Lines handed out so far.
+  int LineCount() const { return m_lines; }
+
+ private:
+  TRead m_read;
+  std::string m_block;
+  size_t m_pos = 0;
+  size_t m_end = 0;
+  bool m_eof = false;
+  bool m_skipLf = false;  // the last line ended with a CR; an LF right after belongs to it
+  std::string m_line;     // a line that runs across blocks
+  int m_lines = 0;
+};
+
 class TTokenSink {
  public:
   virtual ~TTokenSink() = default;
@@ -41,25 +69,50 @@ class TTokenSink {
 };
 
 // Full re-scan: reset, then for each line store its start state, scan it to its end.
-// Without a highlighter every line is one plain token and every state 0.
+// Without a highlighter every line is one plain token and every state 0. A NUL byte ends
+// a highlighter's scan but not the line: the bytes from it to the line's end follow as one
+// plain token (kind 0, no style), as the editor shows them.
 void ScanLines(TSynCustomHighlighter* highlighter, const TTextLines& lines, TTokenSink& sink);
+
+// ScanLines one line at a time, for input that is read line by line.
+class TLineScan {
+ public:
+  explicit TLineScan(TSynCustomHighlighter* highlighter);
+  // `text` is followed by a NUL.
+  void Line(std::string_view text, TTokenSink& sink);
+
+ private:
+  TSynCustomHighlighter* m_highlighter;
+  int m_line = 0;
+};
+
+// Where output goes, piece by piece.
+using THtmlWriter = std::function<void(std::string_view)>;
 
 // {"line":0,"start":5,"end":5,"tokens":[[0,8,"<","Symbol"],...]} per line.
 class TJsonTokenSink : public TTokenSink {
  public:
   explicit TJsonTokenSink(std::string& out) : m_out(out) {}
+  // With a writer, the tokens of a line longer than memory should hold wait in a temporary
+  // file, and at such a line's end `out` and they go to `write`.
+  TJsonTokenSink(std::string& out, THtmlWriter write);
+  ~TJsonTokenSink() override;
   void LineBegin(int line, TLineState start, std::string_view text) override;
   void Token(int start, int kind, std::string_view text,
              const TSynHighlighterAttributes* style) override;
   void LineEnd(TLineState end) override;
 
+  static constexpr size_t kSpillAt = 4 << 20;
+
  private:
+  void Spill();
   std::string& m_out;
   std::string m_tokens;  // the line's tokens, written after its end state
+  size_t m_count = 0;    // tokens of the line so far
+  THtmlWriter m_write;
+  std::FILE* m_spill = nullptr;
+  bool m_spilled = false;  // part of this line's tokens are in m_spill
 };
-
-// Where a page goes, piece by piece.
-using THtmlWriter = std::function<void(std::string_view)>;
 
 // A standalone HTML page: each token a span in its style's colours. The page is written in
 // pieces through a buffer of bounded size, so a big file never needs its page in memory.
@@ -75,6 +128,8 @@ class THtmlTokenSink : public TTokenSink {
   // The whole scan and page in one loop: neighbouring tokens of one look become one run of
   // the line's bytes, escaped and wrapped in one span.
   void WriteLines(TSynCustomHighlighter* highlighter, const TTextLines& lines);
+  // The same one line at a time; the highlighter's state is reset before line 0.
+  void WriteLine(TSynCustomHighlighter* highlighter, int line, std::string_view text);
 
  private:
   static constexpr size_t kBufferSize = 1 << 20;

@@ -1,10 +1,15 @@
 // quillmere-highlight: runs one of the program's configured highlighters over a file and
 // prints its tokens as JSON lines or the file as an HTML page.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,22 +52,13 @@ int UsageError(const std::string& message) {
   return 2;
 }
 
-bool ReadAll(std::FILE* f, std::string& data) {
-  // Files are read in one piece when their size is known, standard input in chunks.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    std::rewind(f);
-    if (size > 0) {
-      data.resize(static_cast<size_t>(size));
-      const size_t got = std::fread(data.data(), 1, data.size(), f);
-      data.resize(got);
-    }
-  }
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  return !std::ferror(f);
-}
+// A read that failed, with the system's reason.
+struct TReadError {
+  int error;
+};
+
+// JSON output waits in memory up to this size; more goes out at once.
+constexpr size_t kFlushAt = 1 << 16;
 
 }  // namespace
 
@@ -140,50 +136,142 @@ int main(int argc, char** argv) {
       }
     }
 
-    std::string data;
+    // Read and written a line at a time: memory stays bounded by the longest line, however
+    // long the input (an endless pipe included).
+    const std::string source = haveFile ? file : std::string("standard input");
+    int fd = 0;
     if (haveFile) {
-      std::FILE* f = std::fopen(file.c_str(), "rb");
-      if (!f) {
+      fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
         std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(errno) << "\n";
         return 1;
       }
-      const bool ok = ReadAll(f, data);
-      const int err = errno;
-      std::fclose(f);
-      if (!ok) {
-        std::cerr << "quillmere-highlight: " << file << ": " << std::strerror(err) << "\n";
-        return 1;
+    }
+    struct TClose {
+      int fd;
+      ~TClose() {
+        if (fd > 0) ::close(fd);
       }
-    } else if (!ReadAll(stdin, data)) {
-      std::cerr << "quillmere-highlight: standard input: " << std::strerror(errno) << "\n";
+    } closeInput{fd};
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(EISDIR) << "\n";
       return 1;
     }
 
-    // The highlighters see the text as the editor shows it: decoded, in UTF-8.
-    TDecodedText decoded = encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
-    if (encodingName != "auto" && decoded.encoding.name != encoding.name)
-      std::cerr << "quillmere-highlight: " << (haveFile ? file : "standard input") << ": not "
-                << EncodingLabel(encoding) << " text that would read back unchanged; read as "
-                << EncodingLabel(decoded.encoding) << "\n";
-    if (decoded.asIs)
-      data.erase(0, decoded.bomLength);
-    else
-      data = std::move(decoded.text);
-    if (name.empty()) {
-      const std::string_view firstLine(data.data(),
-                                       std::min(data.find_first_of("\r\n"), data.size()));
-      h = highlighters.ForPath(haveFile ? file : std::string(), nullptr, firstLine);
+    // The first block tells whether the input can stream: plain UTF-8 (or ASCII) without a
+    // mark, which needs no decoding. Anything else (a mark, bytes UTF-8 does not allow, or an
+    // encoding asked for) is read whole and decoded as the editor does.
+    std::string head(TLineReader::kBlockSize, '\0');
+    size_t headSize = 0;
+    bool atEnd = false;
+    // One read: a pipe's first line is answered before more of it comes.
+    while (true) {
+      const ssize_t got = ::read(fd, head.data(), head.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(errno) << "\n";
+        return 1;
+      }
+      headSize = size_t(got);
+      atEnd = got == 0;
+      break;
     }
-    const TTextLines lines(std::move(data));
+    head.resize(headSize);
+    TUtf8Counts headCounts;
+    // A regular file read whole in that one read is judged to its last byte.
+    const bool whole =
+        atEnd || (S_ISREG(st.st_mode) && std::int64_t(headSize) >= std::int64_t(st.st_size));
+    ScanUtf8(head.data(), head.size(), headCounts, whole);
+    const unsigned char b0 = head.size() > 0 ? static_cast<unsigned char>(head[0]) : 0;
+    const bool marked = b0 == 0xEF || b0 == 0xFE || b0 == 0xFF || (head.size() > 1 && b0 == 0);
+    const bool streams = encodingName == "auto" && !marked && headCounts.invalid == 0;
+    std::string data;
+    if (!streams) {
+      data = std::move(head);
+      head.clear();
+      char buf[1 << 16];
+      while (!atEnd) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(errno) << "\n";
+          return 1;
+        }
+        if (got == 0) break;
+        data.append(buf, size_t(got));
+      }
+      // The highlighters see the text as the editor shows it: decoded, in UTF-8.
+      TDecodedText decoded =
+          encodingName == "auto" ? DecodeFile(data) : DecodeFileAs(data, encoding);
+      if (encodingName != "auto" && decoded.encoding.name != encoding.name)
+        std::cerr << "quillmere-highlight: " << source << ": not " << EncodingLabel(encoding)
+                  << " text that would read back unchanged; read as "
+                  << EncodingLabel(decoded.encoding) << "\n";
+      if (decoded.asIs)
+        data.erase(0, decoded.bomLength);
+      else
+        data = std::move(decoded.text);
+      // From here on the decoded text is read as the input is otherwise.
+      atEnd = true;
+    }
+    size_t served = 0;
+    const std::string& first = streams ? head : data;
     bool written = true;
     auto write = [&written](std::string_view piece) {
       if (written && std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
         written = false;
     };
-    if (format == "html")
-      ExportHtmlTo(write, h, lines, haveFile ? file : "standard input");
-    else
-      write(DumpJson(h, lines));
+    std::string out;
+    auto flush = [&] {
+      write(out);
+      out.clear();
+      if (written && std::fflush(stdout) != 0) written = false;
+    };
+    TLineReader reader([&](char* into, size_t size) -> size_t {
+      // What is ready goes out before waiting for more input, so a pipe sees each line's
+      // tokens as soon as the line is in.
+      if (!out.empty()) flush();
+      if (served < first.size()) {
+        const size_t n = std::min(size, first.size() - served);
+        std::memcpy(into, first.data() + served, n);
+        served += n;
+        return n;
+      }
+      if (atEnd) return size_t(0);
+      while (true) {
+        const ssize_t got = ::read(fd, into, size);
+        if (got >= 0) return static_cast<size_t>(got);
+        if (errno != EINTR) throw TReadError{errno};
+      }
+    });
+    try {
+      // The first line may name the language (a #! line): it is read before the choice.
+      std::string_view line;
+      bool more = reader.Next(line);
+      if (name.empty())
+        h = highlighters.ForPath(haveFile ? file : std::string(), nullptr,
+                                 more ? line : std::string_view());
+      if (format == "html") {
+        THtmlTokenSink sink(write, h, source);
+        for (; more; more = reader.Next(line)) sink.WriteLine(h, reader.LineCount() - 1, line);
+        sink.Finish();
+      } else {
+        TJsonTokenSink sink(out, write);
+        TLineScan scan(h);
+        for (; more && written; more = reader.Next(line)) {
+          scan.Line(line, sink);
+          if (out.size() >= kFlushAt) flush();
+        }
+        flush();
+      }
+    } catch (const TReadError& e) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(e.error) << "\n";
+      return 1;
+    } catch (const std::bad_alloc&) {
+      std::cerr << "quillmere-highlight: " << source << ": " << std::strerror(ENOMEM) << "\n";
+      return 1;
+    }
     if (!written || std::fflush(stdout) != 0) {
       std::cerr << "quillmere-highlight: standard output: " << std::strerror(errno) << "\n";
       return 1;

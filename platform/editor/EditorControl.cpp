@@ -355,8 +355,8 @@ void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding
   viewport()->update();
 }
 
-void TEditorControl::SaveToFile(const QString& path) {
-  m_model->SaveToFile(PathBytes(path));
+TSaveOutcome TEditorControl::SaveToFile(const QString& path, bool overwriteChanged) {
+  return m_model->SaveToFile(PathBytes(path), overwriteChanged);
 }
 
 void TEditorControl::ReloadFromFile(const QString& path) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/SafeSave.h"
 #include "platform/text/TextEncoding.h"
 
 class QMimeData;
@@ -129,10 +130,11 @@ class TEditorControl : public QAbstractScrollArea {
   // ETextFileError (a std::runtime_error) with the system's message and the path; a failed
   // load leaves the text as it was.
   void LoadFromFile(const QString& path, const TEncoding* encoding = nullptr);
-  // Writes every line followed by the remembered break, through a temporary file renamed
-  // over the target, and clears the modified flag. Throws ETextFileError; the old file is
-  // then untouched and the flag stays as it was.
-  void SaveToFile(const QString& path);
+  // Writes every line followed by the remembered break and clears the modified flag. A
+  // file at the path that is not the one read or last written is written over only with
+  // `overwriteChanged`; otherwise the result is soChangedOnDisk and nothing is written.
+  // Throws ETextFileError; the old file is then intact and the flag stays as it was.
+  TSaveOutcome SaveToFile(const QString& path, bool overwriteChanged = false);
   // Takes the file's changed text as one undoable command, the caret on the same line and
   // column (or the nearest there is) and the same line at the top. Throws ETextFileError.
   void ReloadFromFile(const QString& path);

@@ -251,8 +251,11 @@ void TEditorModel::LoadFromFile(const std::string& path, const TEncoding* encodi
   // before the load.
   TEditScope scope(*this);
   const int oldLines = m_buffer.LineCount();
-  const TTextFileInfo info = TTextFile::Load(path, m_buffer, encoding);
+  TFileIdentity identity;
+  const TTextFileInfo info = TTextFile::Load(path, m_buffer, encoding, &identity);
   ResetAfterLoad(info, oldLines);
+  m_filePath = path;
+  m_fileIdentity = identity;
 }
 
 void TEditorModel::LoadFromBytes(std::string_view bytes, const TEncoding* encoding) {
@@ -260,16 +263,27 @@ void TEditorModel::LoadFromBytes(std::string_view bytes, const TEncoding* encodi
   const int oldLines = m_buffer.LineCount();
   const TTextFileInfo info = TTextFile::Parse(bytes, m_buffer, encoding);
   ResetAfterLoad(info, oldLines);
+  m_filePath.clear();
+  m_fileIdentity = TFileIdentity();
 }
 
-void TEditorModel::SaveToFile(const std::string& path) {
-  TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, m_encoding);
+TSaveOutcome TEditorModel::SaveToFile(const std::string& path, bool overwriteChanged) {
+  // Another path than the document's own: what it holds now was seen by the user (the
+  // Save dialog asked before replacing it), so only a change from here on is refused.
+  const TFileIdentity expected = path == m_filePath ? m_fileIdentity : TSafeSave::Look(path);
+  const TSaveResult result = TTextFile::Save(path, m_buffer, m_lineBreak, m_noLines, m_encoding,
+                                             expected, overwriteChanged);
+  if (result.outcome != TSaveOutcome::soSaved) return result.outcome;
+  m_filePath = path;
+  m_fileIdentity = result.identity;
   SetModified(false);
+  return result.outcome;
 }
 
 void TEditorModel::ReloadFromFile(const std::string& path) {
   TTextBuffer fresh(m_buffer.BlockSize());
-  const TTextFileInfo info = TTextFile::Load(path, fresh);
+  TFileIdentity identity;
+  const TTextFileInfo info = TTextFile::Load(path, fresh, nullptr, &identity);
   const std::string text = fresh.Substring(0, fresh.Size());
   {
     TEditScope scope(*this);
@@ -279,6 +293,9 @@ void TEditorModel::ReloadFromFile(const std::string& path) {
     m_lineBreak = info.lineBreak;
     m_caret = m_anchor = m_active = TEditPoint{};
   }
+  // The file taken in is the one a save may write over.
+  m_filePath = path;
+  m_fileIdentity = identity;
   SetModified(false);
 }
 

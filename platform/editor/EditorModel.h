@@ -24,6 +24,7 @@
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/LineStateCache.h"
+#include "platform/editor/SafeSave.h"
 #include "platform/editor/TextBuffer.h"
 #include "platform/editor/UndoList.h"
 #include "platform/editor/WordChars.h"
@@ -97,8 +98,14 @@ class TEditorModel {
   void LoadFromFile(const std::string& path, const TEncoding* encoding = nullptr);
   void LoadFromBytes(std::string_view bytes, const TEncoding* encoding = nullptr);
   // Writes every line followed by LineBreak(), in Encoding(), and clears the modified flag.
-  // Throws ETextFileError (and then leaves the flag alone).
-  void SaveToFile(const std::string& path);
+  // The file the document was read from or last written to is written over only while the
+  // path still holds it, or with `overwriteChanged`; otherwise nothing is written and the
+  // result is soChangedOnDisk. Throws ETextFileError (and then leaves the flag alone).
+  TSaveOutcome SaveToFile(const std::string& path, bool overwriteChanged = false);
+  // The file at FilePath() as it was read or last written; unknown for text that came from
+  // elsewhere.
+  const TFileIdentity& FileIdentity() const { return m_fileIdentity; }
+  const std::string& FilePath() const { return m_filePath; }
   std::string SaveToBytes() const;
   // Takes the file's text again after another program changed it: one undoable command
   // (undo brings back the text held before), the file's line-break style, and the
@@ -396,6 +403,8 @@ class TEditorModel {
   bool m_noLines = true;
   TLineBreak m_lineBreak = kPlatformLineBreak;
   TEncoding m_encoding;
+  std::string m_filePath;
+  TFileIdentity m_fileIdentity;
 
   TEditPoint m_caret;
   TEditPoint m_anchor;

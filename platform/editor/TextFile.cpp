@@ -89,18 +89,6 @@ class TFd {
   int m_fd;
 };
 
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
 // The decoded file becomes the buffer's text: in place when it is the file's own bytes.
 TTextFileInfo AdoptDecoded(std::shared_ptr<TTextArena> arena, size_t size, TDecodedText decoded,
                            TTextBuffer& buffer) {
@@ -204,10 +192,12 @@ int TTextFile::FirstUnencodableLine(const TTextBuffer& buffer, const TEncoding& 
 }
 
 TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
-                              const TEncoding* encoding) {
+                              const TEncoding* encoding, TFileIdentity* identity) {
   auto fail = [&](int error) {
     throw ETextFileError(path, "Cannot open file \"" + path + "\". " + SystemMessage(error) + ".");
   };
+  struct stat lst;
+  const bool link = ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) fail(errno);
   struct stat st;
@@ -217,7 +207,17 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
   // The whole file goes into one arena (with room for a final LF), straight from the
   // system; a file that grows while it is read gets a bigger arena.
   size_t capacity = static_cast<size_t>(st.st_size) + 1;
-  auto arena = std::make_shared<TTextArena>(capacity);
+  std::shared_ptr<TTextArena> arena;
+  // A file too big for memory is reported by name, as any other failure to read it.
+  auto allocate = [&](size_t bytes) {
+    try {
+      return std::make_shared<TTextArena>(bytes);
+    } catch (const std::bad_alloc&) {
+      fail(ENOMEM);
+    }
+    return std::shared_ptr<TTextArena>();
+  };
+  arena = allocate(capacity);
   size_t size = 0;
   // The UTF-8 check runs on each piece just read, while it is still in the cache.
   TUtf8Counts utf8;
@@ -236,7 +236,7 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
       const size_t got = readSome(probe, sizeof probe);
       if (got == 0) break;
       capacity = 2 * capacity + got;
-      auto bigger = std::make_shared<TTextArena>(capacity);
+      auto bigger = allocate(capacity);
       std::memcpy(bigger->Data(), arena->Data(), size);
       std::memcpy(bigger->Data() + size, probe, got);
       arena = std::move(bigger);
@@ -257,6 +257,18 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
     ScanUtf8(arena->Data() + scanned, size - scanned, utf8, true);
     decoded = DecodeFile(bytes, &utf8);
   }
+  if (identity) {
+    // What was read, before the breaks are rewritten in the arena: a recent time is backed
+    // by the hash of these bytes.
+    if (::fstat(fd.Get(), &st) != 0) fail(errno);
+    *identity = TFileIdentity::Of(st, link);
+    if (TFileIdentity::TimeIsRacy(st) || std::int64_t(size) != std::int64_t(st.st_size)) {
+      TContentHash hash;
+      hash.Update(std::string_view(arena->Data(), size));
+      identity->hashed = true;
+      identity->hash = hash.Value();
+    }
+  }
   // Only now is the buffer's old text replaced, so a failed read leaves it alone.
   return AdoptDecoded(std::move(arena), size, std::move(decoded), buffer);
 }
@@ -274,56 +286,21 @@ std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak
   return out;
 }
 
-void TTextFile::Save(const std::string& path, const TTextBuffer& buffer, TLineBreak lineBreak,
-                     bool noLines, const TEncoding& encoding) {
+TSaveResult TTextFile::Save(const std::string& path, const TTextBuffer& buffer,
+                            TLineBreak lineBreak, bool noLines, const TEncoding& encoding,
+                            const TFileIdentity& expected, bool overwriteChanged) {
   // Nothing is written when the encoding cannot hold the text.
   if (!noLines)
     if (const int line = FirstUnencodableLine(buffer, encoding); line >= 0)
       throw ETextFileError(path, CannotHoldMessage(path, encoding, line));
-  // Through a link the file it names is replaced, not the link.
-  std::string target = path;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) target = resolved;
-  }
-  auto fail = [&](int error) {
-    throw ETextFileError(path, "Cannot save file \"" + path + "\". " + SystemMessage(error) + ".");
-  };
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) fail(EISDIR);
-  // Renaming would replace a file we may not write; refuse as writing it would.
-  if (exists && ::access(target.c_str(), W_OK) != 0) fail(errno);
-
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
-  TFd fd(::mkstemp(temp.data()));
-  if (fd.Get() < 0) fail(errno);
-  try {
-    mode_t mode;
-    if (exists) {
-      mode = st.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+  return TSafeSave::Write(path, expected, overwriteChanged, [&](const TByteSink& sink) {
+    try {
+      ForEachPiece(buffer, lineBreak, noLines, encoding, sink);
+    } catch (int) {
+      // A character the encoding cannot hold, found only while writing: an error like any
+      // other, so the save puts everything back.
+      throw ETextFileError(path,
+                           CannotHoldMessage(path, encoding, FirstUnencodableLine(buffer, encoding)));
     }
-    if (::fchmod(fd.Get(), mode) != 0) throw errno;
-    // The owner is kept where the system lets us; the permissions are what is promised.
-    if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-      (void)!::fchown(fd.Get(), st.st_uid, st.st_gid);
-    ForEachPiece(buffer, lineBreak, noLines, encoding,
-                 [&](std::string_view piece) { WriteAll(fd.Get(), piece.data(), piece.size()); });
-    if (::fsync(fd.Get()) != 0) throw errno;
-    if (::close(fd.Release()) != 0) throw errno;
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw errno;
-  } catch (int error) {
-    ::unlink(temp.c_str());
-    fail(error);
-  }
-  // Make the rename itself durable; the new file is complete either way.
-  TFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+  });
 }

@@ -4,11 +4,9 @@
 // last line does not start another line. Every other byte is kept: invalid UTF-8, bytes the
 // file's encoding cannot decode, NUL bytes, very long lines.
 //
-// Writing puts the chosen break after every line. It never destroys the old file: the text
-// goes to a temporary file in the target's folder, is flushed to the disk and renamed over
-// the target, which keeps its permissions. On any failure the old file is left untouched,
-// the temporary file is removed, and ETextFileError carries the system's message and the
-// path.
+// Writing puts the chosen break after every line, through TSafeSave: the file at the path
+// is checked against the identity recorded when it was read or last written, and is never
+// damaged, whatever fails. ETextFileError carries the system's message and the path.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +15,7 @@
 #include <string_view>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/SafeSave.h"
 #include "platform/text/TextEncoding.h"
 
 class TTextBuffer;
@@ -44,18 +43,22 @@ class TTextFile {
   static constexpr size_t kReadChunk = 4 * 1024 * 1024;
 
   // Replaces the buffer's text by the file's lines, decoded from the encoding the file is
-  // found to be in, or from `encoding` when given. Throws ETextFileError.
+  // found to be in, or from `encoding` when given, and records in `identity` the file it
+  // read. Throws ETextFileError.
   static TTextFileInfo Load(const std::string& path, TTextBuffer& buffer,
-                            const TEncoding* encoding = nullptr);
+                            const TEncoding* encoding = nullptr,
+                            TFileIdentity* identity = nullptr);
   // The same for bytes in memory.
   static TTextFileInfo Parse(std::string_view bytes, TTextBuffer& buffer,
                              const TEncoding* encoding = nullptr);
 
   // Writes every line followed by `lineBreak` in `encoding` (its mark first); with
-  // `noLines` an empty file. Throws ETextFileError, also before writing anything when the
+  // `noLines` an empty file. A path that does not hold `expected` is written only with
+  // `overwriteChanged`. Throws ETextFileError, also before writing anything when the
   // encoding cannot hold a character of the text.
-  static void Save(const std::string& path, const TTextBuffer& buffer, TLineBreak lineBreak,
-                   bool noLines, const TEncoding& encoding = TEncoding());
+  static TSaveResult Save(const std::string& path, const TTextBuffer& buffer,
+                          TLineBreak lineBreak, bool noLines, const TEncoding& encoding,
+                          const TFileIdentity& expected, bool overwriteChanged);
   // The bytes Save writes.
   static std::string Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,
                                const TEncoding& encoding = TEncoding());

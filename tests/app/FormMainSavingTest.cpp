@@ -1,9 +1,12 @@
 // Saving and closing with scripted answers: line breaks kept, Save As and its dialog,
 // read-only files, a write that fails, Save All, Close, Close All and the program close,
 // including the documents a close keeps because the user's Yes could not be carried out.
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QTabWidget>
 #include <QToolButton>
+#include <csignal>
 
 #include "app/FileAttributes.h"
 #include "app/Highlighters.h"
@@ -20,6 +23,11 @@ QString Changed(const QString& caption) {
 QString ReadOnlyQuestion(const QString& name) {
   return QStringLiteral("The file \"") + name +
          QStringLiteral("\" is set to read-only.\r\n\r\nContinue to save?");
+}
+
+QString ChangedOnDisk(const QString& name) {
+  return QStringLiteral("The file \"") + name +
+         QStringLiteral("\" has been changed on disk since it was opened. Overwrite it?");
 }
 
 // The text with every LF turned into the platform's break, which new documents and files
@@ -49,6 +57,12 @@ class FormMainSavingTest : public QObject {
   void SaveAsOntoReadOnlyFile();
   void SaveAsFromReadOnlyFileAsksNothing();
   void WriteFailure();
+  void SaveAsksBeforeWritingOverAChangedFile_data();
+  void SaveAsksBeforeWritingOverAChangedFile();
+  void ReadOnlyComesBackWhenTheSaveDoesNotGoThrough_data();
+  void ReadOnlyComesBackWhenTheSaveDoesNotGoThrough();
+  void OpeningOffersBackWhatADeadSaveLeft_data();
+  void OpeningOffersBackWhatADeadSaveLeft();
   void SaveAll();
   void SaveAllStopsAtFailure();
   void Close_data();
@@ -243,6 +257,124 @@ void FormMainSavingTest::WriteFailure() {
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + path);
   QVERIFY(form.CurrentEditor()->Modified());
   QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::SaveAsksBeforeWritingOverAChangedFile_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("rewritten, yes") << "rewritten" << true;
+  QTest::newRow("rewritten, no") << "rewritten" << false;
+  QTest::newRow("replaced, no") << "replaced" << false;
+  QTest::newRow("appeared after Save As chose the name, no") << "appeared" << false;
+}
+
+void FormMainSavingTest::SaveAsksBeforeWritingOverAChangedFile() {
+  QFETCH(QString, change);
+  QFETCH(bool, yes);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("f.txt"), "a\n");
+  TFormMain& form = fixture.Start({path});
+  fixture.Type(QStringLiteral("X"));
+  if (change == QLatin1String("rewritten")) {
+    fixture.WriteFile(QStringLiteral("f.txt"), "outside\n");
+  } else if (change == QLatin1String("replaced")) {
+    fixture.WriteFile(QStringLiteral("g.txt"), "outside\n");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(fixture.Path(QStringLiteral("g.txt")), path));
+  } else {
+    // Saved under a new name, which someone else then takes.
+    fixture.Ui().AnswerSaveFile(fixture.Path(QStringLiteral("new.txt")));
+    form.MenuFileSaveAs->trigger();
+    fixture.Type(QStringLiteral("Y"));
+    QVERIFY(QFile::remove(fixture.Path(QStringLiteral("new.txt"))));
+    fixture.WriteFile(QStringLiteral("new.txt"), "outside\n");
+  }
+  const QString saved = form.CurrentDocument()->Hint();
+  fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
+  form.MenuFileSave->trigger();
+  const auto& q = fixture.Ui().Asked().back();
+  QCOMPARE(q.text, ChangedOnDisk(QFileInfo(saved).fileName()));
+  QCOMPARE(q.kind, TMsgKind::mtWarning);
+  QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(fixture.ReadFile(saved), yes ? QByteArray("Xa\n") : QByteArray("outside\n"));
+  QCOMPARE(form.CurrentEditor()->Modified(), !yes);
+  QCOMPARE(form.BtnSave->isEnabled(), !yes);
+  QVERIFY(fixture.Ui().Exceptions().isEmpty());
+  QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::ReadOnlyComesBackWhenTheSaveDoesNotGoThrough_data() {
+  QTest::addColumn<bool>("writeFails");
+  QTest::newRow("no to writing over a change") << false;
+  QTest::newRow("the write fails") << true;
+}
+
+void FormMainSavingTest::ReadOnlyComesBackWhenTheSaveDoesNotGoThrough() {
+  QFETCH(bool, writeFails);
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("ro.txt"), "a\n");
+  TFormMain& form = fixture.Start({path});
+  if (writeFails)
+    form.CurrentEditor()->SetText(std::string(70000, 'x'));
+  else
+    fixture.Type(QStringLiteral("X"));
+  if (!writeFails) fixture.WriteFile(QStringLiteral("ro.txt"), "outside\n");
+  MakeReadOnly(path);
+  const QFileDevice::Permissions before = QFile::permissions(path);
+  const QByteArray onDisk = fixture.ReadFile(path);
+  // Yes to saving the read-only file; then No to writing over the change, or a write that
+  // the system stops at 64 KB, as on a full disk.
+  fixture.Ui().AnswerMessage(mbYes);
+  if (!writeFails) fixture.Ui().AnswerMessage(mbNo);
+  struct rlimit old;
+  QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  if (writeFails) {
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  form.MenuFileSave->trigger();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  QStringList asked{ReadOnlyQuestion(QStringLiteral("ro.txt"))};
+  if (!writeFails) asked << ChangedOnDisk("ro.txt");
+  QCOMPARE(fixture.Ui().MessageTexts(), asked);
+  QCOMPARE(fixture.Ui().Exceptions().size(), writeFails ? 1 : 0);
+  QCOMPARE(fixture.ReadFile(path), onDisk);
+  QVERIFY(IsReadOnlyFile(path));
+  QCOMPARE(QFile::permissions(path), before);
+  QVERIFY(form.CurrentEditor()->Modified());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainSavingTest::OpeningOffersBackWhatADeadSaveLeft_data() {
+  QTest::addColumn<bool>("yes");
+  QTest::newRow("put back") << true;
+  QTest::newRow("left alone") << false;
+}
+
+void FormMainSavingTest::OpeningOffersBackWhatADeadSaveLeft() {
+  QFETCH(bool, yes);
+  qmtest::TWindowFixture fixture;
+  // A save in place died after the backup was made and half the file was written.
+  const QString path = fixture.WriteFile(QStringLiteral("f.txt"), "new te");
+  const QString backup =
+      fixture.WriteFile(QStringLiteral(".qmbackup-AbC123-f.txt"), "the old text\n");
+  fixture.Ui().AnswerMessage(yes ? mbYes : mbNo);
+  TFormMain& form = fixture.Start({path});
+  const auto& q = fixture.Ui().Asked().front();
+  QCOMPARE(q.kind, TMsgKind::mtWarning);
+  QCOMPARE(q.buttons, TMsgButtons(mbYes | mbNo));
+  QCOMPARE(q.text, QStringLiteral("A save of the file \"f.txt\" did not finish, so the file may "
+                                  "be cut short. Its text from before that save is kept in \"") +
+                       backup + QStringLiteral("\".\r\n\r\nPut that text back into the file?"));
+  QCOMPARE(form.CurrentEditor()->Line(0), std::string(yes ? "the old text" : "new te"));
+  QCOMPARE(fixture.ReadFile(path), yes ? QByteArray("the old text\n") : QByteArray("new te"));
+  QCOMPARE(QFileInfo::exists(backup), !yes);
+  QVERIFY(!form.CurrentEditor()->Modified());
   QM_CHECK_SCRIPT(fixture);
 }
 

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,6 +208,33 @@ TEST(TextFile, AWriteThatFailsHalfwayLeavesTheOldFileUntouched) {
   EXPECT_EQ(ReadFile(file), "the old text\n");
   EXPECT_EQ(dir.Entries(), 1) << "the temporary file is removed";
   EXPECT_TRUE(m.Modified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextFile, AFileTooBigForMemoryIsAnErrorThatNamesIt) {
+  std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+  int mode = 0;
+  overcommit >> mode;
+  // Where every allocation is granted, the read would go on for a terabyte.
+  if (mode == 1) GTEST_SKIP() << "the system grants any allocation";
+  TempDir dir;
+  const fs::path file = dir / "huge.txt";
+  WriteFile(file, "");
+  ASSERT_EQ(truncate(file.c_str(), off_t(1) << 40), 0);  // sparse: takes no disk
+  TEditorModel m;
+  m.SetText("kept");
+  try {
+    m.LoadFromFile(file.string());
+    ADD_FAILURE() << "loaded";
+  } catch (const ETextFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + file.string() + "\""), std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOMEM)), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(m.Text(), "kept\r\n");
 }
 
 }  // namespace

@@ -72,4 +72,36 @@ expect encoding-named 0 $'"\xc3\x90\xc2\x9f\xc3\x91\xc2\x80\xc3\x90\xc2\xb8"' --
 expect encoding-html 0 $'>caf\xc3\xa9' -- "$tool" --format html --encoding Windows-1252 "$tmp/latin.txt"
 expect encoding-unknown 2 "unknown encoding: nonesuch" -- "$tool" --encoding nonesuch "$tmp/latin.txt"
 expect encoding-not-exact 0 "read as UTF-8" -- "$tool" --encoding UTF-16LE "$tmp/latin.txt"
+
+
+# A NUL ends the scan, not the line: the rest is printed too.
+printf 'a\0b<x\n' >"$tmp/nul.html"
+expect nul-keeps-the-rest 0 '"\\u0000b<x",null' -- "$tool" --highlighter SynHTML "$tmp/nul.html"
+expect nul-keeps-the-rest-html 0 'b&lt;x' -- "$tool" --format html "$tmp/nul.html"
+expect directory 1 "quillmere-highlight: $tmp: Is a directory" -- "$tool" "$tmp"
+
+# Standard input is read and answered a line at a time: the first line's tokens come out
+# while the input is still open.
+coproc TOOL { "$tool" --highlighter SynJavaScript; }
+echo 'var x;' >&"${TOOL[1]}"
+if IFS= read -r -t 20 first <&"${TOOL[0]}" && [[ "$first" == '{"line":0,'* ]]; then
+  echo "ok stdin-streams"
+else
+  echo "FAIL stdin-streams: no line while the input is open"; fail=1
+fi
+exec {TOOL[1]}>&-
+wait "$TOOL_PID"
+
+# Memory stays bounded whatever the length of the input; a line too long for memory is an
+# error that names the input. (Not under AddressSanitizer, which needs the address space.)
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+  if yes 'var x = "abc"; // c' | head -c 64M | (ulimit -v 30000; "$tool" >/dev/null); then
+    echo "ok bounded-memory"
+  else
+    echo "FAIL bounded-memory: 64 MB of lines did not go through in 30 MB"; fail=1
+  fi
+  head -c 100M /dev/zero | tr '\0' a >"$tmp/one-line.txt"
+  expect too-large 1 "quillmere-highlight: $tmp/one-line.txt: Cannot allocate memory" -- \
+    bash -c 'ulimit -v 60000; exec "$0" "$1"' "$tool" "$tmp/one-line.txt"
+fi
 exit $fail
