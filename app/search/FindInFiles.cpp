@@ -495,7 +495,11 @@ void TFindInFiles::AskAndReplace() {
         TEditorModel model;
         model.LoadFromFile(native);
         count = model.SearchReplace(m_options.text, replacement, options);
-        if (count > 0) model.SaveToFile(native);
+        // A file that changed between reading and writing is not written over.
+        if (count > 0 && model.SaveToFile(native) == TSaveOutcome::soChangedOnDisk) {
+          ++leftAlone;
+          continue;
+        }
       }
       if (count > 0) {
         replaced += count;
