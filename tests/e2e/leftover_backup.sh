@@ -5,36 +5,10 @@
 # goes to a folder of this run's own.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  # The program ends (it writes its settings on SIGTERM) before its folder goes.
-  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; } || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-# Under the sanitizers: libxkbcommon-x11 strndup()s counted, unterminated names, which is
-# sound C but trips the strict string checks; those stay on for every other test.
-[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-
-# A display number of the server's own choosing.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+source "$(dirname "$0")/lib.sh"
+e2e_require Xvfb xdotool
+e2e_setup
+e2e_start_xvfb
 
 # A save in place that died half way: the file cut short, its old text in the backup.
 mkdir -p "$work/pages"
