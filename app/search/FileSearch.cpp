@@ -206,7 +206,10 @@ void TFileSearch::Start() {
   int threads = m_options.threads;
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   struct stat st;
-  if (::stat(m_options.folder.c_str(), &st) == 0) FirstVisit(st.st_dev, st.st_ino);
+  if (::stat(m_options.folder.c_str(), &st) == 0) {
+    m_rootDevice = st.st_dev;
+    FirstVisit(st.st_dev, st.st_ino);
+  }
   m_queue->Push({m_options.folder, 0, {}});
   m_running = threads;
   for (int i = 0; i < threads; ++i)
@@ -254,11 +257,7 @@ bool TFileSearch::SkipsFolder(std::string_view name) const {
 
 bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
   std::lock_guard lock(m_visitedMutex);
-  const std::pair key{device, inode};
-  auto at = std::lower_bound(m_visited.begin(), m_visited.end(), key);
-  if (at != m_visited.end() && *at == key) return false;
-  m_visited.insert(at, key);
-  return true;
+  return m_visited.insert({device, inode}).second;
 }
 
 // Lists one folder: its subfolders become work of their own, its files batches of work.
@@ -290,9 +289,9 @@ void TFileSearch::ReadFolder(const std::string& folder, int depth) {
     }
     if (type == DT_DIR) {
       if (!m_options.subfolders || SkipsFolder(name)) continue;
-      // A real folder is entered once too: a bind mount could lead back to it.
-      if (!statted && (::stat(path.c_str(), &st) != 0 || !FirstVisit(st.st_dev, st.st_ino)))
-        continue;
+      // A real folder is noted too, so that a link leading back to it is not followed; its
+      // inode comes with the entry, on the device the search started on.
+      if (!statted && !FirstVisit(m_rootDevice, entry->d_ino)) continue;
       m_queue->Push({std::move(path), depth + 1, {}});
     } else if (type == DT_REG && NameMatches(name)) {
       files.push_back(std::move(path));

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,7 +134,8 @@ class TFileSearch {
   std::vector<TFileSearchResult> m_results;
   std::string m_currentFolder;
   std::mutex m_visitedMutex;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_visited;  // sorted
+  std::set<std::pair<std::uint64_t, std::uint64_t>> m_visited;
+  std::uint64_t m_rootDevice = 0;
 
   std::atomic<std::int64_t> m_filesSearched{0};
   std::atomic<std::int64_t> m_matches{0};
