@@ -72,7 +72,8 @@ bool TTextMarks::Prepare(const TEditorModel& model) {
 std::vector<std::pair<int, int>> TTextMarks::LineRanges(const TEditorModel& model,
                                                         TLineIndex line) {
   std::vector<std::pair<int, int>> ranges;
-  if (!Prepare(model)) return ranges;
+  // A line of megabytes (a minified script) is not searched at every paint.
+  if (model.LineLength(line) > kLongestMarkedLine || !Prepare(model)) return ranges;
   const TTextBuffer& buffer = model.Buffer();
   const std::int64_t start = buffer.LineStart(line);
   const std::int64_t end = start + buffer.LineLength(line);

@@ -41,6 +41,8 @@ class TTextMarks {
   // The text changed or the caret moved: the ticks are gathered again.
   void Invalidate() { m_ticksValid = false; }
 
+  // Lines longer than this are not marked (their ticks still count).
+  static constexpr int kLongestMarkedLine = 1 << 20;
   // Occurrences of a word this short at the caret are not marked.
   static constexpr size_t kLeastWord = 2;
 
