@@ -34,12 +34,7 @@ char FoldAscii(char c) {
 // for expressions that could match across a line break, or whose matching looks beyond a line
 // (classes that take a break, look-arounds, options), or that have alternatives.
 std::string RequiredLiteral(std::string_view e) {
-  static constexpr std::string_view kUnsafe[] = {
-      "\\n", "\\r", "\\s", "\\S", "\\D", "\\W", "\\R", "\\v", "\\V", "\\h", "\\H",
-      "\\N", "[^", "\\x", "\\o", "\\0", "\\c", "\\p", "\\P", "\\X", "(?", "\\e",
-      "\\f", "\\Q", "\\E", "\\K", "\\G", "\\A", "\\z", "\\Z", "\\u", "|"};
-  for (std::string_view unsafe : kUnsafe)
-    if (e.find(unsafe) != std::string_view::npos) return {};
+  if (TRegexPattern::MayCrossLines(e) || e.find('|') != std::string_view::npos) return {};
   std::string best;
   std::string run;
   int depth = 0;

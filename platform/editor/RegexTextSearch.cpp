@@ -13,23 +13,13 @@ size_t NextCharacter(std::string_view text, size_t at) {
 
 }  // namespace
 
-bool TRegexTextSearch::MayCrossLines(std::string_view e) {
-  static constexpr std::string_view kCrossing[] = {
-      "\\n", "\\r", "\\s", "\\S", "\\D", "\\W", "\\R", "\\v", "\\V", "\\H", "\\N", "[^", "\\x",
-      "\\o", "\\0", "\\c", "\\p{", "\\P", "\\X", "(?", "\\e", "\\f", "\\C", "\\G", "\\A",
-      "\\z", "\\Z", "\\u", "\\K"};
-  for (std::string_view crossing : kCrossing)
-    if (e.find(crossing) != std::string_view::npos) return true;
-  return false;
-}
-
 TRegexTextSearch::TRegexTextSearch(std::string_view expression, bool matchCase, bool wholeWord,
                                    TWordChars wordChars)
     : m_pattern(std::make_unique<TRegexPattern>(expression,
                                                 TRegexPattern::TOptions{!matchCase, true})),
       m_space(std::make_unique<TRegexPattern::TMatchSpace>(*m_pattern)),
       m_wholeWord(wholeWord),
-      m_crossesLines(MayCrossLines(expression)),
+      m_crossesLines(TRegexPattern::MayCrossLines(expression)),
       m_wordChars(wordChars) {}
 
 TRegexTextSearch::~TRegexTextSearch() = default;

@@ -44,8 +44,6 @@ class TRegexTextSearch {
   // The text changed: a copy of it taken for an expression that crosses lines is dropped.
   void Invalidate() { m_haveWhole = false; }
 
-  // Whether the expression may match across a line break.
-  static bool MayCrossLines(std::string_view expression);
 
  private:
   // Calls `found(at, length, subject, subjectOffset)` with each match in [from, to) until it

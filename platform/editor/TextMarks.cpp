@@ -9,6 +9,7 @@
 #include "platform/editor/TextSearch.h"
 #include "platform/editor/WordChars.h"
 #include "platform/regex/Regex.h"
+#include "platform/regex/RegexPattern.h"
 
 TTextMarks::TTextMarks() = default;
 TTextMarks::~TTextMarks() = default;
@@ -54,7 +55,7 @@ bool TTextMarks::Prepare(const TEditorModel& model) {
   m_ticksValid = false;
   if (wanted.empty()) return false;
   if (options & soRegularExpression) {
-    if (TRegexTextSearch::MayCrossLines(wanted)) return false;
+    if (TRegexPattern::MayCrossLines(wanted)) return false;
     try {
       m_regex = std::make_unique<TRegexTextSearch>(wanted, options & soMatchCase,
                                                    options & soWholeWord, words);

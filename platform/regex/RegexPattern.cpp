@@ -96,3 +96,13 @@ std::string TRegexPattern::Expand(TMatchSpace& space, std::string_view text, siz
   }
   throw ERegexError("Invalid replacement: the text does not fit");
 }
+
+bool TRegexPattern::MayCrossLines(std::string_view e) {
+  static constexpr std::string_view kCrossing[] = {
+      "\\n", "\\r", "\\s", "\\S", "\\D", "\\W", "\\R", "\\v", "\\V", "\\h", "\\H",
+      "\\N", "[^", "\\x", "\\o", "\\0", "\\c", "\\C", "\\p", "\\P", "\\X", "(?",
+      "\\e", "\\f", "\\Q", "\\E", "\\K", "\\G", "\\A", "\\z", "\\Z", "\\u"};
+  for (std::string_view crossing : kCrossing)
+    if (e.find(crossing) != std::string_view::npos) return true;
+  return false;
+}

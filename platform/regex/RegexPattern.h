@@ -53,6 +53,12 @@ class TRegexPattern {
   std::string Expand(TMatchSpace& space, std::string_view text, size_t start,
                      std::string_view replacement) const;
 
+  // Whether an expression may match across a line break or look beyond its line: a "\n",
+  // a class that takes a break ("\s", "[^x]" ...), a look-around or an option, and the
+  // escapes whose reach is not told by reading them. Conservative: such an expression is
+  // searched over the whole text rather than a line or a block at a time.
+  static bool MayCrossLines(std::string_view expression);
+
  private:
   void* m_code = nullptr;
   bool m_expression = true;
