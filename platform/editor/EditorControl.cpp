@@ -265,6 +265,7 @@ TSelectionMode TEditorControl::SelectionMode() const {
 }
 
 void TEditorControl::SetSelectionMode(TSelectionMode mode) {
+  if (m_wordWrap && mode == TSelectionMode::smColumn) mode = TSelectionMode::smNormal;
   m_model->SetSelectionMode(mode);
 }
 
@@ -511,6 +512,10 @@ int TEditorControl::TopLine() const {
 }
 
 void TEditorControl::SetTopLine(int line) {
+  if (m_wordWrap) {
+    SetWrapTop({TLineIndex(std::clamp(line - 1, 0, m_model->ViewLineCount() - 1)), 0});
+    return;
+  }
   verticalScrollBar()->setValue(line - 1);
 }
 
@@ -540,6 +545,10 @@ int TEditorControl::CaretDisplayColumn() const {
 }
 
 void TEditorControl::EnsureCursorPosVisible() {
+  if (m_wordWrap) {
+    WrapEnsureVisible();
+    return;
+  }
   const int line = m_model->Caret().at.line.Value();
   const int top = verticalScrollBar()->value();
   const int lines = LinesInWindow();
@@ -563,8 +572,9 @@ QRect TEditorControl::CharRect(TBufferCoord coord) const {
   int beyond = 0;
   TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
   point.beyond = beyond;
-  const int row = point.at.line.Value() - verticalScrollBar()->value();
-  const int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  int row = point.at.line.Value() - verticalScrollBar()->value();
+  int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  if (m_wordWrap) WrapRowOf({{point.at, 0}, false}, row, column);
   const qreal left = TextLeft() + column * m_fonts->CellWidth();
   const int x = static_cast<int>(std::ceil(left));
   const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
@@ -635,6 +645,7 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
 }
 
 void TEditorControl::ModelTextChanged(const TTextChange& change) {
+  if (m_wordWrap) WrapTextChanged(change);
   // Bookmarks follow their lines; one on a removed line goes to where the lines were cut.
   const int first = change.first.Value();
   for (int& mark : m_bookmarks) {
@@ -735,6 +746,10 @@ void TEditorControl::UpdateGutterWidth() {
 }
 
 void TEditorControl::UpdateScrollBars() {
+  if (m_wordWrap) {
+    WrapScrollBars();
+    return;
+  }
   const int lines = m_model->ViewLineCount();
   const int window = LinesInWindow();
   m_model->SetLinesInWindow(window);
@@ -755,6 +770,7 @@ void TEditorControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TEditorControl::scrollContentsBy(int dx, int dy) {
+  if (m_wordWrap && dy && !m_wrapBarSync) WrapBarMoved();
   viewport()->update();
   TStatusChanges changes = 0;
   if (dy) changes |= scTopLine;
@@ -763,6 +779,7 @@ void TEditorControl::scrollContentsBy(int dx, int dy) {
 }
 
 TEditPoint TEditorControl::PointAt(QPoint position) const {
+  if (m_wordWrap) return WrapPointAt(position);
   const int lineHeight = m_fonts->LineHeight();
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
@@ -783,8 +800,14 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
 }
 
 QRect TEditorControl::CaretRect() const {
-  const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
-  const int column = CaretDisplayColumn() - LeftChar();
+  int line = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf(CaretSpot(), line, column);
+  } else {
+    line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
+    column = CaretDisplayColumn() - LeftChar();
+  }
   const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
   const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
   return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
@@ -801,6 +824,12 @@ bool TEditorControl::InSelection(TEditPoint point) const {
 
 bool TEditorControl::InSelectionAt(QPoint position) const {
   if (!m_model->SelAvail() || position.x() < TextAreaLeft() || position.y() < 0) return false;
+  if (m_wordWrap) {
+    const std::optional<TEditPoint> rowEnd = m_rowEndCaret;
+    const bool inside = InSelection(WrapPointAt(position));
+    m_rowEndCaret = rowEnd;
+    return inside;
+  }
   const int line = verticalScrollBar()->value() + position.y() / m_fonts->LineHeight();
   if (line >= m_model->ViewLineCount()) return false;
   const TLineSelection selection = m_model->LineSelection(TLineIndex(line));
@@ -838,6 +867,10 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
                        viewport()->height());
   painter.setClipRect(textArea & area);
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
+  if (m_wordWrap) {
+    PaintWrapped(painter, area, linePainter);
+    return;
+  }
   for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
@@ -977,6 +1010,10 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
 void TEditorControl::RunCommand(const TEditorCommand& command) {
   using K = TEditorCommandKind;
   TEditorModel& model = *m_model;
+  if (m_wordWrap) {
+    if (WrapMove(command)) return;
+    m_rowEndCaret.reset();
+  }
   switch (command.kind) {
     case K::ckNone:
       break;

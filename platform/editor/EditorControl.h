@@ -19,12 +19,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
+#include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
 
 class QMimeData;
@@ -99,6 +101,11 @@ class TEditorControl : public QAbstractScrollArea {
   void SetBookmarkKeys(bool on) { m_bookmarkKeys = on; }
   bool BookmarkGlyphs() const { return m_bookmarkGlyphs; }
   void SetBookmarkGlyphs(bool on);
+  // Long lines break into rows at the window's edge; Up, Down, Home, End and the page keys
+  // then go by rows, the scroll bar by lines and the wheel by rows, and nothing scrolls
+  // sideways.
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool on);
   // Shown on a right click; not owned.
   QMenu* PopupMenu() const { return m_popupMenu; }
   void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
@@ -231,6 +238,7 @@ class TEditorControl : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -281,6 +289,36 @@ class TEditorControl : public QAbstractScrollArea {
   TEditPoint PointOf(TBufferCoord coord) const;
 
   static constexpr int kTextMargin = 2;
+
+  // Word wrap (EditorControlWrap.cpp): the view's top row, kept as a line and a row in it
+  // so that no paint counts the rows above; the scroll bar shows its line.
+  TWrapLayout::TCaretSpot CaretSpot() const;
+  void UpdateWrapWidth();
+  void SetWrapTop(TWrapLayout::TRowPos top);
+  TWrapLayout::TRowPos WrapMaxTop();
+  void ScrollRows(int rows);
+  bool WrapMove(const struct TEditorCommand& command);
+  void WrapEnsureVisible();
+  void WrapTextChanged(const TTextChange& change);
+  void WrapScrollBars();
+  void WrapBarMoved();
+  void PaintWrapped(QPainter& painter, const QRect& area, class TEditorPainter& linePainter);
+  // The row and its cells in view of a caret; false when it is not in view.
+  bool WrapRowOf(const TWrapLayout::TCaretSpot& spot, int& viewRow, int& cell) const;
+  QRect WrapRect(const TWrapLayout::TCaretSpot& spot, int width) const;
+  TEditPoint WrapPointAt(QPoint position) const;
+
+  bool m_wordWrap = false;
+  std::unique_ptr<TWrapLayout> m_wrap;
+  TWrapLayout::TRowPos m_wrapTop;
+  // Set while the view moves the scroll bar itself, which is not the user's scrolling.
+  bool m_wrapBarSync = false;
+  // A caret placed at the end of a row by End, Up, Down or a click there is shown there
+  // rather than at the start of the row below, while it stays at that place.
+  mutable std::optional<TEditPoint> m_rowEndCaret;
+  // The cell Up and Down keep, while the caret stays where the last of them put it.
+  std::optional<TEditPoint> m_wrapGoalCaret;
+  int m_wrapGoal = -1;
 
   std::unique_ptr<TEditorModel> m_model;
   std::unique_ptr<TEditorFontSet> m_fonts;
