@@ -134,6 +134,9 @@ class TFormMain : public QMainWindow,
   void MenuViewHighlightingDialectClick(QAction* item);
   // Puts the stored syntax and SQL dialect on the menu items and the highlighters.
   void ApplySyntaxChoice(bool modern, const QString& dialect);
+  void MenuViewWordWrapClick();
+  // Puts the Word Wrap check on every editor and on the selection items.
+  void ApplyWordWrap();
   void MenuOptionsFontClick();
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
@@ -261,6 +264,7 @@ class TFormMain : public QMainWindow,
   QMenu* MenuViewHighlightingSQLDialect = nullptr;
   // One item per SQL dialect in THighlighters::SQLDialectNames order.
   std::vector<QAction*> MenuViewHighlightingDialects;
+  QAction* MenuViewWordWrap = nullptr;
   QMenu* MenuOptions = nullptr;
   QAction* MenuOptionsFont = nullptr;
   QAction* MenuOptionsDateTime = nullptr;
@@ -332,6 +336,7 @@ class TFormMain : public QMainWindow,
   void BuildOptionsAndHelpMenus();
   void BuildPopupMenus();
   void BuildSyntaxItems();
+  void BuildWrapItem();
   // Line states of one syntax or dialect mean nothing to another: every editor that shows a
   // highlighter scans its text again.
   void RescanHighlightedEditors();

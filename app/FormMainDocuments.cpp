@@ -400,6 +400,7 @@ void TFormMain::PageChange() {
   editor.SetOptions(CheckedEditorOptions());
   editor.SetEditorFont(EditorFont());
   editor.SetFontCharset(DlgFont.charset);
+  editor.SetWordWrap(MenuViewWordWrap->isChecked());
   editor.SetSelectionMode(CheckedSelectionMode());
   RefreshWindowMenu();
   ChooseHighlighter(editor, sheet->Hint());
