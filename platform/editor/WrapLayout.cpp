@@ -97,7 +97,7 @@ void TWrapLayout::NextRow(TLineIndex line, TLineRows& rows) {
   bool afterWide = false;
   while (at < size) {
     const TCharCells c = CharAt(text, at, column, tabWidth);
-    if (at > start && (afterBlank || afterWide || c.wide)) {
+    if (at > start && (afterBlank || (afterWide && c.wide))) {
       breakAt = at;
       breakColumn = column;
     }

@@ -5,8 +5,8 @@
 // edit, a tab width or a width makes it wrong; an edit inside a line keeps the rows before
 // it, so typing at the end of a long line does not lay the line out again.
 //
-// A row breaks after a blank or next to a wide character when the row has one; otherwise
-// at the edge. A blank that would stand past the edge hangs there, so that a row does not
+// A row breaks after a blank or between two wide characters when the row has such a place;
+// otherwise at the edge (so a quote after a wide character stays with it where it can). A blank that would stand past the edge hangs there, so that a row does not
 // start with the blank that separated it from the row before. Tabs keep their stops from
 // the line's start, as the unwrapped line draws them, and every row holds at least one
 // character.

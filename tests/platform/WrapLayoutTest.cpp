@@ -62,6 +62,7 @@ TEST(WrapLayout, RowsOfALine) {
       {"a tab wider than the row", "\t\tab", 2, {"\t", "\t", "ab"}, 8},
       {"before a wide character", "abc" WEN ZI, 4, {"abc", WEN ZI}},
       {"between wide characters", "ab" WEN ZI "cd", 4, {"ab" WEN, ZI "cd"}},
+      {"not between a wide character and a quote", "a " WEN "\"b", 4, {"a ", WEN "\"b"}},
       {"a wide character in the last cell does not fit", "a" WEN, 2, {"a", WEN}},
       {"a wide character alone in a narrow row", WEN "a", 1, {WEN, "a"}},
       {"bytes that are not UTF-8, a cell each", "\xff\xfe\xfd", 2, {"\xff\xfe", "\xfd"}},
