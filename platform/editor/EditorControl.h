@@ -295,7 +295,8 @@ class TEditorControl : public QAbstractScrollArea {
   TWrapLayout::TCaretSpot CaretSpot() const;
   void UpdateWrapWidth();
   void SetWrapTop(TWrapLayout::TRowPos top);
-  TWrapLayout::TRowPos WrapMaxTop();
+  // `top`, or a higher row when the text would end above the window's last row.
+  TWrapLayout::TRowPos WrapClampTop(TWrapLayout::TRowPos top);
   void ScrollRows(int rows);
   bool WrapMove(const struct TEditorCommand& command);
   void WrapEnsureVisible();

@@ -66,22 +66,25 @@ void TEditorControl::UpdateWrapWidth() {
   m_wrapTop = m_wrap->RowOf({{{line, byte}, 0}, false});
 }
 
-TRowPos TEditorControl::WrapMaxTop() {
-  const TRowPos last = m_wrap->LastRow();
-  if (Options() & eoScrollPastEof) return last;
-  return m_wrap->Advance(last, -(LinesInWindow() - 1));
+TRowPos TEditorControl::WrapClampTop(TRowPos top) {
+  top.line = TLineIndex(std::clamp(top.line.Value(), 0, m_model->ViewLineCount() - 1));
+  if (!m_wrap->HasRow(top.line, top.row)) top.row = m_wrap->RowCount(top.line) - 1;
+  if (Options() & eoScrollPastEof) return top;
+  // Counted from the top down, so that the rows of a long last line are not all laid out.
+  const int wanted = LinesInWindow() - 1;
+  const int below = m_wrap->RowsAfter(top, wanted);
+  return below < wanted ? m_wrap->Advance(top, below - wanted) : top;
 }
 
 void TEditorControl::WrapScrollBars() {
   UpdateWrapWidth();
   const int window = LinesInWindow();
   m_model->SetLinesInWindow(window);
-  const TRowPos maxTop = WrapMaxTop();
-  if (maxTop < m_wrapTop) m_wrapTop = maxTop;
+  m_wrapTop = WrapClampTop(m_wrapTop);
   QScrollBar* vertical = verticalScrollBar();
   m_wrapBarSync = true;
   vertical->setPageStep(window);
-  vertical->setRange(0, maxTop.line.Value());
+  vertical->setRange(0, m_model->ViewLineCount() - 1);
   vertical->setValue(m_wrapTop.line.Value());
   m_wrapBarSync = false;
   horizontalScrollBar()->setRange(0, 0);
@@ -91,16 +94,13 @@ void TEditorControl::WrapBarMoved() {
   // The user moved the bar: its line's first row goes to the top, its end to the text's end.
   const int value = verticalScrollBar()->value();
   if (value >= verticalScrollBar()->maximum())
-    SetWrapTop(WrapMaxTop());
+    SetWrapTop(m_wrap->LastRow());
   else
     SetWrapTop({TLineIndex(value), 0});
 }
 
 void TEditorControl::SetWrapTop(TRowPos top) {
-  const TRowPos maxTop = WrapMaxTop();
-  if (maxTop < top) top = maxTop;
-  if (top.line.Value() < 0) top = {};
-  if (!m_wrap->HasRow(top.line, top.row)) top.row = m_wrap->RowCount(top.line) - 1;
+  top = WrapClampTop(top);
   if (top == m_wrapTop && verticalScrollBar()->value() == top.line.Value()) return;
   const bool sameLine = top.line.Value() == verticalScrollBar()->value();
   m_wrapTop = top;

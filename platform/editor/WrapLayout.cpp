@@ -248,6 +248,16 @@ TWrapLayout::TRowPos TWrapLayout::LastRow() {
   return {last, RowCount(last) - 1};
 }
 
+int TWrapLayout::RowsAfter(TRowPos from, int limit) {
+  int rows = 0;
+  for (; rows < limit; ++rows) {
+    const TRowPos next = Advance(from, 1);
+    if (next == from) break;
+    from = next;
+  }
+  return rows;
+}
+
 int TWrapLayout::Distance(TRowPos from, TRowPos to, int limit) {
   if (to < from || to.line.Value() - from.line.Value() > limit) return limit;
   int rows = 0;

@@ -67,8 +67,10 @@ class TWrapLayout {
 
   // `rows` rows on (back when negative), stopping at the first and last row of the text.
   TRowPos Advance(TRowPos from, int rows);
-  // The last row of the text.
+  // The last row of the text (which lays out all of the last line).
   TRowPos LastRow();
+  // Rows below `from` up to the text's end, counting at most `limit`.
+  int RowsAfter(TRowPos from, int limit);
   // How many rows `to` lies below `from`, counting at most `limit` (returned when farther
   // or above).
   int Distance(TRowPos from, TRowPos to, int limit);
