@@ -526,24 +526,41 @@ TEditorControl& WrappedEditor(const QString& path, TSynCustomHighlighter* highli
   return *editor;
 }
 
-// Typing and deleting a letter in a wrapped line half way down, with the repaint.
-void BM_WrapKeystrokeMiddle(benchmark::State& state) {
+// Typing and deleting a letter in a wrapped line half way down, with the repaint (or
+// without it: the edit, the line states, the rows and the status).
+void WrapKeystrokeMiddle(benchmark::State& state, bool paint) {
   TEditorControl& editor =
       WrappedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
-  const int line = editor.LineCount() / 2 + 1;
+  int line = editor.LineCount() / 2 + 1;
+  while (editor.Line(line - 1).size() < kWrapColumns + 20) ++line;
   editor.SetCaretXY({12, line});
   editor.SetTopLine(line - 10);
   Paint(editor);
   bool type = true;
   TPaintsPerIteration paints(editor, state);
   for (auto _ : state) {
-    if (type)
-      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
-    else
-      Key(editor, Qt::Key_Backspace);
+    if (paint) {
+      if (type)
+        Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+      else
+        Key(editor, Qt::Key_Backspace);
+    } else {
+      if (type)
+        SendKey(editor, Qt::Key_A, Qt::NoModifier, "a");
+      else
+        SendKey(editor, Qt::Key_Backspace);
+    }
     type = !type;
   }
-  state.SetLabel(editor.Line(line - 1).size() > kWrapColumns ? "wrapped line" : "short line");
+  if (!paint) QCoreApplication::processEvents();
+}
+
+void BM_WrapKeystrokeMiddle(benchmark::State& state) {
+  WrapKeystrokeMiddle(state, true);
+}
+
+void BM_WrapKeystrokeMiddleNoPaint(benchmark::State& state) {
+  WrapKeystrokeMiddle(state, false);
 }
 
 // The 10 MB line wrapped: its far end shown and typed at, or its start.
@@ -630,6 +647,9 @@ void Register() {
       ->Apply(SizeArgs)
       ->Iterations(3);
   benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddle", BM_WrapKeystrokeMiddle)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddleNoPaint", BM_WrapKeystrokeMiddleNoPaint)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
   for (auto* b :
