@@ -242,6 +242,7 @@ int TEditorControl::TabWidth() const {
 
 void TEditorControl::SetTabWidth(int width) {
   m_model->SetTabWidth(width);
+  if (m_wordWrap) UpdateScrollBars();
   viewport()->update();
 }
 

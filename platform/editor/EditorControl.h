@@ -293,6 +293,7 @@ class TEditorControl : public QAbstractScrollArea {
   // Word wrap (EditorControlWrap.cpp): the view's top row, kept as a line and a row in it
   // so that no paint counts the rows above; the scroll bar shows its line.
   TWrapLayout::TCaretSpot CaretSpot() const;
+  TWrapLayout::TRowPos WrapTop() const;
   void UpdateWrapWidth();
   void SetWrapTop(TWrapLayout::TRowPos top);
   // `top`, or a higher row when the text would end above the window's last row.

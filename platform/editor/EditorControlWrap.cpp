@@ -47,6 +47,14 @@ void TEditorControl::SetWordWrap(bool on) {
   emit StatusChange(scTopLine | scLeftChar);
 }
 
+TRowPos TEditorControl::WrapTop() const {
+  // A new tab width forgets the rows without telling the view.
+  TRowPos top = m_wrapTop;
+  top.line = TLineIndex(std::clamp(top.line.Value(), 0, m_model->ViewLineCount() - 1));
+  if (!m_wrap->HasRow(top.line, top.row)) top.row = m_wrap->RowCount(top.line) - 1;
+  return top;
+}
+
 TCaretSpot TEditorControl::CaretSpot() const {
   const TEditPoint caret = m_model->Caret();
   return {{caret.at, 0}, m_rowEndCaret && *m_rowEndCaret == caret};
@@ -114,7 +122,7 @@ void TEditorControl::SetWrapTop(TRowPos top) {
 
 void TEditorControl::ScrollRows(int rows) {
   if (m_wordWrap)
-    SetWrapTop(m_wrap->Advance(m_wrapTop, rows));
+    SetWrapTop(m_wrap->Advance(WrapTop(), rows));
   else
     verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
 }
@@ -152,11 +160,11 @@ bool TEditorControl::WrapRowOf(const TCaretSpot& spot, int& viewRow, int& cell) 
   const TRowPos pos = m_wrap->RowOf(spot);
   cell = m_wrap->CellOf(spot);
   const int window = LinesInWindow();
-  if (pos < m_wrapTop) {
+  if (pos < WrapTop()) {
     viewRow = -1;
     return false;
   }
-  viewRow = m_wrap->Distance(m_wrapTop, pos, window + 1);
+  viewRow = m_wrap->Distance(WrapTop(), pos, window + 1);
   return viewRow <= window;
 }
 
@@ -172,7 +180,7 @@ TEditPoint TEditorControl::WrapPointAt(QPoint position) const {
   const int lineHeight = m_fonts->LineHeight();
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
-  const TRowPos pos = m_wrap->Advance(m_wrapTop, row);
+  const TRowPos pos = m_wrap->Advance(WrapTop(), row);
   const qreal cells = std::max<qreal>(0, (position.x() - TextLeft()) / m_fonts->CellWidth());
   // The character under the point, and the nearer of its edges.
   TCaretSpot spot = m_wrap->SpotAt(pos, static_cast<int>(std::floor(cells)));
@@ -197,9 +205,9 @@ TEditPoint TEditorControl::WrapPointAt(QPoint position) const {
 void TEditorControl::WrapEnsureVisible() {
   const TRowPos caret = m_wrap->RowOf(CaretSpot());
   const int window = LinesInWindow();
-  if (caret < m_wrapTop)
+  if (caret < WrapTop())
     SetWrapTop(caret);
-  else if (m_wrap->Distance(m_wrapTop, caret, window) >= window)
+  else if (m_wrap->Distance(WrapTop(), caret, window) >= window)
     SetWrapTop(m_wrap->Advance(caret, -(window - 1)));
 }
 
@@ -247,8 +255,8 @@ bool TEditorControl::WrapMove(const TEditorCommand& command) {
     case K::ckPageTop:
     case K::ckPageBottom: {
       const TRowPos row = command.kind == K::ckPageTop
-                              ? m_wrapTop
-                              : wrap.Advance(m_wrapTop, LinesInWindow() - 1);
+                              ? WrapTop()
+                              : wrap.Advance(WrapTop(), LinesInWindow() - 1);
       to = wrap.SpotAt(row, wrap.CellOf(spot));
       break;
     }
@@ -281,7 +289,7 @@ void TEditorControl::PaintWrapped(QPainter& painter, const QRect& area,
   TWrapLayout& wrap = *m_wrap;
   std::vector<int> rowLines;
   std::vector<TEditorPainter::TRowSpan> spans;
-  TRowPos pos = m_wrapTop;
+  TRowPos pos = WrapTop();
   bool more = pos.line.Value() < lines;
   int row = 0;
   while (more && row <= lastRow) {
