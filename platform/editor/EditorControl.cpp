@@ -178,7 +178,9 @@ TEditorControl::TEditorControl(QWidget* parent)
   });
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     if (Options() & eoShowScrollHint)
-      QToolTip::showText(QCursor::pos(), tr("Top Line: %1").arg(value + 1), this);
+      QToolTip::showText(QCursor::pos(),
+                         tr("Top Line: %1").arg((m_wordWrap ? value / m_wrapSteps : value) + 1),
+                         this);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
 
@@ -509,6 +511,7 @@ int TEditorControl::LinesInWindow() const {
 }
 
 int TEditorControl::TopLine() const {
+  if (m_wordWrap) return WrapTop().line.Value() + 1;
   return verticalScrollBar()->value() + 1;
 }
 

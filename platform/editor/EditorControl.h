@@ -310,7 +310,12 @@ class TEditorControl : public QAbstractScrollArea {
   QRect WrapRect(const TWrapLayout::TCaretSpot& spot, int width) const;
   TEditPoint WrapPointAt(QPoint position) const;
 
+  // The scroll bar's value: the top line times m_wrapSteps, plus how far into the line the
+  // top row starts, in steps of its bytes (a single line of megabytes can be dragged through).
+  int WrapBarValue(TWrapLayout::TRowPos top) const;
+  TWrapLayout::TRowPos WrapTopAtBar(int value) const;
   bool m_wordWrap = false;
+  int m_wrapSteps = 1;
   std::unique_ptr<TWrapLayout> m_wrap;
   TWrapLayout::TRowPos m_wrapTop;
   // Set while the view moves the scroll bar itself, which is not the user's scrolling.

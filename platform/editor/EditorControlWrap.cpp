@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorControl.h"
@@ -17,6 +18,13 @@
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
 #include "platform/editor/TextMarks.h"
+
+namespace {
+
+// Steps of the scroll bar within a line, fewer when the text has many lines.
+constexpr int kWrapBarSteps = 1000;
+
+}  // namespace
 
 using TRowPos = TWrapLayout::TRowPos;
 using TCaretSpot = TWrapLayout::TCaretSpot;
@@ -39,8 +47,10 @@ void TEditorControl::SetWordWrap(bool on) {
     UpdateScrollBars();
   } else {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(1);
+    const int line = m_wrapTop.line.Value();
     UpdateScrollBars();
-    verticalScrollBar()->setValue(m_wrapTop.line.Value());
+    verticalScrollBar()->setValue(line);
   }
   EnsureCursorPosVisible();
   viewport()->update();
@@ -84,40 +94,59 @@ TRowPos TEditorControl::WrapClampTop(TRowPos top) {
   return below < wanted ? m_wrap->Advance(top, below - wanted) : top;
 }
 
+int TEditorControl::WrapBarValue(TRowPos top) const {
+  const int length = m_model->LineLength(top.line);
+  const std::int64_t start = m_wrap->RowStart(top.line, top.row).Value();
+  const int step = length > 0 ? static_cast<int>(start * m_wrapSteps / length) : 0;
+  return top.line.Value() * m_wrapSteps + std::min(step, m_wrapSteps - 1);
+}
+
+TRowPos TEditorControl::WrapTopAtBar(int value) const {
+  const TLineIndex line(std::clamp(value / m_wrapSteps, 0, m_model->ViewLineCount() - 1));
+  const std::int64_t length = m_model->LineLength(line);
+  const int byte = static_cast<int>(length * (value % m_wrapSteps) / m_wrapSteps);
+  return m_wrap->RowOf({{{line, TCharNav::Snap(m_model->Line(line), TByteOffset(byte))}, 0},
+                        false});
+}
+
 void TEditorControl::WrapScrollBars() {
   UpdateWrapWidth();
   const int window = LinesInWindow();
   m_model->SetLinesInWindow(window);
   m_wrapTop = WrapClampTop(m_wrapTop);
+  const int lines = m_model->ViewLineCount();
+  m_wrapSteps = std::clamp((std::numeric_limits<int>::max() - 1) / lines - 1, 1, kWrapBarSteps);
   QScrollBar* vertical = verticalScrollBar();
   m_wrapBarSync = true;
-  vertical->setPageStep(window);
-  vertical->setRange(0, m_model->ViewLineCount() - 1);
-  vertical->setValue(m_wrapTop.line.Value());
+  vertical->setSingleStep(m_wrapSteps);
+  vertical->setPageStep(window * m_wrapSteps);
+  vertical->setRange(0, lines * m_wrapSteps - 1);
+  vertical->setValue(WrapBarValue(m_wrapTop));
   m_wrapBarSync = false;
   horizontalScrollBar()->setRange(0, 0);
 }
 
 void TEditorControl::WrapBarMoved() {
-  // The user moved the bar: its line's first row goes to the top, its end to the text's end.
+  // The user moved the bar: the row it points at goes to the top, its end to the text's end.
   const int value = verticalScrollBar()->value();
   if (value >= verticalScrollBar()->maximum())
     SetWrapTop(m_wrap->LastRow());
   else
-    SetWrapTop({TLineIndex(value), 0});
+    SetWrapTop(WrapTopAtBar(value));
 }
 
 void TEditorControl::SetWrapTop(TRowPos top) {
   top = WrapClampTop(top);
-  if (top == m_wrapTop && verticalScrollBar()->value() == top.line.Value()) return;
-  const bool sameLine = top.line.Value() == verticalScrollBar()->value();
+  const int value = WrapBarValue(top);
+  if (top == m_wrapTop && verticalScrollBar()->value() == value) return;
+  const bool sameValue = value == verticalScrollBar()->value();
   m_wrapTop = top;
   m_wrapBarSync = true;
-  verticalScrollBar()->setValue(top.line.Value());
+  verticalScrollBar()->setValue(value);
   m_wrapBarSync = false;
   viewport()->update();
-  // A new line at the top told the status through the bar already.
-  if (sameLine) emit StatusChange(scTopLine);
+  // A new value told the status through the bar already.
+  if (sameValue) emit StatusChange(scTopLine);
 }
 
 void TEditorControl::ScrollRows(int rows) {

@@ -907,6 +907,20 @@ TEST_F(EditorWrapTest, TheWheelScrollsRowsAndTheTopRowSurvivesANewWidth) {
   EXPECT_EQ(m_editor->CharRect({top, 1}).top(), 0) << "the top row's first character stays on top";
 }
 
+TEST_F(EditorWrapTest, TheScrollBarReachesIntoALongLine) {
+  QScrollBar* bar = m_editor->verticalScrollBar();
+  // Half way through the first of the two lines: the row with its middle character on top.
+  bar->setValue((bar->maximum() + 1) / 4);
+  EXPECT_EQ(m_editor->TopLine(), 1);
+  EXPECT_EQ(m_editor->CharRect({1501, 1}).top(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(m_editor->TopLine(), 1) << "the text's last rows fill the window";
+  EXPECT_EQ(m_editor->CharRect({1, 2}).top(), (m_editor->LinesInWindow() - 1) * LineHeight());
+  // The caret's row brought into view sets the bar to match.
+  m_editor->SetCaretXY({2, 1});
+  EXPECT_EQ(bar->value(), 0);
+}
+
 TEST_F(EditorWrapTest, TheGutterNumbersLinesNotRows) {
   QApplication::processEvents();
   const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
