@@ -351,6 +351,7 @@ void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding
   m_loading = false;
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
+  m_wrapTop = {};
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateGutterWidth();
