@@ -316,6 +316,8 @@ class TEditorControl : public QAbstractScrollArea {
   TWrapLayout::TRowPos WrapTopAtBar(int value) const;
   bool m_wordWrap = false;
   int m_wrapSteps = 1;
+  // Rows the wheel has turned but not yet scrolled (a touchpad turns it in small steps).
+  double m_wheelRows = 0;
   std::unique_ptr<TWrapLayout> m_wrap;
   TWrapLayout::TRowPos m_wrapTop;
   // Set while the view moves the scroll bar itself, which is not the user's scrolling.

@@ -166,8 +166,11 @@ void TEditorControl::wheelEvent(QWheelEvent* event) {
     event->ignore();
     return;
   }
-  const int notches = delta / 120 != 0 ? delta / 120 : (delta > 0 ? 1 : -1);
-  ScrollRows(-notches * QApplication::wheelScrollLines());
+  // A notch is 120; a touchpad sends parts of one.
+  m_wheelRows -= delta / 120.0 * QApplication::wheelScrollLines();
+  const int rows = static_cast<int>(m_wheelRows);
+  m_wheelRows -= rows;
+  if (rows != 0) ScrollRows(rows);
   event->accept();
 }
 
