@@ -171,7 +171,9 @@ void FormMainLayoutTest::Menus_data() {
                            "Execute File...|F9||Execute (Run) file in default handler\n"
                            "Execute Command...|F10||Run a specific command\n"
                            "-|||\n"
-                           "Highlighting||>|\n";
+                           "Highlighting||>|\n"
+                           "-|||\n"
+                           "Word Wrap|Alt+Z|c|Wrap long lines at the window's edge\n";
   QTest::newRow("Highlighting") << "MenuViewHighlighting"
                                 << "Disable||r|Turn syntax highlighting off\n"
                                    "-|||\n"
