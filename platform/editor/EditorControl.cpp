@@ -183,6 +183,9 @@ TEditorControl::TEditorControl(QWidget* parent)
                          this);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+    if (m_wordWrap) WrapBarAction(action);
+  });
 
   UpdateGutterWidth();
   UpdateScrollBars();

@@ -304,6 +304,7 @@ class TEditorControl : public QAbstractScrollArea {
   void WrapTextChanged(const TTextChange& change);
   void WrapScrollBars();
   void WrapBarMoved();
+  void WrapBarAction(int action);
   void PaintWrapped(QPainter& painter, const QRect& area, class TEditorPainter& linePainter);
   // The row and its cells in view of a caret; false when it is not in view.
   bool WrapRowOf(const TWrapLayout::TCaretSpot& spot, int& viewRow, int& cell) const;

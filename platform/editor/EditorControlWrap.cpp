@@ -128,11 +128,37 @@ void TEditorControl::WrapScrollBars() {
 
 void TEditorControl::WrapBarMoved() {
   // The user moved the bar: the row it points at goes to the top, its end to the text's end.
+  // The bar stays where the user put it.
   const int value = verticalScrollBar()->value();
-  if (value >= verticalScrollBar()->maximum())
-    SetWrapTop(m_wrap->LastRow());
-  else
-    SetWrapTop(WrapTopAtBar(value));
+  if (value != WrapBarValue(WrapTop())) {
+    m_wrapTop = WrapClampTop(value >= verticalScrollBar()->maximum() ? m_wrap->LastRow()
+                                                                     : WrapTopAtBar(value));
+  }
+  viewport()->update();
+}
+
+void TEditorControl::WrapBarAction(int action) {
+  // The bar's arrows step a row, its groove a window of rows, wherever the rows break.
+  int rows = 0;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      rows = 1;
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      rows = -1;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      rows = LinesInWindow();
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      rows = -LinesInWindow();
+      break;
+    default:
+      return;
+  }
+  m_wrapTop = WrapClampTop(m_wrap->Advance(WrapTop(), rows));
+  verticalScrollBar()->setSliderPosition(WrapBarValue(m_wrapTop));
+  viewport()->update();
 }
 
 void TEditorControl::SetWrapTop(TRowPos top) {

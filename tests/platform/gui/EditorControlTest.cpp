@@ -909,6 +909,12 @@ TEST_F(EditorWrapTest, TheWheelScrollsRowsAndTheTopRowSurvivesANewWidth) {
 
 TEST_F(EditorWrapTest, TheScrollBarReachesIntoALongLine) {
   QScrollBar* bar = m_editor->verticalScrollBar();
+  const int second = RowStartColumn(1);
+  ASSERT_GT(second, 1);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(m_editor->CharRect({second, 1}).top(), 0) << "the bar's arrow steps a row";
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(m_editor->CharRect({1, 1}).top(), 0);
   // Half way through the first of the two lines: the row with its middle character on top.
   bar->setValue((bar->maximum() + 1) / 4);
   EXPECT_EQ(m_editor->TopLine(), 1);
