@@ -580,9 +580,14 @@ QRect TEditorControl::CharRect(TBufferCoord coord) const {
   int beyond = 0;
   TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
   point.beyond = beyond;
-  int row = point.at.line.Value() - verticalScrollBar()->value();
-  int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
-  if (m_wordWrap) WrapRowOf({{point.at, 0}, false}, row, column);
+  int row = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf({{point.at, 0}, false}, row, column);
+  } else {
+    row = point.at.line.Value() - verticalScrollBar()->value();
+    column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  }
   const qreal left = TextLeft() + column * m_fonts->CellWidth();
   const int x = static_cast<int>(std::ceil(left));
   const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
