@@ -116,7 +116,8 @@ void TWrapLayout::NextRow(TLineIndex line, TLineRows& rows) {
       if (next >= size) break;
       rows.starts.push_back(next);
       rows.columns.push_back(nextColumn);
-      rows.reach.push_back(reach);
+      // That a row starts there at all depends on the byte there.
+      rows.reach.push_back(std::max(reach, next + 1));
       return;
     }
     column += c.cells;

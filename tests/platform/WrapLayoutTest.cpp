@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,29 @@ TEST(WrapLayout, EditsGiveTheRowsOfAFreshLayout) {
     for (int line = 0; line < t.model.ViewLineCount(); ++line)
       EXPECT_EQ(Rows(t.wrap, t.model, TLineIndex(line)), t.Fresh(TLineIndex(line)))
           << c.name << ", line " << line;
+  }
+}
+
+// Seeded edits of every kind at random places, each followed by a look at some rows (as a
+// paint would) and, every few edits, a comparison of every line with a fresh layout.
+TEST(WrapLayout, RandomEditsKeepTheRowsRight) {
+  std::mt19937 random(20261226);
+  const char* const pieces[] = {"a", " ", "\t", "bb cc", "\n", "dd\nee ff", WEN, ZI " ", ""};
+  TLinked t("aaa bbb\tccc dddd eee\nfff ggg hhh iii\n\njjj", 6);
+  for (int step = 0; step < 400; ++step) {
+    const std::string text = t.model.Text();
+    const auto size = static_cast<std::int64_t>(t.model.SelEnd() > 0 ? text.size() : 0);
+    std::uniform_int_distribution<std::int64_t> at(1, std::max<std::int64_t>(size, 1));
+    const std::int64_t from = at(random);
+    t.model.SetSelStart(from);
+    t.model.SetSelEnd(std::min<std::int64_t>(from + static_cast<std::int64_t>(random() % 4), size + 1));
+    t.model.SetSelText(pieces[random() % std::size(pieces)]);
+    const int lines = t.model.ViewLineCount();
+    t.wrap.HasRow(TLineIndex(static_cast<int>(random() % static_cast<unsigned>(lines))), 2);
+    if (step % 10 != 0) continue;
+    for (int line = 0; line < lines; ++line)
+      ASSERT_EQ(Rows(t.wrap, t.model, TLineIndex(line)), t.Fresh(TLineIndex(line)))
+          << "step " << step << ", line " << line;
   }
 }
 
