@@ -101,9 +101,9 @@ class TEditorControl : public QAbstractScrollArea {
   void SetBookmarkKeys(bool on) { m_bookmarkKeys = on; }
   bool BookmarkGlyphs() const { return m_bookmarkGlyphs; }
   void SetBookmarkGlyphs(bool on);
-  // Long lines break into rows at the window's edge; Up, Down, Home, End and the page keys
-  // then go by rows, the scroll bar by lines and the wheel by rows, and nothing scrolls
-  // sideways.
+  // Long lines break into rows at the window's edge; Up, Down, Home, End, the page keys, the
+  // wheel and the scroll bar's arrows then go by rows (the bar's slider by lines, and within
+  // a line by how far into it the top row starts), and nothing scrolls sideways.
   bool WordWrap() const { return m_wordWrap; }
   void SetWordWrap(bool on);
   // Shown on a right click; not owned.
