@@ -388,6 +388,7 @@ void TFormMain::BuildSearchAndViewMenus() {
     MenuViewHighlightingItems.push_back(item);
   }
   BuildSyntaxItems();
+  BuildZoomItems();
 }
 
 void TFormMain::BuildOptionsAndHelpMenus() {
