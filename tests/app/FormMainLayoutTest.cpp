@@ -171,7 +171,11 @@ void FormMainLayoutTest::Menus_data() {
                            "Execute File...|F9||Execute (Run) file in default handler\n"
                            "Execute Command...|F10||Run a specific command\n"
                            "-|||\n"
-                           "Highlighting||>|\n";
+                           "Highlighting||>|\n"
+                           "-|||\n"
+                           "Zoom In|Ctrl++, Ctrl+=, Ctrl+Num++||Show the text larger\n"
+                           "Zoom Out|Ctrl+-, Ctrl+Num+-||Show the text smaller\n"
+                           "Reset Zoom|Ctrl+0, Ctrl+Num+0||Show the text at the editor font's own size\n";
   QTest::newRow("Highlighting") << "MenuViewHighlighting"
                                 << "Disable||r|Turn syntax highlighting off\n"
                                    "-|||\n"
