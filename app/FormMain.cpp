@@ -136,7 +136,8 @@ void TFormMain::BuildLayout() {
           [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
   connect(PageTabs, &TTabRow::CloseRequested, this,
           [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
-  connect(Page->tabBar(), &QTabBar::tabMoved, this, [this] { RunCommand([this] { PageTabMoved(); }); });
+  connect(Page->tabBar(), &QTabBar::tabMoved, this,
+          [this] { RunCommand([this] { PageTabMoved(); }); });
   Splitter1->addWidget(ExplorerPanel);
   Splitter1->addWidget(Page);
   Splitter1->setStretchFactor(0, 0);

@@ -328,7 +328,7 @@ void TFormMain::PagePopup(const QPoint& at) {
 }
 
 void TFormMain::PageTabMoved() {
-  // The dragged tab stays the current one; only the numbering of the menu changed.
+  // The current tab stays current wherever it went; only the menu's numbering changed.
   RefreshWindowMenu();
   const int index = Page->currentIndex();
   if (index >= 0 && index < int(m_windowItems.size()))

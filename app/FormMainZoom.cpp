@@ -34,21 +34,20 @@ void TFormMain::BuildZoomItems() {
   using M = TFormMain;
   using K = QKeySequence;
   MenuView->addSeparator()->setObjectName(QStringLiteral("MenuViewGapZoom"));
-  MenuViewZoomIn = AddItem(MenuView, "MenuViewZoomIn", QStringLiteral("Zoom In"),
-                           K(Qt::CTRL | Qt::Key_Plus), QStringLiteral("Show the text larger"),
-                           &M::MenuViewZoomInClick);
+  MenuViewZoomIn =
+      AddItem(MenuView, "MenuViewZoomIn", QStringLiteral("Zoom In"), K(Qt::CTRL | Qt::Key_Plus),
+              QStringLiteral("Show the text larger"), &M::MenuViewZoomInClick);
   // Plus is a shifted key on most layouts: the key it shares is taken too, and the keypad's.
   MenuViewZoomIn->setShortcuts({K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal),
                                 K(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)});
-  MenuViewZoomOut = AddItem(MenuView, "MenuViewZoomOut", QStringLiteral("Zoom Out"),
-                            K(Qt::CTRL | Qt::Key_Minus), QStringLiteral("Show the text smaller"),
-                            &M::MenuViewZoomOutClick);
+  MenuViewZoomOut =
+      AddItem(MenuView, "MenuViewZoomOut", QStringLiteral("Zoom Out"), K(Qt::CTRL | Qt::Key_Minus),
+              QStringLiteral("Show the text smaller"), &M::MenuViewZoomOutClick);
   MenuViewZoomOut->setShortcuts(
       {K(Qt::CTRL | Qt::Key_Minus), K(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)});
-  MenuViewZoomReset = AddItem(MenuView, "MenuViewZoomReset", QStringLiteral("Reset Zoom"),
-                              K(Qt::CTRL | Qt::Key_0),
-                              QStringLiteral("Show the text at the editor font's own size"),
-                              &M::MenuViewZoomResetClick);
+  MenuViewZoomReset = AddItem(
+      MenuView, "MenuViewZoomReset", QStringLiteral("Reset Zoom"), K(Qt::CTRL | Qt::Key_0),
+      QStringLiteral("Show the text at the editor font's own size"), &M::MenuViewZoomResetClick);
   MenuViewZoomReset->setShortcuts(
       {K(Qt::CTRL | Qt::Key_0), K(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)});
 }

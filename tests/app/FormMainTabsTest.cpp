@@ -75,8 +75,8 @@ void FormMainTabsTest::CloseFromTheTabRow_data() {
     const auto row = [how](const char* name) {
       return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how, name)));
     };
-    *row("current, the middle one") << how << 1 << 1 << -1 << 0 << QStringList{"0.txt", "2.txt"}
-                                    << "2.txt";
+    *row("current, the middle one")
+        << how << 1 << 1 << -1 << 0 << QStringList{"0.txt", "2.txt"} << "2.txt";
     *row("current, the last one") << how << 2 << 2 << -1 << 0 << QStringList{"0.txt", "1.txt"}
                                   << "1.txt";
     // Another tab than the current one: the current one stays, whatever its place.
@@ -127,15 +127,16 @@ void FormMainTabsTest::CloseFromTheTabRow() {
 
   QCOMPARE(fixture.Captions(), captions);
   QCOMPARE(form.CurrentDocument()->Caption(), active);
-  QCOMPARE(fixture.Ui().MessageTexts(), asked ? QStringList{Changed(closedCaption)} : QStringList());
-  if (closed != current && fixture.Captions().contains(currentSheet->Caption())) {
+  QCOMPARE(fixture.Ui().MessageTexts(),
+           asked ? QStringList{Changed(closedCaption)} : QStringList());
+  if (closed != current) {
     QCOMPARE(form.CurrentDocument(), currentSheet);
     QCOMPARE(form.CurrentEditor()->BlockBegin(), (TBufferCoord{2, 1}));
     QCOMPARE(form.CurrentEditor()->CaretXY(), (TBufferCoord{5, 2}));
   }
   if (asked)
-    QCOMPARE(fixture.ReadFile(closedPath),
-             answer == mbYes ? QByteArray("Xline one\nline two\n") : QByteArray("line one\nline two\n"));
+    QCOMPARE(fixture.ReadFile(closedPath), answer == mbYes ? QByteArray("Xline one\nline two\n")
+                                                           : QByteArray("line one\nline two\n"));
   QCOMPARE(form.MenuWindow->actions().size(), captions.size());
   QCOMPARE(form.windowTitle(), QStringLiteral("Quillmere - ") + form.CurrentDocument()->Hint());
   QVERIFY(fixture.Settled());
@@ -184,8 +185,9 @@ void FormMainTabsTest::MovedTabs() {
   QCOMPARE(form.Page->currentIndex(), currentAfter);
   QStringList menu;
   for (int i = 0; i < order.size(); ++i)
-    menu << QStringLiteral("%1 - %2%3").arg(i + 1).arg(fixture.Path(order[i]),
-                                                       i == currentAfter ? " *" : "");
+    menu << QStringLiteral("%1 - %2%3")
+                .arg(i + 1)
+                .arg(fixture.Path(order[i]), i == currentAfter ? " *" : "");
   QCOMPARE(WindowMenuCaptions(form), menu);
   // A Window menu item reaches the tab now at its number.
   form.MenuWindow->actions()[0]->trigger();
