@@ -7,8 +7,9 @@
 # Ctrl+=, keypad plus, Ctrl+Minus, Ctrl+0 and Ctrl+wheel step the zoom, which the next
 # start keeps.
 #
-# The close buttons are found in a screenshot (close_buttons.py); the mouse is moved off
-# the tab row first, since a button under it is drawn otherwise.
+# The close buttons are found in a screenshot (screen.py), with the mouse moved off the tab
+# row first, since a button under it is drawn otherwise; the zoom shows as fewer lines of
+# text in the editor.
 set -euo pipefail
 program=$1
 window_close=$2
@@ -16,16 +17,18 @@ source "$(dirname "$0")/lib.sh"
 e2e_require Xvfb xdotool xwd python3
 e2e_setup
 e2e_start_xvfb
-finder=$(dirname "$0")/close_buttons.py
+screen=$(dirname "$0")/screen.py
 
-for name in a b c d; do printf '%s\n' "$name" >"$work/$name.txt"; done
+for name in a b d; do printf '%s\n' "$name" >"$work/$name.txt"; done
+# Enough lines to fill the editor, their text clear of the gutter and the caret.
+for _ in $(seq 200); do printf '        c\n'; done >"$work/c.txt"
 settings=$XDG_CONFIG_HOME/Halvaro/Quillmere.conf
 
 # One line per tab, left to right: "buttonX buttonY captionX"; nothing until there are
 # exactly $1 tabs.
 tabs() {
   xdotool mousemove 600 400
-  xwd -root -silent | python3 "$finder" "$1"
+  xwd -root -silent | python3 "$screen" buttons "$1"
 }
 
 # Waits until there are $1 tabs and puts their places in the array "tab".
@@ -54,6 +57,8 @@ walk() {
 }
 
 caption_of() { echo "Quillmere - $work/$1.txt"; }
+# The lines of text the editor shows, right of the explorer and the gutter.
+editor_lines() { xwd -root -silent | python3 "$screen" lines 215 85 600 440; }
 click_at() { xdotool mousemove "$1" "$2" click "$3"; }
 
 e2e_start "$program" "$work/a.txt" "$work/b.txt" "$work/c.txt" "$work/d.txt"
@@ -111,10 +116,29 @@ xdotool mouseup 1
 walk "$window" 4
 want="$(caption_of a)|$(caption_of c)|$(caption_of d)|$(caption_of b)"
 [ "$walked" = "$want" ] || { echo "order after the drag: $walked"; exit 1; }
+# The Window menu's last item is the dragged tab's now.
+xdotool key ctrl+alt+Left
+e2e_expect_caption "$window" "$(caption_of d)"
+e2e_open_menu alt+w
+xdotool key Up Return
+e2e_expect_caption "$window" "$(caption_of b)"
 
-# Zoom: +3 by the three keys, back to 0, then +1 and one Ctrl+wheel notch: 2.
+# Zoom, on c with its caret line scrolled out of sight: +3 by the three keys, back to 0,
+# then +1 and one Ctrl+wheel notch: 2, and fewer lines fit.
 e2e_focus "$window"
-xdotool key ctrl+plus ctrl+equal ctrl+KP_Add ctrl+0 ctrl+plus ctrl+plus ctrl+minus
+xdotool key ctrl+alt+Left ctrl+alt+Left
+e2e_expect_caption "$window" "$(caption_of c)"
+xdotool key ctrl+Down ctrl+Down ctrl+Down
+e2e_keys_handled "$window"
+xdotool mousemove 600 400
+before=$(editor_lines)
+xdotool key ctrl+plus ctrl+equal ctrl+KP_Add
+e2e_keys_handled "$window"
+e2e_until '[ "$(editor_lines)" -lt "$before" ]' || { echo "no zoom: $(editor_lines) lines"; exit 1; }
+xdotool key ctrl+0
+e2e_keys_handled "$window"
+e2e_until '[ "$(editor_lines)" = "$before" ]' || { echo "no reset: $(editor_lines) lines"; exit 1; }
+xdotool key ctrl+plus ctrl+plus ctrl+minus
 read -r _ y x <<<"${tab[0]}"
 xdotool mousemove "$x" $((y + 80)) keydown ctrl click 4 keyup ctrl
 e2e_keys_handled "$window"
