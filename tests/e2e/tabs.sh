@@ -4,8 +4,8 @@
 # leaves the current one current; a middle click closes a tab; the wheel over the row does
 # not switch documents; a tab dragged to the end takes its place in the Window menu, in
 # Next and Previous File and in the order the next start restores. Ctrl+Plus (with Shift),
-# Ctrl+=, keypad plus, Ctrl+Minus, Ctrl+0 and Ctrl+wheel step the zoom, which the next
-# start keeps.
+# Ctrl+=, keypad plus, Ctrl+Minus, keypad minus, Ctrl+0 and Ctrl+wheel step the zoom,
+# which the next start keeps.
 #
 # The close buttons are found in a screenshot (screen.py), with the mouse moved off the tab
 # row first, since a button under it is drawn otherwise; the zoom shows as fewer lines of
@@ -123,8 +123,8 @@ e2e_open_menu alt+w
 xdotool key Up Return
 e2e_expect_caption "$window" "$(caption_of b)"
 
-# Zoom, on c with its caret line scrolled out of sight: +3 by the three keys, back to 0,
-# then +1 and one Ctrl+wheel notch: 2, and fewer lines fit.
+# Zoom, on c with its caret line scrolled out of sight: three steps up show fewer lines,
+# Ctrl+0 as many as before. Then each key once, +3 -2, and one Ctrl+wheel notch: 2.
 e2e_focus "$window"
 xdotool key ctrl+alt+Left ctrl+alt+Left
 e2e_expect_caption "$window" "$(caption_of c)"
@@ -132,13 +132,13 @@ xdotool key ctrl+Down ctrl+Down ctrl+Down
 e2e_keys_handled "$window"
 xdotool mousemove 600 400
 before=$(editor_lines)
-xdotool key ctrl+plus ctrl+equal ctrl+KP_Add
+xdotool key ctrl+plus ctrl+plus ctrl+plus
 e2e_keys_handled "$window"
 e2e_until '[ "$(editor_lines)" -lt "$before" ]' || { echo "no zoom: $(editor_lines) lines"; exit 1; }
 xdotool key ctrl+0
 e2e_keys_handled "$window"
 e2e_until '[ "$(editor_lines)" = "$before" ]' || { echo "no reset: $(editor_lines) lines"; exit 1; }
-xdotool key ctrl+plus ctrl+plus ctrl+minus
+xdotool key ctrl+equal ctrl+KP_Add ctrl+plus ctrl+minus ctrl+KP_Subtract
 read -r _ y x <<<"${tab[0]}"
 xdotool mousemove "$x" $((y + 80)) keydown ctrl click 4 keyup ctrl
 e2e_keys_handled "$window"
