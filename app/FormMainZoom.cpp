@@ -33,7 +33,7 @@ double PointsOf(const QFont& font) {
 void TFormMain::BuildZoomItems() {
   using M = TFormMain;
   using K = QKeySequence;
-  MenuView->addSeparator()->setObjectName(QStringLiteral("MenuViewGapZoom"));
+  MenuView->addSeparator()->setObjectName(QStringLiteral("MenuViewGap4"));
   MenuViewZoomIn =
       AddItem(MenuView, "MenuViewZoomIn", QStringLiteral("Zoom In"), K(Qt::CTRL | Qt::Key_Plus),
               QStringLiteral("Show the text larger"), &M::MenuViewZoomInClick);
