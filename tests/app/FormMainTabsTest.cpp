@@ -5,11 +5,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWheelEvent>
 
 #include "app/MainSettings.h"
+#include "platform/print/EditorPrint.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -61,6 +63,7 @@ class FormMainTabsTest : public QObject {
   void WheelScrollsTheRow();
   void Zoom();
   void ZoomKeptAcrossStarts();
+  void PagesPrintInTheChosenFont();
 };
 
 void FormMainTabsTest::CloseFromTheTabRow_data() {
@@ -309,6 +312,23 @@ void FormMainTabsTest::ZoomKeptAcrossStarts() {
   TFormMain again({});
   QCOMPARE(again.ZoomOffset(), 0);
   QCOMPARE(ui.Failures(), QStringList());
+}
+
+void FormMainTabsTest::PagesPrintInTheChosenFont() {
+  if (!QPrinterInfo::defaultPrinter().isNull())
+    QSKIP("a printer is installed here; the test would print on it");
+  qmtest::TWindowFixture fixture;
+  TFormMain& form = fixture.Start();
+  form.MenuViewZoomIn->trigger();
+  form.MenuViewZoomIn->trigger();
+  // No printer: the command stops at printing, with the fonts set.
+  form.MenuFilePrint->trigger();
+  QCOMPARE(fixture.Ui().Exceptions().size(), 1);
+  QCOMPARE(form.Print->Font(), form.StoredEditorFont());
+  QCOMPARE(form.Print->Header().defaultFont, form.StoredEditorFont());
+  QCOMPARE(form.Print->Footer().defaultFont, form.StoredEditorFont());
+  QVERIFY(form.CurrentEditor()->EditorFont() != form.StoredEditorFont());
+  QM_CHECK_SCRIPT(fixture);
 }
 
 QM_APP_TEST_MAIN(FormMainTabsTest)
