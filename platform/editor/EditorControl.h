@@ -233,6 +233,9 @@ class TEditorControl : public QAbstractScrollArea {
   // Caret, selection, modified flag, insert mode, scrolling (scTopLine, scLeftChar),
   // read-only, options.
   void StatusChange(TStatusChanges changes);
+  // Ctrl with the wheel, in whole notches (positive away from the user): the owner zooms;
+  // the text does not scroll.
+  void ZoomRequested(int steps);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -246,6 +249,7 @@ class TEditorControl : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -368,6 +372,8 @@ class TEditorControl : public QAbstractScrollArea {
   QColor m_selBackground = QColor(80, 86, 165);
   QColor m_selForeground = Qt::white;
   bool m_wantTabs = false;
+  // Fine wheel steps (touchpads) held until they make a notch of zoom.
+  int m_zoomWheelRest = 0;
   bool m_bookmarkKeys = true;
   bool m_bookmarkGlyphs = true;
   QPointer<QMenu> m_popupMenu;
