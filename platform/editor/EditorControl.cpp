@@ -1151,7 +1151,8 @@ void TEditorControl::focusOutEvent(QFocusEvent* event) {
 void TEditorControl::wheelEvent(QWheelEvent* event) {
   if (!(event->modifiers() & Qt::ControlModifier)) {
     m_zoomWheelRest = 0;
-    QAbstractScrollArea::wheelEvent(event);
+    // While wrapping, the wheel scrolls rows, which the scroll bar alone cannot.
+    if (!WrapWheel(event)) QAbstractScrollArea::wheelEvent(event);
     return;
   }
   m_zoomWheelRest += event->angleDelta().y();

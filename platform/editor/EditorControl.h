@@ -249,7 +249,6 @@ class TEditorControl : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -303,6 +302,8 @@ class TEditorControl : public QAbstractScrollArea {
   // `top`, or a higher row when the text would end above the window's last row.
   TWrapLayout::TRowPos WrapClampTop(TWrapLayout::TRowPos top);
   void ScrollRows(int rows);
+  // The wheel while wrapping, in rows; false when the scroll bar should have it.
+  bool WrapWheel(QWheelEvent* event);
   bool WrapMove(const struct TEditorCommand& command);
   void WrapEnsureVisible();
   void WrapTextChanged(const TTextChange& change);
