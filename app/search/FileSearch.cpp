@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +24,6 @@ namespace {
 bool IsWordByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          c == '_' || c >= 0x80;
-}
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 // A run of plain characters every match of the expression must contain, so that a file can
@@ -127,11 +124,43 @@ class TFileSearch::TReadBuffer {
   size_t m_capacity = 0;
 };
 
+// A folder whose files are still to be searched: its path, and while descriptors allow it
+// the folder itself held open, so that its files and subfolders are opened by name without
+// the system walking the whole path again for each.
+struct TFileSearch::TFolder {
+  std::string path;
+  int fd = -1;
+  std::atomic<int>* openCount = nullptr;  // counts the held ones
+  TFolder(std::string p) : path(std::move(p)) {}
+  ~TFolder() {
+    if (fd >= 0) {
+      ::close(fd);
+      --*openCount;
+    }
+  }
+  TFolder(const TFolder&) = delete;
+  TFolder& operator=(const TFolder&) = delete;
+  std::string PathOf(std::string_view name) const {
+    std::string whole = path;
+    if (whole != "/") whole += '/';
+    whole += name;
+    return whole;
+  }
+  // Opens an entry of the folder by name where the folder is held, else by its path.
+  int Open(const std::string& name, int flags) const {
+    return fd >= 0 ? ::openat(fd, name.c_str(), flags) : ::open(PathOf(name).c_str(), flags);
+  }
+};
+
 // The work still to do: folders to read and batches of files to search. Every thread takes
 // from it and adds to it; the search has ended when nothing is queued and nobody is busy.
 struct TFileSearch::TQueue {
   struct TItem {
-    std::string folder;  // a folder to read, or empty
+    // A folder to read: `name` in `parent` (none for the folder searched), at `path`.
+    // A batch of files: `files`, in `parent`.
+    std::shared_ptr<TFolder> parent;
+    std::string name;
+    std::string path;
     int depth = 0;
     std::vector<std::string> files;
   };
@@ -172,18 +201,20 @@ TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> open
       m_options.text,
       TRegexPattern::TOptions{!m_options.matchCase, m_options.regularExpression});
   if (m_options.regularExpression) {
-    m_literal = RequiredLiteral(m_options.text);
+    std::string literal = RequiredLiteral(m_options.text);
     // Caseless, a pattern's "k" and "s" also take the Kelvin sign and the long s, which an
     // ASCII search for the literal would miss.
     // Other letters outside ASCII fold in ways a byte search cannot follow.
     if (!m_options.matchCase &&
-        (m_literal.find_first_of("kKsS") != std::string::npos ||
-         std::any_of(m_literal.begin(), m_literal.end(),
+        (literal.find_first_of("kKsS") != std::string::npos ||
+         std::any_of(literal.begin(), literal.end(),
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
-      m_literal.clear();
-    if (m_literal.size() < 2) m_literal.clear();
-    if (!m_options.matchCase)
-      for (char& c : m_literal) c = FoldAscii(c);
+      literal.clear();
+    if (literal.size() >= 2) m_literal = TLiteralFinder(literal, !m_options.matchCase);
+  } else {
+    // A plain text is found as it is, ASCII letters folded when caseless, as the pattern
+    // would find it.
+    m_literal = TLiteralFinder(m_options.text, !m_options.matchCase);
   }
   m_patterns = SplitFilter(m_options.filter);
   for (TOpenText& open : openTexts) m_open[{open.device, open.inode}] = std::move(open);
@@ -205,7 +236,12 @@ void TFileSearch::Start() {
     m_rootDevice = st.st_dev;
     FirstVisit(st.st_dev, st.st_ino);
   }
-  m_queue->Push({m_options.folder, 0, {}});
+  // A quarter of the descriptors the process may have, so that the rest of the program
+  // never runs short; folders past that are read by their paths.
+  rlimit limit{};
+  const rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+  m_folderLimit = static_cast<int>(std::clamp<rlim_t>(allowed / 4, 8, 1024));
+  m_queue->Push({nullptr, {}, m_options.folder, 0, {}});
   m_running = threads;
   for (int i = 0; i < threads; ++i)
     m_workers.emplace_back([this] {
@@ -256,40 +292,51 @@ bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
 }
 
 // Lists one folder: its subfolders become work of their own, its files batches of work.
-void TFileSearch::ReadFolder(const std::string& folder, int depth) {
+void TFileSearch::ReadFolder(const std::shared_ptr<TFolder>& parent, const std::string& name,
+                             const std::string& path, int depth) {
   if (m_stop.load() || depth > 256) return;
   {
     std::lock_guard lock(m_mutex);
-    m_currentFolder = folder;
+    m_currentFolder = path;
   }
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+  const int fd = parent ? parent->Open(name, kFolderFlags) : ::open(path.c_str(), kFolderFlags);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  auto folder = std::make_shared<TFolder>(path);
+  if (++m_openFolders <= m_folderLimit) {
+    folder->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (folder->fd >= 0) folder->openCount = &m_openFolders;
+  }
+  if (folder->fd < 0) --m_openFolders;
   std::vector<std::string> files;
-  const std::string prefix = folder == "/" ? folder : folder + "/";
   while (dirent* entry = ::readdir(dir)) {
     if (m_stop.load()) break;
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
     unsigned char type = entry->d_type;
-    std::string path = prefix + std::string(name);
     const bool link = type == DT_LNK;
     struct stat st {};
     bool statted = false;
     if (type == DT_UNKNOWN || link) {
-      if (::stat(path.c_str(), &st) != 0) continue;  // dangling links and the like
+      if (::fstatat(fd, entry->d_name, &st, 0) != 0) continue;  // dangling links and the like
       statted = true;
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
       // What a link leads to is taken once, wherever it is reached from.
       if (link && !FirstVisit(st.st_dev, st.st_ino)) continue;
     }
     if (type == DT_DIR) {
-      if (!m_options.subfolders || SkipsFolder(name)) continue;
+      if (!m_options.subfolders || SkipsFolder(entryName)) continue;
       // A real folder is noted too, so that a link leading back to it is not followed; its
       // inode comes with the entry, on the device the search started on.
       if (!statted && !FirstVisit(m_rootDevice, entry->d_ino)) continue;
-      m_queue->Push({std::move(path), depth + 1, {}});
-    } else if (type == DT_REG && NameMatches(name)) {
-      files.push_back(std::move(path));
+      m_queue->Push({folder, std::string(entryName), folder->PathOf(entryName), depth + 1, {}});
+    } else if (type == DT_REG && NameMatches(entryName)) {
+      files.emplace_back(entryName);
     }
   }
   ::closedir(dir);
@@ -298,7 +345,7 @@ void TFileSearch::ReadFolder(const std::string& folder, int depth) {
   std::sort(files.begin(), files.end());
   for (size_t from = 0; from < files.size(); from += kBatch) {
     const size_t to = std::min(files.size(), from + kBatch);
-    m_queue->Push({{}, depth,
+    m_queue->Push({folder, {}, {}, depth,
                    std::vector<std::string>(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(from)),
                                             std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(to)))});
   }
@@ -309,19 +356,21 @@ void TFileSearch::Work() {
   TReadBuffer buffer;
   TQueue::TItem item;
   while (m_queue->Pop(item, m_stop)) {
-    if (!item.folder.empty()) ReadFolder(item.folder, item.depth);
-    for (const std::string& path : item.files) {
+    if (item.files.empty()) ReadFolder(item.parent, item.name, item.path, item.depth);
+    for (const std::string& name : item.files) {
       if (m_stop.load()) break;
-      SearchFile(path, space, buffer);
+      SearchFile(*item.parent, name, space, buffer);
     }
+    // The folder is let go here, not when the next item replaces this one.
+    item = {};
     m_queue->Done();
   }
   m_queue->WakeAll();
 }
 
-void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                             TReadBuffer& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+void TFileSearch::SearchFile(const TFolder& folder, const std::string& name,
+                             TRegexPattern::TMatchSpace& space, TReadBuffer& buffer) {
+  const int fd = folder.Open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -329,9 +378,6 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
     return;
   }
   TFileSearchResult result;
-  result.path = path;
-  result.size = st.st_size;
-  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   bool found = false;
   auto open = m_open.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
   if (open != m_open.end()) result.openId = open->second.id;
@@ -343,62 +389,43 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
       ::close(fd);
       return;
     }
-    // The head first: a binary file is passed over without reading the rest.
+    // The head first: a binary file is passed over without reading the rest, and a small
+    // file comes whole in this one call.
     const auto size = static_cast<size_t>(st.st_size);
     char* data = buffer.Reserve(size + 1);
-    size_t got = ReadSome(fd, data, std::min<size_t>(size, kBinaryProbe));
-    if (std::memchr(data, 0, got)) {
+    size_t got = ReadSome(fd, data, std::min(size, kFirstRead));
+    if (std::memchr(data, 0, std::min(got, kBinaryProbe))) {
       ::close(fd);
       return;
     }
-    if (got == kBinaryProbe) got += ReadSome(fd, data + got, size - got);
+    if (got == kFirstRead) got += ReadSome(fd, data + got, size - got);
     ::close(fd);
     found = SearchIn(std::string_view(data, got), result, space);
   }
   ++m_filesSearched;
   if (!found || m_stop.load()) return;
+  result.path = folder.PathOf(name);
+  result.size = st.st_size;
+  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   m_matches += result.matches;
   ++m_filesWithMatches;
   std::lock_guard lock(m_mutex);
   m_results.push_back(std::move(result));
 }
 
-size_t TFileSearch::FindLiteral(std::string_view text, size_t from) const {
-  if (from >= text.size()) return std::string_view::npos;
-  if (m_options.matchCase) {
-    const void* hit = ::memmem(text.data() + from, text.size() - from, m_literal.data(),
-                               m_literal.size());
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
-               : std::string_view::npos;
-  }
-  // ASCII letters either way: two streams of the first byte's cases, each found with memchr.
-  const char lower = m_literal[0];
-  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
-  const char* data = text.data();
-  const char* end = data + text.size();
-  const char* p = data + from;
-  while (p + m_literal.size() <= end) {
-    const char* a = static_cast<const char*>(std::memchr(p, lower, static_cast<size_t>(end - p)));
-    const char* b = upper == lower ? nullptr
-                                   : static_cast<const char*>(std::memchr(p, upper, static_cast<size_t>((a ? a : end) - p)));
-    const char* hit = b ? b : a;
-    if (!hit || hit + m_literal.size() > end) return std::string_view::npos;
-    size_t k = 1;
-    while (k < m_literal.size() && FoldAscii(hit[k]) == m_literal[k]) ++k;
-    if (k == m_literal.size()) return static_cast<size_t>(hit - data);
-    p = hit + 1;
-  }
-  return std::string_view::npos;
-}
-
 bool TFileSearch::NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text,
                             size_t from, size_t& start, size_t& end) const {
-  if (m_literal.empty()) return m_pattern->Next(space, text, from, start, end);
+  if (m_literal.Empty()) return m_pattern->Next(space, text, from, start, end);
+  if (!m_options.regularExpression) {
+    start = m_literal.Find(text, from);
+    end = start + m_literal.Size();
+    return start != std::string_view::npos;
+  }
   // Only the lines that hold the literal can match; the expression is asked about each such
   // line on its own, from `from` on.
   size_t at = from;
   while (true) {
-    const size_t hit = FindLiteral(text, at);
+    const size_t hit = m_literal.Find(text, at);
     if (hit == std::string_view::npos) return false;
     const void* before = hit > 0 ? ::memrchr(text.data(), '\n', hit) : nullptr;
     const size_t lineStart =

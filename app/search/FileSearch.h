@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/search/LiteralFinder.h"
 #include "platform/regex/RegexPattern.h"
 
 struct TFileSearchOptions {
@@ -100,17 +101,20 @@ class TFileSearch {
 
  private:
   struct TQueue;
+  struct TFolder;
   class TReadBuffer;
   static constexpr size_t kBatch = 32;
   // A NUL in this many first bytes makes a file binary.
   static constexpr size_t kBinaryProbe = 8192;
-  void ReadFolder(const std::string& folder, int depth);
+  // The first read of a file: small files come in one call, a binary one costs no more.
+  static constexpr size_t kFirstRead = 128 * 1024;
+  void ReadFolder(const std::shared_ptr<TFolder>& parent, const std::string& name,
+                  const std::string& folder, int depth);
   void Work();
-  void SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                  TReadBuffer& buffer);
+  void SearchFile(const TFolder& folder, const std::string& name,
+                  TRegexPattern::TMatchSpace& space, TReadBuffer& buffer);
   bool SearchIn(std::string_view text, TFileSearchResult& result,
                 TRegexPattern::TMatchSpace& space) const;
-  size_t FindLiteral(std::string_view text, size_t from) const;
   bool NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text, size_t from,
                  size_t& start, size_t& end) const;
   bool NameMatches(std::string_view name) const;
@@ -120,8 +124,13 @@ class TFileSearch {
   TFileSearchOptions m_options;
   std::vector<std::string> m_patterns;
   std::unique_ptr<TRegexPattern> m_pattern;
-  // For an expression: plain text each of its matches holds (empty when none is known).
-  std::string m_literal;
+  // The text itself when it is no expression; for an expression, plain text each of its
+  // matches holds (empty when none is known).
+  TLiteralFinder m_literal;
+  // Folders kept open so that their files are opened by name, up to a share of the
+  // process's descriptors; past it files are opened by their whole path.
+  std::atomic<int> m_openFolders{0};
+  int m_folderLimit = 0;
   std::map<std::pair<std::uint64_t, std::uint64_t>, TOpenText> m_open;
 
   std::unique_ptr<TQueue> m_queue;
