@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,10 @@
 #include <deque>
 #include <stdexcept>
 
-#include "app/explorer/Wildcard.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -105,50 +107,53 @@ size_t ReadSome(int fd, char* into, size_t want) {
   return done;
 }
 
+// The line feeds in [from, to).
+std::int64_t CountBreaks(const char* from, const char* to) {
+  std::int64_t count = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (to - from >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
+    from += 16;
+  }
+#endif
+  for (; from < to; ++from) count += *from == '\n';
+  return count;
+}
+
 }  // namespace
 
 // A worker's read buffer: grown as needed, never cleared, so reading a file costs the copy
 // from the system and nothing more.
 class TFileSearch::TReadBuffer {
  public:
-  char* Reserve(size_t size) {
+  // At least `size` bytes; the first `keep` of them are those the buffer held.
+  char* Reserve(size_t size, size_t keep = 0) {
     if (size > m_capacity) {
-      m_capacity = std::max(size, m_capacity * 2);
-      m_data = std::make_unique_for_overwrite<char[]>(m_capacity);
+      const size_t capacity = std::max(size, m_capacity * 2);
+      auto data = std::make_unique_for_overwrite<char[]>(capacity);
+      if (keep > 0) std::memcpy(data.get(), m_data.get(), keep);
+      m_data = std::move(data);
+      m_capacity = capacity;
     }
     return m_data.get();
   }
+  size_t Capacity() const { return m_capacity; }
 
  private:
   std::unique_ptr<char[]> m_data;
   size_t m_capacity = 0;
 };
 
-// A folder whose files are still to be searched: its path, and while descriptors allow it
-// the folder itself held open, so that its files and subfolders are opened by name without
-// the system walking the whole path again for each.
+// A folder whose files are still to be searched, shared by the batches of its files.
 struct TFileSearch::TFolder {
   std::string path;
-  int fd = -1;
-  std::atomic<int>* openCount = nullptr;  // counts the held ones
-  TFolder(std::string p) : path(std::move(p)) {}
-  ~TFolder() {
-    if (fd >= 0) {
-      ::close(fd);
-      --*openCount;
-    }
-  }
-  TFolder(const TFolder&) = delete;
-  TFolder& operator=(const TFolder&) = delete;
   std::string PathOf(std::string_view name) const {
     std::string whole = path;
     if (whole != "/") whole += '/';
     whole += name;
     return whole;
-  }
-  // Opens an entry of the folder by name where the folder is held, else by its path.
-  int Open(const std::string& name, int flags) const {
-    return fd >= 0 ? ::openat(fd, name.c_str(), flags) : ::open(PathOf(name).c_str(), flags);
   }
 };
 
@@ -156,10 +161,8 @@ struct TFileSearch::TFolder {
 // from it and adds to it; the search has ended when nothing is queued and nobody is busy.
 struct TFileSearch::TQueue {
   struct TItem {
-    // A folder to read: `name` in `parent` (none for the folder searched), at `path`.
-    // A batch of files: `files`, in `parent`.
-    std::shared_ptr<TFolder> parent;
-    std::string name;
+    // A batch of files: `files`, in `folder`; else the folder at `path` is to be read.
+    std::shared_ptr<const TFolder> folder;
     std::string path;
     int depth = 0;
     std::vector<std::string> files;
@@ -169,9 +172,15 @@ struct TFileSearch::TQueue {
   std::deque<TItem> items;
   int pending = 0;  // queued plus being worked on
 
+  // Folders go first: listing them is what makes more work, and one left behind the
+  // files queued before it would leave threads idle at the end while it and its
+  // subfolders are read one after another.
   void Push(TItem item) {
     std::lock_guard lock(mutex);
-    items.push_back(std::move(item));
+    if (item.folder)
+      items.push_back(std::move(item));
+    else
+      items.push_front(std::move(item));
     ++pending;
     ready.notify_one();
   }
@@ -216,7 +225,13 @@ TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> open
     // would find it.
     m_literal = TLiteralFinder(m_options.text, !m_options.matchCase);
   }
+  m_lineLocal = m_options.regularExpression ? !TRegexPattern::MayCrossLines(m_options.text)
+                                            : m_options.text.find('\n') == std::string::npos;
   m_patterns = SplitFilter(m_options.filter);
+  for (const std::string& pattern : m_patterns) {
+    m_wildcards.emplace_back(pattern);
+    if (pattern == "*" || pattern == "*.*") m_everyName = true;
+  }
   for (TOpenText& open : openTexts) m_open[{open.device, open.inode}] = std::move(open);
   while (m_options.folder.size() > 1 && m_options.folder.back() == '/') m_options.folder.pop_back();
   struct stat st;
@@ -236,12 +251,7 @@ void TFileSearch::Start() {
     m_rootDevice = st.st_dev;
     FirstVisit(st.st_dev, st.st_ino);
   }
-  // A quarter of the descriptors the process may have, so that the rest of the program
-  // never runs short; folders past that are read by their paths.
-  rlimit limit{};
-  const rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-  m_folderLimit = static_cast<int>(std::clamp<rlim_t>(allowed / 4, 8, 1024));
-  m_queue->Push({nullptr, {}, m_options.folder, 0, {}});
+  m_queue->Push({nullptr, m_options.folder, 0, {}});
   m_running = threads;
   for (int i = 0; i < threads; ++i)
     m_workers.emplace_back([this] {
@@ -271,8 +281,9 @@ std::string TFileSearch::CurrentFolder() const {
 }
 
 bool TFileSearch::NameMatches(std::string_view name) const {
-  for (const std::string& pattern : m_patterns)
-    if (MatchesWildcard(pattern, name)) return true;
+  if (m_everyName) return true;
+  for (const TWildcard& wildcard : m_wildcards)
+    if (wildcard.Matches(name)) return true;
   return false;
 }
 
@@ -292,27 +303,20 @@ bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
 }
 
 // Lists one folder: its subfolders become work of their own, its files batches of work.
-void TFileSearch::ReadFolder(const std::shared_ptr<TFolder>& parent, const std::string& name,
-                             const std::string& path, int depth) {
+void TFileSearch::ReadFolder(const std::string& path, int depth) {
   if (m_stop.load() || depth > 256) return;
   {
     std::lock_guard lock(m_mutex);
     m_currentFolder = path;
   }
-  constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-  const int fd = parent ? parent->Open(name, kFolderFlags) : ::open(path.c_str(), kFolderFlags);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   DIR* dir = ::fdopendir(fd);
   if (!dir) {
     ::close(fd);
     return;
   }
-  auto folder = std::make_shared<TFolder>(path);
-  if (++m_openFolders <= m_folderLimit) {
-    folder->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (folder->fd >= 0) folder->openCount = &m_openFolders;
-  }
-  if (folder->fd < 0) --m_openFolders;
+  auto folder = std::make_shared<TFolder>(TFolder{path});
   std::vector<std::string> files;
   while (dirent* entry = ::readdir(dir)) {
     if (m_stop.load()) break;
@@ -334,7 +338,7 @@ void TFileSearch::ReadFolder(const std::shared_ptr<TFolder>& parent, const std::
       // A real folder is noted too, so that a link leading back to it is not followed; its
       // inode comes with the entry, on the device the search started on.
       if (!statted && !FirstVisit(m_rootDevice, entry->d_ino)) continue;
-      m_queue->Push({folder, std::string(entryName), folder->PathOf(entryName), depth + 1, {}});
+      m_queue->Push({nullptr, folder->PathOf(entryName), depth + 1, {}});
     } else if (type == DT_REG && NameMatches(entryName)) {
       files.emplace_back(entryName);
     }
@@ -345,7 +349,7 @@ void TFileSearch::ReadFolder(const std::shared_ptr<TFolder>& parent, const std::
   std::sort(files.begin(), files.end());
   for (size_t from = 0; from < files.size(); from += kBatch) {
     const size_t to = std::min(files.size(), from + kBatch);
-    m_queue->Push({folder, {}, {}, depth,
+    m_queue->Push({folder, {}, depth,
                    std::vector<std::string>(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(from)),
                                             std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(to)))});
   }
@@ -356,11 +360,18 @@ void TFileSearch::Work() {
   TReadBuffer buffer;
   TQueue::TItem item;
   while (m_queue->Pop(item, m_stop)) {
-    if (item.files.empty()) ReadFolder(item.parent, item.name, item.path, item.depth);
+    if (!item.folder) ReadFolder(item.path, item.depth);
+    // The files are opened by name in a folder this thread opens for itself: the system
+    // walks the folder's path once per batch instead of once per file, and no other
+    // thread shares the descriptor (sharing one costs more than the walks it saves).
+    const int folderFd =
+        item.files.empty() ? -1
+                           : ::open(item.folder->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (const std::string& name : item.files) {
       if (m_stop.load()) break;
-      SearchFile(*item.parent, name, space, buffer);
+      SearchFile(folderFd, *item.folder, name, space, buffer);
     }
+    if (folderFd >= 0) ::close(folderFd);
     // The folder is let go here, not when the next item replaces this one.
     item = {};
     m_queue->Done();
@@ -368,9 +379,11 @@ void TFileSearch::Work() {
   m_queue->WakeAll();
 }
 
-void TFileSearch::SearchFile(const TFolder& folder, const std::string& name,
+void TFileSearch::SearchFile(int folderFd, const TFolder& folder, const std::string& name,
                              TRegexPattern::TMatchSpace& space, TReadBuffer& buffer) {
-  const int fd = folder.Open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = folderFd >= 0 ? ::openat(folderFd, name.c_str(), kFlags)
+                               : ::open(folder.PathOf(name).c_str(), kFlags);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -389,18 +402,46 @@ void TFileSearch::SearchFile(const TFolder& folder, const std::string& name,
       ::close(fd);
       return;
     }
-    // The head first: a binary file is passed over without reading the rest, and a small
-    // file comes whole in this one call.
+    // The head first: a binary file is passed over without reading the rest. (Half the
+    // files of a system's folders are binary, so a bigger first read costs more than the
+    // call it saves.)
     const auto size = static_cast<size_t>(st.st_size);
-    char* data = buffer.Reserve(size + 1);
-    size_t got = ReadSome(fd, data, std::min(size, kFirstRead));
-    if (std::memchr(data, 0, std::min(got, kBinaryProbe))) {
+    size_t room = m_lineLocal ? std::min(size, kChunk) : size;
+    char* data = buffer.Reserve(room + 1);
+    size_t have = ReadSome(fd, data, std::min(size, kBinaryProbe));
+    if (std::memchr(data, 0, have)) {
       ::close(fd);
       return;
     }
-    if (got == kFirstRead) got += ReadSome(fd, data + got, size - got);
+    // Then block by block: each ends after its last line feed, and the piece of line after
+    // it goes on to the next block.
+    size_t total = have;
+    std::int64_t firstLine = 1;
+    while (true) {
+      const size_t want = std::min(room - have, size - total);
+      const size_t got = ReadSome(fd, data + have, want);
+      have += got;
+      total += got;
+      // A short read is the end: the file is shorter now than when it was looked at.
+      const bool atEnd = total >= size || got < want;
+      size_t cut = have;
+      if (!atEnd) {
+        const void* lastBreak = ::memrchr(data, '\n', have);
+        if (!lastBreak) {
+          // One line fills the block: the block grows to hold it.
+          room = std::min(size, room * 2);
+          data = buffer.Reserve(room + 1, have);
+          continue;
+        }
+        cut = static_cast<size_t>(static_cast<const char*>(lastBreak) - data) + 1;
+      }
+      found = SearchIn(std::string_view(data, cut), result, space, firstLine) || found;
+      if (atEnd || m_stop.load()) break;
+      firstLine += CountBreaks(data, data + cut);
+      std::memmove(data, data + cut, have - cut);
+      have -= cut;
+    }
     ::close(fd);
-    found = SearchIn(std::string_view(data, got), result, space);
   }
   ++m_filesSearched;
   if (!found || m_stop.load()) return;
@@ -446,11 +487,11 @@ bool TFileSearch::SearchText(std::string_view text, TFileSearchResult& result) c
 }
 
 bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
-                           TRegexPattern::TMatchSpace& space) const {
+                           TRegexPattern::TMatchSpace& space, std::int64_t firstLine) const {
   size_t from = 0;
   // Lines are counted only up to each match, so a rare match costs one pass of counting.
   size_t counted = 0;
-  std::int64_t line = 1;
+  std::int64_t line = firstLine;
   TFileSearchLine* current = nullptr;
   size_t currentStart = 0;
   size_t start = 0;
@@ -473,14 +514,7 @@ bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
       continue;
     }
     // Which line the match starts in.
-    const char* p = text.data() + counted;
-    const char* stop = text.data() + start;
-    while (p < stop) {
-      const void* nl = std::memchr(p, '\n', static_cast<size_t>(stop - p));
-      if (!nl) break;
-      ++line;
-      p = static_cast<const char*>(nl) + 1;
-    }
+    line += CountBreaks(text.data() + counted, text.data() + start);
     counted = start;
     const void* before = start > 0 ? ::memrchr(text.data(), '\n', start) : nullptr;
     const size_t lineStart =

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/explorer/Wildcard.h"
 #include "app/search/LiteralFinder.h"
 #include "platform/regex/RegexPattern.h"
 
@@ -106,15 +107,16 @@ class TFileSearch {
   static constexpr size_t kBatch = 32;
   // A NUL in this many first bytes makes a file binary.
   static constexpr size_t kBinaryProbe = 8192;
-  // The first read of a file: small files come in one call, a binary one costs no more.
-  static constexpr size_t kFirstRead = 128 * 1024;
-  void ReadFolder(const std::shared_ptr<TFolder>& parent, const std::string& name,
-                  const std::string& folder, int depth);
+  // A file is read and searched this much at a time (whole lines: more for a longer line),
+  // so that a big file neither takes memory of its size nor waits for fresh pages.
+  static constexpr size_t kChunk = 1 << 20;
+  void ReadFolder(const std::string& path, int depth);
   void Work();
-  void SearchFile(const TFolder& folder, const std::string& name,
+  void SearchFile(int folderFd, const TFolder& folder, const std::string& name,
                   TRegexPattern::TMatchSpace& space, TReadBuffer& buffer);
+  // `text` holds whole lines, the first of them line `firstLine` of its file.
   bool SearchIn(std::string_view text, TFileSearchResult& result,
-                TRegexPattern::TMatchSpace& space) const;
+                TRegexPattern::TMatchSpace& space, std::int64_t firstLine = 1) const;
   bool NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text, size_t from,
                  size_t& start, size_t& end) const;
   bool NameMatches(std::string_view name) const;
@@ -123,14 +125,14 @@ class TFileSearch {
 
   TFileSearchOptions m_options;
   std::vector<std::string> m_patterns;
+  std::vector<TWildcard> m_wildcards;  // the patterns, compiled
+  bool m_everyName = false;            // one of them is "*" or "*.*"
   std::unique_ptr<TRegexPattern> m_pattern;
   // The text itself when it is no expression; for an expression, plain text each of its
   // matches holds (empty when none is known).
   TLiteralFinder m_literal;
-  // Folders kept open so that their files are opened by name, up to a share of the
-  // process's descriptors; past it files are opened by their whole path.
-  std::atomic<int> m_openFolders{0};
-  int m_folderLimit = 0;
+  // No match can reach past its line, so a file can be searched a block of lines at a time.
+  bool m_lineLocal = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, TOpenText> m_open;
 
   std::unique_ptr<TQueue> m_queue;
