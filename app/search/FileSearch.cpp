@@ -111,11 +111,18 @@ size_t ReadSome(int fd, char* into, size_t want) {
 std::int64_t CountBreaks(const char* from, const char* to) {
   std::int64_t count = 0;
 #if defined(__SSE2__)
+  // Each byte lane counts down by one per line feed (a match compares as -1), for at most
+  // 255 blocks, and the lanes are then summed.
   const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
   while (to - from >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    count += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))));
-    from += 16;
+    __m128i lanes = zero;
+    for (int k = 0; k < 255 && to - from >= 16; ++k, from += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
   }
 #endif
   for (; from < to; ++from) count += *from == '\n';

@@ -99,6 +99,9 @@ class TFileSearch {
 
   // The longest piece of a line a result keeps.
   static constexpr size_t kMaxLineText = 400;
+  // A file is read and searched this much at a time (whole lines: more for a longer line),
+  // so that a big file neither takes memory of its size nor waits for fresh pages.
+  static constexpr size_t kChunk = 1 << 20;
 
  private:
   struct TQueue;
@@ -107,9 +110,6 @@ class TFileSearch {
   static constexpr size_t kBatch = 32;
   // A NUL in this many first bytes makes a file binary.
   static constexpr size_t kBinaryProbe = 8192;
-  // A file is read and searched this much at a time (whole lines: more for a longer line),
-  // so that a big file neither takes memory of its size nor waits for fresh pages.
-  static constexpr size_t kChunk = 1 << 20;
   void ReadFolder(const std::string& path, int depth);
   void Work();
   void SearchFile(int folderFd, const TFolder& folder, const std::string& name,
