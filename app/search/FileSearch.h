@@ -100,8 +100,9 @@ class TFileSearch {
   // The longest piece of a line a result keeps.
   static constexpr size_t kMaxLineText = 400;
   // A file is read and searched this much at a time (whole lines: more for a longer line),
-  // so that a big file neither takes memory of its size nor waits for fresh pages.
-  static constexpr size_t kChunk = 1 << 20;
+  // so that a big file takes no memory of its size, and each block is searched while it is
+  // still in the core's cache (a megabyte measured a fifth slower).
+  static constexpr size_t kChunk = 64 * 1024;
 
  private:
   struct TQueue;
