@@ -205,10 +205,14 @@ TEST_F(FileSearchTree, SkipsWhatUsersExpectSkippedAndTakesEachFileOnce) {
 // line longer than a block, and at the file's end without a final line feed.
 TEST_F(FileSearchTree, FileReadInBlocksGivesWhatItsWholeTextGives) {
   std::string text;
+  bool longLine = false;
   for (int i = 0; text.size() < 3 * TFileSearch::kChunk; ++i) {
     text += i % 7 == 0 ? "return value;\r\n" : i % 5 == 0 ? "  x = ReturnOf(y) // return\n"
                                                           : "plain line " + std::to_string(i) + "\n";
-    if (i == 40000) text += std::string(TFileSearch::kChunk + 100, 'r') + "return\n";
+    if (!longLine && text.size() > TFileSearch::kChunk / 2) {
+      text += std::string(TFileSearch::kChunk + 100, 'r') + "return\n";
+      longLine = true;
+    }
   }
   text += "last return";
   Write("big.txt", text);
