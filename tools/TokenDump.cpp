@@ -2,6 +2,7 @@
 #include "tools/TokenDump.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -122,7 +123,17 @@ void TLineScan::Line(std::string_view text, TTokenSink& sink) {
   size_t end = 0;
   while (!h->IsLineEnd()) {
     const int start = h->CurrentTokenStart();
-    const std::string token = h->CurrentTokenText();
+    const int length = h->CurrentTokenLength();
+    // The token's bytes where they lie in the line, without a copy; the highlighter's own
+    // text only for a token it does not place inside the line.
+    std::string own;
+    std::string_view token;
+    if (start >= 0 && length >= 0 && size_t(start) + size_t(length) <= text.size()) {
+      token = text.substr(size_t(start), size_t(length));
+    } else {
+      own = h->CurrentTokenText();
+      token = own;
+    }
     sink.Token(start, h->CurrentTokenKind(), token, h->CurrentTokenStyle());
     end = std::max(end, size_t(start) + token.size());
     h->AdvanceToken();
@@ -214,37 +225,138 @@ TJsonTokenSink::~TJsonTokenSink() {
   if (m_spill) std::fclose(m_spill);
 }
 
+void TJsonTokenSink::TBytes::Grow(size_t n) {
+  const size_t capacity = std::max({m_size + n, m_capacity * 2, size_t(4096)});
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (m_size > 0) std::memcpy(data.get(), m_data.get(), m_size);
+  m_data = std::move(data);
+  m_capacity = capacity;
+}
+
+namespace {
+
+// What a byte becomes inside a JSON string, as its Latin-1 code point: itself, a
+// backslash escape, "\u00XX" for a control character, or two bytes of UTF-8 for 0x80 and up.
+struct TJsonByte {
+  std::uint8_t size;
+  char bytes[6];
+};
+
+constexpr std::array<TJsonByte, 256> kJsonBytes = [] {
+  std::array<TJsonByte, 256> table{};
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int b = 0; b < 256; ++b) {
+    TJsonByte& e = table[static_cast<size_t>(b)];
+    if (b == '"' || b == '\\') {
+      e = {2, {'\\', static_cast<char>(b)}};
+    } else if (b < 0x20) {
+      e = {6, {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]}};
+    } else if (b < 0x80) {
+      e = {1, {static_cast<char>(b)}};
+    } else {
+      e = {2, {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))}};
+    }
+  }
+  return table;
+}();
+
+// Bytes copied into a JSON string as they are.
+constexpr std::array<bool, 256> kJsonPlain = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = kJsonBytes[static_cast<size_t>(b)].size == 1;
+  return t;
+}();
+
+// Writes `bytes` as a JSON string at `to`, which has room for 6 bytes per byte and 2 more.
+char* PutJsonString(char* to, std::string_view bytes) {
+  *to++ = '"';
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* run = p;
+    while (run < end && kJsonPlain[static_cast<unsigned char>(*run)]) ++run;
+    std::memcpy(to, p, static_cast<size_t>(run - p));
+    to += run - p;
+    p = run;
+    if (p >= end) break;
+    const TJsonByte& e = kJsonBytes[static_cast<unsigned char>(*p++)];
+    std::memcpy(to, e.bytes, sizeof e.bytes);  // the table's entries have room for six
+    to += e.size;
+  }
+  *to++ = '"';
+  return to;
+}
+
+char* PutNumber(char* to, std::int64_t value) {
+  return std::to_chars(to, to + 24, value).ptr;
+}
+
+}  // namespace
+
+const std::string& TJsonTokenSink::StyleEnd(const TSynHighlighterAttributes* style) {
+  if (!style) return m_nullEnd;
+  TCachedEnd& cached = m_endCache[(reinterpret_cast<std::uintptr_t>(style) >> 4) & 63];
+  if (cached.style == style) return *cached.end;
+  const std::string* end = nullptr;
+  for (const auto& [known, text] : m_styleEnds)
+    if (known == style) end = &text;
+  if (!end) {
+    std::string text = ",";
+    AppendJsonString(text, style->Name());
+    text += ']';
+    end = &m_styleEnds.emplace_back(style, std::move(text)).second;
+  }
+  cached = {style, end};
+  return *end;
+}
+
 void TJsonTokenSink::LineBegin(int line, TLineState start, std::string_view) {
-  m_out += "{\"line\":" + std::to_string(line) + ",\"start\":" + std::to_string(start);
-  m_tokens.clear();
+  m_line = line;
+  m_start = start;
+  m_tokens.Clear();
   m_count = 0;
 }
 
 void TJsonTokenSink::Token(int start, int kind, std::string_view text,
                            const TSynHighlighterAttributes* style) {
-  if (m_count++ > 0) m_tokens += ',';
-  m_tokens += '[' + std::to_string(start) + ',' + std::to_string(kind) + ',';
-  AppendJsonString(m_tokens, text);
-  m_tokens += ',';
-  if (style)
-    AppendJsonString(m_tokens, style->Name());
-  else
-    m_tokens += "null";
-  m_tokens += ']';
-  if (m_write && m_tokens.size() >= kSpillAt) Spill();
+  const std::string& end = StyleEnd(style);
+  char* to = m_tokens.Room(text.size() * 6 + end.size() + 64);
+  if (m_count++ > 0) *to++ = ',';
+  *to++ = '[';
+  to = PutNumber(to, start);
+  *to++ = ',';
+  to = PutNumber(to, kind);
+  *to++ = ',';
+  to = PutJsonString(to, text);
+  std::memcpy(to, end.data(), end.size());
+  to += end.size();
+  m_tokens.Advance(to);
+  if (m_write && m_tokens.Size() >= kSpillAt) Spill();
 }
 
 void TJsonTokenSink::Spill() {
   if (!m_spill) m_spill = std::tmpfile();
   // Without a temporary file the tokens stay in memory, as without a writer.
-  if (!m_spill || std::fwrite(m_tokens.data(), 1, m_tokens.size(), m_spill) != m_tokens.size())
+  const std::string_view tokens = m_tokens.View();
+  if (!m_spill || std::fwrite(tokens.data(), 1, tokens.size(), m_spill) != tokens.size())
     return;
-  m_tokens.clear();
+  m_tokens.Clear();
   m_spilled = true;
 }
 
 void TJsonTokenSink::LineEnd(TLineState end) {
-  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[";
+  char head[128];
+  char* to = head;
+  constexpr std::string_view kLine = "{\"line\":", kStart = ",\"start\":", kEnd = ",\"end\":",
+                             kTokens = ",\"tokens\":[";
+  to = std::copy(kLine.begin(), kLine.end(), to);
+  to = PutNumber(to, m_line);
+  to = std::copy(kStart.begin(), kStart.end(), to);
+  to = PutNumber(to, m_start);
+  to = std::copy(kEnd.begin(), kEnd.end(), to);
+  to = PutNumber(to, end);
+  to = std::copy(kTokens.begin(), kTokens.end(), to);
+  m_out.append(head, static_cast<size_t>(to - head));
   if (m_spilled) {
     m_write(m_out);
     m_out.clear();
@@ -260,8 +372,8 @@ void TJsonTokenSink::LineEnd(TLineState end) {
     }
     m_spilled = false;
   }
-  m_out += m_tokens;
-  m_out += "]}\n";
+  m_out.append(m_tokens.View());
+  m_out.append("]}\n");
 }
 
 namespace {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,13 +107,45 @@ class TJsonTokenSink : public TTokenSink {
   static constexpr size_t kSpillAt = 4 << 20;
 
  private:
+  // The line's tokens as they are written: a buffer that grows and is written into
+  // through a pointer, with no per-byte checks.
+  class TBytes {
+   public:
+    // Room for `n` more bytes; Advance says how many were written.
+    char* Room(size_t n) {
+      if (m_capacity - m_size < n) Grow(n);
+      return m_data.get() + m_size;
+    }
+    void Advance(char* to) { m_size = static_cast<size_t>(to - m_data.get()); }
+    std::string_view View() const { return {m_data.get(), m_size}; }
+    size_t Size() const { return m_size; }
+    void Clear() { m_size = 0; }
+
+   private:
+    void Grow(size_t n);
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+  };
+  // ',"Name"]' or ',null]': what ends a token of the style, made once per style.
+  const std::string& StyleEnd(const TSynHighlighterAttributes* style);
   void Spill();
   std::string& m_out;
-  std::string m_tokens;  // the line's tokens, written after its end state
+  int m_line = 0;
+  TLineState m_start = 0;
+  TBytes m_tokens;       // the line's tokens, written after its end state
   size_t m_count = 0;    // tokens of the line so far
   THtmlWriter m_write;
   std::FILE* m_spill = nullptr;
   bool m_spilled = false;  // part of this line's tokens are in m_spill
+  std::string m_nullEnd = ",null]";
+  // Kept where they are made: the cache points at them.
+  std::deque<std::pair<const TSynHighlighterAttributes*, std::string>> m_styleEnds;
+  struct TCachedEnd {
+    const TSynHighlighterAttributes* style = nullptr;
+    const std::string* end = nullptr;
+  };
+  std::array<TCachedEnd, 64> m_endCache{};
 };
 
 // A standalone HTML page: each token a span in its style's colours. The page is written in
