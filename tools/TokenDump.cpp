@@ -120,24 +120,25 @@ void TLineScan::Line(std::string_view text, TTokenSink& sink) {
   }
   sink.LineBegin(k, h->SaveLineState(), text);
   h->BeginLine(text.data(), k);
-  size_t end = 0;
-  while (!h->IsLineEnd()) {
-    const int start = h->CurrentTokenStart();
-    const int length = h->CurrentTokenLength();
-    // The token's bytes where they lie in the line, without a copy; the highlighter's own
-    // text only for a token it does not place inside the line.
-    std::string own;
-    std::string_view token;
-    if (start >= 0 && length >= 0 && size_t(start) + size_t(length) <= text.size()) {
-      token = text.substr(size_t(start), size_t(length));
-    } else {
-      own = h->CurrentTokenText();
-      token = own;
+  // Through the highlighter's own loop: one call per line rather than five per token.
+  struct TVisit {
+    std::string_view text;
+    TTokenSink& sink;
+    size_t end = 0;
+    static bool Token(void* self, int start, int length, int kind,
+                      TSynHighlighterAttributes* style) {
+      auto& v = *static_cast<TVisit*>(self);
+      // The token's bytes where they lie in the line, without a copy (a token is always
+      // inside its line; the bounds only keep a faulty highlighter from reading past it).
+      const size_t from = std::min(size_t(std::max(start, 0)), v.text.size());
+      const std::string_view token = v.text.substr(from, size_t(std::max(length, 0)));
+      v.sink.Token(start, kind, token, style);
+      v.end = std::max(v.end, size_t(start) + token.size());
+      return true;
     }
-    sink.Token(start, h->CurrentTokenKind(), token, h->CurrentTokenStyle());
-    end = std::max(end, size_t(start) + token.size());
-    h->AdvanceToken();
-  }
+  } visit{text, sink};
+  h->ForEachToken(&TVisit::Token, &visit);
+  const size_t end = visit.end;
   if (end < text.size()) sink.Token(int(end), 0, text.substr(end), nullptr);
   sink.LineEnd(h->SaveLineState());
 }
@@ -272,14 +273,14 @@ char* PutJsonString(char* to, std::string_view bytes) {
   *to++ = '"';
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
+  // Byte by byte: most tokens are a few bytes long, shorter than a copy call is worth.
   while (p < end) {
-    const char* run = p;
-    while (run < end && kJsonPlain[static_cast<unsigned char>(*run)]) ++run;
-    std::memcpy(to, p, static_cast<size_t>(run - p));
-    to += run - p;
-    p = run;
-    if (p >= end) break;
-    const TJsonByte& e = kJsonBytes[static_cast<unsigned char>(*p++)];
+    const auto c = static_cast<unsigned char>(*p++);
+    if (kJsonPlain[c]) {
+      *to++ = static_cast<char>(c);
+      continue;
+    }
+    const TJsonByte& e = kJsonBytes[c];
     std::memcpy(to, e.bytes, sizeof e.bytes);  // the table's entries have room for six
     to += e.size;
   }
