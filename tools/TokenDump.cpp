@@ -467,10 +467,7 @@ int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
   return cls;
 }
 
-int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
-  if (!style) return -1;
-  TCached& cached = m_classCache[(reinterpret_cast<std::uintptr_t>(style) >> 4) & 63];
-  if (cached.style == style) return cached.cls;
+int THtmlTokenSink::ClassMissed(const TSynHighlighterAttributes* style, TCached& cached) {
   int cls = -2;
   for (const auto& [known, number] : m_classes)
     if (known == style) cls = number;
@@ -505,30 +502,38 @@ constexpr std::array<bool, 256> kSpecial = [] {
 // The bytes [from, from + size) of the line as shown, HTML-escaped. A UTF-8 sequence cut by a
 // token boundary shows as one character, in the token where it starts.
 void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
+  // Written through a local pointer, which the compiler keeps in a register: through the
+  // member every byte would be a store and a load more.
+  char* to = m_put;
+  auto put = [&to](std::string_view s) {
+    std::memcpy(to, s.data(), s.size());
+    to += s.size();
+  };
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    size_t run = i;
-    while (run < n && !kSpecial[static_cast<unsigned char>(bytes[run])]) ++run;
-    Put(bytes.substr(i, run - i));
-    i = run;
-    if (i >= n) break;
+    // Byte by byte: runs between specials are short, shorter than a copy call is worth.
     const char c = bytes[i];
+    if (!kSpecial[static_cast<unsigned char>(c)]) {
+      *to++ = c;
+      ++i;
+      continue;
+    }
     switch (c) {
       case '<':
-        Put("&lt;");
+        put("&lt;");
         ++i;
         continue;
       case '>':
-        Put("&gt;");
+        put("&gt;");
         ++i;
         continue;
       case '&':
-        Put("&amp;");
+        put("&amp;");
         ++i;
         continue;
       case '"':
-        Put("&quot;");
+        put("&quot;");
         ++i;
         continue;
       default:
@@ -543,15 +548,16 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
     if (unit == 0) {
       ++i;  // the tail of a sequence shown with the token before
     } else if (unit > 1) {
-      Put(m_line.substr(at, unit));
+      put(m_line.substr(at, unit));
       i += unit;
     } else {
       std::string one;
       AppendUtf8(one, Windows1252ToUnicode(static_cast<unsigned char>(c)));
-      Put(one);
+      put(one);
       ++i;
     }
   }
+  m_put = to;
 }
 
 void THtmlTokenSink::Token(int, int, std::string_view text,
@@ -569,8 +575,11 @@ void THtmlTokenSink::LineEnd(TLineState) {
 
 void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (bytes.empty()) return;
-  Reserve(bytes.size() * 6 + 64);
-  if (cls >= 0) Put(m_classOpen[static_cast<size_t>(cls)]);
+  // A span of its own look can have a long tag.
+  const std::string_view open = cls >= 0 ? std::string_view(m_classOpen[static_cast<size_t>(cls)])
+                                         : std::string_view();
+  Reserve(bytes.size() * 6 + open.size() + 16);
+  Put(open);
   AppendShown(bytes, from);
   if (cls >= 0) Put("</span>");
 }

@@ -174,7 +174,13 @@ class THtmlTokenSink : public TTokenSink {
   size_t m_runStart = 0;
   size_t m_runPos = 0;
   int m_runClass = -1;
-  int ClassOf(const TSynHighlighterAttributes* style);
+  // The class of a style, from the cache in front of m_classes where it can.
+  int ClassOf(const TSynHighlighterAttributes* style) {
+    if (!style) return -1;
+    const auto key = reinterpret_cast<std::uintptr_t>(style);
+    TCached& cached = m_classCache[((key >> 4) ^ (key >> 12)) % m_classCache.size()];
+    return cached.style == style ? cached.cls : ClassMissed(style, cached);
+  }
   int AddClass(const TSynHighlighterAttributes* style);
   void Reserve(size_t n) {
     if (static_cast<size_t>(m_end - m_put) < n) Flush(n);
@@ -185,6 +191,8 @@ class THtmlTokenSink : public TTokenSink {
     m_put += s.size();
   }
   void AppendShown(std::string_view bytes, size_t from);
+  struct TCached;
+  int ClassMissed(const TSynHighlighterAttributes* style, TCached& cached);
 
   THtmlWriter m_write;
   std::string m_buffer;
@@ -202,7 +210,7 @@ class THtmlTokenSink : public TTokenSink {
     const TSynHighlighterAttributes* style = nullptr;
     int cls = -1;
   };
-  std::array<TCached, 64> m_classCache{};
+  std::array<TCached, 256> m_classCache{};
 };
 
 std::string DumpJson(TSynCustomHighlighter* highlighter, const TTextLines& lines);
