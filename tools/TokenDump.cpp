@@ -288,16 +288,24 @@ char* PutJsonString(char* to, std::string_view bytes) {
   return to;
 }
 
-char* PutNumber(char* to, std::int64_t value) {
+// Most numbers here are columns and kinds, one or two digits.
+inline char* PutNumber(char* to, std::int64_t value) {
+  if (value >= 0 && value < 10) {
+    *to = static_cast<char>('0' + value);
+    return to + 1;
+  }
+  if (value >= 10 && value < 100) {
+    to[0] = static_cast<char>('0' + value / 10);
+    to[1] = static_cast<char>('0' + value % 10);
+    return to + 2;
+  }
   return std::to_chars(to, to + 24, value).ptr;
 }
 
 }  // namespace
 
-const std::string& TJsonTokenSink::StyleEnd(const TSynHighlighterAttributes* style) {
-  if (!style) return m_nullEnd;
-  TCachedEnd& cached = m_endCache[(reinterpret_cast<std::uintptr_t>(style) >> 4) & 63];
-  if (cached.style == style) return *cached.end;
+const std::string& TJsonTokenSink::StyleEndMissed(const TSynHighlighterAttributes* style,
+                                                  TCachedEnd& cached) {
   const std::string* end = nullptr;
   for (const auto& [known, text] : m_styleEnds)
     if (known == style) end = &text;

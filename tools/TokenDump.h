@@ -127,8 +127,16 @@ class TJsonTokenSink : public TTokenSink {
     size_t m_size = 0;
     size_t m_capacity = 0;
   };
-  // ',"Name"]' or ',null]': what ends a token of the style, made once per style.
-  const std::string& StyleEnd(const TSynHighlighterAttributes* style);
+  // ',"Name"]' or ',null]': what ends a token of the style, made once per style and
+  // looked up through a cache in front of the list.
+  const std::string& StyleEnd(const TSynHighlighterAttributes* style) {
+    if (!style) return m_nullEnd;
+    const auto key = reinterpret_cast<std::uintptr_t>(style);
+    TCachedEnd& cached = m_endCache[((key >> 4) ^ (key >> 12)) % m_endCache.size()];
+    return cached.style == style ? *cached.end : StyleEndMissed(style, cached);
+  }
+  struct TCachedEnd;
+  const std::string& StyleEndMissed(const TSynHighlighterAttributes* style, TCachedEnd& cached);
   void Spill();
   std::string& m_out;
   int m_line = 0;
@@ -145,7 +153,7 @@ class TJsonTokenSink : public TTokenSink {
     const TSynHighlighterAttributes* style = nullptr;
     const std::string* end = nullptr;
   };
-  std::array<TCachedEnd, 64> m_endCache{};
+  std::array<TCachedEnd, 256> m_endCache{};
 };
 
 // A standalone HTML page: each token a span in its style's colours. The page is written in
