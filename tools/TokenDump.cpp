@@ -587,7 +587,7 @@ void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   const std::string_view open = cls >= 0 ? std::string_view(m_classOpen[static_cast<size_t>(cls)])
                                          : std::string_view();
   Reserve(bytes.size() * 6 + open.size() + 16);
-  Put(open);
+  if (cls >= 0) Put(open);
   AppendShown(bytes, from);
   if (cls >= 0) Put("</span>");
 }
