@@ -392,7 +392,21 @@ void TSynMultiSyn::AdvanceToken() {
 }
 
 void TSynMultiSyn::ScanToLineEnd() {
-  while (!TSynMultiSyn::IsLineEnd()) TSynMultiSyn::AdvanceToken();
+  while (!TSynMultiSyn::IsLineEnd()) {
+    // The last stretch of the line through the highlighter in charge's own loop, without
+    // three virtual calls per token here. Only the last: an earlier stretch must stop on its
+    // last token, not on its end of line, since the state the highlighter has at the marker
+    // is what the switch saves.
+    if (m_currentMarker < 0 && !m_stretchDue && m_defaultHighlighter && m_scanInCharge &&
+        m_markerCursor >= static_cast<int>(m_markers.size())) {
+      TSynCustomHighlighter* inCharge = m_scanInCharge;
+      inCharge->ScanToLineEnd();
+      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      return;
+    }
+    TSynMultiSyn::AdvanceToken();
+  }
 }
 
 namespace {
