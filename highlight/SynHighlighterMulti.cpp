@@ -103,6 +103,12 @@ void TgmScheme::SetHighlighter(TSynCustomHighlighter* value) {
   Changed();
 }
 
+void TgmScheme::SetServes(TgmSchemeSyntax value) {
+  if (m_serves == value) return;
+  m_serves = value;
+  Changed();
+}
+
 void TgmScheme::BuildStartRegex() {
   m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
 }
@@ -214,6 +220,17 @@ int TSynMultiSyn::StyleCount() const {
   return m_schemes.Count();
 }
 
+bool TSynMultiSyn::HasModernSyntax() const {
+  if (m_askingModern) return false;
+  for (int i = 0; i < m_schemes.Count(); ++i)
+    if (m_schemes.Items(i)->Serves() != TgmSchemeSyntax::Both) return true;
+  if (!m_defaultHighlighter) return false;
+  m_askingModern = true;
+  const bool modern = m_defaultHighlighter->HasModernSyntax();
+  m_askingModern = false;
+  return modern;
+}
+
 TSynHighlighterAttributes* TSynMultiSyn::StyleAt(int index) const {
   TgmScheme* scheme = m_schemes.Items(index);
   return scheme ? scheme->MarkerAttri() : nullptr;
@@ -251,40 +268,52 @@ void TSynMultiSyn::FindMarkers() {
       offset += pos + len;
       open = -1;
     } else {
-      bool found = false;
-      const std::string_view rest = m_line.substr(static_cast<size_t>(offset));
-      // Schemes whose start markers begin alike are turned away together once the rest of
-      // the line lacks that beginning (a page of fences for many languages asks once).
-      const std::string* absent[4] = {};
-      int absentCount = 0;
-      for (int i = 0; i < m_schemes.Count() && !found; ++i) {
-        TgmScheme* scheme = m_schemes.Items(i);
-        if (!scheme->TakesPart(this)) continue;
-        const TRegex& start = scheme->StartRegex();
-        const std::string& literal = start.LiteralStart();
-        if (!literal.empty()) {
-          bool known = false;
-          // Starts are at most two bytes: compared by hand, not through memcmp.
-          for (int k = 0; k < absentCount && !known; ++k)
-            known = absent[k]->size() == literal.size() && (*absent[k])[0] == literal[0] &&
-                    (literal.size() < 2 || (*absent[k])[1] == literal[1]);
-          if (known) continue;
-          if (!start.MayMatch(rest)) {
-            if (absentCount < 4) absent[absentCount++] = &literal;
-            continue;
-          }
-        }
-        int pos = 0;
-        int len = 0;
-        if (!start.Search(rest, pos, len)) continue;
-        m_markers.push_back({i, offset + pos + 1, len, true});
-        offset += pos + len;
-        open = i;
-        found = true;
-      }
-      if (!found) return;
+      int pos = 0;
+      int len = 0;
+      const int found = FindStart(m_line.substr(static_cast<size_t>(offset)), pos, len);
+      if (found < 0) return;
+      m_markers.push_back({found, offset + pos + 1, len, true});
+      offset += pos + len;
+      open = found;
     }
   }
+}
+
+int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
+  const bool earliest = m_syntax == TSynSyntax::Modern;
+  int best = -1;
+  // Schemes whose start markers begin alike are turned away together once the rest of
+  // the line lacks that beginning (a page of fences for many languages asks once).
+  const std::string* absent[4] = {};
+  int absentCount = 0;
+  for (int i = 0; i < m_schemes.Count(); ++i) {
+    TgmScheme* scheme = m_schemes.Items(i);
+    if (!scheme->TakesPart(this)) continue;
+    const TRegex& start = scheme->StartRegex();
+    const std::string& literal = start.LiteralStart();
+    if (!literal.empty()) {
+      bool known = false;
+      // Starts are at most two bytes: compared by hand, not through memcmp.
+      for (int k = 0; k < absentCount && !known; ++k)
+        known = absent[k]->size() == literal.size() && (*absent[k])[0] == literal[0] &&
+                (literal.size() < 2 || (*absent[k])[1] == literal[1]);
+      if (known) continue;
+      if (!start.MayMatch(rest)) {
+        if (absentCount < 4) absent[absentCount++] = &literal;
+        continue;
+      }
+    }
+    int pos = 0;
+    int len = 0;
+    if (!start.Search(rest, pos, len)) continue;
+    if (best >= 0 && pos >= position) continue;
+    best = i;
+    position = pos;
+    length = len;
+    // Classic: the first scheme found anywhere; modern: nothing starts before column 0.
+    if (!earliest || pos == 0) break;
+  }
+  return best;
 }
 
 void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
@@ -514,9 +543,12 @@ void TSynMultiSyn::RestoreLineState(TLineState value) {
   if (value == 0) return;
   const TMultiLineState state = TMultiLineState::Unpack(value);
   int scheme = state.scheme;
-  // A state from another configuration names no usable scheme: the default takes over.
+  // A state from another configuration or syntax names no usable scheme: the default takes
+  // over.
   TgmScheme* item = m_schemes.Items(scheme);
-  if (!item || !item->m_highlighter || item->m_highlighter == this) scheme = -1;
+  if (!item || !item->m_highlighter || item->m_highlighter == this ||
+      !item->ServesSyntax(m_syntax))
+    scheme = -1;
   m_currentScheme = scheme;
   TSynCustomHighlighter* h = InCharge();
   if (h) h->RestoreLineState(UnpackInner(state.inner));

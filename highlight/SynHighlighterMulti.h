@@ -4,6 +4,7 @@
 // these highlighters nest.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class ESynMultiError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Which syntax a scheme serves: a page highlighter can keep its classic schemes beside the
+// schemes of today's pages and switch with its Syntax.
+enum class TgmSchemeSyntax : std::uint8_t { Both, ClassicOnly, ModernOnly };
 
 // One block kind: where it starts and ends, who scans it, how its markers look.
 class TgmScheme {
@@ -43,12 +48,15 @@ class TgmScheme {
   void SetSchemeName(std::string value) { m_schemeName = std::move(value); }
   std::string DisplayName() const;
   int Index() const;
+  TgmSchemeSyntax Serves() const { return m_serves; }
+  void SetServes(TgmSchemeSyntax value);
+  bool ServesSyntax(TSynSyntax syntax) const {
+    return m_serves == TgmSchemeSyntax::Both ||
+           (m_serves == TgmSchemeSyntax::ModernOnly) == (syntax == TSynSyntax::Modern);
+  }
 
   // Whether the scheme can be entered at all. Asked for every scheme of every line, so inline.
-  bool TakesPart(const TSynMultiSyn* owner) const {
-    return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&
-           m_highlighter != static_cast<const void*>(owner) && m_highlighter->Enabled();
-  }
+  inline bool TakesPart(const TSynMultiSyn* owner) const;
   // The compiled expressions in their compared form, built on first use.
   const TRegex& StartRegex() {
     if (!m_startRegex) BuildStartRegex();
@@ -69,6 +77,7 @@ class TgmScheme {
   TSynCustomHighlighter* m_highlighter = nullptr;
   std::unique_ptr<TSynHighlighterAttributes> m_markerAttri;
   std::string m_schemeName;
+  TgmSchemeSyntax m_serves = TgmSchemeSyntax::Both;
   std::unique_ptr<TRegex> m_startRegex;
   std::unique_ptr<TRegex> m_endRegex;
 };
@@ -146,6 +155,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   TSynHighlighterAttributes* StyleForRole(int role) const override;
   TSynCharSet WordCharacters() const override;
   std::string LanguageName() const override { return "General Multi-Highlighter"; }
+  // Modern when a scheme serves one syntax only or the default highlighter has modern
+  // rules. In the modern syntax the scheme whose start comes first in the line wins (the
+  // first in the list on a tie), not the first in the list that starts anywhere.
+  bool HasModernSyntax() const override;
 
   bool IsLineEnd() const override;
   TLineState SaveLineState() const override;
@@ -178,6 +191,8 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   friend class TgmSchemes;
   TSynCustomHighlighter* InCharge() const;
   void FindMarkers();
+  // The scheme whose start is found in `rest` by the syntax's rule, with its match; -1 if none.
+  int FindStart(std::string_view rest, int& position, int& length);
   void SwitchAtMarker(const TgmMarker& marker);
   void Hook(TSynCustomHighlighter* highlighter);
   void Unhook(TSynCustomHighlighter* highlighter);
@@ -209,4 +224,11 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   // Inner states too wide for the line state, in the order first met; a number stays valid
   // for the instance's life, so stored line states keep their meaning.
   mutable std::vector<TLineState> m_wideStates;
+  mutable bool m_askingModern = false;  // a loop of defaults must not recurse for ever
 };
+
+inline bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
+  return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&
+         m_highlighter != static_cast<const void*>(owner) && m_highlighter->Enabled() &&
+         ServesSyntax(owner->Syntax());
+}

@@ -128,6 +128,52 @@ TEST(Multi, FirstSchemeFoundAnywhereWinsAndCaseIsIgnored) {
   }
 }
 
+// In the modern syntax the start that comes first in the line wins, the list order only
+// breaks ties; a scheme serving one syntax takes part in that one only.
+TEST(Multi, ModernSyntaxEarliestStartWinsAndSchemesServeTheirSyntax) {
+  TTestSyn outer, a, b, c, d;
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(&outer);
+  EXPECT_FALSE(multi.HasModernSyntax());
+  const struct {
+    const char* start;
+    TTestSyn* h;
+    TgmSchemeSyntax serves;
+  } schemes[] = {{"<a>", &a, TgmSchemeSyntax::Both},
+                 {"<b>", &b, TgmSchemeSyntax::Both},
+                 {"<b>", &c, TgmSchemeSyntax::Both},
+                 {"<c>", &d, TgmSchemeSyntax::ClassicOnly},
+                 {"<d>", &d, TgmSchemeSyntax::ModernOnly}};
+  for (const auto& def : schemes) {
+    TgmScheme* s = multi.Schemes()->Add();
+    s->SetStartExpr(def.start);
+    s->SetEndExpr("</x>");
+    s->SetHighlighter(def.h);
+    s->SetServes(def.serves);
+  }
+  EXPECT_TRUE(multi.HasModernSyntax());
+  struct Case {
+    const char* line;
+    int classic;  // scheme open at the end of the line
+    int modern;
+  };
+  const Case cases[] = {
+      {"<b> <a>", 0, 1}, {"<a> <b>", 0, 0}, {"<b>", 1, 1},     {"x<c> <b>", 1, 1},
+      {"<c>", 3, -1},    {"<d>", -1, 4},    {"<d><a>", 0, 4},  {"<b></x><a>", 0, 0},
+  };
+  for (const Case& k : cases) {
+    for (TSynSyntax syntax : {TSynSyntax::Classic, TSynSyntax::Modern}) {
+      multi.SetSyntax(syntax);
+      multi.ResetLineState();
+      multi.BeginLine(k.line, 0);
+      multi.ScanToLineEnd();
+      EXPECT_EQ(static_cast<int>(multi.SaveLineState() & 31) - 2,
+                syntax == TSynSyntax::Modern ? k.modern : k.classic)
+          << k.line << " " << SyntaxName(syntax);
+    }
+  }
+}
+
 TEST(Multi, EndMarkerOnALineScannedAloneResetsTheDefault) {
   TPage page;
   // The line before was not scanned just before: the default highlighter starts afresh,
