@@ -63,6 +63,11 @@ void TgmScheme::Changed() {
   if (m_collection) m_collection->Changed();
 }
 
+void TgmScheme::StartChanged() {
+  m_startRegex.reset();
+  if (m_collection && m_collection->Owner()) m_collection->Owner()->InvalidateStartPlan();
+}
+
 std::string TgmScheme::ComparedForm(const std::string& expr) const {
   std::string form = expr;
   if (!m_caseSensitive) UpperAscii(form);
@@ -72,7 +77,7 @@ std::string TgmScheme::ComparedForm(const std::string& expr) const {
 void TgmScheme::SetCaseSensitive(bool value) {
   if (m_caseSensitive == value) return;
   m_caseSensitive = value;
-  m_startRegex.reset();
+  StartChanged();
   m_endRegex.reset();
   Changed();
 }
@@ -81,7 +86,7 @@ void TgmScheme::SetStartExpr(std::string value) {
   if (m_startExpr == value) return;
   const bool differs = ComparedForm(m_startExpr) != ComparedForm(value);
   m_startExpr = std::move(value);
-  m_startRegex.reset();
+  StartChanged();
   if (differs) Changed();
 }
 
@@ -90,6 +95,7 @@ void TgmScheme::SetEndExpr(std::string value) {
   const bool differs = ComparedForm(m_endExpr) != ComparedForm(value);
   m_endExpr = std::move(value);
   m_endRegex.reset();
+  StartChanged();  // an empty end takes the scheme out
   if (differs) Changed();
 }
 
@@ -153,6 +159,7 @@ int TgmSchemes::IndexOf(const TgmScheme* scheme) const {
 }
 
 void TgmSchemes::Changed() {
+  if (m_owner) m_owner->InvalidateStartPlan();
   if (m_owner && !m_owner->Destroying()) m_owner->SignalChange();
 }
 
@@ -168,7 +175,13 @@ TSynMultiSyn::~TSynMultiSyn() {
 
 void TSynMultiSyn::Hook(TSynCustomHighlighter* highlighter) {
   highlighter->FreeNotification(this);
-  highlighter->AddChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+  highlighter->AddChangeListener(&TSynMultiSyn::InnerChanged, this);
+}
+
+void TSynMultiSyn::InnerChanged(void* object, TSynCustomHighlighter*) {
+  auto* self = static_cast<TSynMultiSyn*>(object);
+  self->InvalidateStartPlan();
+  self->SignalChange();
 }
 
 void TSynMultiSyn::Unhook(TSynCustomHighlighter* highlighter) {
@@ -178,7 +191,7 @@ void TSynMultiSyn::Unhook(TSynCustomHighlighter* highlighter) {
   for (int i = 0; i < m_schemes.Count(); ++i)
     stillUsed = stillUsed || m_schemes.Items(i)->m_highlighter == highlighter;
   if (stillUsed) return;
-  highlighter->RemoveChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+  highlighter->RemoveChangeListener(&TSynMultiSyn::InnerChanged, this);
   highlighter->RemoveFreeNotification(this);
 }
 
@@ -279,33 +292,56 @@ void TSynMultiSyn::FindMarkers() {
   }
 }
 
-int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
-  const bool earliest = m_syntax == TSynSyntax::Modern;
-  int best = -1;
-  // Schemes whose start markers begin alike are turned away together once the rest of
-  // the line lacks that beginning (a page of fences for many languages asks once).
-  const std::string* absent[4] = {};
-  int absentCount = 0;
+void TSynMultiSyn::BuildStartPlan() {
+  m_plan = TStartPlan{};
+  m_plan.syntax = m_syntax;
+  struct TGroup {
+    std::string literal;
+    bool caseSensitive;
+  };
+  std::vector<TGroup> groups;
   for (int i = 0; i < m_schemes.Count(); ++i) {
     TgmScheme* scheme = m_schemes.Items(i);
     if (!scheme->TakesPart(this)) continue;
-    const TRegex& start = scheme->StartRegex();
+    const TRegex& start = scheme->StartRegex();  // an invalid expression raises here
     const std::string& literal = start.LiteralStart();
-    if (!literal.empty()) {
-      bool known = false;
-      // Starts are at most two bytes: compared by hand, not through memcmp.
-      for (int k = 0; k < absentCount && !known; ++k)
-        known = absent[k]->size() == literal.size() && (*absent[k])[0] == literal[0] &&
-                (literal.size() < 2 || (*absent[k])[1] == literal[1]);
-      if (known) continue;
-      if (!start.MayMatch(rest)) {
-        if (absentCount < 4) absent[absentCount++] = &literal;
-        continue;
+    int group = -1;
+    if (literal.empty()) {
+      m_plan.allLiteral = false;
+    } else {
+      for (size_t g = 0; g < groups.size() && group < 0; ++g)
+        if (groups[g].literal == literal && groups[g].caseSensitive == scheme->CaseSensitive())
+          group = static_cast<int>(g);
+      if (group < 0) {
+        group = static_cast<int>(groups.size());
+        groups.push_back({literal, scheme->CaseSensitive()});
+        m_plan.probes.push_back(&start);
       }
     }
+    m_plan.schemes.push_back(i);
+    m_plan.groupOf.push_back(group);
+  }
+  m_plan.valid = true;
+}
+
+int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
+  if (!m_plan.valid || m_plan.syntax != m_syntax) BuildStartPlan();
+  // Which groups' literal bytes the rest of the line holds: one look per group.
+  static_assert(TgmSchemes::kMaxSchemes <= 32);
+  std::uint32_t present = 0;
+  for (size_t g = 0; g < m_plan.probes.size(); ++g)
+    if (m_plan.probes[g]->MayMatch(rest)) present |= 1u << g;
+  if (present == 0 && m_plan.allLiteral) return -1;
+  const bool earliest = m_syntax == TSynSyntax::Modern;
+  int best = -1;
+  for (size_t k = 0; k < m_plan.schemes.size(); ++k) {
+    const int group = m_plan.groupOf[k];
+    if (group >= 0 && (present & (1u << group)) == 0) continue;
+    const int i = m_plan.schemes[k];
+    TgmScheme* scheme = m_schemes.Items(i);
     int pos = 0;
     int len = 0;
-    if (!start.Search(rest, pos, len)) continue;
+    if (!scheme->StartRegex().Search(rest, pos, len)) continue;
     if (best >= 0 && pos >= position) continue;
     best = i;
     position = pos;

@@ -67,6 +67,9 @@ class TgmScheme {
  private:
   friend class TSynMultiSyn;
   void Changed();
+  // The start expression, its case or the scheme's taking part may differ: the compiled
+  // start and the owner's plan of starts are void.
+  void StartChanged();
   std::string ComparedForm(const std::string& expr) const;
   void BuildStartRegex();
 
@@ -193,6 +196,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void FindMarkers();
   // The scheme whose start is found in `rest` by the syntax's rule, with its match; -1 if none.
   int FindStart(std::string_view rest, int& position, int& length);
+  void BuildStartPlan();
+  void InvalidateStartPlan() { m_plan.valid = false; }
+  // A hooked highlighter changed (its Enabled among others): forwarded as this one's change.
+  static void InnerChanged(void* object, TSynCustomHighlighter* sender);
   void SwitchAtMarker(const TgmMarker& marker);
   void Hook(TSynCustomHighlighter* highlighter);
   void Unhook(TSynCustomHighlighter* highlighter);
@@ -225,6 +232,19 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   // for the instance's life, so stored line states keep their meaning.
   mutable std::vector<TLineState> m_wideStates;
   mutable bool m_askingModern = false;  // a loop of defaults must not recurse for ever
+  // The schemes taking part, with those whose starts begin with the same literal bytes in
+  // one group, so that a line is turned away after one look for each group's bytes rather
+  // than a look at every scheme (a page of fences for fifteen languages has one group).
+  // Rebuilt after any change of the schemes, of their highlighters, or of the syntax.
+  struct TStartPlan {
+    bool valid = false;
+    TSynSyntax syntax = TSynSyntax::Classic;
+    bool allLiteral = true;          // every scheme's start begins with literal bytes
+    std::vector<int> schemes;        // in list order
+    std::vector<int> groupOf;        // per entry of `schemes`; -1 without literal bytes
+    std::vector<const TRegex*> probes;  // per group, a start whose quick refusal answers for it
+  };
+  TStartPlan m_plan;
 };
 
 inline bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {

@@ -100,6 +100,13 @@ TRegex::TRegex(std::string_view expression, bool caseless)
   }
   m_prefix = LiteralPrefix(m_expression);
   m_caseless = caseless;
+  // The byte every match must hold somewhere, as the engine knows it (an expression such as
+  // "^ {0,3}```+$" has no literal start but needs a "`").
+  uint32_t type = 0;
+  uint32_t unit = 0;
+  if (pcre2_pattern_info(m_impl->code, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1 &&
+      pcre2_pattern_info(m_impl->code, PCRE2_INFO_LASTCODEUNIT, &unit) == 0 && unit < 256)
+    m_required = static_cast<int>(unit);
   // JIT is an optimisation only; without it the interpreter gives the same answers.
   pcre2_jit_compile(m_impl->code, PCRE2_JIT_COMPLETE);
   m_impl->match = pcre2_match_data_create_from_pattern(m_impl->code, nullptr);
@@ -108,19 +115,27 @@ TRegex::TRegex(std::string_view expression, bool caseless)
 TRegex::~TRegex() = default;
 
 bool TRegex::MayMatch(std::string_view subject) const {
-  if (m_prefix.empty() || (m_caseless && IsAsciiLetter(m_prefix[0]))) return true;
-  const char first = m_prefix[0];
-  const char* p = subject.data();
-  const char* end = p + subject.size();
-  while (p < end) {
-    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
-    if (!p) return false;
-    if (m_prefix.size() < 2 ||
-        (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1])))
-      return true;
-    ++p;
+  const char* begin = subject.data();
+  const char* end = begin + subject.size();
+  if (!m_prefix.empty() && !(m_caseless && IsAsciiLetter(m_prefix[0]))) {
+    const char first = m_prefix[0];
+    const char* p = begin;
+    bool found = false;
+    while (p < end && !found) {
+      p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
+      if (!p) return false;
+      found = m_prefix.size() < 2 ||
+              (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1]));
+      ++p;
+    }
+    if (!found) return false;
   }
-  return false;
+  if (m_required < 0) return true;
+  const char required = static_cast<char>(m_required);
+  if (std::memchr(begin, required, subject.size())) return true;
+  // Without case, the other case of a letter counts too.
+  return m_caseless && IsAsciiLetter(required) &&
+         std::memchr(begin, required ^ 0x20, subject.size()) != nullptr;
 }
 
 bool TRegex::Search(std::string_view subject, int& position, int& length) const {

@@ -356,12 +356,24 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
       {"\\d1", false, "71", 0},
       {"a{2}", false, "aa", 0},
       {"ab", false, "a", -1},
+      // Without a literal start, the byte every match needs refuses too, in either case
+      // of a letter when case is ignored.
+      {"^ {0,3}```+[ \\t]*$", false, "  ````", 0},
+      {"^ {0,3}```+[ \\t]*$", false, "   ~~~", -1},
+      {"(?:x|y)z", false, "xy", -1},
+      {"(?:a|b)x", true, "bX", 0},
+      {"[ab]+c", true, "abC", 0},
+      {"[ab]+c", false, "abC", -1},
+      {"</script\\s*>", true, "</SCRIPT\t>", 0},
   };
   for (const Case& c : cases) {
     TRegex re(c.expression, c.caseless);
     int pos = -1, len = 0;
     const bool found = re.Search(c.subject, pos, len);
     EXPECT_EQ(found ? pos : -1, c.position) << c.expression << " in " << c.subject;
+    if (found) {
+      EXPECT_TRUE(re.MayMatch(c.subject)) << c.expression << " in " << c.subject;
+    }
   }
 }
 
