@@ -6,6 +6,9 @@
 
 #include <cctype>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -17,9 +20,6 @@ bool IsQuantifier(char c) {
 }
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char Fold(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 // The literal bytes an expression's every match begins with: plain characters and escaped
@@ -74,6 +74,41 @@ std::string LiteralPrefix(const std::string& e) {
   return prefix;
 }
 
+// Whether the bytes hold `first` followed by `second` (by `second` in either case when
+// `foldSecond`, which the caller sets for a letter only). A page's lines are full of "<",
+// so a look for "<s" that stops at every "<" costs a call per tag; sixteen bytes at a time
+// it costs a few instructions per sixteen bytes, never reading past `end`.
+bool HoldsPair(const char* p, const char* end, char first, char second, bool foldSecond) {
+  const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
+#if defined(__SSE2__)
+  if (end - p >= 17) {
+    const __m128i wantFirst = _mm_set1_epi8(first);
+    const __m128i wantSecond = _mm_set1_epi8(lower);
+    const __m128i fold = _mm_set1_epi8(foldSecond ? 0x20 : 0);
+    const char* last = end - 17;  // the tail is one more block, overlapping the one before
+    while (true) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i b =
+          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
+      const __m128i hit =
+          _mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond));
+      if (_mm_movemask_epi8(hit) != 0) return true;
+      if (p == last) return false;
+      p = last - p >= 16 ? p + 16 : last;
+    }
+  }
+#endif
+  // Short subjects: stop only where the first byte is.
+  const char* stop = end - 1;
+  while (p < stop) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(stop - p)));
+    if (!p) return false;
+    if ((foldSecond ? static_cast<char>(p[1] | 0x20) : p[1]) == lower) return true;
+    ++p;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct TRegex::TImpl {
@@ -118,17 +153,12 @@ bool TRegex::MayMatch(std::string_view subject) const {
   const char* begin = subject.data();
   const char* end = begin + subject.size();
   if (!m_prefix.empty() && !(m_caseless && IsAsciiLetter(m_prefix[0]))) {
-    const char first = m_prefix[0];
-    const char* p = begin;
-    bool found = false;
-    while (p < end && !found) {
-      p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
-      if (!p) return false;
-      found = m_prefix.size() < 2 ||
-              (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1]));
-      ++p;
+    if (m_prefix.size() < 2) {
+      if (!std::memchr(begin, m_prefix[0], subject.size())) return false;
+    } else if (!HoldsPair(begin, end, m_prefix[0], m_prefix[1],
+                          m_caseless && IsAsciiLetter(m_prefix[1]))) {
+      return false;
     }
-    if (!found) return false;
   }
   if (m_required < 0) return true;
   const char required = static_cast<char>(m_required);

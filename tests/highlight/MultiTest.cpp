@@ -377,6 +377,37 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
   }
 }
 
+// The quick look for a two-byte start goes sixteen bytes at a time: a start on either side
+// of a block's edge, in the tail, or cut by the subject's end must come out as the engine
+// sees it.
+TEST(Regex, TwoByteStartAtEveryColumn) {
+  const TRegex caseless("<s", true);
+  const TRegex exact("<\\?", false);
+  for (int size = 1; size <= 40; ++size) {
+    for (int at = 0; at < size; ++at) {
+      std::string subject(static_cast<size_t>(size), 'x');
+      subject[static_cast<size_t>(at)] = '<';
+      // A lone "<" before the start and, past it, the second byte of a start but no first.
+      if (at >= 2) subject[static_cast<size_t>(at - 2)] = '<';
+      if (at + 2 < size) subject[static_cast<size_t>(at + 2)] = 'S';
+      const bool whole = at + 1 < size;
+      if (whole) subject[static_cast<size_t>(at + 1)] = 'S';
+      // The subject ends before the buffer does, so a read past its end would be a match.
+      const std::string buffer = subject + "s?";
+      const std::string_view view(buffer.data(), subject.size());
+      int pos = -1, len = 0;
+      EXPECT_EQ(caseless.Search(view, pos, len) ? pos : -1, whole ? at : -1)
+          << "size " << size << " at " << at;
+      std::string other = subject;
+      for (char& c : other) c = c == 'S' ? '?' : c;
+      const std::string otherBuffer = other + "?";
+      EXPECT_EQ(exact.Search(std::string_view(otherBuffer.data(), other.size()), pos, len) ? pos : -1,
+                whole ? at : -1)
+          << "size " << size << " at " << at;
+    }
+  }
+}
+
 TEST(Regex, EmptyMatchesCountAsNone) {
   TRegex any("x*");
   int pos = -1, len = -1;
