@@ -95,7 +95,8 @@ void TgmScheme::SetEndExpr(std::string value) {
   const bool differs = ComparedForm(m_endExpr) != ComparedForm(value);
   m_endExpr = std::move(value);
   m_endRegex.reset();
-  StartChanged();  // an empty end takes the scheme out
+  // An empty end takes the scheme out of the plan of starts.
+  if (m_collection && m_collection->Owner()) m_collection->Owner()->InvalidateStartPlan();
   if (differs) Changed();
 }
 
@@ -456,38 +457,62 @@ void TSynMultiSyn::AdvanceToken() {
   m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
 }
 
-void TSynMultiSyn::ScanToLineEnd() {
-  while (!TSynMultiSyn::IsLineEnd()) {
-    // The last stretch of the line through the highlighter in charge's own loop, without
-    // three virtual calls per token here. Only the last: an earlier stretch must stop on its
-    // last token, not on its end of line, since the state the highlighter has at the marker
-    // is what the switch saves.
-    if (m_currentMarker < 0 && !m_stretchDue && m_defaultHighlighter && m_scanInCharge &&
-        m_markerCursor >= static_cast<int>(m_markers.size())) {
-      TSynCustomHighlighter* inCharge = m_scanInCharge;
-      inCharge->ScanToLineEnd();
-      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
-      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
-      return;
-    }
-    TSynMultiSyn::AdvanceToken();
-  }
-}
-
 namespace {
 
-// Hands a stretch's tokens on with their columns in the whole line.
-struct TShifted {
-  TSynCustomHighlighter::TTokenVisitor visit;
+// Hands a stretch's tokens on with their columns in the whole line, and stops on the token
+// that reaches the stretch's end when a marker follows: AdvanceToken, token by token, leaves
+// the highlighter in charge on that token too, not on its end of line, and the state it has
+// there is what a start marker's switch saves.
+struct TStretchWalk {
+  TSynCustomHighlighter::TTokenVisitor visit;  // none: tokens are only passed over
   void* context;
   int offset;
+  int stopAt;  // the stretch's length, or INT_MAX for the line's last stretch
+  bool visitorStopped = false;
   static bool Visit(void* self, int start, int length, int kind, TSynHighlighterAttributes* style) {
-    auto* s = static_cast<TShifted*>(self);
-    return s->visit(s->context, start + s->offset, length, kind, style);
+    auto* s = static_cast<TStretchWalk*>(self);
+    if (s->visit && !s->visit(s->context, start + s->offset, length, kind, style)) {
+      s->visitorStopped = true;
+      return false;
+    }
+    return start + length < s->stopAt;
   }
 };
 
 }  // namespace
+
+bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
+  TSynCustomHighlighter* inCharge = m_scanInCharge;
+  const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
+  if (last && !visit) {
+    inCharge->ScanToLineEnd();
+  } else {
+    TStretchWalk walk{visit, context, m_stretchStart,
+                      last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};
+    inCharge->ForEachToken(&TStretchWalk::Visit, &walk);
+    if (walk.visitorStopped) {
+      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      return false;
+    }
+  }
+  m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+  m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+  return true;
+}
+
+void TSynMultiSyn::ScanToLineEnd() {
+  while (!TSynMultiSyn::IsLineEnd()) {
+    // A stretch through the highlighter in charge's own loop, without three virtual calls
+    // per token here.
+    if (m_currentMarker < 0 && m_defaultHighlighter && m_scanInCharge) {
+      WalkStretch(nullptr, nullptr);
+      if (m_markerCursor >= static_cast<int>(m_markers.size())) return;
+      if (TSynMultiSyn::IsLineEnd()) return;  // a NUL ended the stretch before the marker
+    }
+    TSynMultiSyn::AdvanceToken();
+  }
+}
 
 void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
   while (!TSynMultiSyn::IsLineEnd()) {
@@ -498,15 +523,9 @@ void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
       TSynMultiSyn::AdvanceToken();
       continue;
     }
-    // The rest of this stretch in one go, through the highlighter in charge's own loop; it
-    // stops at the stretch's end, where the next marker (if any) begins.
-    TShifted shifted{visit, context, m_stretchStart};
-    TSynCustomHighlighter* inCharge = m_scanInCharge;
-    inCharge->ForEachToken(&TShifted::Visit, &shifted);
-    m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
-    m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
-    if (!inCharge->IsLineEnd()) return;  // the visitor stopped on this token
-    if (m_markerCursor >= static_cast<int>(m_markers.size())) break;
+    if (!WalkStretch(visit, context)) return;  // the visitor stopped on this token
+    if (m_markerCursor >= static_cast<int>(m_markers.size()) || TSynMultiSyn::IsLineEnd()) break;
+    // The walk stopped on the stretch's last token, which the visitor has seen.
     TSynMultiSyn::AdvanceToken();
   }
 }

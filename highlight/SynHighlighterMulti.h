@@ -204,6 +204,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void Hook(TSynCustomHighlighter* highlighter);
   void Unhook(TSynCustomHighlighter* highlighter);
   void AdvanceWithoutDefault();
+  // The rest of the current stretch through the highlighter in charge's own loop, each token
+  // to `visit` (when given): to the line's end in the last stretch, else up to the token that
+  // reaches the next marker. False when the visitor stopped the walk.
+  bool WalkStretch(TTokenVisitor visit, void* context);
   // The inner field for a state of the highlighter in charge, and back.
   TLineState PackInner(TLineState state) const;
   TLineState UnpackInner(TLineState field) const;

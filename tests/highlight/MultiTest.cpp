@@ -2,6 +2,8 @@
 // the packed line state, configuration writes and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "highlight/SynHighlighterMulti.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -171,6 +173,42 @@ TEST(Multi, ModernSyntaxEarliestStartWinsAndSchemesServeTheirSyntax) {
                 syntax == TSynSyntax::Modern ? k.modern : k.classic)
           << k.line << " " << SyntaxName(syntax);
     }
+  }
+}
+
+// The schemes taking part are planned once and must follow every change made after lines
+// were scanned: a new start, its case, the highlighter's Enabled, the syntax served.
+TEST(Multi, StartsFollowTheConfigurationAfterScanning) {
+  TPage page;
+  TgmScheme* scheme = page.multi.Schemes()->Items(0);
+  const auto opens = [&page](const char* line) {
+    page.multi.ResetLineState();
+    page.multi.BeginLine(line, 0);
+    page.multi.ScanToLineEnd();
+    return page.multi.CurrentScheme() == 0;
+  };
+  struct Step {
+    std::function<void()> change;
+    const char* line;
+    bool opens;
+  };
+  const Step steps[] = {
+      {[] {}, "a<?b", true},
+      {[&] { scheme->SetStartExpr("<%"); }, "a<?b", false},
+      {[] {}, "a<%b", true},
+      {[&] { scheme->SetStartExpr("<x"); }, "a<Xb", false},
+      {[&] { scheme->SetCaseSensitive(false); }, "a<Xb", true},
+      {[&] { scheme->SetStartExpr("<X"); }, "a<xb", true},
+      {[&] { page.inner.SetEnabled(false); }, "a<xb", false},
+      {[&] { page.inner.SetEnabled(true); }, "a<xb", true},
+      {[&] { scheme->SetServes(TgmSchemeSyntax::ModernOnly); }, "a<xb", false},
+      {[&] { page.multi.SetSyntax(TSynSyntax::Modern); }, "a<xb", true},
+      {[&] { scheme->SetEndExpr(""); }, "a<xb", false},
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(opens(step.line), step.opens) << "step " << n++ << ": " << step.line;
   }
 }
 
