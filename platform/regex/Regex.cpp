@@ -6,9 +6,6 @@
 
 #include <cctype>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -75,30 +72,11 @@ std::string LiteralPrefix(const std::string& e) {
 }
 
 // Whether the bytes hold `first` followed by `second` (by `second` in either case when
-// `foldSecond`, which the caller sets for a letter only). A page's lines are full of "<",
-// so a look for "<s" that stops at every "<" costs a call per tag; sixteen bytes at a time
-// it costs a few instructions per sixteen bytes, never reading past `end`.
+// `foldSecond`, which the caller sets for a letter only). A look sixteen bytes at a time
+// measured no faster than stopping at each `first` with memchr, and more instructions where
+// `first` is rare ("?>" in PHP code).
 bool HoldsPair(const char* p, const char* end, char first, char second, bool foldSecond) {
   const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
-#if defined(__SSE2__)
-  if (end - p >= 17) {
-    const __m128i wantFirst = _mm_set1_epi8(first);
-    const __m128i wantSecond = _mm_set1_epi8(lower);
-    const __m128i fold = _mm_set1_epi8(foldSecond ? 0x20 : 0);
-    const char* last = end - 17;  // the tail is one more block, overlapping the one before
-    while (true) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i b =
-          _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
-      const __m128i hit =
-          _mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantSecond));
-      if (_mm_movemask_epi8(hit) != 0) return true;
-      if (p == last) return false;
-      p = last - p >= 16 ? p + 16 : last;
-    }
-  }
-#endif
-  // Short subjects: stop only where the first byte is.
   const char* stop = end - 1;
   while (p < stop) {
     p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(stop - p)));

@@ -415,9 +415,9 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
   }
 }
 
-// The quick look for a two-byte start goes sixteen bytes at a time: a start on either side
-// of a block's edge, in the tail, or cut by the subject's end must come out as the engine
-// sees it.
+// The quick look for a two-byte start: a start anywhere, one cut by the subject's end, and
+// decoys around it must come out as the engine sees them, and nothing past the subject's
+// end may count.
 TEST(Regex, TwoByteStartAtEveryColumn) {
   const TRegex caseless("<s", true);
   const TRegex exact("<\\?", false);
