@@ -120,9 +120,8 @@ void TgmScheme::BuildStartRegex() {
   m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
 }
 
-const TRegex& TgmScheme::EndRegex() {
-  if (!m_endRegex) m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
-  return *m_endRegex;
+void TgmScheme::BuildEndRegex() {
+  m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
 }
 
 // ---- TgmSchemes ----
@@ -373,6 +372,14 @@ void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   m_stretchDue = true;
   m_scanInCharge = m_defaultHighlighter ? InCharge() : nullptr;
   m_nextMarkerPos = m_markers.empty() ? INT_MAX : m_markers[0].position;
+  if (m_scanInCharge && m_markers.empty()) {
+    // Most lines hold no marker: the whole line is one stretch, begun at once.
+    m_stretchDue = false;
+    m_scanInCharge->BeginLine(m_line.data(), m_lineNumber);
+    m_tokenPos = m_scanInCharge->CurrentTokenStart();
+    m_run = m_tokenPos + m_scanInCharge->CurrentTokenLength() + 1;
+    return;
+  }
   AdvanceToken();
 }
 
@@ -567,8 +574,7 @@ int TSynMultiSyn::CurrentTokenKind() const {
   return h ? h->CurrentTokenKind() : 0;
 }
 
-TLineState TSynMultiSyn::PackInner(TLineState state) const {
-  if (state < TMultiLineState::kWide) return state;
+TLineState TSynMultiSyn::PackWide(TLineState state) const {
   const auto found = std::find(m_wideStates.begin(), m_wideStates.end(), state);
   auto number = static_cast<TLineState>(found - m_wideStates.begin());
   if (found == m_wideStates.end()) {

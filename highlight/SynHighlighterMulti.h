@@ -62,7 +62,10 @@ class TgmScheme {
     if (!m_startRegex) BuildStartRegex();
     return *m_startRegex;
   }
-  const TRegex& EndRegex();
+  const TRegex& EndRegex() {
+    if (!m_endRegex) BuildEndRegex();
+    return *m_endRegex;
+  }
 
  private:
   friend class TSynMultiSyn;
@@ -72,6 +75,7 @@ class TgmScheme {
   void StartChanged();
   std::string ComparedForm(const std::string& expr) const;
   void BuildStartRegex();
+  void BuildEndRegex();
 
   TgmSchemes* m_collection;
   bool m_caseSensitive = true;
@@ -209,7 +213,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   // reaches the next marker. False when the visitor stopped the walk.
   bool WalkStretch(TTokenVisitor visit, void* context);
   // The inner field for a state of the highlighter in charge, and back.
-  TLineState PackInner(TLineState state) const;
+  TLineState PackInner(TLineState state) const {
+    return state < TMultiLineState::kWide ? state : PackWide(state);
+  }
+  TLineState PackWide(TLineState state) const;
   TLineState UnpackInner(TLineState field) const;
 
   TgmSchemes m_schemes;
