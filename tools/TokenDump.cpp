@@ -409,11 +409,17 @@ void CollectStyles(const TSynCustomHighlighter* h,
                    std::vector<const TSynCustomHighlighter*>& seen) {
   if (!h || std::find(seen.begin(), seen.end(), h) != seen.end()) return;
   seen.push_back(h);
-  for (int i = 0; i < h->StyleCount(); ++i) styles.push_back(h->StyleAt(i));
-  if (const auto* multi = dynamic_cast<const TSynMultiSyn*>(h)) {
+  const auto* multi = dynamic_cast<const TSynMultiSyn*>(h);
+  // A page highlighter's schemes of the other syntax hand out nothing.
+  const auto serves = [multi](int i) {
+    return multi->Schemes()->Items(i)->ServesSyntax(multi->Syntax());
+  };
+  for (int i = 0; i < h->StyleCount(); ++i)
+    if (!multi || serves(i)) styles.push_back(h->StyleAt(i));
+  if (multi) {
     CollectStyles(multi->DefaultHighlighter(), styles, seen);
     for (int i = 0; i < multi->Schemes()->Count(); ++i)
-      CollectStyles(multi->Schemes()->Items(i)->Highlighter(), styles, seen);
+      if (serves(i)) CollectStyles(multi->Schemes()->Items(i)->Highlighter(), styles, seen);
   }
 }
 
