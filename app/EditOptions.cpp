@@ -80,9 +80,11 @@ TEditOptions::TEditOptions(TFormMain& form, QMenu& tools) : QObject(&form), m_fo
                QStringLiteral("Remove blanks at the ends of all lines at each save"));
   SetValues({});
   for (QAction* item : MenuTabWidthItems)
-    connect(item, &QAction::triggered, this, [this] { m_form.RunCommand([this] { ApplyToAll(); }); });
+    connect(item, &QAction::triggered, this,
+            [this] { m_form.RunCommand([this] { ApplyToAll(); }); });
   for (QAction* item : {MenuInsertSpaces, MenuSmartIndent, MenuAutoClose, MenuTrimOnSave})
-    connect(item, &QAction::triggered, this, [this] { m_form.RunCommand([this] { ApplyToAll(); }); });
+    connect(item, &QAction::triggered, this,
+            [this] { m_form.RunCommand([this] { ApplyToAll(); }); });
 }
 
 TEditOptionValues TEditOptions::Values() const {

@@ -111,17 +111,25 @@ int main(int argc, char** argv) {
     Print("plain letter (model TypeText)", plain, plain);
     Print("letter", Time(m, reps, there, [&] { aids.Type("x"); }), plain);
     Print("( with its closer", Time(m, reps, there, [&] { aids.Type("("); }), plain);
-    Print("\" with its closer (asks the highlighter)", Time(m, reps, there, [&] { aids.Type("\""); }),
-          plain);
-    Print("/ after < completing the tag", Time(m, reps, [&] { there(); m.TypeText("<"); },
-                                              [&] { aids.Type("/"); }),
+    Print("\" with its closer (asks the highlighter)",
+          Time(m, reps, there, [&] { aids.Type("\""); }), plain);
+    Print("/ after < completing the tag",
+          Time(
+              m, reps,
+              [&] {
+                there();
+                m.TypeText("<");
+              },
+              [&] { aids.Type("/"); }),
           plain);
     const TFigure enter = Time(m, reps, there, [&] { m.NewLine(); });
     Print("plain Enter (model NewLine)", enter, plain);
     Print("Enter (asks the highlighter)", Time(m, reps, there, [&] { aids.NewLine(); }), enter);
     Print("Tab in spaces", Time(m, reps, there, [&] { aids.Tab(); }), plain);
     Print("Backspace in leading spaces",
-          Time(m, reps, [&] { m.SetCaretXY(3, line + 2); }, [&] { aids.Backspace(); }), plain);
+          Time(
+              m, reps, [&] { m.SetCaretXY(3, line + 2); }, [&] { aids.Backspace(); }),
+          plain);
   }
   {
     TEditorModel m;

@@ -34,7 +34,7 @@ bool SameName(std::string_view a, std::string_view b, bool html) {
 
 bool IsVoidElement(std::string_view name) {
   static constexpr std::array<std::string_view, 16> kVoid = {
-      "area", "base", "br",   "col",   "embed", "hr",    "img", "input",
+      "area", "base", "br",    "col",    "embed", "hr",  "img",    "input",
       "link", "meta", "param", "source", "track", "wbr", "keygen", "command"};
   return std::any_of(kVoid.begin(), kVoid.end(),
                      [name](std::string_view v) { return SameName(v, name, true); });

@@ -204,8 +204,7 @@ bool TTypingAids::PairsHere(char typed, std::string_view line, TByteOffset at) {
   // An apostrophe in a word, a quote after a quote, or one inside a comment or a string is
   // just a character.
   if (byte > 0 && (IsWordByte(line[byte - 1]) || line[byte - 1] == typed)) return false;
-  if (byte > 0 && PlaceAt(m_model.Caret().at.line, at - TByteOffset(1), true).inText)
-    return false;
+  if (byte > 0 && PlaceAt(m_model.Caret().at.line, at - TByteOffset(1), true).inText) return false;
   return true;
 }
 
@@ -358,7 +357,8 @@ void TTypingAids::Backspace() {
            BlankWidth(line.substr(0, size_t(from - 1)), tabWidth) >= stop)
       --from;
   }
-  std::erase_if(m_closers, [&](const TCloser& c) { return c.byte.Value() >= from && c.byte.Value() < byte; });
+  std::erase_if(m_closers,
+                [&](const TCloser& c) { return c.byte.Value() >= from && c.byte.Value() < byte; });
   if (from == byte - 1 || from == TCharNav::Previous(line, caret.at.byte).Value())
     m_model.DeleteLeft();
   else
@@ -408,8 +408,8 @@ void TTypingAids::NewLine() {
     // Between a pair: the closer goes down to a line of its own at the old indent.
     TUndoStep step(m_model);
     m_model.TypeText(text + "\n" + indent);
-    m_model.MoveCaretTo(At(lineIndex + TLineIndex(1), static_cast<int>(indent.size() + level.size())),
-                        false);
+    m_model.MoveCaretTo(
+        At(lineIndex + TLineIndex(1), static_cast<int>(indent.size() + level.size())), false);
   } else {
     m_model.TypeText(text);
   }

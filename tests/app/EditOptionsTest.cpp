@@ -97,7 +97,8 @@ void EditOptionsTest::StoreRoundTrip() {
   }
   TSettings again(path);
   QCOMPARE(ReadEditOptions(again), all);
-  for (const char* key : {"Tab Width", "Insert Spaces", "Smart Indent", "Auto Close", "Trim On Save"})
+  for (const char* key :
+       {"Tab Width", "Insert Spaces", "Smart Indent", "Auto Close", "Trim On Save"})
     QVERIFY2(again.Store().contains(QString::fromLatin1(key)), key);
 }
 
