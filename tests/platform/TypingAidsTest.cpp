@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "app/Highlighters.h"
@@ -226,6 +227,51 @@ TEST(TypingAids, AutoClosedPairsAndSpacesTogether) {
       {"enter inside braces typed with their closer", "SynCPP", kAll, "  if (a) |", "{\n",
        "  if (a) {\n    |\n  }"},
   });
+}
+
+// Random keys with every aid on, the caret put anywhere now and then, in each mode: nothing
+// reads past a line, and undoing every step gives the text back byte for byte.
+TEST(TypingAids, RandomKeysUndoToTheStart) {
+  THighlighters all;
+  const std::string start =
+      "<ul>\n  <li>a 'b' \"c\"</li>\n<?php if ($x) { echo \"y\"; } ?>\n\tdef f(a):\n"
+      "  s = '{';  // (\n\xC3\xA9t\xC3\xA9 }\n";
+  const char* keys[] = {"(", ")", "[", "]", "{", "}", "\"", "'", "<", "/", "x", " ", "\xC3\xA9"};
+  for (const char* instance : {"MultiPHP", "SynPython", "SynXML", ""})
+    for (TSelectionMode mode :
+         {TSelectionMode::smNormal, TSelectionMode::smLine, TSelectionMode::smColumn}) {
+      SCOPED_TRACE(instance);
+      std::mt19937 rng(7);
+      TEditorModel m;
+      if (*instance) m.SetHighlighter(all.Find(instance));
+      const TEncoding utf8;
+      m.LoadFromBytes(start, &utf8);
+      m.SetSelectionMode(mode);
+      TTypingAids aids(m);
+      aids.SetOptions(kAll);
+      for (int step = 0; step < 600; ++step) {
+        const unsigned r = rng() % 20;
+        if (r == 0) {
+          m.SetCaretXY(1 + int(rng() % 30), 1 + int(rng() % unsigned(m.ViewLineCount())));
+        } else if (r == 1) {
+          m.MoveCaret(TCaretMove::cmCharRight, rng() % 2 == 0);
+        } else if (r == 2) {
+          aids.Tab();
+        } else if (r == 3) {
+          aids.NewLine();
+        } else if (r <= 5) {
+          aids.Backspace();
+        } else if (r == 6) {
+          m.SetInsertMode(!m.InsertMode());
+        } else if (r == 7 && m.CanUndo()) {
+          m.Undo();
+        } else {
+          aids.Type(keys[rng() % std::size(keys)]);
+        }
+      }
+      while (m.CanUndo()) m.Undo();
+      EXPECT_EQ(m.SaveToBytes(), start);
+    }
 }
 
 TEST(TypingAids, ReadOnlyTextsStayAsTheyAre) {
