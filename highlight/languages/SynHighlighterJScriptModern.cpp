@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/languages/SynModernJavaScriptRules.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 
 namespace {
@@ -53,10 +54,8 @@ constexpr std::array<int, kJSTokenCount> kKinds = [] {
   return t;
 }();
 
+// kNameStart is the rule core's.
 constexpr auto kBlank = ByteClass([](int c) { return c == ' ' || c == '\t'; });
-constexpr auto kNameStart = ByteClass([](int c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$' || c >= 0x80;
-});
 constexpr auto kDigit = ByteClass([](int c) { return c >= '0' && c <= '9'; });
 
 // The words whose role the text around them decides; each is a keyword in the core's table.
@@ -100,7 +99,7 @@ bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
            c == '\'' || c == '`');
 }
 
-void TSynJScriptSyn::ModernAdvanceToken() {
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   if (m_run == 0) {
     m_modernScratch = {};
@@ -108,10 +107,10 @@ void TSynJScriptSyn::ModernAdvanceToken() {
   }
   TJSToken token;
   m_run = m_modernRules.Scan(m_line, m_run, m_modern, m_modernScratch, token);
-  if (token == TJSToken::Space || token == TJSToken::Comment) {
-    m_tokenKind = kKinds[static_cast<size_t>(token)];
-    return;
-  }
+  m_tokenKind = kKinds[static_cast<size_t>(token)];
+  // Most tokens are no keyword and follow no "new" or "import": nothing more to decide.
+  if (token != TJSToken::Keyword && m_metaProperty == 0) return;
+  if (token == TJSToken::Space || token == TJSToken::Comment) return;
   const std::string_view text(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
   if (token == TJSToken::Keyword && IsContextualWord(text) && ContextualWordIsName(text)) {
     token = TJSToken::Identifier;
