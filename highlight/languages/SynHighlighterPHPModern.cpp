@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynScanner.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 
 namespace {
@@ -142,11 +143,50 @@ bool StartsWithCaseless(const char* text, const char* word) {
   return true;
 }
 
-// The operators longer than a byte, longest first within each first byte.
-constexpr const char* kLongOperators[] = {
-    "===", "!==", "<=>", "**=", "...", "?\?=", "<<=", ">>=", "==", "!=", "<>", "<=", ">=", "=>",
-    "**",  "++",  "--",  "+=",  "-=",  "*=",  "/=",  ".=",  "%=", "&=", "|=", "^=", "&&", "||",
-    "<<",  ">>",  "::",  "?\?",  "->"};
+// The length of the operator at `at`: the longest of PHP's that it starts with, else 1.
+int OperatorLength(const char* at) {
+  const char c = at[0];
+  const char n = at[1];
+  const char t = n != 0 ? at[2] : 0;
+  switch (c) {
+    case '=':
+      if (n == '=') return t == '=' ? 3 : 2;
+      return n == '>' ? 2 : 1;
+    case '!':
+      if (n == '=') return t == '=' ? 3 : 2;
+      return 1;
+    case '<':
+      if (n == '=') return t == '>' ? 3 : 2;
+      if (n == '<') return t == '=' ? 3 : 2;
+      return n == '>' ? 2 : 1;
+    case '>':
+      if (n == '>') return t == '=' ? 3 : 2;
+      return n == '=' ? 2 : 1;
+    case '*':
+      if (n == '*') return t == '=' ? 3 : 2;
+      return n == '=' ? 2 : 1;
+    case '?':
+      if (n == '?') return t == '=' ? 3 : 2;
+      return 1;
+    case '.':
+      if (n == '.' && t == '.') return 3;
+      return n == '=' ? 2 : 1;
+    case '+':
+    case '&':
+    case '|':
+      return n == c || n == '=' ? 2 : 1;
+    case '-':
+      return n == '-' || n == '=' || n == '>' ? 2 : 1;
+    case ':':
+      return n == ':' ? 2 : 1;
+    case '/':
+    case '%':
+    case '^':
+      return n == '=' ? 2 : 1;
+    default:
+      return 1;
+  }
+}
 
 }  // namespace
 
@@ -154,7 +194,7 @@ void TSynPHPSyn::InitModernKeywords() {
   m_modernKeywords.AddList(kModernKeywords, Key);
 }
 
-void TSynPHPSyn::ModernAdvanceToken() {
+QM_INLINE_CALLEES void TSynPHPSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   if (m_run == 0) {
     m_modernProperty = false;
@@ -345,7 +385,8 @@ void TSynPHPSyn::ModernWord() {
   if (!qualified) {
     const TSynValueTable& values = CharValues();
     TSynHashSum hash = 0;
-    for (int i = m_run; i < end; ++i) hash += static_cast<TSynHashSum>(values[static_cast<unsigned char>(m_line[i])]);
+    for (int i = m_run; i < end; ++i)
+      hash += static_cast<TSynHashSum>(values[static_cast<unsigned char>(m_line[i])]);
     m_tokenKind = m_modernKeywords.Lookup(m_line + m_run, end - m_run, HashOfSum(hash), Identifier);
   }
   m_run = end;
@@ -499,13 +540,5 @@ void TSynPHPSyn::ModernQuestion() {
 
 void TSynPHPSyn::ModernOperator() {
   m_tokenKind = Symbol;
-  const char* at = m_line + m_run;
-  for (const char* op : kLongOperators) {
-    if (op[0] != at[0] || op[1] != at[1]) continue;
-    const size_t n = std::strlen(op);
-    if (n == 3 && op[2] != at[2]) continue;
-    m_run += static_cast<int>(n);
-    return;
-  }
-  ++m_run;
+  m_run += OperatorLength(m_line + m_run);
 }
