@@ -105,6 +105,13 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
     m_modernScratch = {};
     m_metaProperty = 0;
   }
+  // Blanks in code are the commonest token, and change nothing.
+  if (kSpace[At()] && m_modern.mode == TModernJSState::Code &&
+      !(m_modern.templates > 0 && m_modern.inTemplateText)) {
+    m_tokenKind = Space;
+    m_run = Skip(m_line, m_run + 1, kSpace);
+    return;
+  }
   TJSToken token;
   m_run = m_modernRules.Scan(m_line, m_run, m_modern, m_modernScratch, token);
   m_tokenKind = kKinds[static_cast<size_t>(token)];
