@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
-#include "highlight/languages/SynModernJavaScriptRules.h"
 #include "highlight/languages/SynHighlighterJScript.h"
+#include "highlight/languages/SynModernJavaScriptRules.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
   const unsigned char c = bytes[next];
   if (word == "from") return !(c == '"' || c == '\'');  // import x from "m"
   if (!blank) return true;                              // of(x), get[k], as;
-  if (word == "as") return !kNameStart[c] && c != '{';   // import * as ns, export {a as b}
+  if (word == "as") return !kNameStart[c] && c != '{';  // import * as ns, export {a as b}
   if (word == "get" || word == "set")                   // get name(), set [key](v), get #x()
     return !(kNameStart[c] || kDigit[c] || c == '[' || c == '#' || c == '"' || c == '\'');
   if (word == "async") return !(kNameStart[c] || c == '(' || c == '*');
@@ -124,8 +124,7 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
     m_modern.regexAllowed = false;
   }
   // new.target and import.meta read as one keyword's parts.
-  if (m_metaProperty == 2 && token == TJSToken::Identifier &&
-      (text == "target" || text == "meta"))
+  if (m_metaProperty == 2 && token == TJSToken::Identifier && (text == "target" || text == "meta"))
     token = TJSToken::Keyword;
   if (token == TJSToken::Keyword && (text == "new" || text == "import"))
     m_metaProperty = 1;

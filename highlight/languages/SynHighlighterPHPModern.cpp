@@ -49,7 +49,8 @@ constexpr int kLabelShift = 8;
 constexpr auto kNameStart = ByteClass([](int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
 });
-constexpr auto kNameBytes = ByteClass([](int c) { return kNameStart[c] || (c >= '0' && c <= '9'); });
+constexpr auto kNameBytes =
+    ByteClass([](int c) { return kNameStart[c] || (c >= '0' && c <= '9'); });
 constexpr auto kBlank = ByteClass([](int c) { return c == ' ' || c == '\t'; });
 constexpr auto kSpaceBytes = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDigits = ByteClass([](int c) { return (c >= '0' && c <= '9') || c == '_'; });
@@ -396,8 +397,8 @@ void TSynPHPSyn::ModernNumber() {
   m_tokenKind = Number;
   int run = m_run;
   const unsigned char next = At(1);
-  if (At() == '0' && (next == 'x' || next == 'X' || next == 'b' || next == 'B' || next == 'o' ||
-                      next == 'O')) {
+  if (At() == '0' &&
+      (next == 'x' || next == 'X' || next == 'b' || next == 'B' || next == 'o' || next == 'O')) {
     m_run = Skip(m_line, run + 2, kHexDigits);
     return;
   }

@@ -22,11 +22,11 @@ enum : TLineState {
 // What runs over a line's end inside code.
 enum TConstruct : std::uint8_t {
   kNone = 0,
-  kQuote = 1,        // a string, or a quote-like operator's first (or only) part
-  kSecondPart = 2,   // the replacement of s, tr or y
-  kSecondDue = 3,    // s{...} closed: the replacement's own delimiter is still to come
-  kHeredoc = 4,      // a here-document's body, its label's hash in 24 bits (12 with a second)
-  kHeredocShort = 5, // the second here-document of a line, its label's hash in 12 bits
+  kQuote = 1,         // a string, or a quote-like operator's first (or only) part
+  kSecondPart = 2,    // the replacement of s, tr or y
+  kSecondDue = 3,     // s{...} closed: the replacement's own delimiter is still to come
+  kHeredoc = 4,       // a here-document's body, its label's hash in 24 bits (12 with a second)
+  kHeredocShort = 5,  // the second here-document of a line, its label's hash in 12 bits
 };
 
 // The modern line state. Bits 0-1 the section, 2-4 the construct; for quoted text the
@@ -82,7 +82,8 @@ static_assert(TPerlState::Unpack(TPerlState::Pack([] {
                 s.depth = 31;
                 s.modifiers = true;
                 return s;
-              }())).depth == 31,
+              }()))
+                      .depth == 31,
               "the fields do not overlap");
 
 constexpr auto kWordBytes = ByteClass([](int c) {
@@ -110,7 +111,8 @@ bool StartsWithWord(const char* line, const char* word) {
 }
 
 bool StartsPod(const char* line) {
-  return line[0] == '=' && ((line[1] >= 'A' && line[1] <= 'Z') || (line[1] >= 'a' && line[1] <= 'z'));
+  return line[0] == '=' &&
+         ((line[1] >= 'A' && line[1] <= 'Z') || (line[1] >= 'a' && line[1] <= 'z'));
 }
 
 unsigned char Closing(unsigned char open) {
@@ -245,9 +247,8 @@ bool TSynPerlSyn::ModernHeredocLine() {
   if (!terminator) {
     const int start = s.indented ? Skip(m_line, 0, kBlank) : 0;
     const std::uint32_t hash = LabelHash(m_line + start, std::strlen(m_line + start));
-    terminator = s.construct == kHeredocShort || s.secondPending
-                     ? Fold12(hash) == (s.hash & 0xFFFu)
-                     : hash == s.hash;
+    terminator = s.construct == kHeredocShort || s.secondPending ? Fold12(hash) == (s.hash & 0xFFFu)
+                                                                 : hash == s.hash;
     if (terminator && start > 0) {
       m_tokenKind = Space;
       m_run = start;

@@ -60,7 +60,8 @@ inline constexpr auto kOperators = ByteClass([](int c) {
 inline constexpr auto kTemplateText =
     ByteClass([](int c) { return !(c == 0 || c == '`' || c == '\\' || c == '$'); });
 inline constexpr auto kCommentText = ByteClass([](int c) { return c != 0 && c != '*'; });
-inline constexpr auto kJSXTextBytes = ByteClass([](int c) { return c != 0 && c != '<' && c != '{'; });
+inline constexpr auto kJSXTextBytes =
+    ByteClass([](int c) { return c != 0 && c != '<' && c != '{'; });
 
 // How far a "<" looks for its tag's ">" and a "/" for its regex's end: a line of many
 // that never close then costs linear time, not quadratic.
@@ -78,8 +79,8 @@ inline void TSynModernJSRules::AddWords(TSynKeywordTable& words) {
   words.AddList(kWords, static_cast<int>(TJSToken::Keyword));
 }
 
-QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, TModernJSState& s, TLineScratch& scratch,
-                            TJSToken& token) const {
+QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, TModernJSState& s,
+                                                     TLineScratch& scratch, TJSToken& token) const {
   if (line[pos] == 0) {
     token = TJSToken::EndOfLine;
     return pos;
@@ -114,7 +115,7 @@ inline int TSynModernJSRules::CommentBody(const char* line, int pos, TModernJSSt
 // A template's text up to its closing backtick, a "${" or an escape; the backtick closes
 // it, and scanning goes on in the field of the template around it, if any.
 inline int TSynModernJSRules::TemplateText(const char* line, int pos, TModernJSState& s,
-                                    TJSToken& token) const {
+                                           TJSToken& token) const {
   if (line[pos] == '$' && line[pos + 1] == '{') {
     token = TJSToken::TemplateField;
     s.inTemplateText = false;
@@ -146,7 +147,7 @@ inline int TSynModernJSRules::TemplateText(const char* line, int pos, TModernJSS
 }
 
 inline int TSynModernJSRules::CodeToken(const char* line, int pos, TModernJSState& s,
-                                 TLineScratch& scratch, TJSToken& token) const {
+                                        TLineScratch& scratch, TJSToken& token) const {
   const auto c = static_cast<unsigned char>(line[pos]);
   if (kSpace[c]) {
     token = TJSToken::Space;
@@ -291,7 +292,7 @@ inline int TSynModernJSRules::CodeToken(const char* line, int pos, TModernJSStat
 }
 
 inline int TSynModernJSRules::WordToken(const char* line, int pos, TModernJSState& s, bool property,
-                                 TJSToken& token) const {
+                                        TJSToken& token) const {
   // One pass reads the word and gathers what its lookup needs.
   const TWordScan scan = ScanWord(line, pos, kNameBytes);
   const int end = scan.end;
@@ -418,7 +419,7 @@ inline void TSynModernJSRules::AfterElement(TModernJSState& s, bool openedInCode
 }
 
 inline int TSynModernJSRules::JSXTagToken(const char* line, int pos, TModernJSState& s,
-                                   TJSToken& token) const {
+                                          TJSToken& token) const {
   const auto c = static_cast<unsigned char>(line[pos]);
   if (kSpace[c]) {
     token = TJSToken::Space;
@@ -483,7 +484,7 @@ inline int TSynModernJSRules::JSXTagToken(const char* line, int pos, TModernJSSt
 }
 
 inline int TSynModernJSRules::JSXChildren(const char* line, int pos, TModernJSState& s,
-                                   TJSToken& token) const {
+                                          TJSToken& token) const {
   const char c = line[pos];
   if (c == '{') {
     token = TJSToken::Symbol;

@@ -20,10 +20,18 @@ TEST(CssModern, NamesInAnyCase) {
     int kind;
   };
   const std::vector<TRow> rows = {
-      {"color", C::Key},           {"COLOR", C::Key},       {"border-width", C::Key},
-      {"Border-Width", C::Key},    {"red", C::Colour},      {"ReD", C::Colour},
-      {"rebeccapurple", C::Colour}, {"colour", C::Identifier}, {"b\\order", C::Identifier},
-      {"border-widths", C::Identifier}, {"x1", C::Identifier}, {"\xc3\xa9t\xc3\xa9", C::Identifier},
+      {"color", C::Key},
+      {"COLOR", C::Key},
+      {"border-width", C::Key},
+      {"Border-Width", C::Key},
+      {"red", C::Colour},
+      {"ReD", C::Colour},
+      {"rebeccapurple", C::Colour},
+      {"colour", C::Identifier},
+      {"b\\order", C::Identifier},
+      {"border-widths", C::Identifier},
+      {"x1", C::Identifier},
+      {"\xc3\xa9t\xc3\xa9", C::Identifier},
   };
   for (const TRow& row : rows) {
     // Inside a rule, where property names stand.

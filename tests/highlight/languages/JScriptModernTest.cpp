@@ -25,18 +25,30 @@ TEST(JScriptModern, Lines) {
       {"get and set are keywords before a member's name only",
        kStart,
        {{"get x() {} set [k](v) {} get #p() {}",
-         {{"get", J::Key},       {"x", J::Identifier}, {"(", J::Symbol},  {")", J::Symbol},
-          {"{", J::Symbol},      {"}", J::Symbol},     {"set", J::Key},   {"[", J::Symbol},
-          {"k", J::Identifier},  {"]", J::Symbol},     {"(", J::Symbol},  {"v", J::Identifier},
-          {")", J::Symbol},      {"{", J::Symbol},     {"}", J::Symbol},  {"get", J::Key},
-          {"#p", J::PrivateName}, {"(", J::Symbol},    {")", J::Symbol},  {"{", J::Symbol},
+         {{"get", J::Key},        {"x", J::Identifier}, {"(", J::Symbol}, {")", J::Symbol},
+          {"{", J::Symbol},       {"}", J::Symbol},     {"set", J::Key},  {"[", J::Symbol},
+          {"k", J::Identifier},   {"]", J::Symbol},     {"(", J::Symbol}, {"v", J::Identifier},
+          {")", J::Symbol},       {"{", J::Symbol},     {"}", J::Symbol}, {"get", J::Key},
+          {"#p", J::PrivateName}, {"(", J::Symbol},     {")", J::Symbol}, {"{", J::Symbol},
           {"}", J::Symbol}},
          kStart},
         {"let get = m.get(k), set = {get: 1}",
-         {{"let", J::Key},       {"get", J::Identifier}, {"=", J::Symbol},      {"m", J::Identifier},
-          {".", J::Symbol},      {"get", J::Identifier}, {"(", J::Symbol},      {"k", J::Identifier},
-          {")", J::Symbol},      {",", J::Symbol},       {"set", J::Identifier}, {"=", J::Symbol},
-          {"{", J::Symbol},      {"get", J::Identifier}, {":", J::Symbol},      {"1", J::Number},
+         {{"let", J::Key},
+          {"get", J::Identifier},
+          {"=", J::Symbol},
+          {"m", J::Identifier},
+          {".", J::Symbol},
+          {"get", J::Identifier},
+          {"(", J::Symbol},
+          {"k", J::Identifier},
+          {")", J::Symbol},
+          {",", J::Symbol},
+          {"set", J::Identifier},
+          {"=", J::Symbol},
+          {"{", J::Symbol},
+          {"get", J::Identifier},
+          {":", J::Symbol},
+          {"1", J::Number},
           {"}", J::Symbol}},
          kStart}}},
       {"of, from, as and async by what follows them",
@@ -145,27 +157,25 @@ TEST(JScriptModern, Lines) {
 TEST(JScriptModern, SyntaxSwitch) {
   J h;
   h.ResetLineState();
-  EXPECT_EQ(ScanLine(h, "x = `a'b` // c"),
-            (std::vector<TTok>{{"x", J::Identifier},
-                               {" ", J::Space},
-                               {"=", J::Symbol},
-                               {" ", J::Space},
-                               {"`", J::Unrecognized},
-                               {"a", J::Identifier},
-                               {"'b` // c", J::String}}));
+  EXPECT_EQ(ScanLine(h, "x = `a'b` // c"), (std::vector<TTok>{{"x", J::Identifier},
+                                                              {" ", J::Space},
+                                                              {"=", J::Symbol},
+                                                              {" ", J::Space},
+                                                              {"`", J::Unrecognized},
+                                                              {"a", J::Identifier},
+                                                              {"'b` // c", J::String}}));
   EXPECT_EQ(h.SaveLineState(), TLineState{J::Normal});
   h.SetSyntax(TSynSyntax::Modern);
   EXPECT_EQ(h.Syntax(), TSynSyntax::Modern);
   h.ResetLineState();
   EXPECT_EQ(h.SaveLineState(), kStart);
-  EXPECT_EQ(ScanLine(h, "x = `a'b` // c"),
-            (std::vector<TTok>{{"x", J::Identifier},
-                               {" ", J::Space},
-                               {"=", J::Symbol},
-                               {" ", J::Space},
-                               {"`a'b`", J::Template},
-                               {" ", J::Space},
-                               {"// c", J::Comment}}));
+  EXPECT_EQ(ScanLine(h, "x = `a'b` // c"), (std::vector<TTok>{{"x", J::Identifier},
+                                                              {" ", J::Space},
+                                                              {"=", J::Symbol},
+                                                              {" ", J::Space},
+                                                              {"`a'b`", J::Template},
+                                                              {" ", J::Space},
+                                                              {"// c", J::Comment}}));
   // A modern state over a byte wide survives a round trip.
   const TLineState wide = [] {
     S s;

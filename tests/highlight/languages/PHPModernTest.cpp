@@ -46,8 +46,13 @@ TEST(PHPModern, Lines) {
         {"  EOTX and EOT", {{"  EOTX and EOT", P::String}}, eot},
         {"EOT_2", {{"EOT_2", P::String}}, eot},
         {"", {}, eot},
-        {"    EOT, 1);", {{"EOT", P::String}, {",", P::Symbol}, {"1", P::Number},
-                          {")", P::Symbol}, {";", P::Symbol}}, 0}}},
+        {"    EOT, 1);",
+         {{"EOT", P::String},
+          {",", P::Symbol},
+          {"1", P::Number},
+          {")", P::Symbol},
+          {";", P::Symbol}},
+         0}}},
       {"a nowdoc's quoted label, and a heredoc's in double quotes",
        0,
        {{"<<<'N'", {{"<<<'N'", P::String}}, n},
@@ -56,7 +61,9 @@ TEST(PHPModern, Lines) {
         {"H;", {{"H", P::String}, {";", P::Symbol}}, 0}}},
       {"\"<<<\" without a label is two shifts and a comparison",
        0,
-       {{"$a <<< 3", {{"$a", P::Variable}, {"<<", P::Symbol}, {"<", P::Symbol}, {"3", P::Number}}, 0}}},
+       {{"$a <<< 3",
+         {{"$a", P::Variable}, {"<<", P::Symbol}, {"<", P::Symbol}, {"3", P::Number}},
+         0}}},
       {"#[ opens an attribute whose names are its entries; # alone is a comment",
        0,
        {{"#[A(x, [1]), \\B\\C] # note",
@@ -77,16 +84,31 @@ TEST(PHPModern, Lines) {
       {"strings run over lines; a backslash escapes in both quotes",
        0,
        {{"'it\\'s", {{"'it\\'s", P::String}}, P::SingleQuotedString},
-        {"\\' done' \"a\\\"", {{"\\' done'", P::String}, {"\"a\\\"", P::String}}, P::DoubleQuotedString},
+        {"\\' done' \"a\\\"",
+         {{"\\' done'", P::String}, {"\"a\\\"", P::String}},
+         P::DoubleQuotedString},
         {"\"", {{"\"", P::String}}, 0}}},
       {"operators whole; names after -> and ?-> are properties; yield from",
        0,
        {{"$a?->list ?? $b->class === 1 <=> 2; yield from g();",
-         {{"$a", P::Variable},    {"?->", P::Symbol}, {"list", P::Identifier}, {"??", P::Symbol},
-          {"$b", P::Variable},    {"->", P::Symbol},  {"class", P::Identifier}, {"===", P::Symbol},
-          {"1", P::Number},       {"<=>", P::Symbol}, {"2", P::Number},        {";", P::Symbol},
-          {"yield", P::Key},      {"from", P::Key},   {"g", P::Identifier},    {"(", P::Symbol},
-          {")", P::Symbol},       {";", P::Symbol}},
+         {{"$a", P::Variable},
+          {"?->", P::Symbol},
+          {"list", P::Identifier},
+          {"??", P::Symbol},
+          {"$b", P::Variable},
+          {"->", P::Symbol},
+          {"class", P::Identifier},
+          {"===", P::Symbol},
+          {"1", P::Number},
+          {"<=>", P::Symbol},
+          {"2", P::Number},
+          {";", P::Symbol},
+          {"yield", P::Key},
+          {"from", P::Key},
+          {"g", P::Identifier},
+          {"(", P::Symbol},
+          {")", P::Symbol},
+          {";", P::Symbol}},
          0}}},
       {"keywords ignore case; numbers with separators and prefixes",
        0,
@@ -137,8 +159,7 @@ TEST(PHPModern, HeredocLabelInTheState) {
 TEST(PHPModern, ClassicStaysAsItWas) {
   P h;
   h.ResetLineState();
-  EXPECT_EQ(ScanLine(h, "#[A] <<<X ?->"),
-            (std::vector<TTok>{{"#[A] <<<X ?->", P::Comment}}));
+  EXPECT_EQ(ScanLine(h, "#[A] <<<X ?->"), (std::vector<TTok>{{"#[A] <<<X ?->", P::Comment}}));
   h.RestoreLineState(0x12345600 | P::BlockComment);
   EXPECT_EQ(h.SaveLineState(), TLineState{P::BlockComment});
 }
@@ -150,9 +171,9 @@ TEST(PHPModern, PageBlocksFollowTheInstance) {
   all.SetSyntax(TSynSyntax::Modern);
   all.MultiPHP->ResetLineState();
   const std::vector<TTok> tokens = ScanLine(*all.MultiPHP, "<?php $a?->b; ?>");
-  EXPECT_TRUE(std::any_of(tokens.begin(), tokens.end(),
-                          [](const TTok& t) { return t.text == "?->" && t.kind == P::Symbol; }))
-      << Describe(tokens);
+  EXPECT_TRUE(std::any_of(tokens.begin(), tokens.end(), [](const TTok& t) {
+    return t.text == "?->" && t.kind == P::Symbol;
+  })) << Describe(tokens);
 }
 
 }  // namespace

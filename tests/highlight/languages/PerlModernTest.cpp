@@ -40,7 +40,10 @@ void RunRows(const char* name, const std::vector<TRow>& rows) {
 TEST(PerlModern, HereDocuments) {
   RunRows("bare, quoted and escaped labels",
           {{"print <<EOT . << \"B C\" ;",
-            {{"print", P::Key}, {"<<EOT", P::String}, {".", P::Number}, {"<< \"B C\"", P::String},
+            {{"print", P::Key},
+             {"<<EOT", P::String},
+             {".", P::Number},
+             {"<< \"B C\"", P::String},
              {";", P::Symbol}},
             true},
            {"=head1 not pod here", {{"=head1 not pod here", P::String}}, true},
@@ -50,46 +53,67 @@ TEST(PerlModern, HereDocuments) {
            {"B C", {{"B C", P::String}}, false},
            {"print <<\\RAW;", {{"print", P::Key}, {"<<\\RAW", P::String}, {";", P::Symbol}}, true},
            {"RAW", {{"RAW", P::String}}, false}});
-  RunRows("an indented terminator for <<~ only",
-          {{"f(<<~X);", {{"f", P::Identifier}, {"(", P::Symbol}, {"<<~X", P::String},
-                         {")", P::Symbol}, {";", P::Symbol}}, true},
-           {"  body", {{"  body", P::String}}, true},
-           {"\t  X", {{"X", P::String}}, false}});
-  RunRows("shifts are no here-documents",
-          {{"$a << 2; $b <<= 1; 1 << $c;",
-            {{"$a", P::Identifier}, {"<<", P::Symbol}, {"2", P::Number}, {";", P::Symbol},
-             {"$b", P::Identifier}, {"<<=", P::Symbol}, {"1", P::Number}, {";", P::Symbol},
-             {"1", P::Number}, {"<<", P::Symbol}, {"$c", P::Identifier}, {";", P::Symbol}},
-            false}});
+  RunRows("an indented terminator for <<~ only", {{"f(<<~X);",
+                                                   {{"f", P::Identifier},
+                                                    {"(", P::Symbol},
+                                                    {"<<~X", P::String},
+                                                    {")", P::Symbol},
+                                                    {";", P::Symbol}},
+                                                   true},
+                                                  {"  body", {{"  body", P::String}}, true},
+                                                  {"\t  X", {{"X", P::String}}, false}});
+  RunRows("shifts are no here-documents", {{"$a << 2; $b <<= 1; 1 << $c;",
+                                            {{"$a", P::Identifier},
+                                             {"<<", P::Symbol},
+                                             {"2", P::Number},
+                                             {";", P::Symbol},
+                                             {"$b", P::Identifier},
+                                             {"<<=", P::Symbol},
+                                             {"1", P::Number},
+                                             {";", P::Symbol},
+                                             {"1", P::Number},
+                                             {"<<", P::Symbol},
+                                             {"$c", P::Identifier},
+                                             {";", P::Symbol}},
+                                            false}});
 }
 
 TEST(PerlModern, QuoteLikeOperators) {
   RunRows("any delimiter, nesting brackets, over lines",
           {{"qw[a [b] c] q#x# m{a}i y/a/b/ s!a!b!g",
-            {{"qw", P::Key}, {"[a [b] c]", P::String}, {"q", P::Key}, {"#x#", P::String},
-             {"m", P::Key}, {"{a}i", P::String}, {"y", P::Key}, {"/a/b/", P::String},
-             {"s", P::Key}, {"!a!b!g", P::String}},
+            {{"qw", P::Key},
+             {"[a [b] c]", P::String},
+             {"q", P::Key},
+             {"#x#", P::String},
+             {"m", P::Key},
+             {"{a}i", P::String},
+             {"y", P::Key},
+             {"/a/b/", P::String},
+             {"s", P::Key},
+             {"!a!b!g", P::String}},
             false},
-           {"$x = qq(a (b", {{"$x", P::Identifier}, {"=", P::Symbol}, {"qq", P::Key},
-                             {"(a (b", P::String}}, true},
+           {"$x = qq(a (b",
+            {{"$x", P::Identifier}, {"=", P::Symbol}, {"qq", P::Key}, {"(a (b", P::String}},
+            true},
            {") c) . 'd", {{") c)", P::String}, {".", P::Number}, {"'d", P::String}}, true},
            {"e';", {{"e'", P::String}, {";", P::Symbol}}, false}});
   RunRows("s{...}{...} with its replacement on a later line",
           {{"s{a}", {{"s", P::Key}, {"{a}", P::String}}, true},
            {"  # why", {{"# why", P::Comment}}, true},
            {"  [b]x;", {{"[b]x", P::String}, {";", P::Symbol}}, false}});
-  RunRows("words that only look like the operators",
-          {{"(s => 1, y, $h{q}, -s $f, $o->m(1), Foo::tr(2)); sub y { }",
-            {{"(", P::Symbol},     {"s", P::Identifier},  {"=>", P::Symbol},   {"1", P::Number},
-             {",", P::Symbol},     {"y", P::Identifier},  {",", P::Symbol},    {"$h", P::Identifier},
-             {"{", P::Symbol},     {"q", P::Key},         {"}", P::Symbol},    {",", P::Symbol},
-             {"-", P::Symbol},     {"s", P::Identifier},  {"$f", P::Identifier}, {",", P::Symbol},
-             {"$o", P::Identifier}, {"->", P::Symbol},    {"m", P::Key},       {"(", P::Symbol},
-             {"1", P::Number},     {")", P::Symbol},      {",", P::Symbol},    {"Foo", P::Identifier},
-             {"::", P::Symbol},    {"tr", P::Key},        {"(", P::Symbol},    {"2", P::Number},
-             {")", P::Symbol},     {")", P::Symbol},      {";", P::Symbol},    {"sub", P::Key},
-             {"y", P::Identifier}, {"{", P::Symbol},      {"}", P::Symbol}},
-            false}});
+  RunRows(
+      "words that only look like the operators",
+      {{"(s => 1, y, $h{q}, -s $f, $o->m(1), Foo::tr(2)); sub y { }",
+        {{"(", P::Symbol},      {"s", P::Identifier}, {"=>", P::Symbol},     {"1", P::Number},
+         {",", P::Symbol},      {"y", P::Identifier}, {",", P::Symbol},      {"$h", P::Identifier},
+         {"{", P::Symbol},      {"q", P::Key},        {"}", P::Symbol},      {",", P::Symbol},
+         {"-", P::Symbol},      {"s", P::Identifier}, {"$f", P::Identifier}, {",", P::Symbol},
+         {"$o", P::Identifier}, {"->", P::Symbol},    {"m", P::Key},         {"(", P::Symbol},
+         {"1", P::Number},      {")", P::Symbol},     {",", P::Symbol},      {"Foo", P::Identifier},
+         {"::", P::Symbol},     {"tr", P::Key},       {"(", P::Symbol},      {"2", P::Number},
+         {")", P::Symbol},      {")", P::Symbol},     {";", P::Symbol},      {"sub", P::Key},
+         {"y", P::Identifier},  {"{", P::Symbol},     {"}", P::Symbol}},
+        false}});
 }
 
 // With the classic rules nothing carries over, whatever the line opens. (A lone "." is a
@@ -97,16 +121,15 @@ TEST(PerlModern, QuoteLikeOperators) {
 TEST(PerlModern, ClassicKeepsNoState) {
   P h;
   h.ResetLineState();
-  EXPECT_EQ(ScanLine(h, "print <<EOT . q{"),
-            (std::vector<TTok>{{"print", P::Key},
-                               {" ", P::Space},
-                               {"<<", P::Symbol},
-                               {"EOT", P::Identifier},
-                               {" ", P::Space},
-                               {".", P::Number},
-                               {" ", P::Space},
-                               {"q", P::Key},
-                               {"{", P::Symbol}}));
+  EXPECT_EQ(ScanLine(h, "print <<EOT . q{"), (std::vector<TTok>{{"print", P::Key},
+                                                                {" ", P::Space},
+                                                                {"<<", P::Symbol},
+                                                                {"EOT", P::Identifier},
+                                                                {" ", P::Space},
+                                                                {".", P::Number},
+                                                                {" ", P::Space},
+                                                                {"q", P::Key},
+                                                                {"{", P::Symbol}}));
   EXPECT_EQ(h.SaveLineState(), 0u);
 }
 
