@@ -308,31 +308,39 @@ bool TSynPerlSyn::ModernHeredocStart() {
 
 // q qq qw qx qr m s tr y as operators: a delimiter follows, which no name, "=>", "," or
 // closing bracket is, nor "=" or "#" after a blank; and the word is not a method's name
-// (->s), a file test (-s), a sub's name (sub y) or a package's part (Foo::s).
+// (->s), a file test (-s), a sub's name (sub y) or a package's part (Foo::s), where it is a
+// plain name.
 bool TSynPerlSyn::ModernQuoteStart() {
   const int wordEnd = Skip(m_line, m_run, kWordBytes);
   const std::string_view word(m_line + m_run, static_cast<size_t>(wordEnd - m_run));
   const bool twoParts = word == "s" || word == "tr" || word == "y";
   const bool modifiers = twoParts || word == "m" || word == "qr";
   if (!modifiers && word != "q" && word != "qq" && word != "qw" && word != "qx") return false;
+  // Where the word is no operator it is a name: a hash key, a method's or a sub's.
+  const auto name = [this, wordEnd] {
+    m_tokenKind = Identifier;
+    m_run = wordEnd;
+    return true;
+  };
   if (m_run > 0) {
     const char before = m_line[m_run - 1];
     if (before == '-' || before == '>' || before == ':' || before == '&' || before == '$' ||
         before == '@' || before == '%' || before == '*')
-      return false;
+      return name();
     int b = m_run - 1;
     while (b >= 0 && (m_line[b] == ' ' || m_line[b] == '\t')) --b;
     if (b >= 2 && m_line[b] == 'b' && m_line[b - 1] == 'u' && m_line[b - 2] == 's' &&
         (b == 2 || !IsWordChar(m_line[b - 3])))
-      return false;
+      return name();
   }
   const int p = Skip(m_line, wordEnd, kBlank);
   const bool blank = p > wordEnd;
   const char d = m_line[p];
-  if (d == 0 || IsWordChar(d) || d == ',' || d == ';' || d == ')' || d == ']' || d == '}' ||
-      d == '>' || (d == '=' && (blank || m_line[p + 1] == '>')) || (d == '#' && blank) ||
+  if (d == 0) return false;  // the delimiter may stand on the next line: left to the classic rules
+  if (IsWordChar(d) || d == ',' || d == ';' || d == ')' || d == ']' || d == '}' || d == '>' ||
+      (d == '=' && (blank || m_line[p + 1] == '>')) || (d == '#' && blank) ||
       (d == '-' && m_line[p + 1] == '>'))
-    return false;
+    return name();
   TPerlState s;
   s.construct = kQuote;
   s.delimiter = static_cast<std::uint8_t>(d);

@@ -101,19 +101,21 @@ TEST(PerlModern, QuoteLikeOperators) {
           {{"s{a}", {{"s", P::Key}, {"{a}", P::String}}, true},
            {"  # why", {{"# why", P::Comment}}, true},
            {"  [b]x;", {{"[b]x", P::String}, {";", P::Symbol}}, false}});
-  RunRows(
-      "words that only look like the operators",
-      {{"(s => 1, y, $h{q}, -s $f, $o->m(1), Foo::tr(2)); sub y { }",
-        {{"(", P::Symbol},      {"s", P::Identifier}, {"=>", P::Symbol},     {"1", P::Number},
-         {",", P::Symbol},      {"y", P::Identifier}, {",", P::Symbol},      {"$h", P::Identifier},
-         {"{", P::Symbol},      {"q", P::Key},        {"}", P::Symbol},      {",", P::Symbol},
-         {"-", P::Symbol},      {"s", P::Identifier}, {"$f", P::Identifier}, {",", P::Symbol},
-         {"$o", P::Identifier}, {"->", P::Symbol},    {"m", P::Key},         {"(", P::Symbol},
-         {"1", P::Number},      {")", P::Symbol},     {",", P::Symbol},      {"Foo", P::Identifier},
-         {"::", P::Symbol},     {"tr", P::Key},       {"(", P::Symbol},      {"2", P::Number},
-         {")", P::Symbol},      {")", P::Symbol},     {";", P::Symbol},      {"sub", P::Key},
-         {"y", P::Identifier},  {"{", P::Symbol},     {"}", P::Symbol}},
-        false}});
+  RunRows("words that only look like the operators",
+          {{"(s => 1, y, $h{q}, -s $f, $o->m(1), Foo::tr(2)); sub y { }",
+            {{"(", P::Symbol},     {"s", P::Identifier},  {"=>", P::Symbol},
+             {"1", P::Number},     {",", P::Symbol},      {"y", P::Identifier},
+             {",", P::Symbol},     {"$h", P::Identifier}, {"{", P::Symbol},
+             {"q", P::Identifier}, {"}", P::Symbol},      {",", P::Symbol},
+             {"-", P::Symbol},     {"s", P::Identifier},  {"$f", P::Identifier},
+             {",", P::Symbol},     {"$o", P::Identifier}, {"->", P::Symbol},
+             {"m", P::Identifier}, {"(", P::Symbol},      {"1", P::Number},
+             {")", P::Symbol},     {",", P::Symbol},      {"Foo", P::Identifier},
+             {"::", P::Symbol},    {"tr", P::Identifier}, {"(", P::Symbol},
+             {"2", P::Number},     {")", P::Symbol},      {")", P::Symbol},
+             {";", P::Symbol},     {"sub", P::Key},       {"y", P::Identifier},
+             {"{", P::Symbol},     {"}", P::Symbol}},
+            false}});
 }
 
 // With the classic rules nothing carries over, whatever the line opens. (A lone "." is a
