@@ -67,7 +67,9 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_variableAttri(AddStyle("Variable")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier),
       m_modernKeywords(CharValues(), kModernBuckets, TSynKeywordTable::TMatch::ByValue,
-                       Identifier) {
+                       Identifier),
+      m_modernLowerKeywords(kByteCodeValues, 2 * kByteCodeBuckets, TSynKeywordTable::TMatch::Exact,
+                            Identifier) {
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,

@@ -136,6 +136,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   std::array<TProc, 256> m_procTable{};
 
   TSynKeywordTable m_modernKeywords;
+  TSynKeywordTable m_modernLowerKeywords;  // the same in small letters, matched exactly
   // Facts about the line so far, cleared at its start.
   bool m_modernProperty = false;    // after "->" or "?->": a word is a property's name
   bool m_modernAfterYield = false;  // "yield from"

@@ -9,7 +9,9 @@
 // heredoc or nowdoc bits 8-31 a hash of its label, which a body line must match to close
 // it. A label of another hash never closes it; two labels of the same 24-bit hash are
 // taken for one.
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "highlight/SynScanTools.h"
 #include "highlight/SynScanner.h"
@@ -193,6 +195,12 @@ int OperatorLength(const char* at) {
 
 void TSynPHPSyn::InitModernKeywords() {
   m_modernKeywords.AddList(kModernKeywords, Key);
+  // Keywords are nearly always written in small letters: those words are matched byte for
+  // byte, the rest (IF, __CLASS__, Readonly) by the table that ignores case.
+  std::string lower = kModernKeywords;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  m_modernLowerKeywords.AddList(lower, Key);
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ModernAdvanceToken() {
@@ -234,7 +242,7 @@ QM_INLINE_CALLEES void TSynPHPSyn::ModernAdvanceToken() {
 
 // A heredoc's body line is one string, unless it holds the closing label: blanks, the label,
 // and anything but a name byte after it. False for the line that opened it.
-bool TSynPHPSyn::ModernHeredocLine() {
+inline bool TSynPHPSyn::ModernHeredocLine() {
   if (m_run == m_modernLabelAt) {
     const int end = Skip(m_line, m_run, kNameBytes);
     m_tokenKind = String;
@@ -265,7 +273,7 @@ bool TSynPHPSyn::ModernHeredocLine() {
   return true;
 }
 
-void TSynPHPSyn::ModernCodeToken() {
+inline void TSynPHPSyn::ModernCodeToken() {
   const unsigned char c = At();
   const TRule rule = kRules[c];
   if (rule == kSpaceRule) {
@@ -277,13 +285,14 @@ void TSynPHPSyn::ModernCodeToken() {
     m_tokenKind = EndOfLine;
     return;
   }
-  // Whether this token leaves an attribute's name due (after "#[" or a "," in it).
+  // Whether this token leaves an attribute's name due (after "#[" or a "," in it), follows
+  // an arrow or a "yield"; each is cleared only where it was set.
   const bool nameDue = (m_range & kAttrNameDue) != 0;
-  m_range &= ~kAttrNameDue;
+  if (nameDue) m_range &= ~kAttrNameDue;
   const bool property = m_modernProperty;
-  m_modernProperty = false;
+  if (property) m_modernProperty = false;
   const bool afterYield = m_modernAfterYield;
-  m_modernAfterYield = false;
+  if (afterYield) m_modernAfterYield = false;
   switch (rule) {
     case kWordRule:
     case kBackslashRule:
@@ -371,29 +380,44 @@ void TSynPHPSyn::ModernCodeToken() {
 }
 
 // A name, or a qualified one (App\Models\User, \strlen), which is never a keyword.
-void TSynPHPSyn::ModernWord() {
-  int end = m_run;
-  bool qualified = false;
-  for (;;) {
-    if (m_line[end] == '\\') {
-      ++end;
-      qualified = true;
+inline void TSynPHPSyn::ModernWord() {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  if (bytes[m_run] != '\\') {
+    // One pass gathers both hashes: the byte codes' with the last bytes for a word without
+    // capitals, the letters' values for one with them.
+    const TSynValueTable& values = CharValues();
+    int run = m_run;
+    int byteSum = 0;
+    TSynHashSum valueSum = 0;
+    std::uint64_t lastBytes = 0;
+    bool capitals = false;
+    for (unsigned char c = bytes[run]; kNameBytes[c]; c = bytes[++run]) {
+      byteSum += c;
+      valueSum += static_cast<TSynHashSum>(values[c]);
+      lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+      capitals |= c >= 'A' && c <= 'Z';
     }
+    if (bytes[run] != '\\' || !kNameStart[bytes[run + 1]]) {
+      const int length = run - m_run;
+      m_tokenKind = capitals ? m_modernKeywords.Lookup(m_line + m_run, length, HashOfSum(valueSum),
+                                                       Identifier)
+                             : m_modernLowerKeywords.Lookup(m_line + m_run, length, byteSum,
+                                                            lastBytes, Identifier);
+      m_run = run;
+      return;
+    }
+  }
+  int end = m_run;
+  for (;;) {
+    if (m_line[end] == '\\') ++end;
     end = Skip(m_line, end, kNameBytes);
     if (m_line[end] != '\\' || !kNameStart[static_cast<unsigned char>(m_line[end + 1])]) break;
   }
   m_tokenKind = Identifier;
-  if (!qualified) {
-    const TSynValueTable& values = CharValues();
-    TSynHashSum hash = 0;
-    for (int i = m_run; i < end; ++i)
-      hash += static_cast<TSynHashSum>(values[static_cast<unsigned char>(m_line[i])]);
-    m_tokenKind = m_modernKeywords.Lookup(m_line + m_run, end - m_run, HashOfSum(hash), Identifier);
-  }
   m_run = end;
 }
 
-void TSynPHPSyn::ModernNumber() {
+inline void TSynPHPSyn::ModernNumber() {
   m_tokenKind = Number;
   int run = m_run;
   const unsigned char next = At(1);
@@ -416,7 +440,7 @@ void TSynPHPSyn::ModernNumber() {
 // From the scan position to the closing quote, which ends the open string; a backslash
 // takes the byte after it along. Quoted strings run over line ends; a backtick's command
 // ends with its line.
-void TSynPHPSyn::ModernString(unsigned char quote) {
+inline void TSynPHPSyn::ModernString(unsigned char quote) {
   m_tokenKind = String;
   const TByteClass& text = quote == '\'' ? kSingleText : quote == '"' ? kDoubleText : kBacktickText;
   int run = quote == '`' ? m_run + 1 : m_run;
@@ -436,7 +460,7 @@ void TSynPHPSyn::ModernString(unsigned char quote) {
 }
 
 // "//" and "#" comments end at the line's end or before a "?>", which ends PHP's block.
-void TSynPHPSyn::ModernComment() {
+inline void TSynPHPSyn::ModernComment() {
   m_tokenKind = Comment;
   int run = m_run + 1;
   for (;;) {
@@ -447,7 +471,7 @@ void TSynPHPSyn::ModernComment() {
   m_run = run;
 }
 
-void TSynPHPSyn::ModernBlockComment() {
+inline void TSynPHPSyn::ModernBlockComment() {
   int run = m_run;
   for (;;) {
     run = Skip(m_line, run, kCommentText);
@@ -463,7 +487,7 @@ void TSynPHPSyn::ModernBlockComment() {
 }
 
 // "#[" opens an attribute; any other "#" a comment.
-void TSynPHPSyn::ModernHash() {
+inline void TSynPHPSyn::ModernHash() {
   if (At(1) != '[') {
     ModernComment();
     return;
@@ -475,7 +499,7 @@ void TSynPHPSyn::ModernHash() {
 
 // An attribute's brackets and parentheses are counted, so its own "]" closes it and an
 // array's does not, and only a "," between its entries starts another entry's name.
-void TSynPHPSyn::ModernBracket() {
+inline void TSynPHPSyn::ModernBracket() {
   m_tokenKind = Symbol;
   const TLineState depth = (m_range & kAttrMask) >> kAttrShift;
   if (depth > 0) {
@@ -490,7 +514,7 @@ void TSynPHPSyn::ModernBracket() {
 }
 
 // "<<<" opens a heredoc or a nowdoc when a label follows; "<?php" and "<?=" are tags.
-void TSynPHPSyn::ModernLess() {
+inline void TSynPHPSyn::ModernLess() {
   if (At(1) == '<' && At(2) == '<') {
     int p = Skip(m_line, m_run + 3, kBlank);
     const char open = m_line[p];
@@ -524,7 +548,7 @@ void TSynPHPSyn::ModernLess() {
 }
 
 // "?->" the null-safe arrow, "?>" the closing tag, else "??", "??=" or "?".
-void TSynPHPSyn::ModernQuestion() {
+inline void TSynPHPSyn::ModernQuestion() {
   if (At(1) == '-' && At(2) == '>') {
     m_tokenKind = Symbol;
     m_run += 3;
@@ -539,7 +563,7 @@ void TSynPHPSyn::ModernQuestion() {
   ModernOperator();
 }
 
-void TSynPHPSyn::ModernOperator() {
+inline void TSynPHPSyn::ModernOperator() {
   m_tokenKind = Symbol;
   m_run += OperatorLength(m_line + m_run);
 }
