@@ -77,6 +77,7 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   bool ModernHeredocLine();
   bool ModernQuoteStart();
   bool ModernHeredocStart();
+  bool ModernPattern();
   void ModernQuoteBody();
   void ModernEndOfLine();
 
@@ -88,6 +89,10 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   int m_heredocsOpened = 0;
   THeredocLabel m_heredocs[2] = {};
   int m_quoteOpenAt = -1;  // the opening delimiter of a quote-like operator just read
+  // Whether a "/" here starts a pattern: at a line's start and after an operator, a "(" or
+  // a keyword (split /,/), not after a value (a / b). Decided by the token before.
+  bool m_patternAllowed = true;
+  int m_lastTokenStart = 0;
 
   // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();

@@ -94,8 +94,8 @@ constexpr auto kLetters =
 constexpr auto kBlank = ByteClass([](int c) { return c == ' ' || c == '\t'; });
 // The first bytes the modern rules look at in code before the classic ones do.
 constexpr auto kModernStarts = ByteClass([](int c) {
-  return c == '"' || c == '\'' || c == '`' || c == '<' || c == 'q' || c == 'm' || c == 's' ||
-         c == 't' || c == 'y';
+  return c == '"' || c == '\'' || c == '`' || c == '<' || c == '/' || c == 'q' || c == 'm' ||
+         c == 's' || c == 't' || c == 'y';
 });
 
 constexpr bool IsWordChar(char c) {
@@ -150,7 +150,17 @@ bool TSynPerlSyn::ModernProc() {
   if (m_run == 0) {
     m_heredocsOpened = 0;
     m_quoteOpenAt = -1;
+    m_patternAllowed = true;
+  } else if (m_tokenKind != Space && m_tokenKind != Comment) {
+    // The token before this one, still current in kind, from where it started.
+    const char last = m_line[m_run - 1];
+    if (m_tokenKind == Symbol || m_tokenKind == Operator)
+      m_patternAllowed =
+          !(m_run - m_lastTokenStart == 1 && (last == ')' || last == ']' || last == '}'));
+    else
+      m_patternAllowed = m_tokenKind == Key;
   }
+  m_lastTokenStart = m_run;
   if (At() == 0) {
     ModernEndOfLine();
     return true;
@@ -183,7 +193,26 @@ bool TSynPerlSyn::ModernProc() {
     return true;
   }
   if (c == '<') return ModernHeredocStart();
+  if (c == '/') return m_patternAllowed && ModernPattern();
   return ModernQuoteStart();
+}
+
+// A pattern "/.../" with its modifiers, closed on its line; one that is not is left to the
+// classic rules (a "/" that divides at the start of a continued line, most likely), so an
+// unclosed one never runs over the lines after it.
+bool TSynPerlSyn::ModernPattern() {
+  for (int i = m_run + 1;; ++i) {
+    const char c = m_line[i];
+    if (c == 0) return false;
+    if (c == '\\') {
+      if (m_line[i + 1] == 0) return false;
+      ++i;
+    } else if (c == '/') {
+      m_tokenKind = String;
+      m_run = Skip(m_line, i + 1, kLetters);
+      return true;
+    }
+  }
 }
 
 void TSynPerlSyn::ModernEndOfLine() {

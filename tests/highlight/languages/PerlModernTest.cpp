@@ -118,6 +118,27 @@ TEST(PerlModern, QuoteLikeOperators) {
             false}});
 }
 
+// A "/" after an operator, a "(" or a keyword starts a pattern closed on its line; after a
+// value it divides; an unclosed one is left to the classic rules and opens nothing.
+TEST(PerlModern, PatternsToldFromDivision) {
+  RunRows("patterns and division",
+          {{"$s =~ /it's #1/i; split /,/, $x; $a / $b / 2; (1) / 2",
+            {{"$s", P::Identifier}, {"=~", P::Symbol},     {"/it's #1/i", P::String},
+             {";", P::Symbol},      {"split", P::Key},     {"/,/", P::String},
+             {",", P::Symbol},      {"$x", P::Identifier}, {";", P::Symbol},
+             {"$a", P::Identifier}, {"/", P::Symbol},      {"$b", P::Identifier},
+             {"/", P::Symbol},      {"2", P::Number},      {";", P::Symbol},
+             {"(", P::Symbol},      {"1", P::Number},      {")", P::Symbol},
+             {"/", P::Symbol},      {"2", P::Number}},
+            false},
+           {"  / $b; # a continued line",
+            {{"/", P::Symbol},
+             {"$b", P::Identifier},
+             {";", P::Symbol},
+             {"# a continued line", P::Comment}},
+            false}});
+}
+
 // With the classic rules nothing carries over, whatever the line opens. (A lone "." is a
 // number there, as the classic rules have it.)
 TEST(PerlModern, ClassicKeepsNoState) {

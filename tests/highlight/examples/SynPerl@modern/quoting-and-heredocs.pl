@@ -16,5 +16,6 @@ my %h = (s => 1, y => 2, q => 3); print $h{s}, -s $file, $obj->s(1);
 my $str = "line one
 line two"; my $m = m!x!; sub y { 1 }
 print q<a <b> c>, qq|bar|, $y;
+if ($s =~ /it's #1/i) { @f = split /,/, $x; $r = $a / $b / 2; }
 __END__
 data
