@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/Highlighters.h"
-#include "highlight/SynHighlighterMulti.h"
 #include "tools/TokenDump.h"
 
 namespace {
@@ -117,9 +116,7 @@ int main(int argc, char** argv) {
       // Every instance with modern rules is measured in both syntaxes.
       const TSynCustomHighlighter* h = Instances().Find(instance);
       for (const TSynSyntax syntax : {TSynSyntax::Classic, TSynSyntax::Modern}) {
-        // A page follows the modern rules of the languages inside it.
-        const bool modern = h && (h->HasModernSyntax() || dynamic_cast<const TSynMultiSyn*>(h));
-        if (syntax == TSynSyntax::Modern && !modern) continue;
+        if (syntax == TSynSyntax::Modern && !(h && h->HasModernSyntax())) continue;
         if (std::strcmp(instance, "SynSQL") == 0) {
           for (const std::string_view d : THighlighters::SQLDialectNames())
             Register(inputs.back().get(), instance, std::string(d), syntax);

@@ -26,20 +26,23 @@ menus_closed() {
   e2e_until '[ "$(e2e_window_count)" -eq 1 ]' || { echo "a menu stayed open"; return 1; }
 }
 
-# Highlighting is the last item of View; "Modern Syntax" and the "SQL Dialect" submenu are
-# the last two of Highlighting; PostgreSQL is the second last dialect. Up from the first
-# item of an opened menu goes round to its last.
-toggle_modern() {
+# Highlighting is the ninth item of View (Previous File, Next File, the three Show items,
+# Refresh and the two Execute items come before it; separators take no key); "Modern
+# Syntax" and the "SQL Dialect" submenu are the last two of Highlighting; PostgreSQL is the
+# second last dialect. An opened menu starts at its first item, and Up from there goes round
+# to its last.
+to_highlighting() {
   e2e_open_menu alt+v
-  xdotool key Up
+  xdotool key Down Down Down Down Down Down Down Down
   open_submenu
+}
+toggle_modern() {
+  to_highlighting
   xdotool key Up Up Return
   menus_closed
 }
 choose_postgresql() {
-  e2e_open_menu alt+v
-  xdotool key Up
-  open_submenu
+  to_highlighting
   xdotool key Up
   open_submenu
   xdotool key Up Up Return
