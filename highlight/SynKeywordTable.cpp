@@ -2,6 +2,7 @@
 #include "highlight/SynKeywordTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 TSynKeywordTable::TSynKeywordTable(const TSynValueTable& values, int bucketCount, TMatch match,
@@ -97,11 +98,10 @@ void TSynKeywordTable::Flatten() const {
 }
 
 bool TSynKeywordTable::Matches(const char* keyword, const char* word, int length) const {
-  for (int i = 0; i < length; ++i) {
-    const auto k = static_cast<unsigned char>(keyword[i]);
-    const auto w = static_cast<unsigned char>(word[i]);
-    if (m_match == TMatch::Exact ? k != w : m_values[k] != m_values[w]) return false;
-  }
+  if (m_match == TMatch::Exact) return std::memcmp(keyword, word, static_cast<size_t>(length)) == 0;
+  for (int i = 0; i < length; ++i)
+    if (m_values[static_cast<unsigned char>(keyword[i])] != m_values[static_cast<unsigned char>(word[i])])
+      return false;
   return true;
 }
 
@@ -110,8 +110,9 @@ bool TSynKeywordTable::Matches(const char* keyword, const char* word, int length
 int TSynKeywordTable::LookupInBucket(const char* word, int length, size_t h) const {
   const TFlatEntry* e = m_flatEntries.data() + m_flatBuckets[h].firstEntry;
   const TFlatEntry* end = m_flatEntries.data() + m_flatBuckets[h + 1].firstEntry;
+  const char* text = m_flatText.data();
   for (; e != end; ++e)
-    if (e->length == length && Matches(m_flatText.data() + e->text, word, length)) return e->kind;
+    if (e->length == length && Matches(text + e->text, word, length)) return e->kind;
   return m_flatBuckets[h].defaultKind;
 }
 

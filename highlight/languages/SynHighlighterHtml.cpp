@@ -72,9 +72,11 @@ constexpr std::array<std::string_view, TSynHTMLSyn::kEntityCount> kEntities = {
 constexpr bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
-constexpr bool IsTagLetter(unsigned char c) {
+constexpr bool IsTagLetter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '!' || c == '/';
 }
+constexpr auto kTagLetters = ByteClass(IsTagLetter);
+constexpr auto kDigits = ByteClass([](int c) { return c >= '0' && c <= '9'; });
 constexpr unsigned char LowerAscii(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
 }
@@ -206,34 +208,34 @@ void TSynHTMLSyn::AddTagNames() {
 
 void TSynHTMLSyn::MakeDispatchTable() {
   for (int c = 0; c < 256; ++c) {
-    TRule rule = &TSynHTMLSyn::WordRule;
+    TRule rule = &Call<&TSynHTMLSyn::WordRule>;
     switch (c) {
       case 0:
-        rule = &TSynHTMLSyn::EndOfLineRule;
+        rule = &Call<&TSynHTMLSyn::EndOfLineRule>;
         break;
       case '\n':
-        rule = &TSynHTMLSyn::LineFeedRule;
+        rule = &Call<&TSynHTMLSyn::LineFeedRule>;
         break;
       case '\r':
-        rule = &TSynHTMLSyn::CarriageReturnRule;
+        rule = &Call<&TSynHTMLSyn::CarriageReturnRule>;
         break;
       case '"':
-        rule = &TSynHTMLSyn::StringRule;
+        rule = &Call<&TSynHTMLSyn::StringRule>;
         break;
       case '&':
-        rule = &TSynHTMLSyn::AmpersandRule;
+        rule = &Call<&TSynHTMLSyn::AmpersandRule>;
         break;
       case '<':
-        rule = &TSynHTMLSyn::TagOpenRule;
+        rule = &Call<&TSynHTMLSyn::TagOpenRule>;
         break;
       case '=':
-        rule = &TSynHTMLSyn::EqualsRule;
+        rule = &Call<&TSynHTMLSyn::EqualsRule>;
         break;
       case '>':
-        rule = &TSynHTMLSyn::TagCloseRule;
+        rule = &Call<&TSynHTMLSyn::TagCloseRule>;
         break;
       default:
-        if (c <= 32) rule = &TSynHTMLSyn::SpaceRule;
+        if (c <= 32) rule = &Call<&TSynHTMLSyn::SpaceRule>;
         break;
     }
     m_dispatch[static_cast<size_t>(c)] = rule;
@@ -258,7 +260,7 @@ void TSynHTMLSyn::AdvanceToken() {
       TextRule();
       break;
     default:
-      (this->*m_dispatch[At()])();
+      m_dispatch[At()](*this);
       break;
   }
 }
@@ -393,7 +395,7 @@ void TSynHTMLSyn::TextRule() {
   const unsigned char* line = Bytes();
   const unsigned char first = line[m_run];
   if (first < 32 || first == '<') {
-    (this->*m_dispatch[first])();
+    m_dispatch[first](*this);
     return;
   }
   m_tokenKind = Text;
@@ -427,7 +429,7 @@ void TSynHTMLSyn::AspRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    (this->*m_dispatch[line[run]])();
+    m_dispatch[line[run]](*this);
     return;
   }
   m_tokenKind = ASP;
@@ -446,7 +448,7 @@ void TSynHTMLSyn::CommentRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    (this->*m_dispatch[line[run]])();
+    m_dispatch[line[run]](*this);
     return;
   }
   m_tokenKind = Comment;
@@ -468,9 +470,9 @@ void TSynHTMLSyn::TagNameRule() {
   // Only hashes below the table matter; stopping the sum there keeps long words from
   // overflowing it.
   int hash = 0;
-  for (; IsTagLetter(line[run]); ++run)
+  for (; kTagLetters[line[run]]; ++run)
     if (hash < kBucketCount) hash += values[line[run]];
-  for (; IsDigit(line[run]); ++run)
+  for (; kDigits[line[run]]; ++run)
     if (hash < kBucketCount) hash += line[run] - '0';
   m_run = run;
   m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);

@@ -68,7 +68,8 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
-  using TRule = void (TSynHTMLSyn::*)();
+  // Plain functions, each with its rule inlined: cheaper to call than member pointers.
+  using TRule = void (*)(TSynHTMLSyn&);
 
   void MakeDispatchTable();
   void AddTagNames();
