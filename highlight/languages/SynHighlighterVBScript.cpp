@@ -4,6 +4,8 @@
 // string token and opens the next, which draws the same.
 #include "highlight/languages/SynHighlighterVBScript.h"
 
+#include <string_view>
+
 #include "highlight/SynScanTools.h"
 
 namespace {
@@ -22,6 +24,17 @@ constexpr bool IsDigit(int c) {
 }
 constexpr bool IsLetter(int c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A word's bytes with letters lower-cased, the last eight of them packed into one number.
+// Digits keep their own bytes and "_" becomes 127, so neither ever equals a letter.
+constexpr std::uint64_t ShiftInFolded(std::uint64_t packed, unsigned char c) {
+  return packed << 8 | (c | 0x20u);
+}
+std::uint64_t PackFolded(std::string_view word) {
+  std::uint64_t packed = 0;
+  for (char c : word) packed = ShiftInFolded(packed, static_cast<unsigned char>(c));
+  return packed;
 }
 
 constexpr auto kIdentChars = ByteClass([](int c) { return IsDigit(c) || IsLetter(c) || c == '_'; });
@@ -70,8 +83,15 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
 
   SetDefaultFilter("VBScript Files (*.vbs)|*.vbs");
   m_keywords.AddList(kKeywords, Key);
-  for (int b = 0; b < kBucketCount; ++b)
-    m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
+  for (int b = 0; b < kBucketCount; ++b) {
+    const auto bucket = static_cast<size_t>(b);
+    m_bucketUsed[bucket] = !m_keywords.Bucket(b).empty();
+    m_shortStart[bucket] = static_cast<std::uint16_t>(m_shortKeywords.size());
+    // Keywords are letters only, so a lower-cased comparison agrees with the values'.
+    for (const TSynKeywordTable::Entry& e : m_keywords.Bucket(b))
+      if (e.keyword.size() <= 8) m_shortKeywords.push_back({PackFolded(e.keyword), e.kind});
+  }
+  m_shortStart[kBucketCount] = static_cast<std::uint16_t>(m_shortKeywords.size());
   InitProcTable();
 }
 
@@ -148,12 +168,25 @@ void TSynVBScriptSyn::IdentProc() {
   const int start = m_run;
   int run = start;
   TSynHashSum sum = 0;
-  while (kIdentChars[bytes[run]]) sum += static_cast<TSynHashSum>(values[bytes[run++]]);
+  std::uint64_t packed = 0;
+  for (unsigned char c = bytes[run]; kIdentChars[c]; c = bytes[++run]) {
+    sum += static_cast<TSynHashSum>(values[c]);
+    packed = ShiftInFolded(packed, c);
+  }
   const int hash = HashOfSum(sum);
   m_run = run;
-  m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
-                    ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
-                    : Identifier;
+  m_tokenKind = Identifier;
+  if (hash >= kBucketCount || !m_bucketUsed[static_cast<size_t>(hash)]) return;
+  if (run - start > 8) {
+    m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, Identifier);
+    return;
+  }
+  const auto bucket = static_cast<size_t>(hash);
+  for (unsigned k = m_shortStart[bucket]; k < m_shortStart[bucket + 1]; ++k)
+    if (m_shortKeywords[k].packed == packed) {
+      m_tokenKind = m_shortKeywords[k].kind;
+      return;
+    }
 }
 
 void TSynVBScriptSyn::NumberProc() {

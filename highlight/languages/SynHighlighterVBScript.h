@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <string>
 
 #include "highlight/SynKeywordTable.h"
@@ -75,6 +77,15 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   TSynKeywordTable m_keywords;
   // Which buckets hold keywords, so most words skip the lookup call.
   std::array<bool, kBucketCount> m_bucketUsed{};
+  // The keywords of up to eight letters, lower-cased and packed into one number each as
+  // IdentProc packs a word, grouped by bucket (m_shortStart[b] to m_shortStart[b + 1]): such
+  // a word is then told in one comparison per candidate. Longer words ask m_keywords.
+  struct TShortKeyword {
+    std::uint64_t packed;
+    int kind;
+  };
+  std::array<std::uint16_t, kBucketCount + 1> m_shortStart{};
+  std::vector<TShortKeyword> m_shortKeywords;
   std::array<TProc, 256> m_procTable{};
 };
 
