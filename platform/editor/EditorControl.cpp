@@ -80,6 +80,12 @@ class TScrollTicks : public QWidget {
     setGeometry(bar->rect());
   }
 
+  // Repaints only when the ticks differ from those shown: repainting the overlay repaints
+  // the scroll bar under it, which costs more than a line of text.
+  void Refresh() {
+    if (m_lines() != m_shown || m_lineCount() != m_shownCount) update();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_bar && event->type() == QEvent::Resize) setGeometry(m_bar->rect());
@@ -87,6 +93,8 @@ class TScrollTicks : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     const std::vector<int>& lines = m_lines();
+    m_shown = lines;
+    m_shownCount = m_lineCount();
     const int count = std::max(1, m_lineCount());
     if (lines.empty()) return;
     QStyleOptionSlider option;
@@ -118,6 +126,8 @@ class TScrollTicks : public QWidget {
   std::function<const std::vector<int>&()> m_lines;
   std::function<int()> m_lineCount;
   QColor m_color;
+  std::vector<int> m_shown;
+  int m_shownCount = -1;
 };
 
 // Bytes of text one idle slice searches for ticks.
@@ -147,6 +157,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
+  // Painting covers the whole text area and gutter, so Qt need not clear under it first.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(1);
@@ -704,7 +716,7 @@ void TEditorControl::ContinueTicks() {
   if (!m_marks->ContinueTicks(*m_model, kTickSliceBytes))
     m_tickTimer->start(0);
   else
-    m_tickBar->update();
+    static_cast<TScrollTicks*>(m_tickBar)->Refresh();
 }
 
 void TEditorControl::IdleScan() {
