@@ -141,6 +141,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
+      m_shownRows(std::make_unique<TEditorShownRows>()),
       m_marks(std::make_unique<TTextMarks>()),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
@@ -642,7 +643,10 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
     if (m_marks->Text().empty()) StartTicks();
   }
   if (changes & (scOptions)) UpdateScrollBars();
-  viewport()->update();
+  if (changes & (scSelectionMode | scOptions))
+    viewport()->update();
+  else
+    UpdateChangedRows(nullptr);
   emit StatusChange(changes);
 }
 
@@ -661,7 +665,57 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
   UpdateScrollBars();
   StartIdleScan();
   StartTicks();
-  viewport()->update();
+  UpdateChangedRows(&change);
+}
+
+TEditorShownRows::TView TEditorControl::ShownView() const {
+  TEditorShownRows::TView view;
+  view.top = verticalScrollBar()->value();
+  view.left = LeftChar();
+  view.lineHeight = m_fonts->LineHeight();
+  view.rows = viewport()->height() / view.lineHeight + 1;
+  view.lineCount = m_model->ViewLineCount();
+  view.width = viewport()->width();
+  view.textLeft = TextLeft();
+  view.cellWidth = m_fonts->CellWidth();
+  return view;
+}
+
+void TEditorControl::CaretRows(int& from, int& to) const {
+  from = 0;
+  to = -1;
+  if (!hasFocus() || !m_caretShown || !m_preedit.isEmpty()) return;
+  const int top = verticalScrollBar()->value();
+  from = to = m_model->Caret().at.line.Value() - top;
+  // An empty column block is a caret on each of its lines.
+  if (m_model->ColumnBlock() && !m_model->SelAvail()) {
+    from = std::min(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+               .Value() - top;
+    to = std::max(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+             .Value() - top;
+  }
+}
+
+void TEditorControl::UpdateChangedRows(const TTextChange* change) {
+  int caretFrom = 0;
+  int caretTo = -1;
+  CaretRows(caretFrom, caretTo);
+  const TEditorShownRows::TView view = ShownView();
+  if (!m_shownRows->ChangedRows(view, *m_model, *m_marks, change, caretFrom, caretTo,
+                                m_changedRows)) {
+    viewport()->update();
+    return;
+  }
+  // Whole rows, gutter included, merged where they touch.
+  const int width = viewport()->width();
+  for (size_t i = 0; i < m_changedRows.size();) {
+    size_t j = i + 1;
+    while (j < m_changedRows.size() && m_changedRows[j] == m_changedRows[j - 1] + 1) ++j;
+    const int first = m_changedRows[i];
+    const int rows = m_changedRows[j - 1] - first + 1;
+    viewport()->update(QRect(0, first * view.lineHeight, width, rows * view.lineHeight));
+    i = j;
+  }
 }
 
 void TEditorControl::NoteLineWidths(int first, int count) {
@@ -850,10 +904,19 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
                        viewport()->height());
   painter.setClipRect(textArea & area);
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
-  for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
+  const TEditorShownRows::TView view = ShownView();
+  const QRegion& region = event->region();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
+    if (!region.intersects(rowRect)) continue;
+    if (top + row >= lines) {
+      m_shownRows->Painted(view, row, *m_model, {});
+      continue;
+    }
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
     linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
+    m_shownRows->Painted(view, row, *m_model, marks);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =
@@ -897,6 +960,12 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     }
     for (int row = std::max(fromRow, firstRow); row <= std::min(toRow, lastRow); ++row)
       painter.fillRect(rect.translated(0, (row - caretRow) * lineHeight), m_fontColor);
+  }
+  {
+    int caretFrom = 0;
+    int caretTo = -1;
+    CaretRows(caretFrom, caretTo);
+    m_shownRows->CaretPainted(caretFrom, caretTo);
   }
   if (const auto drop = m_mouse->DropPoint()) {
     const int row = drop->at.line.Value() - top;

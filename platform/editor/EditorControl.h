@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/editor/EditorShownRows.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/text/TextEncoding.h"
@@ -262,6 +263,11 @@ class TEditorControl : public QAbstractScrollArea {
   void RestartBlink();
   void RunCommand(const struct TEditorCommand& command);
   void NoteLineWidths(int first, int count);
+  // Repaints the rows that look different after a change of the text (`change`) or caret.
+  void UpdateChangedRows(const TTextChange* change);
+  TEditorShownRows::TView ShownView() const;
+  // The rows a caret is drawn on now (none: from > to).
+  void CaretRows(int& from, int& to) const;
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -286,6 +292,8 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
+  std::unique_ptr<TEditorShownRows> m_shownRows;
+  std::vector<int> m_changedRows;
   std::unique_ptr<TTextMarks> m_marks;
   QColor m_markBackground = QColor(255, 236, 139);
   QColor m_tickColor = QColor(214, 160, 0);

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -612,6 +614,87 @@ class EditorPaintTest : public EditorWidgetTest {
 
   TStylelessSymbols m_syn;
 };
+
+// Sees the regions of the paint events a widget gets.
+class TPaintWatcher : public QObject {
+ public:
+  explicit TPaintWatcher(std::function<void(const QRegion&)> seen) : m_seen(std::move(seen)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_seen(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+
+ private:
+  std::function<void(const QRegion&)> m_seen;
+};
+
+// After a key, only the rows that look different are painted again: what the window then
+// shows must be exactly what painting the whole text area shows.
+struct TRepaintCase {
+  const char* name;
+  const char* before;
+  std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+  const char* typed;
+  bool partial;  // fewer rows than the whole area are painted
+};
+
+const TRepaintCase kRepaintCases[] = {
+    {"typing inside a line", "ab|c\ndef\nghi", {}, "x", true},
+    {"typing changes the marked word at the caret", "ab|c x\nabc y\nabc", {}, "d", true},
+    {"a quote opens a string over the lines below", "a|b\ncd\nef\ngh", {}, "\"", false},
+    {"closing the string again", "\"a|b\ncd\nef\"\ngh", {{Qt::Key_Delete, kNo}}, "", false},
+    {"the caret moves down", "a|\nb\nc", {{Qt::Key_Down, kNo}}, "", true},
+    {"the selection grows by a line", "a|bc\ndef\nghi", {{Qt::Key_Down, kShift}}, "", true},
+    {"the selection shrinks", "a^bc\nde|f\nghi", {{Qt::Key_Up, kShift}}, "", true},
+    {"the selection goes", "a^bc\nde|f\nghi", {{Qt::Key_Left, kNo}}, "", true},
+    {"Enter moves the lines below", "ab|c\ndef\nghi", {{Qt::Key_Return, kNo}}, "", false},
+    {"Backspace joins lines", "abc\n|def\nghi", {{Qt::Key_Backspace, kNo}}, "", false},
+};
+
+class EditorRepaintTest : public EditorPaintTest,
+                          public ::testing::WithParamInterface<TRepaintCase> {
+ protected:
+  // The text area as the window holds it, rather than painted afresh.
+  QImage Shown() {
+    QBackingStore* store = m_editor->backingStore();
+    if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
+    const auto* image = static_cast<const QImage*>(store->paintDevice());
+    const QPoint at = Viewport()->mapTo(m_editor.get(), QPoint(0, 0));
+    return image->copy(QRect(at, Viewport()->size())).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_P(EditorRepaintTest, WhatIsShownIsWhatAFullPaintShows) {
+  const TRepaintCase& c = GetParam();
+  m_editor->SetHighlighter(&m_syn);
+  m_editor->SetMarkText("", 0);
+  SetMarked(*m_editor, c.before);
+  QApplication::processEvents();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  ASSERT_EQ(Shown(), Grab());
+  int paintedHeight = 0;
+  TPaintWatcher watcher([&](const QRegion& region) {
+    paintedHeight += region.boundingRect().height();
+  });
+  Viewport()->installEventFilter(&watcher);
+  Keys(c.keys);
+  Type(m_editor.get(), QString::fromUtf8(c.typed));
+  QApplication::processEvents();
+  Viewport()->removeEventFilter(&watcher);
+  EXPECT_EQ(Shown(), Grab());
+  EXPECT_GT(paintedHeight, 0);
+  if (c.partial) {
+    EXPECT_LT(paintedHeight, Viewport()->height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorRepaintTest, ::testing::ValuesIn(kRepaintCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST_F(EditorPaintTest, TokensShowTheirStylesWithTheFallbacks) {
   // Columns: 1-3 word, 4 space, 5-8 string "ab", 9 symbol #, 10 word x.
