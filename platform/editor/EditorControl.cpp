@@ -30,6 +30,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/GutterDigits.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
 
@@ -142,6 +143,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
       m_shownRows(std::make_unique<TEditorShownRows>()),
+      m_gutterDigits(std::make_unique<TGutterDigits>()),
       m_marks(std::make_unique<TTextMarks>()),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
@@ -980,7 +982,8 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     TEditorPainter::PaintGutter(
         painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight, top,
         firstRow, rows,
-        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
+        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>(),
+        m_gutterDigits.get());
   }
 }
 

@@ -28,6 +28,8 @@
 #include "platform/editor/SafeSave.h"
 #include "platform/text/TextEncoding.h"
 
+class TGutterDigits;
+
 class QMimeData;
 class QTimer;
 class TSynCustomHighlighter;
@@ -293,6 +295,7 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
   std::unique_ptr<TEditorShownRows> m_shownRows;
+  std::unique_ptr<TGutterDigits> m_gutterDigits;
   std::vector<int> m_changedRows;
   std::unique_ptr<TTextMarks> m_marks;
   QColor m_markBackground = QColor(255, 236, 139);
