@@ -905,12 +905,13 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
   painter.setClipRect(textArea & area);
-  painter.fillRect(textArea & area, linePainter.DefaultBackground());
   const TEditorShownRows::TView view = ShownView();
   const QRegion& region = event->region();
   for (int row = firstRow; row <= lastRow; ++row) {
     const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
     if (!region.intersects(rowRect)) continue;
+    // A row at a time: Qt hands one fill of the whole area to other threads and waits.
+    painter.fillRect(textArea & area & rowRect, linePainter.DefaultBackground());
     if (top + row >= lines) {
       m_shownRows->Painted(view, row, *m_model, {});
       continue;
