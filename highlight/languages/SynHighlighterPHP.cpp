@@ -63,6 +63,7 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_symbolAttri(AddStyle("Symbol")),
       m_variableAttri(AddStyle("Variable")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetResumable();
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
