@@ -122,6 +122,28 @@ void TEditorModel::ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRu
   m_buffer.Replace(edits);
   m_modified = true;
   ++m_revision;
+  NoteEdited(edits);
+}
+
+void TEditorModel::NoteEdited(std::span<const TTextBuffer::TEdit> edits) {
+  // A few are enough: their reader asks about the revision it last painted.
+  constexpr size_t kKept = 32;
+  std::int64_t from = INT64_MAX;
+  // No edit moves the bytes before the lowest offset, in whatever order they are applied.
+  for (const TTextBuffer::TEdit& edit : edits) from = std::min(from, edit.offset);
+  if (m_editedFrom.size() == kKept) m_editedFrom.erase(m_editedFrom.begin());
+  m_editedFrom.push_back({m_revision, from});
+}
+
+std::int64_t TEditorModel::UnchangedBefore(std::uint64_t revision) const {
+  if (revision == m_revision) return INT64_MAX;
+  if (revision > m_revision || m_editedFrom.empty() ||
+      m_editedFrom.front().revision > revision + 1)
+    return 0;
+  std::int64_t from = INT64_MAX;
+  for (const TEditedFrom& edit : m_editedFrom)
+    if (edit.revision > revision) from = std::min(from, edit.from);
+  return from;
 }
 
 void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
@@ -129,6 +151,7 @@ void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
   TrackChange(edits);
   m_buffer.Replace(edits);
   ++m_revision;
+  NoteEdited(edits);
 }
 
 void TEditorModel::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText,
@@ -239,6 +262,7 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_caret = m_anchor = m_active = TEditPoint{};
   m_desiredDisplay = -1;
   ++m_revision;
+  m_editedFrom.clear();
   m_states.TextReplaced();
   // Every line is new; the line states were re-scanned already.
   m_changed = m_rescanned = m_noLinesSet = true;

@@ -97,15 +97,23 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
   m_model.RestoreLineStart(index);
-  hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
+  const TSynCustomHighlighter::TResumePoint* resume =
+      m_tokenCache ? m_tokenCache->ResumeBefore(m_model, index, m_byte) : nullptr;
+  const char* text = m_model.Buffer().LineText(index.Value());
+  if (resume)
+    hl.ResumeLine(text, index.Value(), *resume);
+  else
+    hl.BeginLine(text, index.Value());
   // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
   struct TVisit {
     TEditorPainter* self;
     std::string_view line;
     int firstByte;
     bool stopped;
+    TEditorTokenCache* points;
     static bool Token(void* context, int start, int length, int, TSynHighlighterAttributes* style) {
       auto* v = static_cast<TVisit*>(context);
+      if (v->points && start >= v->points->NextPoint()) v->points->NotePoint(*v->self->m_highlighter);
       const int end = start + length;
       if (end >= v->firstByte && end > start) {
         v->self->m_lastStyle = style;
@@ -117,7 +125,7 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
       }
       return true;
     }
-  } visit{this, line, m_byte, false};
+  } visit{this, line, m_byte, false, m_tokenCache};
   hl.ForEachToken(&TVisit::Token, &visit);
   if (visit.stopped) return;
   // A NUL byte ends the scan but not the line: the rest shows plain.

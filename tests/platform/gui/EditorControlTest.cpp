@@ -26,6 +26,7 @@
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorModel.h"
+#include "highlight/languages/SynHighlighterJScript.h"
 #include "tests/support/TestHighlighters.h"
 
 namespace {
@@ -615,6 +616,16 @@ class EditorPaintTest : public EditorWidgetTest {
   TStylelessSymbols m_syn;
 };
 
+// An editor's text area as its window holds it, rather than painted afresh; null when the
+// platform keeps no image of the window.
+QImage ShownArea(TEditorControl& editor) {
+  QBackingStore* store = editor.backingStore();
+  if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
+  const auto* image = static_cast<const QImage*>(store->paintDevice());
+  const QPoint at = editor.viewport()->mapTo(&editor, QPoint(0, 0));
+  return image->copy(QRect(at, editor.viewport()->size())).convertToFormat(QImage::Format_RGB32);
+}
+
 // Sees the regions of the paint events a widget gets.
 class TPaintWatcher : public QObject {
  public:
@@ -654,14 +665,7 @@ const TRepaintCase kRepaintCases[] = {
 class EditorRepaintTest : public EditorPaintTest,
                           public ::testing::WithParamInterface<TRepaintCase> {
  protected:
-  // The text area as the window holds it, rather than painted afresh.
-  QImage Shown() {
-    QBackingStore* store = m_editor->backingStore();
-    if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
-    const auto* image = static_cast<const QImage*>(store->paintDevice());
-    const QPoint at = Viewport()->mapTo(m_editor.get(), QPoint(0, 0));
-    return image->copy(QRect(at, Viewport()->size())).convertToFormat(QImage::Format_RGB32);
-  }
+  QImage Shown() { return ShownArea(*m_editor); }
 };
 
 TEST_P(EditorRepaintTest, WhatIsShownIsWhatAFullPaintShows) {
@@ -695,6 +699,66 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorRepaintTest, ::testing::ValuesIn(kRepaintCa
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// A line of megabytes is scanned from the last point kept before the view, not from its
+// start; what that shows must be what a scan of the whole line shows, after edits near the
+// view and far before it. The other editor paints the same text with nothing kept.
+TEST_F(EditorPaintTest, AFarEndOfALongLineShowsWhatAWholeScanShows) {
+  TSynJScriptSyn js;
+  std::string text;
+  const std::string chunk = "var a1 = 'it s'; /* note */ b = a1 / 2; s = \"q\" + 'r'; ";
+  while (text.size() < 150000) text += chunk;
+  // A comment that runs on to the line's end: its state reaches over many points.
+  text += "/* a comment over many points ";
+  while (text.size() < 400000) text += "word ";
+  m_editor->SetText(text);
+  m_editor->SetHighlighter(&js);
+  QApplication::processEvents();
+  const auto typeAt = [&](int column, const char* typed) {
+    m_editor->SetCaretXY({column, 1});
+    Type(m_editor.get(), typed);
+    Keys({{Qt::Key_End, kNo}});
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } steps[] = {
+      {"the far end", [&] { Keys({{Qt::Key_End, kNo}}); }},
+      {"typing there", [&] { Type(m_editor.get(), "x y"); }},
+      {"the comment closed near the end", [&] { typeAt(399000, "*/ a = 'b'"); }},
+      {"and opened again", [&] { Keys({{Qt::Key_Z, kCtrl}, {Qt::Key_End, kNo}}); }},
+      {"the comment closed far before", [&] { typeAt(200000, "*/"); }},
+      {"a string opened far before", [&] { typeAt(100000, "'"); }},
+  };
+  // Without the focus, so that no caret stands in either picture.
+  m_editor->clearFocus();
+  m_editor->setFocusPolicy(Qt::NoFocus);
+  for (const auto& step : steps) {
+    step.edit();
+    QApplication::processEvents();
+    // As the window shows it after the edit's one paint, which scanned from a kept point.
+    const QImage shown = ShownArea(*m_editor);
+    if (shown.isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+    TEditorControl fresh;
+    fresh.SetEditorFont(m_editor->EditorFont());
+    fresh.SetTabWidth(4);
+    fresh.SetColor(QColor(255, 255, 255));
+    fresh.SetFontColor(QColor(0, 0, 0));
+    fresh.resize(m_editor->size());
+    fresh.SetText(m_editor->Model().Text());
+    fresh.SetHighlighter(&js);
+    fresh.setFocusPolicy(Qt::NoFocus);
+    fresh.show();
+    fresh.SetCaretXY(m_editor->CaretXY());
+    fresh.horizontalScrollBar()->setValue(m_editor->horizontalScrollBar()->value());
+    QApplication::processEvents();
+    ASSERT_EQ(fresh.horizontalScrollBar()->value(), m_editor->horizontalScrollBar()->value());
+    EXPECT_EQ(shown, ShownArea(fresh)) << step.name;
+
+
+
+  }
+}
 
 TEST_F(EditorPaintTest, TokensShowTheirStylesWithTheFallbacks) {
   // Columns: 1-3 word, 4 space, 5-8 string "ab", 9 symbol #, 10 word x.
