@@ -732,7 +732,9 @@ void TEditorControl::NoteLineWidths(int first, int count) {
     const std::string_view text = m_model->Line(TLineIndex(i));
     const auto bytes = static_cast<int>(text.size());
     if (static_cast<long long>(bytes) * tabWidth <= m_maxWidth) continue;
-    if (bytes <= m_maxWidth && text.find('\t') == std::string_view::npos) continue;
+    // A line past the measuring limit counts one cell a byte: no need to look for tabs.
+    if (bytes <= m_maxWidth && (bytes > kMeasureLimit || text.find('\t') == std::string_view::npos))
+      continue;
     const int width = static_cast<int>(text.size()) > kMeasureLimit
                           ? static_cast<int>(text.size())
                           : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),

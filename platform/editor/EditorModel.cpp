@@ -507,13 +507,21 @@ void TEditorModel::SetCaretXY(int x, int y) {
 TEditPoint TEditorModel::PointAtDisplay(TLineIndex line, TDisplayColumn column) const {
   line = TLineIndex(std::clamp(line.Value(), 0, m_buffer.LineCount() - 1));
   int beyond = 0;
-  const TByteOffset byte = TCharNav::ByteOfDisplay(Line(line), column, m_tabWidth, &beyond);
+  const TByteOffset byte = ByteOfDisplay(line, column, &beyond);
   return ClampPoint({{line, byte}, beyond});
 }
 
 TDisplayColumn TEditorModel::DisplayColumnOf(TEditPoint point) const {
-  return TCharNav::DisplayOf(Line(point.at.line), point.at.byte, m_tabWidth) +
-         TDisplayColumn(point.beyond);
+  return DisplayOf(point.at.line, point.at.byte) + TDisplayColumn(point.beyond);
+}
+
+TDisplayColumn TEditorModel::DisplayOf(TLineIndex line, TByteOffset at) const {
+  return m_columns.DisplayOf(*this, line, at);
+}
+
+TByteOffset TEditorModel::ByteOfDisplay(TLineIndex line, TDisplayColumn column,
+                                        int* beyond) const {
+  return m_columns.ByteOfDisplay(*this, line, column, beyond);
 }
 
 void TEditorModel::SetCaretPoint(TEditPoint point, bool select, bool keepDesired) {
@@ -947,8 +955,8 @@ TLineSelection TEditorModel::LineSelection(TLineIndex line) const {
       return sel;
     }
   }
-  sel.fromDisplay = TCharNav::DisplayOf(text, sel.from, m_tabWidth);
-  sel.toDisplay = TCharNav::DisplayOf(text, sel.to, m_tabWidth);
+  sel.fromDisplay = DisplayOf(line, sel.from);
+  sel.toDisplay = DisplayOf(line, sel.to);
   return sel;
 }
 

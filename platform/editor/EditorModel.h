@@ -23,6 +23,7 @@
 
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/LineColumns.h"
 #include "platform/editor/LineStateCache.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/TextBuffer.h"
@@ -140,6 +141,10 @@ class TEditorModel {
   // eoScrollPastEol).
   TEditPoint PointAtDisplay(TLineIndex line, TDisplayColumn column) const;
   TDisplayColumn DisplayColumnOf(TEditPoint point) const;
+  // TCharNav::DisplayOf and ByteOfDisplay on a line with the tab width; quick near the far
+  // end of a line of megabytes too.
+  TDisplayColumn DisplayOf(TLineIndex line, TByteOffset at) const;
+  TByteOffset ByteOfDisplay(TLineIndex line, TDisplayColumn column, int* beyond) const;
 
   // ---- Selection
 
@@ -353,6 +358,7 @@ class TEditorModel {
     std::int64_t from = 0;
   };
   std::vector<TEditedFrom> m_editedFrom;
+  mutable TLineColumns m_columns;
   void ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRun run);
   void ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits);
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText, TUndoRun run);

@@ -63,13 +63,11 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
                                int columns, std::span<const std::pair<int, int>> marks) {
   const std::string_view text = m_model.Line(line);
-  const int tabWidth = m_model.TabWidth();
-  const TByteOffset first =
-      TCharNav::ByteOfDisplay(text, TDisplayColumn(leftColumn), tabWidth, nullptr);
+  const TByteOffset first = m_model.ByteOfDisplay(line, TDisplayColumn(leftColumn), nullptr);
   m_runs.clear();
   m_chars.clear();
   m_byte = first.Value();
-  m_column = TCharNav::DisplayOf(text, first, tabWidth).Value();
+  m_column = m_model.DisplayOf(line, first).Value();
   m_endColumn = leftColumn + columns;
   m_lineEnd = -1;
   m_lastStyle = nullptr;
