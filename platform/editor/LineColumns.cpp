@@ -56,7 +56,9 @@ TByteOffset TLineColumns::ByteOfDisplay(const TEditorModel& model, TLineIndex li
     return TCharNav::ByteOfDisplay(text, column, model.TabWidth(), beyond);
   column = TDisplayColumn(std::max(column.Value(), 0));
   Sync(model, line);
-  while (m_marks.back().column <= column.Value() && Extend(model, line)) {
+  // Marks only where the walk from the last one would be long: a view at the line's start
+  // costs no walk of a spacing.
+  while (m_marks.back().column + kSpacing <= column.Value() && Extend(model, line)) {
   }
   const auto it =
       std::upper_bound(m_marks.begin(), m_marks.end(), column.Value(),
