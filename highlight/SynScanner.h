@@ -52,7 +52,8 @@ class TSynScanner : public TSynCustomHighlighter {
 
  protected:
   // A language declares that nothing but the members here carries its scan from one token
-  // to the next (no member of its own does), so that a scan can resume inside a line.
+  // to the next (no member of its own does), so that a scan can resume inside a line. The
+  // golden examples check it at every token (CheckResumedInLine).
   void SetResumable() { m_resumable = true; }
   void SetKindStyle(int kind, TSynHighlighterAttributes* style);
   // The style serving each role, in role order; none where a language has no such style.

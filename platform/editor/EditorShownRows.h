@@ -6,6 +6,7 @@
 // A row is described by what painting it depends on: the line it shows, the line's start
 // state and context (an edit above may change how it is highlighted), its selection and its
 // marked occurrences. The text of changed lines is not compared: the change names them.
+// EditorRepaintTest compares what the window then holds with a paint of the whole area.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 // Beside the tokens it keeps points along the line where a scan can resume (for highlighters
 // that offer them), one every kPointSpacing bytes. They outlive edits further on in the line,
 // so typing at the far end of such a line scans from the last point before the view, not
-// from the line's start.
+// from the line's start. AFarEndOfALongLineShowsWhatAWholeScanShows pins it.
 #pragma once
 
 #include <climits>

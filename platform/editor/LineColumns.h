@@ -1,7 +1,8 @@
 // Display columns along one line of many megabytes (a minified script): marks every
 // kSpacing bytes of the byte and display column reached there, so that finding the cell of
 // a byte near the line's far end, or the byte of a cell, walks from the nearest mark rather
-// than from the line's start. Marks outlive edits after them, as the model reports.
+// than from the line's start. Marks outlive edits after them, as the model reports
+// (LineColumnsTest).
 #pragma once
 
 #include <cstdint>
