@@ -21,12 +21,14 @@
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
+#include "app/EditOptions.h"
 #include "app/FileAttributes.h"
 #include "app/FormSplash.h"
 #include "app/Highlighters.h"
 #include "app/MainSettings.h"
 #include "app/Settings.h"
 #include "app/StatusBar.h"
+#include "app/TabRow.h"
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
 #include "app/explorer/DropFileTarget.h"
@@ -128,6 +130,15 @@ void TFormMain::BuildLayout() {
   Page->setMinimumWidth(1);
   Page->tabBar()->setAttribute(Qt::WA_Hover);
   Page->setElideMode(Qt::ElideNone);
+  Page->setTabsClosable(true);
+  Page->setMovable(true);
+  PageTabs = new TTabRow(*Page->tabBar());
+  connect(Page, &QTabWidget::tabCloseRequested, this,
+          [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
+  connect(PageTabs, &TTabRow::CloseRequested, this,
+          [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
+  connect(Page->tabBar(), &QTabBar::tabMoved, this,
+          [this] { RunCommand([this] { PageTabMoved(); }); });
   Splitter1->addWidget(ExplorerPanel);
   Splitter1->addWidget(Page);
   Splitter1->setStretchFactor(0, 0);
@@ -164,7 +175,10 @@ void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   if (splash) splash->SetStatus(QStringLiteral("Loading Settings..."));
   // The store stays open for the program's life.
   m_settings = std::make_unique<TSettings>();
+  m_editOptions = new TEditOptions(*this, *MenuTools);
+  m_editOptions->SetValues(ReadEditOptions(*m_settings));
   const TSettingsValues stored = RestoreSettings(*this, *m_settings, *ExplorerPanel);
+  ReadZoom();
   RestoreLastOpened(*this, stored, splash);
   OpenCommandLineFiles(arguments);
   BuildDialogFilters();
@@ -276,6 +290,8 @@ QSettings& TFormMain::Settings() const {
 void TFormMain::WriteSettings() {
   if (m_settings->IsReadOnly()) return;
   m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
+  WriteZoom();
+  if (m_editOptions) WriteEditOptions(*m_settings, m_editOptions->Values());
   if (m_session) m_session->WriteSettings();
   m_settings->Flush();
   ReportSettingsProblem(*this, *m_settings);

@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include "platform/editor/GutterDigits.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
+#include "platform/editor/TypingAids.h"
 
 namespace {
 
@@ -145,6 +147,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_shownRows(std::make_unique<TEditorShownRows>()),
       m_gutterDigits(std::make_unique<TGutterDigits>()),
       m_marks(std::make_unique<TTextMarks>()),
+      m_typing(std::make_unique<TTypingAids>(*m_model)),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
@@ -193,9 +196,14 @@ TEditorControl::TEditorControl(QWidget* parent)
   });
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     if (Options() & eoShowScrollHint)
-      QToolTip::showText(QCursor::pos(), tr("Top Line: %1").arg(value + 1), this);
+      QToolTip::showText(QCursor::pos(),
+                         tr("Top Line: %1").arg((m_wordWrap ? value / m_wrapSteps : value) + 1),
+                         this);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+    if (m_wordWrap) WrapBarAction(action);
+  });
 
   UpdateGutterWidth();
   UpdateScrollBars();
@@ -251,12 +259,21 @@ void TEditorControl::SetSelectedColor(const QColor& background, const QColor& fo
   viewport()->update();
 }
 
+const TTypingOptions& TEditorControl::TypingOptions() const {
+  return m_typing->Options();
+}
+
+void TEditorControl::SetTypingOptions(const TTypingOptions& options) {
+  m_typing->SetOptions(options);
+}
+
 int TEditorControl::TabWidth() const {
   return m_model->TabWidth();
 }
 
 void TEditorControl::SetTabWidth(int width) {
   m_model->SetTabWidth(width);
+  if (m_wordWrap) UpdateScrollBars();
   viewport()->update();
 }
 
@@ -280,6 +297,7 @@ TSelectionMode TEditorControl::SelectionMode() const {
 }
 
 void TEditorControl::SetSelectionMode(TSelectionMode mode) {
+  if (m_wordWrap && mode == TSelectionMode::smColumn) mode = TSelectionMode::smNormal;
   m_model->SetSelectionMode(mode);
 }
 
@@ -362,6 +380,7 @@ void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding
   m_loading = false;
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
+  m_wrapTop = {};
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateGutterWidth();
@@ -522,10 +541,15 @@ int TEditorControl::LinesInWindow() const {
 }
 
 int TEditorControl::TopLine() const {
+  if (m_wordWrap) return WrapTop().line.Value() + 1;
   return verticalScrollBar()->value() + 1;
 }
 
 void TEditorControl::SetTopLine(int line) {
+  if (m_wordWrap) {
+    SetWrapTop({TLineIndex(std::clamp(line - 1, 0, m_model->ViewLineCount() - 1)), 0});
+    return;
+  }
   verticalScrollBar()->setValue(line - 1);
 }
 
@@ -555,6 +579,10 @@ int TEditorControl::CaretDisplayColumn() const {
 }
 
 void TEditorControl::EnsureCursorPosVisible() {
+  if (m_wordWrap) {
+    WrapEnsureVisible();
+    return;
+  }
   const int line = m_model->Caret().at.line.Value();
   const int top = verticalScrollBar()->value();
   const int lines = LinesInWindow();
@@ -578,8 +606,14 @@ QRect TEditorControl::CharRect(TBufferCoord coord) const {
   int beyond = 0;
   TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
   point.beyond = beyond;
-  const int row = point.at.line.Value() - verticalScrollBar()->value();
-  const int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  int row = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf({{point.at, 0}, false}, row, column);
+  } else {
+    row = point.at.line.Value() - verticalScrollBar()->value();
+    column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  }
   const qreal left = TextLeft() + column * m_fonts->CellWidth();
   const int x = static_cast<int>(std::ceil(left));
   const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
@@ -653,6 +687,7 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
 }
 
 void TEditorControl::ModelTextChanged(const TTextChange& change) {
+  if (m_wordWrap) WrapTextChanged(change);
   // Bookmarks follow their lines; one on a removed line goes to where the lines were cut.
   const int first = change.first.Value();
   for (int& mark : m_bookmarks) {
@@ -699,6 +734,10 @@ void TEditorControl::CaretRows(int& from, int& to) const {
 }
 
 void TEditorControl::UpdateChangedRows(const TTextChange* change) {
+  if (m_wordWrap) {
+    viewport()->update();
+    return;
+  }
   int caretFrom = 0;
   int caretTo = -1;
   CaretRows(caretFrom, caretTo);
@@ -805,6 +844,10 @@ void TEditorControl::UpdateGutterWidth() {
 }
 
 void TEditorControl::UpdateScrollBars() {
+  if (m_wordWrap) {
+    WrapScrollBars();
+    return;
+  }
   const int lines = m_model->ViewLineCount();
   const int window = LinesInWindow();
   m_model->SetLinesInWindow(window);
@@ -825,6 +868,7 @@ void TEditorControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TEditorControl::scrollContentsBy(int dx, int dy) {
+  if (m_wordWrap && dy && !m_wrapBarSync) WrapBarMoved();
   viewport()->update();
   TStatusChanges changes = 0;
   if (dy) changes |= scTopLine;
@@ -833,6 +877,7 @@ void TEditorControl::scrollContentsBy(int dx, int dy) {
 }
 
 TEditPoint TEditorControl::PointAt(QPoint position) const {
+  if (m_wordWrap) return WrapPointAt(position);
   const int lineHeight = m_fonts->LineHeight();
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
@@ -853,8 +898,14 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
 }
 
 QRect TEditorControl::CaretRect() const {
-  const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
-  const int column = CaretDisplayColumn() - LeftChar();
+  int line = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf(CaretSpot(), line, column);
+  } else {
+    line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
+    column = CaretDisplayColumn() - LeftChar();
+  }
   const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
   const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
   return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
@@ -871,6 +922,12 @@ bool TEditorControl::InSelection(TEditPoint point) const {
 
 bool TEditorControl::InSelectionAt(QPoint position) const {
   if (!m_model->SelAvail() || position.x() < TextAreaLeft() || position.y() < 0) return false;
+  if (m_wordWrap) {
+    const std::optional<TEditPoint> rowEnd = m_rowEndCaret;
+    const bool inside = InSelection(WrapPointAt(position));
+    m_rowEndCaret = rowEnd;
+    return inside;
+  }
   const int line = verticalScrollBar()->value() + position.y() / m_fonts->LineHeight();
   if (line >= m_model->ViewLineCount()) return false;
   const TLineSelection selection = m_model->LineSelection(TLineIndex(line));
@@ -907,6 +964,13 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
   painter.setClipRect(textArea & area);
+  if (m_wordWrap) {
+    // Rows of wrapped lines are not followed one by one: every change repaints them all.
+    m_shownRows->Forget();
+    painter.fillRect(textArea & area, linePainter.DefaultBackground());
+    PaintWrapped(painter, area, linePainter);
+    return;
+  }
   const TEditorShownRows::TView view = ShownView();
   const QRegion& region = event->region();
   for (int row = firstRow; row <= lastRow; ++row) {
@@ -1054,7 +1118,7 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
   // Ctrl alone makes control codes, not text; AltGr arrives as Ctrl+Alt on some systems.
   const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
   if (!text.isEmpty() && !ctrlOnly && !(mods & Qt::MetaModifier) && text.at(0).isPrint()) {
-    m_model->TypeText(text.toStdString());
+    m_typing->Type(text.toStdString());
     event->accept();
     return;
   }
@@ -1064,6 +1128,10 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
 void TEditorControl::RunCommand(const TEditorCommand& command) {
   using K = TEditorCommandKind;
   TEditorModel& model = *m_model;
+  if (m_wordWrap) {
+    if (WrapMove(command)) return;
+    m_rowEndCaret.reset();
+  }
   switch (command.kind) {
     case K::ckNone:
       break;
@@ -1088,7 +1156,7 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
       verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
       break;
     case K::ckDeleteLeft:
-      model.DeleteLeft();
+      m_typing->Backspace();
       break;
     case K::ckDeleteRight:
       model.DeleteRight();
@@ -1100,10 +1168,10 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
       model.DeleteWordRight();
       break;
     case K::ckNewLine:
-      model.NewLine();
+      m_typing->NewLine();
       break;
     case K::ckTab:
-      model.TypeText("\t");
+      m_typing->Tab();
       break;
     case K::ckToggleInsert:
       model.SetInsertMode(!model.InsertMode());
@@ -1142,7 +1210,7 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
 }
 
 void TEditorControl::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) m_model->TypeText(event->commitString().toStdString());
+  if (!event->commitString().isEmpty()) m_typing->Type(event->commitString().toStdString());
   m_preedit = event->preeditString();
   viewport()->update();
   event->accept();
@@ -1183,6 +1251,20 @@ void TEditorControl::focusOutEvent(QFocusEvent* event) {
 }
 
 // ---- Mouse, menu and drag and drop: TEditorMouse ----
+
+void TEditorControl::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    m_zoomWheelRest = 0;
+    // While wrapping, the wheel scrolls rows, which the scroll bar alone cannot.
+    if (!WrapWheel(event)) QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  m_zoomWheelRest += event->angleDelta().y();
+  const int steps = m_zoomWheelRest / QWheelEvent::DefaultDeltasPerStep;
+  m_zoomWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+  event->accept();
+  if (steps != 0) emit ZoomRequested(steps);
+}
 
 void TEditorControl::mousePressEvent(QMouseEvent* event) {
   m_mouse->Press(event);
