@@ -64,7 +64,9 @@ bool TEditorShownRows::ChangedRows(const TView& view, TEditorModel& model, TText
     if (!changed && row >= caretFrom && row <= caretTo) changed = true;
     if (!changed && index < view.lineCount) {
       const TLineIndex line(index);
-      changed = shown.line != index || shown.state != model.LineStartState(line) ||
+      // A long line is painted again rather than searched for its marks twice.
+      changed = shown.line != index || model.LineLength(line) > kLongestCompared ||
+                shown.state != model.LineStartState(line) ||
                 shown.context != model.LineStartContext(line) ||
                 !SameSelection(shown.selection, model.LineSelection(line)) ||
                 shown.marks != marks.LineRanges(model, line);

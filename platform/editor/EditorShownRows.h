@@ -57,6 +57,9 @@ class TEditorShownRows {
     std::vector<std::pair<int, int>> marks;
   };
   static bool SameSelection(const TLineSelection& a, const TLineSelection& b);
+  // Rows of longer lines are always painted again: comparing their marks would search them
+  // once more than the paint does.
+  static constexpr int kLongestCompared = 64 * 1024;
 
   TView m_view;
   bool m_viewKnown = false;
