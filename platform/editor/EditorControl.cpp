@@ -343,8 +343,10 @@ TSynCustomHighlighter* TEditorControl::Highlighter() const {
 }
 
 void TEditorControl::HighlighterChanged() {
-  // Kept tokens point at the styles of the highlighter that was attached.
+  // Kept tokens point at the styles of the highlighter that was attached, and kept resume
+  // points hold states of its rules as they were.
   m_tokenCache->Clear();
+  m_tokenCache->ClearPoints();
   MeasureCell();
 }
 

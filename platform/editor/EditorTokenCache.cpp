@@ -91,6 +91,11 @@ void TEditorTokenCache::Clear() {
   m_valid = false;
 }
 
+void TEditorTokenCache::ClearPoints() {
+  m_points = TPoints();
+  m_nextPoint = INT_MAX;
+}
+
 bool TEditorTokenCache::SyncPoints(TEditorModel& model, TLineIndex line) {
   TSynCustomHighlighter* highlighter = model.Highlighter();
   if (!highlighter || model.LineLength(line) < kMinLength) return false;

@@ -38,6 +38,8 @@ class TEditorTokenCache {
   // stored), else none and the caller scans as usual.
   const TTokens* Tokens(TEditorModel& model, TLineIndex line);
   void Clear();
+  // The highlighter's settings changed (a syntax or dialect): its points mean nothing now.
+  void ClearPoints();
 
   static constexpr int kPointSpacing = 64 * 1024;
   // The last kept point at or before byte `byte` of the line, or none (then the scan starts
