@@ -38,7 +38,7 @@ class TSynScanner : public TSynCustomHighlighter {
   void ResetLineState() override { m_range = m_initialState; }
 
   bool SaveResumePoint(TResumePoint& out) const override {
-    if (!m_resumable) return false;
+    if (!m_resumable || (Syntax() == TSynSyntax::Modern && !m_resumableModern)) return false;
     out = {m_run, m_tokenPos, m_tokenKind, m_range};
     return true;
   }
@@ -54,7 +54,11 @@ class TSynScanner : public TSynCustomHighlighter {
   // A language declares that nothing but the members here carries its scan from one token
   // to the next (no member of its own does), so that a scan can resume inside a line. The
   // golden examples check it at every token (CheckResumedInLine).
-  void SetResumable() { m_resumable = true; }
+  // `modernToo` when its modern rules keep to those members as well.
+  void SetResumable(bool modernToo) {
+    m_resumable = true;
+    m_resumableModern = modernToo;
+  }
   void SetKindStyle(int kind, TSynHighlighterAttributes* style);
   // The style serving each role, in role order; none where a language has no such style.
   void SetRoleStyles(TSynHighlighterAttributes* comment, TSynHighlighterAttributes* identifier,
@@ -85,6 +89,7 @@ class TSynScanner : public TSynCustomHighlighter {
   int m_endOfLineKind;
   TLineState m_initialState;
   bool m_resumable = false;
+  bool m_resumableModern = false;
   std::vector<TSynHighlighterAttributes*> m_kindStyles;
   std::array<TSynHighlighterAttributes*, 6> m_roleStyles{};
 };

@@ -146,7 +146,7 @@ constexpr std::string_view kKeys =
 TSynPerlSyn::TSynPerlSyn(TComponent* owner)
     : TSynScannerOf(owner, EndOfLine, 0),
       m_keywords(kCharValues, kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
-  SetResumable();
+  SetResumable(/*modernToo=*/false);
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");
   m_invalidAttri = AddStyle("Illegal char");
@@ -197,7 +197,7 @@ TSynCharSet TSynPerlSyn::WordCharacters() const {
 // this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  if (m_syntax == TSynSyntax::Modern && (m_range != 0 || m_run == 0) && ModernLineProc()) return;
+  if (m_syntax == TSynSyntax::Modern && ModernProc()) return;
   const TRule rule = kRules[At()];
   if (rule == kSpaceRule) {
     SpaceProc();

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The first bytes that the newer dialects read otherwise ("$1", "$tag$", "::", "E'...'",
+// "?", ":name", "@name", "[name]", "`name`"); every other token takes the common rules at
+// once.
+constexpr auto kNewDialectStarts = ByteClass([](int c) {
+  return c == '$' || c == ':' || c == 'E' || c == 'e' || c == '?' || c == '@' || c == '[' ||
+         c == '`';
+});
+
 using K = TSQLTokenKind;
 using R = TSQLRange;
 
@@ -122,7 +130,7 @@ constexpr bool IsLineEndChar(unsigned char c) {
 TSynSQLSyn::TSynSQLSyn(TComponent* owner)
     : TSynScannerOf(owner, static_cast<int>(K::EndOfLine), static_cast<TLineState>(R::Normal)),
       m_tables(&StandardSQLTables()) {
-  SetResumable();
+  SetResumable(/*modernToo=*/false);
   CreateStyles();
   BuildDispatch();
   SetDefaultFilter("SQL Files (*.sql)|*.sql");
@@ -258,7 +266,9 @@ void TSynSQLSyn::AdvanceToken() {
     CommentContinuationProc();
   else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
     SingleQuotedProc();
-  else if (IsNewDialect()) [[unlikely]]
+  else if (IsNewDialect() && (kNewDialectStarts[At()] ||
+                              (m_range & 0xFF) == static_cast<TLineState>(R::DollarQuoted)))
+      [[unlikely]]
     NewDialectProc();
   else
     m_dispatch[At()](*this);
