@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "app/AppConfig.h"
+#include "app/ColourSchemes.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
 #include "app/FileAttributes.h"
@@ -81,7 +82,9 @@ void ConfigurePrint(TEditorPrint& print) {
 }  // namespace
 
 TFormMain::TFormMain(const QStringList& arguments, TFormSplash* splash, QWidget* parent)
-    : QMainWindow(parent), m_highlighters(std::make_unique<THighlighters>()) {
+    : QMainWindow(parent),
+      m_highlighters(std::make_unique<THighlighters>()),
+      m_colourSchemes(std::make_unique<TColourSchemes>()) {
   FormMain = this;
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral(QM_PRODUCT_NAME));

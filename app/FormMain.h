@@ -42,6 +42,7 @@ class TFormSplash;
 class TSession;
 class TSettings;
 class THighlighters;
+class TColourSchemes;
 class TStatusBar;
 class TSynCustomHighlighter;
 class TBusyCursor;
@@ -134,6 +135,11 @@ class TFormMain : public QMainWindow,
   void MenuViewHighlightingDialectClick(QAction* item);
   // Puts the stored syntax and SQL dialect on the menu items and the highlighters.
   void ApplySyntaxChoice(bool modern, const QString& dialect);
+  void MenuViewColourSchemeClick(QAction* item);
+  // Checks the item of that scheme name and applies it; an unknown name leaves the scheme.
+  void ApplyColourSchemeChoice(const QString& name);
+  QString ColourSchemeChoice() const;
+  void MenuToolsMatchBracketClick();
   void MenuOptionsFontClick();
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
@@ -261,6 +267,10 @@ class TFormMain : public QMainWindow,
   QMenu* MenuViewHighlightingSQLDialect = nullptr;
   // One item per SQL dialect in THighlighters::SQLDialectNames order.
   std::vector<QAction*> MenuViewHighlightingDialects;
+  // View > Colour Scheme: Classic, Light, Dark, Follow System; the item's data is its name.
+  QMenu* MenuViewColourScheme = nullptr;
+  std::vector<QAction*> MenuViewColourSchemeItems;
+  QAction* MenuToolsMatchBracket = nullptr;
   QMenu* MenuOptions = nullptr;
   QAction* MenuOptionsFont = nullptr;
   QAction* MenuOptionsDateTime = nullptr;
@@ -332,6 +342,9 @@ class TFormMain : public QMainWindow,
   void BuildOptionsAndHelpMenus();
   void BuildPopupMenus();
   void BuildSyntaxItems();
+  void BuildColourSchemeItems();
+  // The scheme in force, on every editor, the highlighters and the explorer's lists.
+  void ApplyColourScheme();
   // Line states of one syntax or dialect mean nothing to another: every editor that shows a
   // highlighter scans its text again.
   void RescanHighlightedEditors();
@@ -391,6 +404,7 @@ class TFormMain : public QMainWindow,
                                    int line, int column);
 
   std::unique_ptr<THighlighters> m_highlighters;
+  std::unique_ptr<TColourSchemes> m_colourSchemes;
   std::unique_ptr<TSettings> m_settings;
   // The explorer's stored values, kept until the panel holds them.
   QActionGroup* m_highlightingGroup = nullptr;

@@ -176,6 +176,7 @@ TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& 
   v.modernSyntax = form.MenuViewHighlightingModern->isChecked();
   for (const QAction* item : form.MenuViewHighlightingDialects)
     if (item->isChecked()) v.sqlDialect = item->data().toString();
+  v.colourScheme = form.ColourSchemeChoice();
 
   v.filterEntries = explorer.FilterEntries();
   v.filterActive = explorer.FilterText();
@@ -216,6 +217,7 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
 
   if (!stored.highlighter) form.MenuViewHighlightingDisable->setChecked(true);
   form.ApplySyntaxChoice(stored.modernSyntax, stored.sqlDialect);
+  form.ApplyColourSchemeChoice(stored.colourScheme);
   return stored;
 }
 

@@ -71,7 +71,7 @@ int UnshiftedDigit(int key) {
 class TScrollTicks : public QWidget {
  public:
   TScrollTicks(QScrollBar* bar, std::function<const std::vector<int>&()> lines,
-               std::function<int()> lineCount, QColor color)
+               std::function<int()> lineCount, const QColor& color)
       : QWidget(bar), m_bar(bar), m_lines(std::move(lines)), m_lineCount(std::move(lineCount)),
         m_color(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -117,7 +117,7 @@ class TScrollTicks : public QWidget {
   QScrollBar* m_bar;
   std::function<const std::vector<int>&()> m_lines;
   std::function<int()> m_lineCount;
-  QColor m_color;
+  const QColor& m_color;  // the control's, which it outlives
 };
 
 // Bytes of text one idle slice searches for ticks.
@@ -132,6 +132,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
       m_marks(std::make_unique<TTextMarks>()),
+      m_matchTimer(new QTimer(this)),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
@@ -161,6 +162,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   connect(m_scanTimer, &QTimer::timeout, this, [this] { IdleScan(); });
   m_tickTimer->setSingleShot(true);
   connect(m_tickTimer, &QTimer::timeout, this, [this] { ContinueTicks(); });
+  m_matchTimer->setSingleShot(true);
+  connect(m_matchTimer, &QTimer::timeout, this, [this] { FindMatch(); });
   m_tickBar = new TScrollTicks(
       verticalScrollBar(), [this]() -> const std::vector<int>& { return m_marks->TickLines(); },
       [this] { return m_model->ViewLineCount(); }, m_tickColor);
@@ -206,6 +209,23 @@ void TEditorControl::SetEditorFont(const QFont& font) {
   m_font = font;
   m_fonts->SetFont(font);
   MeasureCell();
+}
+
+void TEditorControl::SetCaretLineColor(const QColor& color) {
+  m_caretLineColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMatchColor(const QColor& color) {
+  m_matchColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMarkColors(const QColor& background, const QColor& tick) {
+  m_markBackground = background;
+  m_tickColor = tick;
+  viewport()->update();
+  m_tickBar->update();
 }
 
 void TEditorControl::SetFontColor(const QColor& color) {
@@ -831,6 +851,7 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
   settings.markBackground = m_markBackground;
+  settings.matchBackground = m_matchColor;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
   TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
@@ -838,10 +859,29 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
                        viewport()->height());
   painter.setClipRect(textArea & area);
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
+  const int caretLine = m_model->Caret().at.line.Value();
+  if (m_caretLineColor.isValid() && caretLine >= top + firstRow && caretLine <= top + lastRow)
+    painter.fillRect(QRect(TextAreaLeft(), (caretLine - top) * lineHeight, textArea.width(),
+                           lineHeight),
+                     m_caretLineColor);
+  // The partner is looked for after the paint, never in the way of a keystroke.
+  const bool matchCurrent = MatchCurrent();
+  if (!matchCurrent && !m_matchTimer->isActive()) m_matchTimer->start(0);
+  std::vector<std::pair<int, int>> matches;
   for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
-    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
+    matches.clear();
+    if (matchCurrent && m_match.pair) {
+      for (const TTextRange& range : {m_match.pair->at, m_match.pair->match}) {
+        if (range.from.line != line) continue;
+        const std::string_view text = m_model->Line(line);
+        const int tabs = m_model->TabWidth();
+        matches.emplace_back(TCharNav::DisplayOf(text, range.from.byte, tabs).Value(),
+                             TCharNav::DisplayOf(text, range.to.byte, tabs).Value());
+      }
+    }
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks, matches);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =
@@ -901,6 +941,29 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
         firstRow, rows,
         m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
   }
+}
+
+bool TEditorControl::MatchCurrent() const {
+  return m_match.revision == m_model->Revision() && m_match.caret == m_model->Caret() &&
+         m_match.highlighter == m_model->Highlighter();
+}
+
+void TEditorControl::FindMatch() {
+  if (MatchCurrent()) return;
+  const bool wasShown = m_match.pair.has_value();
+  m_match.revision = m_model->Revision();
+  m_match.caret = m_model->Caret();
+  m_match.highlighter = m_model->Highlighter();
+  m_match.pair = TBracketMatch::Find(*m_model, m_match.caret.at);
+  if (wasShown || m_match.pair) viewport()->update();
+}
+
+bool TEditorControl::JumpToMatch() {
+  FindMatch();
+  if (!m_match.pair) return false;
+  const TTextCoord target = TBracketMatch::JumpTarget(*m_match.pair, m_model->Caret().at);
+  m_model->MoveCaretTo({target, 0}, false);
+  return true;
 }
 
 // ---- Keys and input methods ----

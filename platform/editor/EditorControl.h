@@ -19,10 +19,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/editor/BracketMatch.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/text/TextEncoding.h"
@@ -85,6 +87,15 @@ class TEditorControl : public QAbstractScrollArea {
   void SetRightEdge(int column);
   QColor RightEdgeColor() const { return m_rightEdgeColor; }
   void SetRightEdgeColor(const QColor& color);
+  // The faint background of the caret's line; an invalid colour draws none.
+  QColor CaretLineColor() const { return m_caretLineColor; }
+  void SetCaretLineColor(const QColor& color);
+  // Behind the bracket or tag at the caret and its partner.
+  QColor MatchColor() const { return m_matchColor; }
+  void SetMatchColor(const QColor& color);
+  // Behind the marked occurrences, and their ticks beside the scroll bar.
+  QColor MarkColor() const { return m_markBackground; }
+  void SetMarkColors(const QColor& background, const QColor& tick);
   QColor SelectedBackground() const { return m_selBackground; }
   QColor SelectedForeground() const { return m_selForeground; }
   void SetSelectedColor(const QColor& background, const QColor& foreground);
@@ -218,6 +229,14 @@ class TEditorControl : public QAbstractScrollArea {
   const std::vector<int>& MarkTickLines() const;
   bool MarkTicksComplete() const;
 
+  // The partner of the bracket or tag at the caret, found at idle time after each change of
+  // the text or the caret and drawn with it; none while there is none (or it is not found
+  // yet).
+  const std::optional<TMatchPair>& ShownMatch() const { return m_match.pair; }
+  // Moves the caret to the partner of the bracket or tag at the caret (found now); false
+  // when there is none.
+  bool JumpToMatch();
+
   // The model under the widget; for the printing component, tests and benchmarks.
   TEditorModel& Model() { return *m_model; }
   const TEditorModel& Model() const { return *m_model; }
@@ -262,6 +281,9 @@ class TEditorControl : public QAbstractScrollArea {
   void RestartBlink();
   void RunCommand(const struct TEditorCommand& command);
   void NoteLineWidths(int first, int count);
+  // The shown match belongs to the present text, caret and highlighter.
+  bool MatchCurrent() const;
+  void FindMatch();
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -288,6 +310,16 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
   std::unique_ptr<TTextMarks> m_marks;
   QColor m_markBackground = QColor(255, 236, 139);
+  QColor m_caretLineColor = QColor(238, 242, 250);
+  QColor m_matchColor = QColor(200, 240, 255);
+  struct TShownMatch {
+    std::uint64_t revision = ~std::uint64_t{0};
+    TEditPoint caret;
+    const void* highlighter = nullptr;
+    std::optional<TMatchPair> pair;
+  };
+  TShownMatch m_match;
+  QTimer* m_matchTimer = nullptr;
   QColor m_tickColor = QColor(214, 160, 0);
   QTimer* m_tickTimer = nullptr;
   QWidget* m_tickBar = nullptr;

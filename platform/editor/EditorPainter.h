@@ -28,6 +28,8 @@ struct TEditorPaintSettings {
   QColor selForeground;
   // Behind the occurrences the editor marks.
   QColor markBackground;
+  // Behind the bracket or tag at the caret and its partner.
+  QColor matchBackground;
   bool showSpecialChars = false;
 };
 
@@ -41,9 +43,11 @@ class TEditorPainter {
   // Paints view line `line` with its top at `y`; text column `leftColumn` starts at pixel
   // `textLeft`, and `columns` columns are painted from there. The caller has filled the
   // area with DefaultBackground() first.
-  // `marks` are display columns [from, to) drawn on the mark background, under the selection.
+  // `marks` are display columns [from, to) drawn on the mark background, under the selection;
+  // `matches` likewise on the match background.
   void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
-                 std::span<const std::pair<int, int>> marks = {});
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
@@ -81,8 +85,9 @@ class TEditorPainter {
   bool Emit(std::string_view line, int from, int to, const TColors& colors);
   void AppendCells(int cells, char32_t c, bool alone, const TColors& colors);
   void ApplySelection(const TLineSelection& selection);
-  // Cells [from, to) in the given colours: the selection's, or a mark's background.
-  void Overlay(int from, int to, bool selection);
+  enum class TOverlay { Selection, Mark, Match };
+  // Cells [from, to) in the given colours: the selection's, or a mark's or match's background.
+  void Overlay(int from, int to, TOverlay kind);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);
