@@ -171,7 +171,14 @@ void FormMainLayoutTest::Menus_data() {
                            "Execute File...|F9||Execute (Run) file in default handler\n"
                            "Execute Command...|F10||Run a specific command\n"
                            "-|||\n"
-                           "Highlighting||>|\n";
+                           "Highlighting||>|\n"
+                           "&Colour Scheme||>|\n";
+  QTest::newRow("Colour Scheme")
+      << "MenuViewColourScheme"
+      << "&Classic||*r|The program's long-standing colours\n"
+         "&Light||r|Dark text on a light page, for contrast\n"
+         "&Dark||r|Light text on a dark page, for contrast\n"
+         "&Follow System||r|Light or Dark as the desktop's colours are\n";
   QTest::newRow("Highlighting") << "MenuViewHighlighting"
                                 << "Disable||r|Turn syntax highlighting off\n"
                                    "-|||\n"
@@ -224,7 +231,10 @@ void FormMainLayoutTest::Menus_data() {
                             "Move Line Up|Alt+Up||Move the selected lines up\n"
                             "Move Line Down|Alt+Down||Move the selected lines down\n"
                             "-|||\n"
-                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n";
+                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n"
+                            "-|||\n"
+                            "Go to Matching Bracket|Ctrl+M||Move to the bracket or tag that pairs "
+                            "with the one at the caret\n";
   QTest::newRow("Help") << "MenuHelp"
                         << "Visit Homepage...|||Visit my homepage for updates, comments etc.\n"
                            "Email Author...|||Send me an Email\n"

@@ -607,6 +607,8 @@ class EditorPaintTest : public EditorWidgetTest {
     StyleNamed(m_syn, "Space")->SetBackground(clSilver);
     m_editor->SetColor(QColor(255, 255, 255));
     m_editor->SetFontColor(QColor(0, 0, 0));
+    // These pin the page's own colours, which the caret's line would tint.
+    m_editor->SetCaretLineColor(QColor());
   }
   QImage Grab() { return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -734,6 +736,7 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   m_editor->SetHighlighter(&syn);
   m_editor->SetOptions(m_editor->Options() | eoShowSpecialChars);
   m_editor->SetCaretXY({1, 3});
+  m_editor->SetCaretLineColor(QColor());
   QApplication::processEvents();
   const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // The marks stand in the cell after each line's last character.
@@ -743,6 +746,47 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   const TCellColors plain = ColorsIn(image, m_editor->CharRect({10, 2}));
   EXPECT_EQ(plain.background, Rgb(clSilver));
   EXPECT_EQ(plain.foreground, Rgb(clRed));
+}
+
+TEST_F(EditorWidgetTest, CaretLineAndMatchBackgrounds) {
+  const QColor page(255, 255, 255);
+  const QColor caretLine(230, 230, 250);
+  const QColor match(150, 250, 150);
+  m_editor->SetColor(page);
+  m_editor->SetCaretLineColor(caretLine);
+  m_editor->SetMatchColor(match);
+  m_editor->SetText("f(a)\nx");
+  m_editor->SetCaretXY({2, 1});
+  // The partner is found after a paint, at idle time.
+  for (int i = 0; i < 100 && !m_editor->ShownMatch(); ++i) QApplication::processEvents();
+  ASSERT_TRUE(m_editor->ShownMatch());
+  QApplication::processEvents();
+  QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const auto background = [&image, this](int column, int line) {
+    return ColorsIn(image, m_editor->CharRect({column, line})).background;
+  };
+  EXPECT_EQ(background(2, 1), match);
+  EXPECT_EQ(background(4, 1), match);
+  EXPECT_EQ(background(3, 1), caretLine);
+  EXPECT_EQ(background(2, 2), page);
+  // On the next line: the tint follows the caret and the match is gone.
+  m_editor->SetCaretXY({1, 2});
+  for (int i = 0; i < 100 && m_editor->ShownMatch(); ++i) QApplication::processEvents();
+  QApplication::processEvents();
+  image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(background(2, 1), page);
+  EXPECT_EQ(background(3, 1), page);
+  EXPECT_EQ(background(2, 2), caretLine);
+}
+
+TEST_F(EditorWidgetTest, JumpToMatchMovesTheCaret) {
+  m_editor->SetText("a(b[c])d");
+  m_editor->SetCaretXY({2, 1});
+  EXPECT_TRUE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{7, 1}));
+  m_editor->SetCaretXY({1, 1});
+  EXPECT_FALSE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{1, 1}));
 }
 
 TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
