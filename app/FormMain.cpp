@@ -223,6 +223,10 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
 
 bool TFormMain::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && m_session) m_session->WindowActivated();
+  // "Follow System" follows the desktop when its colours change while the program runs.
+  if (event->type() == QEvent::ApplicationPaletteChange && m_colourSchemes &&
+      m_colourSchemes->Kind() == TColourSchemeKind::FollowSystem)
+    ApplyColourScheme();
   if (event->type() == QEvent::StatusTip) {
     EventsHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;

@@ -13,10 +13,11 @@
 
 class TEditorModel;
 
-// How far a search may walk from the caret's line, in either direction.
+// How far a search may walk from the caret's line, in either direction. Walking it all
+// costs about a millisecond and a half where the highlighter scans 150 MB a second.
 struct TMatchWindow {
-  std::int64_t bytes = 1 << 20;
-  int lines = 10000;
+  std::int64_t bytes = 256 * 1024;
+  int lines = 2500;
 };
 
 struct TMatchPair {

@@ -100,12 +100,16 @@ void FormMainColourSchemeTest::FollowSystemGoesByTheDesktop() {
 
   QPalette other = desktop;
   other.setColor(QPalette::Window, dark ? QColor(240, 240, 240) : QColor(20, 20, 20));
+  // A change of the desktop's colours is followed at once.
   QGuiApplication::setPalette(other);
-  SchemeItem(form, "Follow System")->trigger();
   const TSchemeColours& flipped =
       SchemeColours(dark ? TColourSchemeKind::Light : TColourSchemeKind::Dark);
-  QCOMPARE(form.CurrentEditor()->FontColor(), Rgb(flipped.text));
+  QTRY_COMPARE(form.CurrentEditor()->FontColor(), Rgb(flipped.text));
+  // Not so under a scheme of its own.
+  SchemeItem(form, "Light")->trigger();
   QGuiApplication::setPalette(desktop);
+  QCoreApplication::processEvents();
+  QCOMPARE(form.CurrentEditor()->FontColor(), Rgb(SchemeColours(TColourSchemeKind::Light).text));
   QM_CHECK_SCRIPT(fixture);
 }
 
