@@ -120,10 +120,12 @@ class TMatcher {
 
 void TMatcher::FindMarkup() {
   const TSynCustomHighlighter* h = m_highlighter;
-  // A page's markers and its outer language are markup; what its blocks embed is not.
-  while (h && h->ClassName() == "TSynMultiSyn") {
-    for (int i = 0; i < h->StyleCount(); ++i) m_markupStyles.push_back(h->StyleAt(i));
-    h = static_cast<const TSynMultiSyn*>(h)->DefaultHighlighter();
+  // A page's markers and its outer language are markup; what its blocks embed is not. Pages
+  // nest a few deep (PHP on HTML); a longer chain is a loop and has no markup.
+  for (int depth = 0; const auto* multi = dynamic_cast<const TSynMultiSyn*>(h); ++depth) {
+    if (depth == 8) return;
+    for (int i = 0; i < multi->StyleCount(); ++i) m_markupStyles.push_back(multi->StyleAt(i));
+    h = multi->DefaultHighlighter();
   }
   if (!h) return;
   m_html = h->ClassName() == "TSynHTMLSyn";
