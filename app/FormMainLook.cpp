@@ -38,10 +38,9 @@ void TFormMain::BuildColourSchemeItems() {
     const QString data = QString::fromLatin1(name.data(), qsizetype(name.size()));
     QString objectName = QStringLiteral("MenuViewColourScheme") + data;
     objectName.remove(QLatin1Char(' '));
-    QAction* item =
-        AddCheck(MenuViewColourScheme, objectName.toLatin1().constData(),
-                 QString::fromLatin1(entry.caption), {}, entry.kind == TColourSchemeKind::Classic,
-                 QString::fromLatin1(entry.hint), nullptr);
+    QAction* item = AddCheck(
+        MenuViewColourScheme, objectName.toLatin1().constData(), QString::fromLatin1(entry.caption),
+        {}, entry.kind == TColourSchemeKind::Classic, QString::fromLatin1(entry.hint), nullptr);
     item->setData(data);
     group->addAction(item);
     connect(item, &QAction::triggered, this,

@@ -45,15 +45,23 @@ struct TMark {
 constexpr bool IsBracket(char c) {
   return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
 }
-constexpr bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+constexpr bool IsOpener(char c) {
+  return c == '(' || c == '[' || c == '{';
+}
 constexpr char Partner(char c) {
   switch (c) {
-    case '(': return ')';
-    case ')': return '(';
-    case '[': return ']';
-    case ']': return '[';
-    case '{': return '}';
-    default: return '{';
+    case '(':
+      return ')';
+    case ')':
+      return '(';
+    case '[':
+      return ']';
+    case ']':
+      return '[';
+    case '{':
+      return '}';
+    default:
+      return '{';
   }
 }
 
@@ -68,9 +76,8 @@ bool IsNameChar(char c) {
 // Elements of HTML that never have an end tag.
 bool IsVoidElement(std::string_view name) {
   static constexpr std::array<std::string_view, 19> kVoid = {
-      "area", "base", "basefont", "bgsound", "br",    "col",    "command",
-      "embed", "frame", "hr",     "img",     "input", "keygen", "link",
-      "meta", "param", "source",  "track",   "wbr"};
+      "area", "base",  "basefont", "bgsound", "br",   "col",   "command", "embed", "frame", "hr",
+      "img",  "input", "keygen",   "link",    "meta", "param", "source",  "track", "wbr"};
   return std::find(kVoid.begin(), kVoid.end(), name) != kVoid.end();
 }
 
@@ -87,8 +94,8 @@ struct TTag {
 class TMatcher {
  public:
   TMatcher(TEditorModel& model, const TMatchWindow& window) : m_model(model), m_window(window) {
-    m_highlighter = model.Highlighter() && model.Highlighter()->Enabled() ? model.Highlighter()
-                                                                           : nullptr;
+    m_highlighter =
+        model.Highlighter() && model.Highlighter()->Enabled() ? model.Highlighter() : nullptr;
     FindMarkup();
   }
 
@@ -174,9 +181,9 @@ bool TMatcher::Scan(int line, std::vector<TMark>& out) {
       auto* v = static_cast<TVisit*>(context);
       const TClass cls = v->self->ClassOf(style);
       const auto& markupStyles = v->self->m_markupStyles;
-      const bool markup = v->self->m_markup && cls == TClass::Code &&
-                          std::find(markupStyles.begin(), markupStyles.end(), style) !=
-                              markupStyles.end();
+      const bool markup =
+          v->self->m_markup && cls == TClass::Code &&
+          std::find(markupStyles.begin(), markupStyles.end(), style) != markupStyles.end();
       (*v->emit)(start, start + length, cls, markup);
       v->end = std::max(v->end, start + length);
       return true;
@@ -198,7 +205,8 @@ std::optional<TMatchPair> TMatcher::Find(TTextCoord caret) {
   return std::nullopt;
 }
 
-std::optional<TMatchPair> TMatcher::MatchBracket(TTextCoord caret, const std::vector<TMark>& marks) {
+std::optional<TMatchPair> TMatcher::MatchBracket(TTextCoord caret,
+                                                 const std::vector<TMark>& marks) {
   const int at = caret.byte.Value();
   const TMark* origin = nullptr;
   for (const TMark& m : marks)
@@ -225,15 +233,18 @@ std::optional<TMatchPair> TMatcher::MatchBracket(TTextCoord caret, const std::ve
       if (ownToken && (l != line || m.tokenStart != from.tokenStart))
         return forward == (l > line || m.tokenStart > from.tokenStart) ? -1 : 0;
       if (m.cls != from.cls) return 0;
-      if (m.c == from.c) ++depth;
-      else if (m.c == partner && --depth == 0) return 1;
+      if (m.c == from.c)
+        ++depth;
+      else if (m.c == partner && --depth == 0)
+        return 1;
       return 0;
     };
     const auto found = [&](const TMark& m) {
-      return TMatchPair{{{TLineIndex(line), TByteOffset(from.byte)},
-                         {TLineIndex(line), TByteOffset(from.byte + 1)}},
-                        {{TLineIndex(l), TByteOffset(m.byte)}, {TLineIndex(l), TByteOffset(m.byte + 1)}},
-                        false};
+      return TMatchPair{
+          {{TLineIndex(line), TByteOffset(from.byte)},
+           {TLineIndex(line), TByteOffset(from.byte + 1)}},
+          {{TLineIndex(l), TByteOffset(m.byte)}, {TLineIndex(l), TByteOffset(m.byte + 1)}},
+          false};
     };
     if (forward) {
       for (const TMark& m : lineMarks) {

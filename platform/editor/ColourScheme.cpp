@@ -112,50 +112,50 @@ TCategory CategoryOf(std::string_view name) {
 using TPalette = std::array<TColor, kCategoryCount>;
 
 constexpr TPalette kLightPalette = {
-    clNone,             // text
-    RGB(0, 112, 0),     // comment
-    RGB(0, 0, 192),     // keyword
-    RGB(163, 21, 21),   // string
-    RGB(0, 110, 80),    // number
-    RGB(70, 70, 70),    // symbol
-    RGB(128, 64, 0),    // preprocessor
-    RGB(128, 0, 0),     // tag
-    RGB(128, 0, 128),   // attribute
-    RGB(0, 96, 128),    // type
-    RGB(0, 70, 140),    // variable
-    RGB(200, 0, 0),     // error
-    RGB(128, 0, 128),   // marker
-    RGB(0, 0, 160),     // heading
-    clNone,             // emphasis
-    clNone,             // strike
+    clNone,            // text
+    RGB(0, 112, 0),    // comment
+    RGB(0, 0, 192),    // keyword
+    RGB(163, 21, 21),  // string
+    RGB(0, 110, 80),   // number
+    RGB(70, 70, 70),   // symbol
+    RGB(128, 64, 0),   // preprocessor
+    RGB(128, 0, 0),    // tag
+    RGB(128, 0, 128),  // attribute
+    RGB(0, 96, 128),   // type
+    RGB(0, 70, 140),   // variable
+    RGB(200, 0, 0),    // error
+    RGB(128, 0, 128),  // marker
+    RGB(0, 0, 160),    // heading
+    clNone,            // emphasis
+    clNone,            // strike
 };
 
 constexpr TPalette kDarkPalette = {
-    clNone,               // text
-    RGB(140, 205, 130),   // comment
-    RGB(140, 190, 255),   // keyword
-    RGB(230, 180, 120),   // string
-    RGB(180, 220, 150),   // number
-    RGB(200, 200, 200),   // symbol
-    RGB(230, 170, 230),   // preprocessor
-    RGB(120, 200, 230),   // tag
-    RGB(190, 190, 255),   // attribute
-    RGB(100, 210, 190),   // type
-    RGB(160, 200, 255),   // variable
-    RGB(255, 160, 160),   // error
-    RGB(230, 170, 230),   // marker
-    RGB(140, 190, 255),   // heading
-    clNone,               // emphasis
-    clNone,               // strike
+    clNone,              // text
+    RGB(140, 205, 130),  // comment
+    RGB(140, 190, 255),  // keyword
+    RGB(230, 180, 120),  // string
+    RGB(180, 220, 150),  // number
+    RGB(200, 200, 200),  // symbol
+    RGB(230, 170, 230),  // preprocessor
+    RGB(120, 200, 230),  // tag
+    RGB(190, 190, 255),  // attribute
+    RGB(100, 210, 190),  // type
+    RGB(160, 200, 255),  // variable
+    RGB(255, 160, 160),  // error
+    RGB(230, 170, 230),  // marker
+    RGB(140, 190, 255),  // heading
+    clNone,              // emphasis
+    clNone,              // strike
 };
 
 constexpr TSchemeColours kClassic = {
-    clWhite,            // background
-    clBlack,            // text
-    RGB(80, 86, 165),   // selection
-    clWhite,            // selection text
-    RGB(234, 234, 234), // gutter
-    clBlack,            // gutter text
+    clWhite,             // background
+    clBlack,             // text
+    RGB(80, 86, 165),    // selection
+    clWhite,             // selection text
+    RGB(234, 234, 234),  // gutter
+    clBlack,             // gutter text
     // Faint enough that the long-standing colours read as well on the caret's line.
     RGB(238, 242, 250),  // caret line
     RGB(200, 240, 255),  // bracket match
@@ -217,19 +217,26 @@ bool ColourSchemeFromName(std::string_view name, TColourSchemeKind& out) {
 
 std::string_view ColourSchemeName(TColourSchemeKind kind) {
   switch (kind) {
-    case TColourSchemeKind::Light: return "Light";
-    case TColourSchemeKind::Dark: return "Dark";
-    case TColourSchemeKind::FollowSystem: return "Follow System";
-    case TColourSchemeKind::Classic: break;
+    case TColourSchemeKind::Light:
+      return "Light";
+    case TColourSchemeKind::Dark:
+      return "Dark";
+    case TColourSchemeKind::FollowSystem:
+      return "Follow System";
+    case TColourSchemeKind::Classic:
+      break;
   }
   return "Classic";
 }
 
 const TSchemeColours& SchemeColours(TColourSchemeKind kind) {
   switch (kind) {
-    case TColourSchemeKind::Light: return kLight;
-    case TColourSchemeKind::Dark: return kDark;
-    default: return kClassic;
+    case TColourSchemeKind::Light:
+      return kLight;
+    case TColourSchemeKind::Dark:
+      return kDark;
+    default:
+      return kClassic;
   }
 }
 

@@ -861,9 +861,9 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
   const int caretLine = m_model->Caret().at.line.Value();
   if (m_caretLineColor.isValid() && caretLine >= top + firstRow && caretLine <= top + lastRow)
-    painter.fillRect(QRect(TextAreaLeft(), (caretLine - top) * lineHeight, textArea.width(),
-                           lineHeight),
-                     m_caretLineColor);
+    painter.fillRect(
+        QRect(TextAreaLeft(), (caretLine - top) * lineHeight, textArea.width(), lineHeight),
+        m_caretLineColor);
   // The partner is looked for after the paint, never in the way of a keystroke.
   const bool matchCurrent = MatchCurrent();
   if (!matchCurrent && !m_matchTimer->isActive()) m_matchTimer->start(0);

@@ -59,8 +59,8 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
           ColorOr(style->Background(), m_defaultBackground, m_palette), style->Style()};
 }
 
-void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
-                               int columns, std::span<const std::pair<int, int>> marks,
+void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
+                               std::span<const std::pair<int, int>> marks,
                                std::span<const std::pair<int, int>> matches) {
   const std::string_view text = m_model.Line(line);
   const int tabWidth = m_model.TabWidth();
@@ -224,10 +224,10 @@ void TEditorPainter::Overlay(int from, int to, TOverlay kind) {
     const TColors colors =
         kind == TOverlay::Selection
             ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
-            : TColors{run.colors.foreground,
-                      kind == TOverlay::Mark ? m_settings.markBackground
-                                             : m_settings.matchBackground,
-                      run.colors.styles};
+            : TColors{
+                  run.colors.foreground,
+                  kind == TOverlay::Mark ? m_settings.markBackground : m_settings.matchBackground,
+                  run.colors.styles};
     runs.push_back({cutFrom, cutTo - cutFrom, run.first + (cutFrom - run.column), colors,
                     run.alone});
     if (cutTo < runEnd)

@@ -126,8 +126,7 @@ void FormMainColourSchemeTest::TheChoiceSurvivesARestart() {
            QStringLiteral("Light"));
   TFormMain& form = fixture.Start();
   QVERIFY(SchemeItem(form, "Light")->isChecked());
-  QCOMPARE(form.CurrentEditor()->FontColor(),
-           Rgb(SchemeColours(TColourSchemeKind::Light).text));
+  QCOMPARE(form.CurrentEditor()->FontColor(), Rgb(SchemeColours(TColourSchemeKind::Light).text));
   QM_CHECK_SCRIPT(fixture);
 }
 

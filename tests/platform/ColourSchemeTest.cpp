@@ -93,8 +93,8 @@ TEST(ColourScheme, ClassicComesBackExactly) {
     std::vector<TLook> out;
     for (TSynCustomHighlighter* h : All(highlighters))
       for (int i = 0; i < h->StyleCount(); ++i)
-        out.push_back({h->StyleAt(i)->Foreground(), h->StyleAt(i)->Background(),
-                       h->StyleAt(i)->Style()});
+        out.push_back(
+            {h->StyleAt(i)->Foreground(), h->StyleAt(i)->Background(), h->StyleAt(i)->Style()});
     return out;
   };
   const std::vector<TLook> classic = looks();
