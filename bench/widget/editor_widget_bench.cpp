@@ -3,7 +3,9 @@
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
 // painted again (and a screen of wide characters beside the same in ASCII), and a new screen
 // painted after each Page Down (median and worst); a keystroke in line 1 that leaves the
-// line's end state alone, with its repaint; and a 10 MB single-line script opened, scrolled
+// line's end state alone, with its repaint; the same screen with the caret line, marks and a
+// bracket pair drawn, a keystroke until the bracket's partner is drawn again, and a partner
+// search that walks its whole window; and a 10 MB single-line script opened, scrolled
 // to its end and typed into. Between a key and its paint the event loop runs once, as in the
 // real window, so timers and deferred re-scans count.
 // Beside the first paint: the same load without the encoding check (what the check costs),
