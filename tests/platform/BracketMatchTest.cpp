@@ -75,6 +75,9 @@ TEST(BracketMatch, Brackets) {
       {"an unclosed bracket has no partner", "SynJavaScript", "|((a)"},
       {"no bracket at the caret", "SynJavaScript", "a|b (c)"},
       {"without a highlighter every bracket is code", "", "|(\"@)\")"},
+      {"an attribute value's bracket pairs inside it", "MultiHTML", "<a title=\"@(x|)\">(y)</a>"},
+      // Its bracket pairs with none of the text's, so the tag it stands in shows its partner.
+      {"and never with the text's", "MultiHTML", "(<a title=\"x|)\">y</@a>"},
       {"brackets in a page's script", "MultiHTML",
        "<script language=\"javascript\">\nif |(a@) { b(); }\n</script>"},
   };
