@@ -17,6 +17,7 @@
 #include "platform/editor/EditorControl.h"
 
 void TFormMain::BuildColourSchemeItems() {
+  MenuView->addSeparator();
   MenuViewColourScheme = MenuView->addMenu(QStringLiteral("&Colour Scheme"));
   MenuViewColourScheme->setObjectName(QStringLiteral("MenuViewColourScheme"));
   auto* group = new QActionGroup(this);

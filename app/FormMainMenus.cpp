@@ -388,6 +388,8 @@ void TFormMain::BuildSearchAndViewMenus() {
     MenuViewHighlightingItems.push_back(item);
   }
   BuildSyntaxItems();
+  BuildWrapItem();
+  BuildZoomItems();
   BuildColourSchemeItems();
 }
 

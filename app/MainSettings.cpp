@@ -45,6 +45,7 @@ std::vector<std::pair<QAction*, bool TSettingsValues::*>> CheckItems(const TForm
       {form.MenuViewExplorer, &TSettingsValues::showExplorer},
       {form.MenuViewStatusBar, &TSettingsValues::showStatusBar},
       {form.MenuOptionsMatch, &TSettingsValues::matchDialogs},
+      {form.MenuViewWordWrap, &TSettingsValues::wordWrap},
   };
 }
 
@@ -217,6 +218,7 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
 
   if (!stored.highlighter) form.MenuViewHighlightingDisable->setChecked(true);
   form.ApplySyntaxChoice(stored.modernSyntax, stored.sqlDialect);
+  form.ApplyWordWrap();
   form.ApplyColourSchemeChoice(stored.colourScheme);
   return stored;
 }

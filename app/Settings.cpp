@@ -38,6 +38,7 @@ constexpr TCheckValue kChecks[] = {
     {"Show Scroll Hint", &TSettingsValues::showScrollHint},
     {"Show Special Chars", &TSettingsValues::showSpecialChars},
     {"Right Mouse Moves Cursor", &TSettingsValues::rightMouseMovesCursor},
+    {"Word Wrap", &TSettingsValues::wordWrap},
 };
 
 constexpr const char* kColumnNames[] = {"Files Col 1 Width", "Files Col 2 Width",

@@ -46,6 +46,7 @@ struct TSettingsValues {
   bool showScrollHint = false;
   bool showSpecialChars = false;
   bool rightMouseMovesCursor = false;
+  bool wordWrap = false;
 
   // Filename, Size, Modified.
   std::array<int, 3> filesColumnWidths{130, 0, 0};

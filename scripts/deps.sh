@@ -11,8 +11,9 @@
 # serve the installation tests, lintian the package test; python3-html5lib and chromium
 # check that the HTML export is a page a browser draws; fonts-droid-fallback gives the painting
 # tests real glyphs for wide (CJK) characters; x11-xkb-utils (setxkbmap) gives the key tests
-# a second keyboard layout; x11-apps (xwd) and netpbm let the colour-scheme test look at the
-# window's pixels. libuchardet-dev, the encoding detector, is needed to build.
+# a second keyboard layout; x11-apps (xwd) takes the screenshots the tab tests read, and
+# netpbm lets the colour-scheme test read the window's pixels. libuchardet-dev, the encoding
+# detector, is needed to build.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libuchardet-dev)
 case "${1:-}" in

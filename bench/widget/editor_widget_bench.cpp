@@ -9,7 +9,10 @@
 // to its end and typed into. Between a key and its paint the event loop runs once, as in the
 // real window, so timers and deferred re-scans count.
 // Beside the first paint: the same load without the encoding check (what the check costs),
-// and the page in UTF-16 (what decoding costs).
+// and the page in UTF-16 (what decoding costs). With word wrap on, in a window of 40
+// columns, so that most of the page's lines wrap: the first paint, a keystroke in the middle
+// of the page, and keystrokes at either end of the 10 MB line. A zoom step, and the keystroke
+// zoomed.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
@@ -142,8 +145,8 @@ QString ScriptFile(int megabytes) {
   return FileOf("script", &ScriptText, megabytes);
 }
 
-// An editor whose text area shows exactly 60 lines of 200 columns.
-std::unique_ptr<TEditorControl> ScreenEditor() {
+// An editor whose text area shows exactly 60 lines of 200 columns (or `columns`).
+std::unique_ptr<TEditorControl> ScreenEditor(int columns = kScreenColumns) {
   auto editor = std::make_unique<TEditorControl>();
   QFont font(QStringLiteral("Courier New"));
   font.setPixelSize(12);
@@ -151,7 +154,7 @@ std::unique_ptr<TEditorControl> ScreenEditor() {
   editor->SetTabWidth(4);
   editor->resize(1800, 1000);
   editor->show();
-  const QRect cell = editor->CharRect({kScreenColumns + 1, 1});
+  const QRect cell = editor->CharRect({columns + 1, 1});
   const QSize viewport(cell.left(), kScreenLines * cell.height());
   editor->resize(editor->size() - editor->viewport()->size() + viewport);
   QApplication::processEvents();
@@ -426,6 +429,47 @@ void BM_KeystrokeLine1NoPaint(benchmark::State& state) {
   }
 }
 
+// Zoom: one step of the font's size (measuring the new font) and the repaint, in turn one
+// point up and down; and the keystroke of BM_KeystrokeLine1 with the text at twice its
+// size, which should cost what it costs at the usual size.
+void BM_ZoomStep(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const QFont usual = editor.EditorFont();
+  editor.SetTopLine(1);
+  QFont larger = usual;
+  larger.setPointSizeF(10);
+  bool up = true;
+  for (auto _ : state) {
+    editor.SetEditorFont(up ? larger : usual);
+    Paint(editor);
+    up = !up;
+  }
+  editor.SetEditorFont(usual);
+}
+
+void BM_KeystrokeLine1Zoomed(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const QFont usual = editor.EditorFont();
+  QFont zoomed = usual;
+  zoomed.setPointSizeF(18);
+  editor.SetEditorFont(zoomed);
+  editor.SetCaretXY({23, 1});
+  editor.SetTopLine(1);
+  Paint(editor);
+  bool type = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+  }
+  editor.SetEditorFont(usual);
+}
+
 void BM_SingleLineOpen(benchmark::State& state) {
   const QString path = ScriptFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -493,6 +537,112 @@ void BM_SingleLineScanCeiling(benchmark::State& state) {
     benchmark::DoNotOptimize(hl.SaveLineState());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+constexpr int kWrapColumns = 40;
+
+void BM_WrapLoadToFirstPaint(benchmark::State& state) {
+  const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto editor = ScreenEditor(kWrapColumns);
+    editor->SetWordWrap(true);
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(g_highlighters->MultiHTML);
+    Paint(*editor);
+    state.PauseTiming();
+    editor.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
+  state.counters["file_MB"] = static_cast<double>(state.range(0));
+}
+
+std::map<QString, std::unique_ptr<TEditorControl>> g_wrappedEditors;
+
+TEditorControl& WrappedEditor(const QString& path, TSynCustomHighlighter* highlighter) {
+  auto& editor = g_wrappedEditors[path];
+  if (!editor) {
+    editor = ScreenEditor(kWrapColumns);
+    editor->SetWordWrap(true);
+    editor->LoadFromFile(path);
+    editor->SetHighlighter(highlighter);
+    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
+  }
+  return *editor;
+}
+
+// Typing and deleting a letter in a wrapped line half way down, with the repaint (or
+// without it: the edit, the line states, the rows and the status).
+void WrapKeystrokeMiddle(benchmark::State& state, bool paint) {
+  TEditorControl& editor =
+      WrappedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  int line = editor.LineCount() / 2 + 1;
+  while (editor.Line(line - 1).size() < kWrapColumns + 20) ++line;
+  editor.SetCaretXY({12, line});
+  editor.SetTopLine(line - 10);
+  Paint(editor);
+  bool type = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    if (paint) {
+      if (type)
+        Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+      else
+        Key(editor, Qt::Key_Backspace);
+    } else {
+      if (type)
+        SendKey(editor, Qt::Key_A, Qt::NoModifier, "a");
+      else
+        SendKey(editor, Qt::Key_Backspace);
+    }
+    type = !type;
+  }
+  if (!paint) QCoreApplication::processEvents();
+}
+
+void BM_WrapKeystrokeMiddle(benchmark::State& state) {
+  WrapKeystrokeMiddle(state, true);
+}
+
+void BM_WrapKeystrokeMiddleNoPaint(benchmark::State& state) {
+  WrapKeystrokeMiddle(state, false);
+}
+
+// The 10 MB line wrapped: its far end shown and typed at, or its start.
+void WrapSingleLineType(benchmark::State& state, bool atEnd) {
+  TEditorControl& editor =
+      WrappedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
+  Key(editor, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+  bool type = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_X, Qt::NoModifier, "x");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+  }
+}
+
+void BM_WrapSingleLineTypeAtEnd(benchmark::State& state) {
+  WrapSingleLineType(state, true);
+}
+
+void BM_WrapSingleLineTypeAtStart(benchmark::State& state) {
+  WrapSingleLineType(state, false);
+}
+
+// Down a row at a time through the wrapped 10 MB line's far end, each with its paint.
+void BM_WrapSingleLineDown(benchmark::State& state) {
+  TEditorControl& editor =
+      WrappedEditor(ScriptFile(static_cast<int>(state.range(0))), g_highlighters->SynJavaScript);
+  Key(editor, Qt::Key_End, Qt::ControlModifier);
+  bool up = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    Key(editor, up ? Qt::Key_Up : Qt::Key_Down);
+    up = !up;
+  }
 }
 
 // The first line from `from` on that holds `needle`, and the byte where it stands.
@@ -632,12 +782,32 @@ void Register() {
   benchmark::RegisterBenchmark("BM_BracketMatchGivesUp", BM_BracketMatchGivesUp)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_ZoomStep", BM_ZoomStep)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeLine1Zoomed", BM_KeystrokeLine1Zoomed)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
   for (auto* b :
        {benchmark::RegisterBenchmark("BM_SingleLineOpen", BM_SingleLineOpen),
         benchmark::RegisterBenchmark("BM_SingleLineEndAndHome", BM_SingleLineEndAndHome),
         benchmark::RegisterBenchmark("BM_SingleLineTypeAtEnd", BM_SingleLineTypeAtEnd),
         benchmark::RegisterBenchmark("BM_SingleLineTypeAtStart", BM_SingleLineTypeAtStart),
         benchmark::RegisterBenchmark("BM_SingleLineScanCeiling", BM_SingleLineScanCeiling)})
+    b->Arg(10)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WrapLoadToFirstPaint", BM_WrapLoadToFirstPaint)
+      ->Apply(SizeArgs)
+      ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddle", BM_WrapKeystrokeMiddle)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddleNoPaint", BM_WrapKeystrokeMiddleNoPaint)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  for (auto* b :
+       {benchmark::RegisterBenchmark("BM_WrapSingleLineTypeAtEnd", BM_WrapSingleLineTypeAtEnd),
+        benchmark::RegisterBenchmark("BM_WrapSingleLineTypeAtStart", BM_WrapSingleLineTypeAtStart),
+        benchmark::RegisterBenchmark("BM_WrapSingleLineDown", BM_WrapSingleLineDown)})
     b->Arg(10)->Unit(benchmark::kMillisecond);
 }
 
@@ -667,6 +837,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_editors.clear();
+  g_wrappedEditors.clear();
   g_highlighters = nullptr;
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -181,9 +182,14 @@ TEditorControl::TEditorControl(QWidget* parent)
   });
   connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
     if (Options() & eoShowScrollHint)
-      QToolTip::showText(QCursor::pos(), tr("Top Line: %1").arg(value + 1), this);
+      QToolTip::showText(QCursor::pos(),
+                         tr("Top Line: %1").arg((m_wordWrap ? value / m_wrapSteps : value) + 1),
+                         this);
   });
   connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) {
+    if (m_wordWrap) WrapBarAction(action);
+  });
 
   UpdateGutterWidth();
   UpdateScrollBars();
@@ -262,6 +268,7 @@ int TEditorControl::TabWidth() const {
 
 void TEditorControl::SetTabWidth(int width) {
   m_model->SetTabWidth(width);
+  if (m_wordWrap) UpdateScrollBars();
   viewport()->update();
 }
 
@@ -285,6 +292,7 @@ TSelectionMode TEditorControl::SelectionMode() const {
 }
 
 void TEditorControl::SetSelectionMode(TSelectionMode mode) {
+  if (m_wordWrap && mode == TSelectionMode::smColumn) mode = TSelectionMode::smNormal;
   m_model->SetSelectionMode(mode);
 }
 
@@ -367,6 +375,7 @@ void TEditorControl::LoadFromFile(const QString& path, const TEncoding* encoding
   m_loading = false;
   m_maxWidth = 0;
   m_bookmarks.fill(-1);
+  m_wrapTop = {};
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateGutterWidth();
@@ -527,10 +536,15 @@ int TEditorControl::LinesInWindow() const {
 }
 
 int TEditorControl::TopLine() const {
+  if (m_wordWrap) return WrapTop().line.Value() + 1;
   return verticalScrollBar()->value() + 1;
 }
 
 void TEditorControl::SetTopLine(int line) {
+  if (m_wordWrap) {
+    SetWrapTop({TLineIndex(std::clamp(line - 1, 0, m_model->ViewLineCount() - 1)), 0});
+    return;
+  }
   verticalScrollBar()->setValue(line - 1);
 }
 
@@ -560,6 +574,10 @@ int TEditorControl::CaretDisplayColumn() const {
 }
 
 void TEditorControl::EnsureCursorPosVisible() {
+  if (m_wordWrap) {
+    WrapEnsureVisible();
+    return;
+  }
   const int line = m_model->Caret().at.line.Value();
   const int top = verticalScrollBar()->value();
   const int lines = LinesInWindow();
@@ -583,8 +601,14 @@ QRect TEditorControl::CharRect(TBufferCoord coord) const {
   int beyond = 0;
   TCharNav::ByteOfColumn(text, TCharColumn(std::max(coord.column, 1) - 1), &beyond);
   point.beyond = beyond;
-  const int row = point.at.line.Value() - verticalScrollBar()->value();
-  const int column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  int row = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf({{point.at, 0}, false}, row, column);
+  } else {
+    row = point.at.line.Value() - verticalScrollBar()->value();
+    column = m_model->DisplayColumnOf(point).Value() - LeftChar();
+  }
   const qreal left = TextLeft() + column * m_fonts->CellWidth();
   const int x = static_cast<int>(std::ceil(left));
   const int right = static_cast<int>(std::floor(left + m_fonts->CellWidth()));
@@ -655,6 +679,7 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
 }
 
 void TEditorControl::ModelTextChanged(const TTextChange& change) {
+  if (m_wordWrap) WrapTextChanged(change);
   // Bookmarks follow their lines; one on a removed line goes to where the lines were cut.
   const int first = change.first.Value();
   for (int& mark : m_bookmarks) {
@@ -755,6 +780,10 @@ void TEditorControl::UpdateGutterWidth() {
 }
 
 void TEditorControl::UpdateScrollBars() {
+  if (m_wordWrap) {
+    WrapScrollBars();
+    return;
+  }
   const int lines = m_model->ViewLineCount();
   const int window = LinesInWindow();
   m_model->SetLinesInWindow(window);
@@ -775,6 +804,7 @@ void TEditorControl::resizeEvent(QResizeEvent* event) {
 }
 
 void TEditorControl::scrollContentsBy(int dx, int dy) {
+  if (m_wordWrap && dy && !m_wrapBarSync) WrapBarMoved();
   viewport()->update();
   TStatusChanges changes = 0;
   if (dy) changes |= scTopLine;
@@ -783,6 +813,7 @@ void TEditorControl::scrollContentsBy(int dx, int dy) {
 }
 
 TEditPoint TEditorControl::PointAt(QPoint position) const {
+  if (m_wordWrap) return WrapPointAt(position);
   const int lineHeight = m_fonts->LineHeight();
   const int row =
       position.y() < 0 ? -1 - (-position.y() - 1) / lineHeight : position.y() / lineHeight;
@@ -803,8 +834,14 @@ TEditPoint TEditorControl::PointAt(QPoint position) const {
 }
 
 QRect TEditorControl::CaretRect() const {
-  const int line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
-  const int column = CaretDisplayColumn() - LeftChar();
+  int line = 0;
+  int column = 0;
+  if (m_wordWrap) {
+    WrapRowOf(CaretSpot(), line, column);
+  } else {
+    line = m_model->Caret().at.line.Value() - verticalScrollBar()->value();
+    column = CaretDisplayColumn() - LeftChar();
+  }
   const int x = static_cast<int>(std::floor(TextLeft() + column * m_fonts->CellWidth()));
   const int width = InsertMode() ? 2 : static_cast<int>(std::ceil(m_fonts->CellWidth()));
   return QRect(x - (InsertMode() ? 1 : 0), line * m_fonts->LineHeight(), width + 1,
@@ -821,6 +858,12 @@ bool TEditorControl::InSelection(TEditPoint point) const {
 
 bool TEditorControl::InSelectionAt(QPoint position) const {
   if (!m_model->SelAvail() || position.x() < TextAreaLeft() || position.y() < 0) return false;
+  if (m_wordWrap) {
+    const std::optional<TEditPoint> rowEnd = m_rowEndCaret;
+    const bool inside = InSelection(WrapPointAt(position));
+    m_rowEndCaret = rowEnd;
+    return inside;
+  }
   const int line = verticalScrollBar()->value() + position.y() / m_fonts->LineHeight();
   if (line >= m_model->ViewLineCount()) return false;
   const TLineSelection selection = m_model->LineSelection(TLineIndex(line));
@@ -859,29 +902,22 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
                        viewport()->height());
   painter.setClipRect(textArea & area);
   painter.fillRect(textArea & area, linePainter.DefaultBackground());
+  // The partner is looked for after the paint, never in the way of a keystroke.
+  if (!MatchCurrent() && !m_matchTimer->isActive()) m_matchTimer->start(0);
+  if (m_wordWrap) {
+    PaintWrapped(painter, area, linePainter);
+    return;
+  }
   const int caretLine = m_model->Caret().at.line.Value();
   if (m_caretLineColor.isValid() && caretLine >= top + firstRow && caretLine <= top + lastRow)
     painter.fillRect(
         QRect(TextAreaLeft(), (caretLine - top) * lineHeight, textArea.width(), lineHeight),
         m_caretLineColor);
-  // The partner is looked for after the paint, never in the way of a keystroke.
-  const bool matchCurrent = MatchCurrent();
-  if (!matchCurrent && !m_matchTimer->isActive()) m_matchTimer->start(0);
-  std::vector<std::pair<int, int>> matches;
   for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
-    matches.clear();
-    if (matchCurrent && m_match.pair) {
-      for (const TTextRange& range : {m_match.pair->at, m_match.pair->match}) {
-        if (range.from.line != line) continue;
-        const std::string_view text = m_model->Line(line);
-        const int tabs = m_model->TabWidth();
-        matches.emplace_back(TCharNav::DisplayOf(text, range.from.byte, tabs).Value(),
-                             TCharNav::DisplayOf(text, range.to.byte, tabs).Value());
-      }
-    }
-    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks, matches);
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks,
+                          MatchColumns(line));
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =
@@ -946,6 +982,19 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
 bool TEditorControl::MatchCurrent() const {
   return m_match.revision == m_model->Revision() && m_match.caret == m_model->Caret() &&
          m_match.highlighter == m_model->Highlighter();
+}
+
+std::vector<std::pair<int, int>> TEditorControl::MatchColumns(TLineIndex line) const {
+  std::vector<std::pair<int, int>> columns;
+  if (!m_match.pair || !MatchCurrent()) return columns;
+  for (const TTextRange& range : {m_match.pair->at, m_match.pair->match}) {
+    if (range.from.line != line) continue;
+    const std::string_view text = m_model->Line(line);
+    const int tabs = m_model->TabWidth();
+    columns.emplace_back(TCharNav::DisplayOf(text, range.from.byte, tabs).Value(),
+                         TCharNav::DisplayOf(text, range.to.byte, tabs).Value());
+  }
+  return columns;
 }
 
 void TEditorControl::FindMatch() {
@@ -1040,6 +1089,10 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
 void TEditorControl::RunCommand(const TEditorCommand& command) {
   using K = TEditorCommandKind;
   TEditorModel& model = *m_model;
+  if (m_wordWrap) {
+    if (WrapMove(command)) return;
+    m_rowEndCaret.reset();
+  }
   switch (command.kind) {
     case K::ckNone:
       break;
@@ -1159,6 +1212,19 @@ void TEditorControl::focusOutEvent(QFocusEvent* event) {
 }
 
 // ---- Mouse, menu and drag and drop: TEditorMouse ----
+
+void TEditorControl::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    m_zoomWheelRest = 0;
+    if (!WrapWheel(event)) QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  m_zoomWheelRest += event->angleDelta().y();
+  const int steps = m_zoomWheelRest / QWheelEvent::DefaultDeltasPerStep;
+  m_zoomWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+  event->accept();
+  if (steps != 0) emit ZoomRequested(steps);
+}
 
 void TEditorControl::mousePressEvent(QMouseEvent* event) {
   m_mouse->Press(event);

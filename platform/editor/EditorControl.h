@@ -27,6 +27,7 @@
 #include "platform/editor/BracketMatch.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/SafeSave.h"
+#include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
 
 class QMimeData;
@@ -110,6 +111,11 @@ class TEditorControl : public QAbstractScrollArea {
   void SetBookmarkKeys(bool on) { m_bookmarkKeys = on; }
   bool BookmarkGlyphs() const { return m_bookmarkGlyphs; }
   void SetBookmarkGlyphs(bool on);
+  // Long lines break into rows at the window's edge; Up, Down, Home, End, the page keys, the
+  // wheel and the scroll bar's arrows then go by rows (the bar's slider by lines, and within
+  // a line by how far into it the top row starts), and nothing scrolls sideways.
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool on);
   // Shown on a right click; not owned.
   QMenu* PopupMenu() const { return m_popupMenu; }
   void SetPopupMenu(QMenu* menu) { m_popupMenu = menu; }
@@ -245,11 +251,15 @@ class TEditorControl : public QAbstractScrollArea {
   // Caret, selection, modified flag, insert mode, scrolling (scTopLine, scLeftChar),
   // read-only, options.
   void StatusChange(TStatusChanges changes);
+  // Ctrl with the wheel, in whole notches (positive away from the user): the owner zooms;
+  // the text does not scroll.
+  void ZoomRequested(int steps);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -284,6 +294,8 @@ class TEditorControl : public QAbstractScrollArea {
   // The shown match belongs to the present text, caret and highlighter.
   bool MatchCurrent() const;
   void FindMatch();
+  // The shown bracket or tag and its partner on a line, as display columns [from, to).
+  std::vector<std::pair<int, int>> MatchColumns(TLineIndex line) const;
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -303,6 +315,48 @@ class TEditorControl : public QAbstractScrollArea {
   TEditPoint PointOf(TBufferCoord coord) const;
 
   static constexpr int kTextMargin = 2;
+
+  // Word wrap (EditorControlWrap.cpp): the view's top row, kept as a line and a row in it
+  // so that no paint counts the rows above; the scroll bar shows its line.
+  TWrapLayout::TCaretSpot CaretSpot() const;
+  TWrapLayout::TRowPos WrapTop() const;
+  void UpdateWrapWidth();
+  void SetWrapTop(TWrapLayout::TRowPos top);
+  // `top`, or a higher row when the text would end above the window's last row.
+  TWrapLayout::TRowPos WrapClampTop(TWrapLayout::TRowPos top);
+  void ScrollRows(int rows);
+  bool WrapMove(const struct TEditorCommand& command);
+  void WrapEnsureVisible();
+  void WrapTextChanged(const TTextChange& change);
+  void WrapScrollBars();
+  void WrapBarMoved();
+  void WrapBarAction(int action);
+  void PaintWrapped(QPainter& painter, const QRect& area, class TEditorPainter& linePainter);
+  // The wheel without Ctrl or Shift while wrapping scrolls by rows; false when not wrapping.
+  bool WrapWheel(QWheelEvent* event);
+  // The row and its cells in view of a caret; false when it is not in view.
+  bool WrapRowOf(const TWrapLayout::TCaretSpot& spot, int& viewRow, int& cell) const;
+  QRect WrapRect(const TWrapLayout::TCaretSpot& spot, int width) const;
+  TEditPoint WrapPointAt(QPoint position) const;
+
+  // The scroll bar's value: the top line times m_wrapSteps, plus how far into the line the
+  // top row starts, in steps of its bytes (a single line of megabytes can be dragged through).
+  int WrapBarValue(TWrapLayout::TRowPos top) const;
+  TWrapLayout::TRowPos WrapTopAtBar(int value) const;
+  bool m_wordWrap = false;
+  int m_wrapSteps = 1;
+  // Rows the wheel has turned but not yet scrolled (a touchpad turns it in small steps).
+  double m_wheelRows = 0;
+  std::unique_ptr<TWrapLayout> m_wrap;
+  TWrapLayout::TRowPos m_wrapTop;
+  // Set while the view moves the scroll bar itself, which is not the user's scrolling.
+  bool m_wrapBarSync = false;
+  // A caret placed at the end of a row by End, Up, Down or a click there is shown there
+  // rather than at the start of the row below, while it stays at that place.
+  mutable std::optional<TEditPoint> m_rowEndCaret;
+  // The cell Up and Down keep, while the caret stays where the last of them put it.
+  std::optional<TEditPoint> m_wrapGoalCaret;
+  int m_wrapGoal = -1;
 
   std::unique_ptr<TEditorModel> m_model;
   std::unique_ptr<TEditorFontSet> m_fonts;
@@ -352,6 +406,8 @@ class TEditorControl : public QAbstractScrollArea {
   QColor m_selBackground = QColor(80, 86, 165);
   QColor m_selForeground = Qt::white;
   bool m_wantTabs = false;
+  // Fine wheel steps (touchpads) held until they make a notch of zoom.
+  int m_zoomWheelRest = 0;
   bool m_bookmarkKeys = true;
   bool m_bookmarkGlyphs = true;
   QPointer<QMenu> m_popupMenu;

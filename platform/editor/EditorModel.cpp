@@ -81,15 +81,21 @@ void TEditorModel::TakeSnapshot() {
 }
 
 void TEditorModel::TrackChange(std::span<const TTextBuffer::TEdit> edits) {
-  const int first = m_buffer.CoordOf(edits.front().offset).line.Value();
+  const TTextCoord from = m_buffer.CoordOf(edits.front().offset);
+  const int first = from.line.Value();
   const int last = m_buffer.CoordOf(edits.back().offset + edits.back().length).line.Value();
   const int tail = m_buffer.LineCount() - 1 - last;
   if (!m_changed) {
     m_changed = true;
     m_changeFirst = first;
+    m_changeFirstByte = from.byte.Value();
     m_changeTail = tail;
     m_changeOldLines = m_buffer.LineCount();
   } else {
+    if (first < m_changeFirst)
+      m_changeFirstByte = from.byte.Value();
+    else if (first == m_changeFirst)
+      m_changeFirstByte = std::min(m_changeFirstByte, from.byte.Value());
     m_changeFirst = std::min(m_changeFirst, first);
     m_changeTail = std::min(m_changeTail, tail);
   }
@@ -143,6 +149,7 @@ void TEditorModel::FinishScope(bool final) {
   const bool textChanged = m_changed;
   if (m_changed) {
     change.first = TLineIndex(m_changeFirst);
+    change.firstByte = TByteOffset(m_changeFirstByte);
     change.oldCount = m_changeOldLines - m_changeFirst - m_changeTail;
     change.newCount = m_buffer.LineCount() - m_changeFirst - m_changeTail;
     if (!m_rescanned) m_states.LinesReplaced(m_changeFirst, change.oldCount, change.newCount);
@@ -242,7 +249,7 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_states.TextReplaced();
   // Every line is new; the line states were re-scanned already.
   m_changed = m_rescanned = m_noLinesSet = true;
-  m_changeFirst = m_changeTail = 0;
+  m_changeFirst = m_changeTail = m_changeFirstByte = 0;
   m_changeOldLines = oldLines;
 }
 

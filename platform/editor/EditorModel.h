@@ -432,6 +432,7 @@ class TEditorModel {
   bool m_rescanned = false;
   bool m_noLinesSet = false;
   int m_changeFirst = 0;
+  int m_changeFirstByte = 0;
   int m_changeTail = 0;
   int m_changeOldLines = 0;
   // Id of the undo item the saved text corresponds to.

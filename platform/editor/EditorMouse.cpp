@@ -155,11 +155,9 @@ void TEditorMouse::AutoScroll() {
   // Farther out scrolls faster.
   auto speed = [&](int outside) { return 1 + outside / lineHeight; };
   if (pos.y() < area.top())
-    m_editor.verticalScrollBar()->setValue(m_editor.verticalScrollBar()->value() -
-                                           speed(area.top() - pos.y()));
+    m_editor.ScrollRows(-speed(area.top() - pos.y()));
   else if (pos.y() > area.bottom())
-    m_editor.verticalScrollBar()->setValue(m_editor.verticalScrollBar()->value() +
-                                           speed(pos.y() - area.bottom()));
+    m_editor.ScrollRows(speed(pos.y() - area.bottom()));
   if (pos.x() < m_editor.TextAreaLeft())
     m_editor.horizontalScrollBar()->setValue(m_editor.horizontalScrollBar()->value() - 1);
   else if (pos.x() > area.right())

@@ -82,6 +82,49 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
   DrawLineEnd(selection, y, textLeft, leftColumn);
 }
 
+void TEditorPainter::PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
+                               std::span<const std::pair<int, int>> marks,
+                               std::span<const std::pair<int, int>> matches) {
+  if (rows.empty()) return;
+  const std::string_view text = m_model.Line(line);
+  m_runs.clear();
+  m_chars.clear();
+  m_byte = rows.front().fromByte;
+  m_column = rows.front().fromColumn;
+  // Room for the line-end mark after the last row.
+  m_endColumn = rows.back().toColumn + (rows.back().last ? 1 : 0);
+  m_lineEnd = -1;
+  m_lastStyle = nullptr;
+  BuildRuns(text, line);
+  for (const auto& [from, to] : marks) Overlay(from, to, TOverlay::Mark);
+  for (const auto& [from, to] : matches) Overlay(from, to, TOverlay::Match);
+  const TLineSelection selection = m_model.LineSelection(line);
+  if (selection.selected) ApplySelection(selection);
+  std::vector<TRun> all = std::move(m_runs);
+  const int endColumn = m_endColumn;
+  for (const TRowSpan& row : rows) {
+    // The runs cut at the row's edges; a lone character never crosses one.
+    m_runs.clear();
+    const int to = row.last ? endColumn : row.toColumn;
+    for (const TRun& run : all) {
+      const int runEnd = run.column + run.cells;
+      if (run.alone) {
+        if (run.column >= row.fromColumn && run.column < to) m_runs.push_back(run);
+        continue;
+      }
+      const int from = std::max(run.column, row.fromColumn);
+      const int end = std::min(runEnd, to);
+      if (from < end)
+        m_runs.push_back({from, end - from, run.first + (from - run.column), run.colors, false});
+    }
+    DrawRuns(row.y, textLeft, row.fromColumn);
+    if (row.last) {
+      m_endColumn = endColumn;
+      DrawLineEnd(selection, row.y, textLeft, row.fromColumn);
+    }
+  }
+}
+
 void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   const int length = static_cast<int>(line.size());
   const TColors plain = ColorsOf(nullptr);
@@ -381,6 +424,34 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
   m_painter.setFont(m_fonts.Font(colors.styles));
   m_painter.setPen(selected ? m_settings.selForeground : colors.foreground);
   m_painter.drawText(QPointF(x, y + m_fonts.Ascent()), FromCodePoint(kLineEndMark));
+}
+
+void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gutter,
+                                     const QRect& rect, int lineHeight,
+                                     std::span<const int> rowLines,
+                                     std::span<const int> bookmarks) {
+  painter.fillRect(rect, gutter.color);
+  painter.setFont(gutter.font);
+  const QFontMetrics metrics(gutter.font);
+  const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  for (size_t row = 0; row < rowLines.size(); ++row) {
+    const int line = rowLines[row];
+    if (line < 0) continue;
+    const int y = static_cast<int>(row) * lineHeight;
+    if (gutter.showLineNumbers) {
+      painter.setPen(gutter.fontColor);
+      painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+    }
+    for (size_t i = 0; i < bookmarks.size(); ++i) {
+      if (bookmarks[i] != line) continue;
+      const QRect box(rect.left() + 1, y + 1, boxWidth, lineHeight - 2);
+      painter.fillRect(box, QColor(255, 255, 160));
+      painter.setPen(Qt::black);
+      painter.drawRect(box.adjusted(0, 0, -1, -1));
+      painter.drawText(box, Qt::AlignCenter, QString::number(i));
+    }
+  }
 }
 
 void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,

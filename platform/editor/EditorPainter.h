@@ -49,6 +49,27 @@ class TEditorPainter {
                  std::span<const std::pair<int, int>> marks = {},
                  std::span<const std::pair<int, int>> matches = {});
 
+  // One row of a wrapped line: the line's cells [fromColumn, toColumn) from byte `fromByte`,
+  // drawn at `y`; the line's last row draws its end as an unwrapped line does.
+  struct TRowSpan {
+    int y = 0;
+    int fromByte = 0;
+    int fromColumn = 0;
+    int toColumn = 0;
+    bool last = false;
+  };
+  // Paints rows of one wrapped line, each starting at pixel `textLeft`, from one walk over
+  // its tokens (a line of megabytes is scanned once, however many rows show it).
+  void PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
+
+  // The gutter of a wrapped view: `rowLines[i]` is the line whose number row i shows, -1
+  // on the rows that continue a line.
+  static void PaintGutterRows(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
+                              int lineHeight, std::span<const int> rowLines,
+                              std::span<const int> bookmarks);
+
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
   // bookmarks[n], -1 for none).

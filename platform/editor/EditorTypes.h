@@ -149,6 +149,8 @@ struct TTextChange {
   TLineIndex first;
   int oldCount = 0;
   int newCount = 0;
+  // Bytes of line `first` before this one are as they were.
+  TByteOffset firstByte;
 };
 
 using TTextChangeHandler = std::function<void(const TTextChange& change)>;

@@ -68,6 +68,7 @@ QList<std::pair<QString, QAction*>> CheckItems(const TFormMain& form) {
       {"Show Explorer", form.MenuViewExplorer},
       {"Show Status Bar", form.MenuViewStatusBar},
       {"Match Dialogs with Explorer", form.MenuOptionsMatch},
+      {"Word Wrap", form.MenuViewWordWrap},
   };
 }
 
@@ -106,7 +107,8 @@ void FormMainSettingsTest::FirstStart() {
   for (const auto& [name, item] : CheckItems(form)) {
     const bool on = name != "Scroll Past EOF" && name != "Scroll Past EOL" &&
                     name != "Show Scroll Hint" && name != "Show Special Chars" &&
-                    name != "Right Mouse Moves Cursor" && name != "Match Dialogs with Explorer";
+                    name != "Right Mouse Moves Cursor" && name != "Match Dialogs with Explorer" &&
+                    name != "Word Wrap";
     QVERIFY2(item->isChecked() == on, qPrintable(name));
   }
   QVERIFY(form.MenuViewHighlightingAutomatic->isChecked());
@@ -178,7 +180,8 @@ void FormMainSettingsTest::RoundTripOfEveryValue() {
   for (const auto& [name, item] : CheckItems(form)) {
     const bool first = name != "Scroll Past EOF" && name != "Scroll Past EOL" &&
                        name != "Show Scroll Hint" && name != "Show Special Chars" &&
-                       name != "Right Mouse Moves Cursor" && name != "Match Dialogs with Explorer";
+                       name != "Right Mouse Moves Cursor" && name != "Match Dialogs with Explorer" &&
+                    name != "Word Wrap";
     QVERIFY2(item->isChecked() == (name == "Restore Last Opened" ? true : !first),
              qPrintable(name));
   }

@@ -85,6 +85,7 @@ class ViewCommandsTest : public QObject {
   void PrintSettings();
   void PrintTwoPagesToPdf();
   void PrintWithoutPrinter();
+  void WordWrapForEveryEditorAndNoColumnSelect();
 };
 
 void ViewCommandsTest::ShowItems() {
@@ -403,6 +404,29 @@ void ViewCommandsTest::PrintWithoutPrinter() {
   // The component's own message, in the standard error box.
   QCOMPARE(fixture.Ui().Exceptions(), QStringList{message});
   QVERIFY(fixture.Settled());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void ViewCommandsTest::WordWrapForEveryEditorAndNoColumnSelect() {
+  qmtest::TWindowFixture fixture;
+  const QString a = fixture.WriteFile(QStringLiteral("a.txt"), "a\n");
+  const QString b = fixture.WriteFile(QStringLiteral("b.txt"), "b\n");
+  TFormMain& form = fixture.Start({a, b});
+  QVERIFY(!form.MenuViewWordWrap->isChecked());
+  QCOMPARE(form.MenuViewWordWrap->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
+  QCOMPARE(form.MenuView->actions().last(), form.MenuViewWordWrap);
+  form.MenuOptionsColumnSelect->trigger();
+  QCOMPARE(form.CurrentEditor()->SelectionMode(), TSelectionMode::smColumn);
+
+  form.MenuViewWordWrap->trigger();
+  for (int i = 0; i < form.DocumentCount(); ++i) QVERIFY(form.Document(i)->Editor()->WordWrap());
+  QVERIFY(!form.MenuOptionsColumnSelect->isEnabled());
+  QVERIFY(form.MenuOptionsNormalSelect->isChecked());
+  QCOMPARE(form.CurrentEditor()->SelectionMode(), TSelectionMode::smNormal);
+
+  form.MenuViewWordWrap->trigger();
+  for (int i = 0; i < form.DocumentCount(); ++i) QVERIFY(!form.Document(i)->Editor()->WordWrap());
+  QVERIFY(form.MenuOptionsColumnSelect->isEnabled());
   QM_CHECK_SCRIPT(fixture);
 }
 

@@ -885,4 +885,118 @@ TEST_F(EditorPaintTest, InvalidBytesAndControlCharactersTakeOneCellEach) {
   EXPECT_NEAR(three, 3 * one, 2);
 }
 
+// ---- Word wrap: rows in view, the mouse, the wheel and the width ----
+
+class EditorWrapTest : public EditorWidgetTest {
+ protected:
+  void SetUp() override {
+    EditorWidgetTest::SetUp();
+    std::string line;
+    for (int i = 0; i < 600; ++i) line += "abcd ";
+    m_editor->SetText(line + "\r\nnext");
+    m_editor->SetWordWrap(true);
+    QApplication::processEvents();
+  }
+  int LineHeight() { return m_editor->CharRect({1, 1}).height(); }
+  // The column that starts the first line's row `row`, found by where characters are drawn.
+  int RowStartColumn(int row) {
+    for (int column = 1; column <= 3000; ++column)
+      if (m_editor->CharRect({column, 1}).top() == m_editor->CharRect({1, 1}).top() + row * LineHeight())
+        return column;
+    return -1;
+  }
+  QRect CaretRect() {
+    const QWidget* widget = m_editor.get();
+    return widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().translated(
+        -Viewport()->mapTo(m_editor.get(), QPoint()));
+  }
+};
+
+TEST_F(EditorWrapTest, RowsBreakAfterWordsAndNothingScrollsSideways) {
+  const int second = RowStartColumn(1);
+  ASSERT_GT(second, 1);
+  EXPECT_EQ((second - 1) % 5, 0) << "a row starts with a word";
+  EXPECT_EQ(m_editor->CharRect({second, 1}).left(), m_editor->CharRect({1, 1}).left());
+  EXPECT_EQ(m_editor->horizontalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(m_editor->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(EditorWrapTest, ClicksGoToTheRowUnderThem) {
+  const int second = RowStartColumn(1);
+  ASSERT_GT(second, 1);
+  const QRect cell = m_editor->CharRect({second + 2, 1});
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 1, cell.center().y()));
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{second + 2, 1}));
+  // Past the end of the first row: the caret at its end, shown there, not on the next row.
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(Viewport()->width() - 2, LineHeight() / 2));
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{second, 1}));
+  EXPECT_EQ(CaretRect().top(), 0);
+  EXPECT_GT(CaretRect().left(), m_editor->CharRect({second - 1, 1}).left());
+}
+
+TEST_F(EditorWrapTest, TheWheelScrollsRowsAndTheTopRowSurvivesANewWidth) {
+  QWheelEvent wheel(QPointF(50, 50), Viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // Every row holds the same words: row k starts at column 1 + k * (second - 1).
+  const int second = RowStartColumn(1);
+  ASSERT_GT(second, 1);
+  QApplication::sendEvent(Viewport(), &wheel);
+  const int rows = QApplication::wheelScrollLines();
+  EXPECT_EQ(m_editor->TopLine(), 1) << "still inside the first line";
+  const int top = 1 + rows * (second - 1);
+  EXPECT_EQ(m_editor->CharRect({top, 1}).top(), 0);
+  EXPECT_EQ(m_editor->CharRect({top + second - 1, 1}).top(), LineHeight());
+  m_editor->resize(420, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(m_editor->CharRect({top, 1}).top(), 0) << "the top row's first character stays on top";
+}
+
+TEST_F(EditorWrapTest, TheScrollBarReachesIntoALongLine) {
+  QScrollBar* bar = m_editor->verticalScrollBar();
+  const int second = RowStartColumn(1);
+  ASSERT_GT(second, 1);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(m_editor->CharRect({second, 1}).top(), 0) << "the bar's arrow steps a row";
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(m_editor->CharRect({1, 1}).top(), 0);
+  // Half way through the first of the two lines: the row with its middle character on top.
+  bar->setValue((bar->maximum() + 1) / 4);
+  EXPECT_EQ(m_editor->TopLine(), 1);
+  EXPECT_EQ(m_editor->CharRect({1501, 1}).top(), 0);
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(m_editor->TopLine(), 1) << "the text's last rows fill the window";
+  EXPECT_EQ(m_editor->CharRect({1, 2}).top(), (m_editor->LinesInWindow() - 1) * LineHeight());
+  // The caret's row brought into view sets the bar to match.
+  m_editor->SetCaretXY({2, 1});
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(EditorWrapTest, TheGutterNumbersLinesNotRows) {
+  QApplication::processEvents();
+  const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int gutter = m_editor->CharRect({1, 1}).left() - 2;
+  const QRgb background = image.pixel(1, 1);
+  auto inked = [&](int row) {
+    int count = 0;
+    for (int y = row * LineHeight(); y < (row + 1) * LineHeight(); ++y)
+      for (int x = 0; x < gutter; ++x) count += image.pixel(x, y) != background;
+    return count;
+  };
+  const int nextRow = m_editor->CharRect({1, 2}).top() / LineHeight();
+  ASSERT_GT(nextRow, 1);
+  EXPECT_GT(inked(0), 0);
+  EXPECT_EQ(inked(1), 0) << "a row that goes on with line 1";
+  EXPECT_GT(inked(nextRow), 0);
+}
+
+TEST_F(EditorWrapTest, ColumnSelectionWaitsUntilWrappingEnds) {
+  m_editor->SetSelectionMode(TSelectionMode::smColumn);
+  EXPECT_EQ(m_editor->SelectionMode(), TSelectionMode::smNormal);
+  m_editor->SetWordWrap(false);
+  m_editor->SetSelectionMode(TSelectionMode::smColumn);
+  EXPECT_EQ(m_editor->SelectionMode(), TSelectionMode::smColumn);
+  m_editor->SetWordWrap(true);
+  EXPECT_EQ(m_editor->SelectionMode(), TSelectionMode::smNormal);
+}
+
 }  // namespace
