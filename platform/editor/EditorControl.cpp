@@ -1216,6 +1216,7 @@ void TEditorControl::focusOutEvent(QFocusEvent* event) {
 void TEditorControl::wheelEvent(QWheelEvent* event) {
   if (!(event->modifiers() & Qt::ControlModifier)) {
     m_zoomWheelRest = 0;
+    // While wrapping, the wheel scrolls rows, which the scroll bar alone cannot.
     if (!WrapWheel(event)) QAbstractScrollArea::wheelEvent(event);
     return;
   }

@@ -325,6 +325,8 @@ class TEditorControl : public QAbstractScrollArea {
   // `top`, or a higher row when the text would end above the window's last row.
   TWrapLayout::TRowPos WrapClampTop(TWrapLayout::TRowPos top);
   void ScrollRows(int rows);
+  // The wheel while wrapping, in rows; false when the scroll bar should have it.
+  bool WrapWheel(QWheelEvent* event);
   bool WrapMove(const struct TEditorCommand& command);
   void WrapEnsureVisible();
   void WrapTextChanged(const TTextChange& change);
@@ -332,8 +334,6 @@ class TEditorControl : public QAbstractScrollArea {
   void WrapBarMoved();
   void WrapBarAction(int action);
   void PaintWrapped(QPainter& painter, const QRect& area, class TEditorPainter& linePainter);
-  // The wheel without Ctrl or Shift while wrapping scrolls by rows; false when not wrapping.
-  bool WrapWheel(QWheelEvent* event);
   // The row and its cells in view of a caret; false when it is not in view.
   bool WrapRowOf(const TWrapLayout::TCaretSpot& spot, int& viewRow, int& cell) const;
   QRect WrapRect(const TWrapLayout::TCaretSpot& spot, int width) const;

@@ -183,8 +183,7 @@ void TEditorControl::ScrollRows(int rows) {
 }
 
 bool TEditorControl::WrapWheel(QWheelEvent* event) {
-  if (!m_wordWrap || (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
-    return false;
+  if (!m_wordWrap || (event->modifiers() & Qt::ShiftModifier)) return false;
   const int delta = event->angleDelta().y();
   if (delta == 0) {
     event->ignore();

@@ -755,28 +755,31 @@ TEST_F(EditorWidgetTest, CaretLineAndMatchBackgrounds) {
   m_editor->SetColor(page);
   m_editor->SetCaretLineColor(caretLine);
   m_editor->SetMatchColor(match);
-  m_editor->SetText("f(a)\nx");
-  m_editor->SetCaretXY({2, 1});
-  // The partner is found after a paint, at idle time.
-  for (int i = 0; i < 100 && !m_editor->ShownMatch(); ++i) QApplication::processEvents();
-  ASSERT_TRUE(m_editor->ShownMatch());
-  QApplication::processEvents();
-  QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const auto background = [&image, this](int column, int line) {
-    return ColorsIn(image, m_editor->CharRect({column, line})).background;
-  };
-  EXPECT_EQ(background(2, 1), match);
-  EXPECT_EQ(background(4, 1), match);
-  EXPECT_EQ(background(3, 1), caretLine);
-  EXPECT_EQ(background(2, 2), page);
-  // On the next line: the tint follows the caret and the match is gone.
-  m_editor->SetCaretXY({1, 2});
-  for (int i = 0; i < 100 && m_editor->ShownMatch(); ++i) QApplication::processEvents();
-  QApplication::processEvents();
-  image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  EXPECT_EQ(background(2, 1), page);
-  EXPECT_EQ(background(3, 1), page);
-  EXPECT_EQ(background(2, 2), caretLine);
+  for (const bool wrap : {false, true}) {
+    m_editor->SetWordWrap(wrap);
+    m_editor->SetText("f(a)\nx");
+    m_editor->SetCaretXY({2, 1});
+    // The partner is found after a paint, at idle time.
+    for (int i = 0; i < 100 && !m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(m_editor->ShownMatch()) << "wrap " << wrap;
+    QApplication::processEvents();
+    QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto background = [&image, this](int column, int line) {
+      return ColorsIn(image, m_editor->CharRect({column, line})).background;
+    };
+    EXPECT_EQ(background(2, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(4, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), caretLine) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), page) << "wrap " << wrap;
+    // On the next line: the tint follows the caret and the match is gone.
+    m_editor->SetCaretXY({1, 2});
+    for (int i = 0; i < 100 && m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    QApplication::processEvents();
+    image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(background(2, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), caretLine) << "wrap " << wrap;
+  }
 }
 
 TEST_F(EditorWidgetTest, JumpToMatchMovesTheCaret) {
