@@ -36,6 +36,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TEditorControl;
+class TEditOptions;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
@@ -212,6 +213,8 @@ class TFormMain : public QMainWindow,
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
   TSettings& SettingsStore() const { return *m_settings; }
+  // The Tools menu's editing options (tab width, spaces, auto-close, trim on save).
+  TEditOptions* EditOptions() const { return m_editOptions; }
 
   // ---- Components, by the names the rest of the program uses ----
   QWidget* Toolbar = nullptr;
@@ -369,6 +372,8 @@ class TFormMain : public QMainWindow,
   void BuildPopupMenus();
   void BuildSyntaxItems();
   void BuildColourSchemeItems();
+  // Tools > Go to Matching Bracket, after the line commands (the typing options follow).
+  void BuildMatchBracketItem();
   // The scheme in force, on every editor, the highlighters and the explorer's lists.
   void ApplyColourScheme();
   void BuildWrapItem();
@@ -451,6 +456,7 @@ class TFormMain : public QMainWindow,
   bool m_created = false;
   int m_zoom = 0;
   TSession* m_session = nullptr;
+  TEditOptions* m_editOptions = nullptr;
 };
 
 // The folder of a file, with its trailing separator, as the dialog folders are stored.

@@ -23,6 +23,7 @@
 #include "app/BusyCursor.h"
 #include "app/ColourSchemes.h"
 #include "app/DocumentRules.h"
+#include "app/EditOptions.h"
 #include "app/FormMain.h"
 #include "app/FrozenDrawing.h"
 #include "app/Highlighters.h"
@@ -163,6 +164,7 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   editor.SetSelectedColor(QColor(80, 86, 165), Qt::white);
   editor.SetTabWidth(4);
   editor.SetWantTabs(true);
+  if (m_editOptions) m_editOptions->ApplyTo(editor);
   editor.SetPopupMenu(PopupEditor);
   editor.SetOptions(eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar);
   m_colourSchemes->ApplyTo(editor);

@@ -85,6 +85,16 @@ void TFormMain::ApplyColourScheme() {
   m_colourSchemes->Apply(kind, highlighters, editors, lists);
 }
 
+void TFormMain::BuildMatchBracketItem() {
+  // The typing options that come after it begin with MenuToolsGap3.
+  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap5"));
+  MenuToolsMatchBracket = AddItem(
+      MenuTools, "MenuToolsMatchBracket", QStringLiteral("Go to Matching Bracket"),
+      QKeySequence(Qt::CTRL | Qt::Key_M),
+      QStringLiteral("Move to the bracket or tag that pairs with the one at the caret"),
+      &TFormMain::MenuToolsMatchBracketClick);
+}
+
 void TFormMain::MenuToolsMatchBracketClick() {
   if (TEditorControl* editor = CurrentEditor()) editor->JumpToMatch();
 }

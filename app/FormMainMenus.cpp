@@ -479,12 +479,7 @@ void TFormMain::BuildOptionsAndHelpMenus() {
       AddItem(MenuTools, "MenuToolsTrimTrailing", QStringLiteral("Trim Trailing Whitespace"), {},
               QStringLiteral("Remove blanks at the ends of all lines"),
               &M::MenuToolsTrimTrailingClick);
-  MenuTools->addSeparator()->setObjectName(QStringLiteral("MenuToolsGap3"));
-  MenuToolsMatchBracket =
-      AddItem(MenuTools, "MenuToolsMatchBracket", QStringLiteral("Go to Matching Bracket"),
-              Keys(Qt::CTRL | Qt::Key_M),
-              QStringLiteral("Move to the bracket or tag that pairs with the one at the caret"),
-              &M::MenuToolsMatchBracketClick);
+  BuildMatchBracketItem();
 
   MenuWindow = Menu->addMenu(QStringLiteral("&Window"));
   MenuWindow->setObjectName(QStringLiteral("MenuWindow"));
