@@ -18,6 +18,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +26,14 @@
 #include <vector>
 
 #include "platform/editor/BracketMatch.h"
+#include "platform/editor/EditorShownRows.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/Indentation.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
+
+class TGutterDigits;
 
 class QMimeData;
 class QTimer;
@@ -302,6 +306,13 @@ class TEditorControl : public QAbstractScrollArea {
   void FindMatch();
   // The shown bracket or tag and its partner on a line, as display columns [from, to).
   std::vector<std::pair<int, int>> MatchColumns(TLineIndex line) const;
+  // Repaints the rows of these lines (all rows while wrapping).
+  void UpdateLineRows(std::initializer_list<int> lines);
+  // Repaints the rows that look different after a change of the text (`change`) or caret.
+  void UpdateChangedRows(const TTextChange* change);
+  TEditorShownRows::TView ShownView() const;
+  // The rows a caret is drawn on now (none: from > to).
+  void CaretRows(int& from, int& to) const;
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -368,6 +379,9 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
+  std::unique_ptr<TEditorShownRows> m_shownRows;
+  std::unique_ptr<TGutterDigits> m_gutterDigits;
+  std::vector<int> m_changedRows;
   std::unique_ptr<TTextMarks> m_marks;
   std::unique_ptr<TTypingAids> m_typing;
   QColor m_markBackground = QColor(255, 236, 139);
@@ -380,6 +394,7 @@ class TEditorControl : public QAbstractScrollArea {
     std::optional<TMatchPair> pair;
   };
   TShownMatch m_match;
+  int m_tintedLine = -1;  // the line the caret line's tint was last painted on
   QTimer* m_matchTimer = nullptr;
   QColor m_tickColor = QColor(214, 160, 0);
   QTimer* m_tickTimer = nullptr;
