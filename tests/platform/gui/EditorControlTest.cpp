@@ -810,6 +810,7 @@ TEST_F(EditorPaintTest, AFarEndOfALongLineShowsWhatAWholeScanShows) {
     fresh.SetTabWidth(4);
     fresh.SetColor(QColor(255, 255, 255));
     fresh.SetFontColor(QColor(0, 0, 0));
+    fresh.SetCaretLineColor(m_editor->CaretLineColor());
     fresh.resize(m_editor->size());
     fresh.SetText(m_editor->Model().Text());
     fresh.SetHighlighter(&js);
