@@ -76,7 +76,7 @@ int UnshiftedDigit(int key) {
 class TScrollTicks : public QWidget {
  public:
   TScrollTicks(QScrollBar* bar, std::function<const std::vector<int>&()> lines,
-               std::function<int()> lineCount, QColor color)
+               std::function<int()> lineCount, const QColor& color)
       : QWidget(bar), m_bar(bar), m_lines(std::move(lines)), m_lineCount(std::move(lineCount)),
         m_color(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -130,7 +130,7 @@ class TScrollTicks : public QWidget {
   QScrollBar* m_bar;
   std::function<const std::vector<int>&()> m_lines;
   std::function<int()> m_lineCount;
-  QColor m_color;
+  const QColor& m_color;  // the control's, which it outlives
   std::vector<int> m_shown;
   int m_shownCount = -1;
 };
@@ -150,6 +150,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_gutterDigits(std::make_unique<TGutterDigits>()),
       m_marks(std::make_unique<TTextMarks>()),
       m_typing(std::make_unique<TTypingAids>(*m_model)),
+      m_matchTimer(new QTimer(this)),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
@@ -181,6 +182,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   connect(m_scanTimer, &QTimer::timeout, this, [this] { IdleScan(); });
   m_tickTimer->setSingleShot(true);
   connect(m_tickTimer, &QTimer::timeout, this, [this] { ContinueTicks(); });
+  m_matchTimer->setSingleShot(true);
+  connect(m_matchTimer, &QTimer::timeout, this, [this] { FindMatch(); });
   m_tickBar = new TScrollTicks(
       verticalScrollBar(), [this]() -> const std::vector<int>& { return m_marks->TickLines(); },
       [this] { return m_model->ViewLineCount(); }, m_tickColor);
@@ -231,6 +234,23 @@ void TEditorControl::SetEditorFont(const QFont& font) {
   m_font = font;
   m_fonts->SetFont(font);
   MeasureCell();
+}
+
+void TEditorControl::SetCaretLineColor(const QColor& color) {
+  m_caretLineColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMatchColor(const QColor& color) {
+  m_matchColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMarkColors(const QColor& background, const QColor& tick) {
+  m_markBackground = background;
+  m_tickColor = tick;
+  viewport()->update();
+  m_tickBar->update();
 }
 
 void TEditorControl::SetFontColor(const QColor& color) {
@@ -751,6 +771,10 @@ void TEditorControl::UpdateChangedRows(const TTextChange* change) {
     viewport()->update();
     return;
   }
+  // The caret's line tint moves with the caret even where no caret is drawn (no focus, or
+  // the blink's off phase).
+  const int caretLine = m_model->Caret().at.line.Value();
+  if (caretLine != m_tintedLine) UpdateLineRows({m_tintedLine, caretLine});
   // Whole rows, gutter included, merged where they touch.
   const int width = viewport()->width();
   for (size_t i = 0; i < m_changedRows.size();) {
@@ -962,12 +986,15 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
   settings.markBackground = m_markBackground;
+  settings.matchBackground = m_matchColor;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
   TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
   painter.setClipRect(textArea & area);
+  // The partner is looked for after the paint, never in the way of a keystroke.
+  if (!MatchCurrent() && !m_matchTimer->isActive()) m_matchTimer->start(0);
   if (m_wordWrap) {
     // Rows of wrapped lines are not followed one by one: every change repaints them all.
     m_shownRows->Forget();
@@ -977,6 +1004,7 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   }
   const TEditorShownRows::TView view = ShownView();
   const QRegion& region = event->region();
+  const int caretLine = m_model->Caret().at.line.Value();
   for (int row = firstRow; row <= lastRow; ++row) {
     const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
     if (!region.intersects(rowRect)) continue;
@@ -986,9 +1014,15 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
       m_shownRows->Painted(view, row, *m_model, {});
       continue;
     }
+    // The caret's line is among the caret rows, which are painted again when the caret moves.
+    if (top + row == caretLine && m_caretLineColor.isValid()) {
+      painter.fillRect(textArea & area & rowRect, m_caretLineColor);
+      m_tintedLine = caretLine;
+    }
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
-    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks,
+                          MatchColumns(line));
     m_shownRows->Painted(view, row, *m_model, marks);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
@@ -1056,6 +1090,56 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
         m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>(),
         m_gutterDigits.get());
   }
+}
+
+bool TEditorControl::MatchCurrent() const {
+  return m_match.revision == m_model->Revision() && m_match.caret == m_model->Caret() &&
+         m_match.highlighter == m_model->Highlighter();
+}
+
+std::vector<std::pair<int, int>> TEditorControl::MatchColumns(TLineIndex line) const {
+  std::vector<std::pair<int, int>> columns;
+  if (!m_match.pair || !MatchCurrent()) return columns;
+  for (const TTextRange& range : {m_match.pair->at, m_match.pair->match}) {
+    if (range.from.line != line) continue;
+    const std::string_view text = m_model->Line(line);
+    const int tabs = m_model->TabWidth();
+    columns.emplace_back(TCharNav::DisplayOf(text, range.from.byte, tabs).Value(),
+                         TCharNav::DisplayOf(text, range.to.byte, tabs).Value());
+  }
+  return columns;
+}
+
+void TEditorControl::UpdateLineRows(std::initializer_list<int> lines) {
+  if (m_wordWrap) {
+    viewport()->update();
+    return;
+  }
+  const int top = verticalScrollBar()->value();
+  const int lineHeight = m_fonts->LineHeight();
+  for (const int line : lines)
+    if (line >= top)
+      viewport()->update(QRect(0, (line - top) * lineHeight, viewport()->width(), lineHeight));
+}
+
+void TEditorControl::FindMatch() {
+  if (MatchCurrent()) return;
+  const std::optional<TMatchPair> shown = std::move(m_match.pair);
+  m_match.revision = m_model->Revision();
+  m_match.caret = m_model->Caret();
+  m_match.highlighter = m_model->Highlighter();
+  m_match.pair = TBracketMatch::Find(*m_model, m_match.caret.at);
+  // Only the rows that showed a bracket of the pair, or show one now.
+  for (const auto& pair : {shown, m_match.pair})
+    if (pair) UpdateLineRows({pair->at.from.line.Value(), pair->match.from.line.Value()});
+}
+
+bool TEditorControl::JumpToMatch() {
+  FindMatch();
+  if (!m_match.pair) return false;
+  const TTextCoord target = TBracketMatch::JumpTarget(*m_match.pair, m_model->Caret().at);
+  m_model->MoveCaretTo({target, 0}, false);
+  return true;
 }
 
 // ---- Keys and input methods ----

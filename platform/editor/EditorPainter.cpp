@@ -60,8 +60,9 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
           ColorOr(style->Background(), m_defaultBackground, m_palette), style->Style()};
 }
 
-void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
-                               int columns, std::span<const std::pair<int, int>> marks) {
+void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
+                               std::span<const std::pair<int, int>> marks,
+                               std::span<const std::pair<int, int>> matches) {
   const std::string_view text = m_model.Line(line);
   const TByteOffset first = m_model.ByteOfDisplay(line, TDisplayColumn(leftColumn), nullptr);
   m_runs.clear();
@@ -72,7 +73,8 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
   m_lineEnd = -1;
   m_lastStyle = nullptr;
   BuildRuns(text, line);
-  for (const auto& [from, to] : marks) Overlay(from, to, false);
+  for (const auto& [from, to] : marks) Overlay(from, to, TOverlay::Mark);
+  for (const auto& [from, to] : matches) Overlay(from, to, TOverlay::Match);
   const TLineSelection selection = m_model.LineSelection(line);
   if (selection.selected) ApplySelection(selection);
   DrawRuns(y, textLeft, leftColumn);
@@ -80,7 +82,8 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
 }
 
 void TEditorPainter::PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
-                               std::span<const std::pair<int, int>> marks) {
+                               std::span<const std::pair<int, int>> marks,
+                               std::span<const std::pair<int, int>> matches) {
   if (rows.empty()) return;
   const std::string_view text = m_model.Line(line);
   m_runs.clear();
@@ -92,7 +95,8 @@ void TEditorPainter::PaintRows(TLineIndex line, std::span<const TRowSpan> rows, 
   m_lineEnd = -1;
   m_lastStyle = nullptr;
   BuildRuns(text, line);
-  for (const auto& [from, to] : marks) Overlay(from, to, false);
+  for (const auto& [from, to] : marks) Overlay(from, to, TOverlay::Mark);
+  for (const auto& [from, to] : matches) Overlay(from, to, TOverlay::Match);
   const TLineSelection selection = m_model.LineSelection(line);
   if (selection.selected) ApplySelection(selection);
   std::vector<TRun> all = std::move(m_runs);
@@ -248,10 +252,10 @@ void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColor
 }
 
 void TEditorPainter::ApplySelection(const TLineSelection& selection) {
-  Overlay(selection.fromDisplay.Value(), selection.toDisplay.Value(), true);
+  Overlay(selection.fromDisplay.Value(), selection.toDisplay.Value(), TOverlay::Selection);
 }
 
-void TEditorPainter::Overlay(int from, int to, bool selection) {
+void TEditorPainter::Overlay(int from, int to, TOverlay kind) {
   if (from >= to) return;
   std::vector<TRun> runs;
   runs.reserve(m_runs.size() + 2);
@@ -268,8 +272,12 @@ void TEditorPainter::Overlay(int from, int to, bool selection) {
     if (cutFrom > run.column)
       runs.push_back({run.column, cutFrom - run.column, run.first, run.colors, false});
     const TColors colors =
-        selection ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
-                  : TColors{run.colors.foreground, m_settings.markBackground, run.colors.styles};
+        kind == TOverlay::Selection
+            ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
+            : TColors{
+                  run.colors.foreground,
+                  kind == TOverlay::Mark ? m_settings.markBackground : m_settings.matchBackground,
+                  run.colors.styles};
     runs.push_back({cutFrom, cutTo - cutFrom, run.first + (cutFrom - run.column), colors,
                     run.alone});
     if (cutTo < runEnd)

@@ -31,6 +31,8 @@ struct TEditorPaintSettings {
   QColor selForeground;
   // Behind the occurrences the editor marks.
   QColor markBackground;
+  // Behind the bracket or tag at the caret and its partner.
+  QColor matchBackground;
   bool showSpecialChars = false;
 };
 
@@ -44,9 +46,11 @@ class TEditorPainter {
   // Paints view line `line` with its top at `y`; text column `leftColumn` starts at pixel
   // `textLeft`, and `columns` columns are painted from there. The caller has filled the
   // area with DefaultBackground() first.
-  // `marks` are display columns [from, to) drawn on the mark background, under the selection.
+  // `marks` are display columns [from, to) drawn on the mark background, under the selection;
+  // `matches` likewise on the match background.
   void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
-                 std::span<const std::pair<int, int>> marks = {});
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
 
   // One row of a wrapped line: the line's cells [fromColumn, toColumn) from byte `fromByte`,
   // drawn at `y`; the line's last row draws its end as an unwrapped line does.
@@ -60,7 +64,8 @@ class TEditorPainter {
   // Paints rows of one wrapped line, each starting at pixel `textLeft`, from one walk over
   // its tokens (a line of megabytes is scanned once, however many rows show it).
   void PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
-                 std::span<const std::pair<int, int>> marks = {});
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
 
   // The gutter of a wrapped view: `rowLines[i]` is the line whose number row i shows, -1
   // on the rows that continue a line.
@@ -104,8 +109,9 @@ class TEditorPainter {
   bool Emit(std::string_view line, int from, int to, const TColors& colors);
   void AppendCells(int cells, char32_t c, bool alone, const TColors& colors);
   void ApplySelection(const TLineSelection& selection);
-  // Cells [from, to) in the given colours: the selection's, or a mark's background.
-  void Overlay(int from, int to, bool selection);
+  enum class TOverlay { Selection, Mark, Match };
+  // Cells [from, to) in the given colours: the selection's, or a mark's or match's background.
+  void Overlay(int from, int to, TOverlay kind);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);

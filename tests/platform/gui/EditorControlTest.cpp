@@ -610,6 +610,8 @@ class EditorPaintTest : public EditorWidgetTest {
     StyleNamed(m_syn, "Space")->SetBackground(clSilver);
     m_editor->SetColor(QColor(255, 255, 255));
     m_editor->SetFontColor(QColor(0, 0, 0));
+    // These pin the page's own colours, which the caret's line would tint.
+    m_editor->SetCaretLineColor(QColor());
   }
   QImage Grab() { return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -700,6 +702,70 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorRepaintTest, ::testing::ValuesIn(kRepaintCa
                            return name;
                          });
 
+// With the caret line and the bracket pair drawn: moving the caret, typing and the partner
+// found at idle time repaint every row whose look they change, and no more than some rows.
+const TRepaintCase kLookRepaintCases[] = {
+    {"the tint follows the caret down", "a|\nb\nc", {{Qt::Key_Down, kNo}}, "", true},
+    {"the caret leaves a bracket", "|(a\nb)\nc\nd", {{Qt::Key_Down, kNo}}, "", true},
+    {"the caret comes to a bracket", "x|\n(a\nb)", {{Qt::Key_Down, kNo}, {Qt::Key_Home, kNo}},
+     "", true},
+    {"typing beside a bracket", "(|a\nb)\nc", {}, "x", true},
+};
+
+class EditorLookRepaintTest : public EditorRepaintTest {
+ protected:
+  void SetUp() override {
+    EditorRepaintTest::SetUp();
+    m_editor->SetCaretLineColor(QColor(230, 230, 250));
+    m_editor->SetMatchColor(QColor(150, 250, 150));
+  }
+  // Until the partner of the caret's place is found and drawn.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  }
+};
+
+TEST_P(EditorLookRepaintTest, WhatIsShownIsWhatAFullPaintShows) {
+  const TRepaintCase& c = GetParam();
+  SetMarked(*m_editor, c.before);
+  Settle();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  ASSERT_EQ(Shown(), Grab());
+  int paintedHeight = 0;
+  TPaintWatcher watcher([&](const QRegion& region) {
+    paintedHeight += region.boundingRect().height();
+  });
+  Viewport()->installEventFilter(&watcher);
+  Keys(c.keys);
+  Type(m_editor.get(), QString::fromUtf8(c.typed));
+  Settle();
+  Viewport()->removeEventFilter(&watcher);
+  EXPECT_EQ(Shown(), Grab());
+  EXPECT_GT(paintedHeight, 0);
+  if (c.partial) {
+    EXPECT_LT(paintedHeight, Viewport()->height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorLookRepaintTest, ::testing::ValuesIn(kLookRepaintCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_F(EditorLookRepaintTest, TheTintMovesWithoutTheFocus) {
+  SetMarked(*m_editor, "a|\nb\nc");
+  Settle();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  m_editor->clearFocus();
+  Settle();
+  m_editor->SetCaretXY({1, 3});
+  Settle();
+  EXPECT_EQ(Shown(), Grab());
+}
+
 // A line of megabytes is scanned from the last point kept before the view, not from its
 // start; what that shows must be what a scan of the whole line shows, after edits near the
 // view and far before it. The other editor paints the same text with nothing kept.
@@ -744,6 +810,7 @@ TEST_F(EditorPaintTest, AFarEndOfALongLineShowsWhatAWholeScanShows) {
     fresh.SetTabWidth(4);
     fresh.SetColor(QColor(255, 255, 255));
     fresh.SetFontColor(QColor(0, 0, 0));
+    fresh.SetCaretLineColor(m_editor->CaretLineColor());
     fresh.resize(m_editor->size());
     fresh.SetText(m_editor->Model().Text());
     fresh.SetHighlighter(&js);
@@ -881,6 +948,7 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   m_editor->SetHighlighter(&syn);
   m_editor->SetOptions(m_editor->Options() | eoShowSpecialChars);
   m_editor->SetCaretXY({1, 3});
+  m_editor->SetCaretLineColor(QColor());
   QApplication::processEvents();
   const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // The marks stand in the cell after each line's last character.
@@ -890,6 +958,50 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   const TCellColors plain = ColorsIn(image, m_editor->CharRect({10, 2}));
   EXPECT_EQ(plain.background, Rgb(clSilver));
   EXPECT_EQ(plain.foreground, Rgb(clRed));
+}
+
+TEST_F(EditorWidgetTest, CaretLineAndMatchBackgrounds) {
+  const QColor page(255, 255, 255);
+  const QColor caretLine(230, 230, 250);
+  const QColor match(150, 250, 150);
+  m_editor->SetColor(page);
+  m_editor->SetCaretLineColor(caretLine);
+  m_editor->SetMatchColor(match);
+  for (const bool wrap : {false, true}) {
+    m_editor->SetWordWrap(wrap);
+    m_editor->SetText("f(a)\nx");
+    m_editor->SetCaretXY({2, 1});
+    // The partner is found after a paint, at idle time.
+    for (int i = 0; i < 100 && !m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(m_editor->ShownMatch()) << "wrap " << wrap;
+    QApplication::processEvents();
+    QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto background = [&image, this](int column, int line) {
+      return ColorsIn(image, m_editor->CharRect({column, line})).background;
+    };
+    EXPECT_EQ(background(2, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(4, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), caretLine) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), page) << "wrap " << wrap;
+    // On the next line: the tint follows the caret and the match is gone.
+    m_editor->SetCaretXY({1, 2});
+    for (int i = 0; i < 100 && m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    QApplication::processEvents();
+    image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(background(2, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), caretLine) << "wrap " << wrap;
+  }
+}
+
+TEST_F(EditorWidgetTest, JumpToMatchMovesTheCaret) {
+  m_editor->SetText("a(b[c])d");
+  m_editor->SetCaretXY({2, 1});
+  EXPECT_TRUE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{7, 1}));
+  m_editor->SetCaretXY({1, 1});
+  EXPECT_FALSE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{1, 1}));
 }
 
 TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
