@@ -39,9 +39,11 @@ namespace {
 
 // Lines scanned at most while an edit is applied; the rest goes to idle slices.
 constexpr int kEditScanBudget = 2000;
-// One idle slice: scan in steps of this many lines for about this long.
-constexpr int kIdleScanStep = 1000;
-constexpr int kIdleSliceMs = 15;
+// One idle slice: scan in steps of this many lines for about this long. A key waits at most
+// a slice and a step behind the background scan, so both are short: four milliseconds, and
+// steps of two hundred lines (a millisecond even for lines of a kilobyte).
+constexpr int kIdleScanStep = 200;
+constexpr int kIdleSliceMs = 4;
 // Lines longer than this count their bytes as their width instead of being measured.
 constexpr int kMeasureLimit = 4096;
 // The horizontal range when the caret may go past the line ends.
