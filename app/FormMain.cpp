@@ -27,6 +27,7 @@
 #include "app/MainSettings.h"
 #include "app/Settings.h"
 #include "app/StatusBar.h"
+#include "app/TabRow.h"
 #include "app/TabSheet.h"
 #include "app/ToolbarImages.h"
 #include "app/explorer/DropFileTarget.h"
@@ -128,6 +129,15 @@ void TFormMain::BuildLayout() {
   Page->setMinimumWidth(1);
   Page->tabBar()->setAttribute(Qt::WA_Hover);
   Page->setElideMode(Qt::ElideNone);
+  Page->setTabsClosable(true);
+  Page->setMovable(true);
+  PageTabs = new TTabRow(*Page->tabBar());
+  connect(Page, &QTabWidget::tabCloseRequested, this,
+          [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
+  connect(PageTabs, &TTabRow::CloseRequested, this,
+          [this](int index) { RunCommand([this, index] { PageCloseClick(index); }); });
+  connect(Page->tabBar(), &QTabBar::tabMoved, this,
+          [this] { RunCommand([this] { PageTabMoved(); }); });
   Splitter1->addWidget(ExplorerPanel);
   Splitter1->addWidget(Page);
   Splitter1->setStretchFactor(0, 0);
@@ -165,6 +175,7 @@ void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   // The store stays open for the program's life.
   m_settings = std::make_unique<TSettings>();
   const TSettingsValues stored = RestoreSettings(*this, *m_settings, *ExplorerPanel);
+  ReadZoom();
   RestoreLastOpened(*this, stored, splash);
   OpenCommandLineFiles(arguments);
   BuildDialogFilters();
@@ -276,6 +287,7 @@ QSettings& TFormMain::Settings() const {
 void TFormMain::WriteSettings() {
   if (m_settings->IsReadOnly()) return;
   m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
+  WriteZoom();
   if (m_session) m_session->WriteSettings();
   m_settings->Flush();
   ReportSettingsProblem(*this, *m_settings);

@@ -45,6 +45,7 @@ class THighlighters;
 class TStatusBar;
 class TSynCustomHighlighter;
 class TBusyCursor;
+class TTabRow;
 class TTabSheet;
 
 // The font dialog's current font: the editor font every document takes.
@@ -94,6 +95,9 @@ class TFormMain : public QMainWindow,
   void MenuFileSaveAllClick();
   void MenuFileCloseClick();
   void MenuFileCloseAllClick();
+  // A tab's close button or a middle click on it: that document closes as File > Close
+  // closes the current one, and the current one stays current.
+  void PageCloseClick(int index);
   void MenuFilePrintClick();
   void MenuFileReopenEncodingClick();
   void MenuFileSaveEncodingClick();
@@ -123,6 +127,8 @@ class TFormMain : public QMainWindow,
   void MenuViewNextClick();
   // The tab row's popup at `at` (tab bar coordinates), over the tab there.
   void PagePopup(const QPoint& at);
+  // A tab dragged to another place: the Window menu follows the new order.
+  void PageTabMoved();
   void MenuViewShowClick();
   void MenuViewRefreshClick();
   void MenuViewExecuteClick();
@@ -137,6 +143,17 @@ class TFormMain : public QMainWindow,
   void MenuViewWordWrapClick();
   // Puts the Word Wrap check on every editor and on the selection items.
   void ApplyWordWrap();
+  // ---- Zoom (FormMainZoom.cpp) ----
+  void MenuViewZoomInClick();
+  void MenuViewZoomOutClick();
+  void MenuViewZoomResetClick();
+  // Steps the zoom of every editor (positive larger); the current editor shows it at once,
+  // the others when they are next shown.
+  void ZoomEditors(int steps);
+  // Points from the chosen font's size; 0 shows the chosen font.
+  int ZoomOffset() const { return m_zoom; }
+  // The font the Font dialog holds, where it exists; editors show it zoomed.
+  QFont StoredEditorFont() const;
   void MenuOptionsFontClick();
   void MenuOptionsDateTimeClick();
   void MenuOptionsSelectClick();
@@ -211,6 +228,8 @@ class TFormMain : public QMainWindow,
   TExplorerPanel* ExplorerPanel = nullptr;
   QSplitter* Splitter1 = nullptr;
   QTabWidget* Page = nullptr;
+  // The tab row's middle click and wheel.
+  TTabRow* PageTabs = nullptr;
 
   QMenuBar* Menu = nullptr;
   QMenu* MenuFile = nullptr;
@@ -262,6 +281,9 @@ class TFormMain : public QMainWindow,
   std::vector<QAction*> MenuViewHighlightingItems;
   QAction* MenuViewHighlightingModern = nullptr;
   QMenu* MenuViewHighlightingSQLDialect = nullptr;
+  QAction* MenuViewZoomIn = nullptr;
+  QAction* MenuViewZoomOut = nullptr;
+  QAction* MenuViewZoomReset = nullptr;
   // One item per SQL dialect in THighlighters::SQLDialectNames order.
   std::vector<QAction*> MenuViewHighlightingDialects;
   QAction* MenuViewWordWrap = nullptr;
@@ -337,6 +359,9 @@ class TFormMain : public QMainWindow,
   void BuildPopupMenus();
   void BuildSyntaxItems();
   void BuildWrapItem();
+  void BuildZoomItems();
+  void ReadZoom();
+  void WriteZoom();
   // Line states of one syntax or dialect mean nothing to another: every editor that shows a
   // highlighter scans its text again.
   void RescanHighlightedEditors();
@@ -370,7 +395,12 @@ class TFormMain : public QMainWindow,
   void ChooseHighlighter(TEditorControl& editor, const QString& path);
   TEditorOptions CheckedEditorOptions() const;
   TSelectionMode CheckedSelectionMode() const;
+  // The stored font at the zoomed size, and the gutter's font in proportion.
   QFont EditorFont() const;
+  QFont GutterFont() const;
+  QFont ZoomedGutterFont(QFont font) const;
+  // Gives the current editor the zoomed fonts; each font change measures once.
+  void ApplyZoom(TEditorControl& editor);
   QString InitialDialogFolder(const QString& settingName) const;
   // The explorer tree's selected folder, and listing it again, until the explorer panel
   // lands: the root folder, and nothing to list.
@@ -390,6 +420,7 @@ class TFormMain : public QMainWindow,
   void SetDocumentLineBreak(TLineBreak lineBreak);
   int ChooseEncoding(const QString& caption, const TEncoding& current);
   TMsgButton AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons buttons);
+  void CloseDocument(TTabSheet& sheet);
   void WriteSettings();
 
   TReplaceAction EditorReplaceText(const std::string& search, const std::string& replacement,
@@ -404,6 +435,7 @@ class TFormMain : public QMainWindow,
   QActionGroup* m_lineBreakGroup = nullptr;
   std::vector<QAction*> m_windowItems;
   bool m_created = false;
+  int m_zoom = 0;
   TSession* m_session = nullptr;
 };
 

@@ -115,9 +115,9 @@ void TFormMain::MenuEditUppercaseClick() {
 
 void TFormMain::MenuOptionsFontClick() {
   TEditorControl* editor = CurrentEditor();
-  if (!AskEditorFont(this, DlgFont, editor ? editor->EditorFont() : EditorFont()) || !editor)
-    return;
-  editor->SetEditorFont(EditorFont());
+  // The dialog shows the chosen font, not the zoomed one; the zoom stays on the new font.
+  if (!AskEditorFont(this, DlgFont, StoredEditorFont()) || !editor) return;
+  ApplyZoom(*editor);
   editor->SetFontCharset(DlgFont.charset);
 }
 
@@ -197,5 +197,12 @@ void TFormMain::MenuFilePrintClick() {
   if (!sheet) return;
   TBusyCursor busy;
   PreparePrint(*Print, *sheet->Editor(), sheet->Hint());
+  // Pages print in the chosen font: the zoom is the screen's.
+  if (ZoomOffset() != 0) {
+    const QFont font = StoredEditorFont();
+    Print->SetFont(font);
+    Print->Header().defaultFont = font;
+    Print->Footer().defaultFont = font;
+  }
   Print->Print();
 }

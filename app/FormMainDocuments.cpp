@@ -155,9 +155,7 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   gutter.rightOffset = 5;
   gutter.showLineNumbers = true;
   gutter.color = QColor(234, 234, 234);
-  QFont gutterFont(QStringLiteral("Terminal"));
-  gutterFont.setPointSize(6);
-  gutter.font = Available(gutterFont);
+  gutter.font = GutterFont();
   gutter.fontColor = Qt::black;
   editor.SetGutter(gutter);
   editor.SetRightEdge(0);
@@ -168,14 +166,22 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   editor.SetOptions(eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar);
   connect(&editor, &TEditorControl::StatusChange, this,
           [this] { RunCommand([this] { EditorStatusChange(); }); });
+  connect(&editor, &TEditorControl::ZoomRequested, this,
+          [this](int steps) { RunCommand([this, steps] { ZoomEditors(steps); }); });
   editor.SetOnReplaceText(
       [this](const std::string& search, const std::string& replacement, int line, int column) {
         return EditorReplaceText(search, replacement, line, column);
       });
 }
 
-QFont TFormMain::EditorFont() const {
+QFont TFormMain::StoredEditorFont() const {
   return Available(DlgFont.font);
+}
+
+QFont TFormMain::GutterFont() const {
+  QFont font(QStringLiteral("Terminal"));
+  font.setPointSize(6);
+  return ZoomedGutterFont(Available(font));
 }
 
 bool TFormMain::IsBlankUntitled(const TTabSheet& sheet) const {
@@ -321,6 +327,14 @@ void TFormMain::PagePopup(const QPoint& at) {
   PopupPage->popup(Page->tabBar()->mapToGlobal(at));
 }
 
+void TFormMain::PageTabMoved() {
+  // The current tab stays current wherever it went; only the menu's numbering changed.
+  RefreshWindowMenu();
+  const int index = Page->currentIndex();
+  if (index >= 0 && index < int(m_windowItems.size()))
+    m_windowItems[size_t(index)]->setChecked(true);
+}
+
 void TFormMain::MenuWindowItemClick(QAction* item) {
   const int index = item->data().toInt();
   if (index < 0 || index >= DocumentCount()) return;
@@ -398,7 +412,7 @@ void TFormMain::PageChange() {
   if (!sheet) return;
   TEditorControl& editor = *sheet->Editor();
   editor.SetOptions(CheckedEditorOptions());
-  editor.SetEditorFont(EditorFont());
+  ApplyZoom(editor);
   editor.SetFontCharset(DlgFont.charset);
   editor.SetWordWrap(MenuViewWordWrap->isChecked());
   editor.SetSelectionMode(CheckedSelectionMode());

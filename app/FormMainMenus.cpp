@@ -389,6 +389,7 @@ void TFormMain::BuildSearchAndViewMenus() {
   }
   BuildSyntaxItems();
   BuildWrapItem();
+  BuildZoomItems();
 }
 
 void TFormMain::BuildOptionsAndHelpMenus() {

@@ -8,6 +8,7 @@
 // undone by their guards.
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QTabWidget>
 #include <optional>
@@ -178,19 +179,32 @@ void TFormMain::MenuFileSaveAllClick() {
 }
 
 void TFormMain::MenuFileCloseClick() {
-  TTabSheet* sheet = CurrentDocument();
-  if (!sheet) return;
-  const int index = Page->currentIndex();
-  if (sheet->Editor()->Modified()) {
+  if (TTabSheet* sheet = CurrentDocument()) CloseDocument(*sheet);
+}
+
+void TFormMain::PageCloseClick(int index) {
+  if (TTabSheet* sheet = Document(index)) CloseDocument(*sheet);
+}
+
+void TFormMain::CloseDocument(TTabSheet& sheet) {
+  // Closing another tab than the current one leaves the current one as it is; a Save As
+  // for the closing document may take the tab of the file it chooses, the current one too.
+  const QPointer<TTabSheet> current = &sheet == CurrentDocument() ? nullptr : CurrentDocument();
+  if (sheet.Editor()->Modified()) {
     // Cancel, Esc and the box's close button keep the document: backing out never discards.
-    const TMsgButton answer = AskChanged(*sheet, TMsgKind::mtInformation, mbYes | mbNo | mbCancel);
+    const TMsgButton answer = AskChanged(sheet, TMsgKind::mtInformation, mbYes | mbNo | mbCancel);
     if (answer == mbCancel || answer == mbNone) return;
-    if (answer == mbYes && !SaveDocument(*sheet)) return;
+    if (answer == mbYes && !SaveDocument(sheet)) return;
   }
   {
     TFrozenDrawing frozen(this);
+    // Taken after the save, which may have closed a tab before this one.
+    const int index = Page->indexOf(&sheet);
     DestroyTab(index);
-    if (DocumentCount() > 0) SelectTab(index < DocumentCount() ? index : DocumentCount() - 1);
+    if (current)
+      SelectTab(Page->indexOf(current));
+    else if (DocumentCount() > 0)
+      SelectTab(index < DocumentCount() ? index : DocumentCount() - 1);
   }
   if (DocumentCount() == 0) OpenDocument(QString(), false);
   PageChange();

@@ -10,7 +10,7 @@
 #include "platform/editor/EditorControl.h"
 
 void TFormMain::BuildWrapItem() {
-  MenuView->addSeparator();
+  MenuView->addSeparator()->setObjectName(QStringLiteral("MenuViewGap4"));
   MenuViewWordWrap = AddCheck(MenuView, "MenuViewWordWrap", QStringLiteral("Word Wrap"),
                               QKeySequence(Qt::ALT | Qt::Key_Z), false,
                               QStringLiteral("Wrap long lines at the window's edge"),

@@ -32,18 +32,76 @@ constexpr std::array<std::string_view, THighlighters::kCount> kNames = {
 
 constexpr TColor kMarkerPurple = RGB(128, 0, 128);
 
-void AddScheme(TSynMultiSyn* multi, const char* name, const char* startExpr, const char* endExpr,
-               TSynCustomHighlighter* highlighter, bool purpleMarker) {
+void AddScheme(TSynMultiSyn* multi, const char* name, std::string_view startExpr,
+               const char* endExpr, TSynCustomHighlighter* highlighter, bool purpleMarker,
+               TgmSchemeSyntax serves = TgmSchemeSyntax::Both) {
+  if (!highlighter) return;
   TgmScheme* scheme = multi->Schemes()->Add();
+  scheme->SetServes(serves);
   scheme->SetSchemeName(name);
   scheme->SetCaseSensitive(false);
-  scheme->SetStartExpr(startExpr);
+  scheme->SetStartExpr(std::string(startExpr));
   scheme->SetEndExpr(endExpr);
   scheme->SetHighlighter(highlighter);
   if (purpleMarker) scheme->MarkerAttri()->SetForeground(kMarkerPurple);
   scheme->MarkerAttri()->SetBackground(clNone);
   scheme->MarkerAttri()->SetStyle(0);
 }
+
+// Today's pages open their blocks with start tags of any attributes. An expression sees one
+// line only, so a tag whose attributes run over several lines opens no block.
+//
+// One attribute of a start tag: a name, perhaps "=" and a quoted or bare value. Atomic, so
+// that a long line without the tag's ">" is turned away in linear time.
+constexpr std::string_view kTagAttr =
+    R"re((?>\s+[^\s"'>/=]+(?>\s*=\s*(?>"[^"]*"|'[^']*'|[^\s"'>]+))?|\s*/))re";
+
+// An attribute value that is one of `names` (an alternation that may hold the empty
+// name), perhaps with parameters after ";", quoted or bare.
+std::string AttrValue(std::string_view names) {
+  const std::string n = "(?:" + std::string(names) + ")";
+  return R"re((?:"\s*)re" + n + R"re(\s*(?:;[^"]*)?"|'\s*)re" + n + R"re(\s*(?:;[^']*)?'|)re" + n +
+         R"re((?=[\s/>])))re";
+}
+
+// "<name" and the rest of its start tag; `condition` is a lookahead over its attributes.
+std::string StartTag(std::string_view name, const std::string& condition = {}) {
+  return "<" + std::string(name) + R"re((?=[\s/>]))re" + condition + std::string(kTagAttr) +
+         R"re(*\s*>)re";
+}
+
+// A lookahead: one of the tag's attributes matches `attribute` (name, "=" and value).
+std::string HasAttr(const std::string& attribute) {
+  return "(?=" + std::string(kTagAttr) + R"re(*?\s+(?:)re" + attribute + "))";
+}
+
+// The types that make a script JavaScript: none, module, the JavaScript MIME types, and the
+// JSX ones that in-page compilers read; the old language names likewise.
+constexpr std::string_view kJSTypes =
+    R"re(|module|(?:text|application)/(?:x-)?(?:javascript|ecmascript|jscript|livescript)(?:1\.[0-5])?|text/babel|text/jsx)re";
+constexpr std::string_view kJSLanguages =
+    R"re(|javascript(?:1\.[0-5])?|jscript|livescript|ecmascript)re";
+// Import maps, speculation rules and every JSON MIME type (ld+json, manifest+json ...).
+constexpr std::string_view kJSONTypes =
+    R"re(importmap|speculationrules|[\w.+-]+/(?:[\w.-]+\+)?json)re";
+
+std::string ScriptJSON() {
+  return StartTag("script", HasAttr(R"re(type\s*=\s*)re" + AttrValue(kJSONTypes)));
+}
+std::string ScriptVBScript() {
+  return StartTag("script", HasAttr(R"re(type\s*=\s*)re" + AttrValue("text/vbscript") +
+                                    R"re(|language\s*=\s*)re" + AttrValue("vbscript")));
+}
+// JavaScript unless a type or language attribute names something else: a template, data,
+// another language. Those blocks stay with the page's own highlighter. (Possessive blanks:
+// given back, they would let the value be read from a blank and look foreign.)
+std::string ScriptJavaScript() {
+  return StartTag("script", "(?!" + std::string(kTagAttr) + R"re(*?\s+(?:type\s*+=\s*+(?!)re" +
+                                AttrValue(kJSTypes) + R"re()|language\s*+=\s*+(?!)re" +
+                                AttrValue(kJSLanguages) + ")))");
+}
+// "<?php" and "<?="; a bare "<?" only before a blank, so that "<?xml" stays the page's.
+constexpr std::string_view kPhpStart = R"re(<\?(?:php(?!\w)|=|(?=\s|$)))re";
 
 }  // namespace
 
@@ -98,18 +156,27 @@ void THighlighters::BuildMultiInstances() {
       "*.htt;*.shtm;*.shtml;*.stm");
   MultiHTML->SetDefaultHighlighter(SynHTML);
   MultiHTML->SetDefaultLanguageName("HTML");
-  AddScheme(MultiHTML, "JS1", "<script language=\"javascript\">", "</script>", SynJavaScript, true);
+  constexpr TgmSchemeSyntax kClassic = TgmSchemeSyntax::ClassicOnly;
+  constexpr TgmSchemeSyntax kModern = TgmSchemeSyntax::ModernOnly;
+  AddScheme(MultiHTML, "JS1", "<script language=\"javascript\">", "</script>", SynJavaScript, true,
+            kClassic);
   AddScheme(MultiHTML, "JS2", "<script language=\"javascript1.1\">", "</script>", SynJavaScript,
-            true);
+            true, kClassic);
   AddScheme(MultiHTML, "JS3", "<script language=\"javascript1.2\">", "</script>", SynJavaScript,
-            true);
-  AddScheme(MultiHTML, "CSS1", "<style type=\"text/css\">", "</style>", SynCSS, true);
+            true, kClassic);
+  AddScheme(MultiHTML, "CSS1", "<style type=\"text/css\">", "</style>", SynCSS, true, kClassic);
+  // After the classic ones, so that their indices in the line states stay as they were.
+  AddScheme(MultiHTML, "JSON", ScriptJSON(), "</script\\s*>", SynJSON, true, kModern);
+  AddScheme(MultiHTML, "VBS", ScriptVBScript(), "</script\\s*>", SynVBScript, true, kModern);
+  AddScheme(MultiHTML, "JS", ScriptJavaScript(), "</script\\s*>", SynJavaScript, true, kModern);
+  AddScheme(MultiHTML, "CSS", StartTag("style"), "</style\\s*>", SynCSS, true, kModern);
 
   MultiPHP->SetDefaultFilter(
       "PHP (*.php, *.pht, *.phtml, *.php3, *.phps)|*.php;*.pht;*.phtml;*.php3;*.phps");
   MultiPHP->SetDefaultHighlighter(MultiHTML);
   MultiPHP->SetDefaultLanguageName("PHP");
-  AddScheme(MultiPHP, "PHP1", "<\\?", "\\?>", SynPHP, false);
+  AddScheme(MultiPHP, "PHP1", "<\\?", "\\?>", SynPHP, false, kClassic);
+  AddScheme(MultiPHP, "PHP", kPhpStart, "\\?>", SynPHP, false, kModern);
 
   MultiASP->SetDefaultFilter("ASP (*.asp)|*.asp");
   MultiASP->SetDefaultHighlighter(MultiHTML);

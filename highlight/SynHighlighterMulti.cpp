@@ -63,6 +63,11 @@ void TgmScheme::Changed() {
   if (m_collection) m_collection->Changed();
 }
 
+void TgmScheme::StartChanged() {
+  m_startRegex.reset();
+  if (m_collection && m_collection->Owner()) m_collection->Owner()->InvalidateStartPlan();
+}
+
 std::string TgmScheme::ComparedForm(const std::string& expr) const {
   std::string form = expr;
   if (!m_caseSensitive) UpperAscii(form);
@@ -72,7 +77,7 @@ std::string TgmScheme::ComparedForm(const std::string& expr) const {
 void TgmScheme::SetCaseSensitive(bool value) {
   if (m_caseSensitive == value) return;
   m_caseSensitive = value;
-  m_startRegex.reset();
+  StartChanged();
   m_endRegex.reset();
   Changed();
 }
@@ -81,7 +86,7 @@ void TgmScheme::SetStartExpr(std::string value) {
   if (m_startExpr == value) return;
   const bool differs = ComparedForm(m_startExpr) != ComparedForm(value);
   m_startExpr = std::move(value);
-  m_startRegex.reset();
+  StartChanged();
   if (differs) Changed();
 }
 
@@ -90,6 +95,8 @@ void TgmScheme::SetEndExpr(std::string value) {
   const bool differs = ComparedForm(m_endExpr) != ComparedForm(value);
   m_endExpr = std::move(value);
   m_endRegex.reset();
+  // An empty end takes the scheme out of the plan of starts.
+  if (m_collection && m_collection->Owner()) m_collection->Owner()->InvalidateStartPlan();
   if (differs) Changed();
 }
 
@@ -103,13 +110,18 @@ void TgmScheme::SetHighlighter(TSynCustomHighlighter* value) {
   Changed();
 }
 
+void TgmScheme::SetServes(TgmSchemeSyntax value) {
+  if (m_serves == value) return;
+  m_serves = value;
+  Changed();
+}
+
 void TgmScheme::BuildStartRegex() {
   m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
 }
 
-const TRegex& TgmScheme::EndRegex() {
-  if (!m_endRegex) m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
-  return *m_endRegex;
+void TgmScheme::BuildEndRegex() {
+  m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
 }
 
 // ---- TgmSchemes ----
@@ -147,6 +159,7 @@ int TgmSchemes::IndexOf(const TgmScheme* scheme) const {
 }
 
 void TgmSchemes::Changed() {
+  if (m_owner) m_owner->InvalidateStartPlan();
   if (m_owner && !m_owner->Destroying()) m_owner->SignalChange();
 }
 
@@ -162,7 +175,13 @@ TSynMultiSyn::~TSynMultiSyn() {
 
 void TSynMultiSyn::Hook(TSynCustomHighlighter* highlighter) {
   highlighter->FreeNotification(this);
-  highlighter->AddChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+  highlighter->AddChangeListener(&TSynMultiSyn::InnerChanged, this);
+}
+
+void TSynMultiSyn::InnerChanged(void* object, TSynCustomHighlighter*) {
+  auto* self = static_cast<TSynMultiSyn*>(object);
+  self->InvalidateStartPlan();
+  self->SignalChange();
 }
 
 void TSynMultiSyn::Unhook(TSynCustomHighlighter* highlighter) {
@@ -172,7 +191,7 @@ void TSynMultiSyn::Unhook(TSynCustomHighlighter* highlighter) {
   for (int i = 0; i < m_schemes.Count(); ++i)
     stillUsed = stillUsed || m_schemes.Items(i)->m_highlighter == highlighter;
   if (stillUsed) return;
-  highlighter->RemoveChangeListener(&TSynCustomHighlighter::SignalChangeCallback, this);
+  highlighter->RemoveChangeListener(&TSynMultiSyn::InnerChanged, this);
   highlighter->RemoveFreeNotification(this);
 }
 
@@ -214,6 +233,17 @@ int TSynMultiSyn::StyleCount() const {
   return m_schemes.Count();
 }
 
+bool TSynMultiSyn::HasModernSyntax() const {
+  if (m_askingModern) return false;
+  for (int i = 0; i < m_schemes.Count(); ++i)
+    if (m_schemes.Items(i)->Serves() != TgmSchemeSyntax::Both) return true;
+  if (!m_defaultHighlighter) return false;
+  m_askingModern = true;
+  const bool modern = m_defaultHighlighter->HasModernSyntax();
+  m_askingModern = false;
+  return modern;
+}
+
 TSynHighlighterAttributes* TSynMultiSyn::StyleAt(int index) const {
   TgmScheme* scheme = m_schemes.Items(index);
   return scheme ? scheme->MarkerAttri() : nullptr;
@@ -251,40 +281,75 @@ void TSynMultiSyn::FindMarkers() {
       offset += pos + len;
       open = -1;
     } else {
-      bool found = false;
-      const std::string_view rest = m_line.substr(static_cast<size_t>(offset));
-      // Schemes whose start markers begin alike are turned away together once the rest of
-      // the line lacks that beginning (a page of fences for many languages asks once).
-      const std::string* absent[4] = {};
-      int absentCount = 0;
-      for (int i = 0; i < m_schemes.Count() && !found; ++i) {
-        TgmScheme* scheme = m_schemes.Items(i);
-        if (!scheme->TakesPart(this)) continue;
-        const TRegex& start = scheme->StartRegex();
-        const std::string& literal = start.LiteralStart();
-        if (!literal.empty()) {
-          bool known = false;
-          // Starts are at most two bytes: compared by hand, not through memcmp.
-          for (int k = 0; k < absentCount && !known; ++k)
-            known = absent[k]->size() == literal.size() && (*absent[k])[0] == literal[0] &&
-                    (literal.size() < 2 || (*absent[k])[1] == literal[1]);
-          if (known) continue;
-          if (!start.MayMatch(rest)) {
-            if (absentCount < 4) absent[absentCount++] = &literal;
-            continue;
-          }
-        }
-        int pos = 0;
-        int len = 0;
-        if (!start.Search(rest, pos, len)) continue;
-        m_markers.push_back({i, offset + pos + 1, len, true});
-        offset += pos + len;
-        open = i;
-        found = true;
-      }
-      if (!found) return;
+      int pos = 0;
+      int len = 0;
+      const int found = FindStart(m_line.substr(static_cast<size_t>(offset)), pos, len);
+      if (found < 0) return;
+      m_markers.push_back({found, offset + pos + 1, len, true});
+      offset += pos + len;
+      open = found;
     }
   }
+}
+
+void TSynMultiSyn::BuildStartPlan() {
+  m_plan = TStartPlan{};
+  m_plan.syntax = m_syntax;
+  struct TGroup {
+    std::string literal;
+    bool caseSensitive;
+  };
+  std::vector<TGroup> groups;
+  for (int i = 0; i < m_schemes.Count(); ++i) {
+    TgmScheme* scheme = m_schemes.Items(i);
+    if (!scheme->TakesPart(this)) continue;
+    const TRegex& start = scheme->StartRegex();  // an invalid expression raises here
+    const std::string& literal = start.LiteralStart();
+    int group = -1;
+    if (literal.empty()) {
+      m_plan.allLiteral = false;
+    } else {
+      for (size_t g = 0; g < groups.size() && group < 0; ++g)
+        if (groups[g].literal == literal && groups[g].caseSensitive == scheme->CaseSensitive())
+          group = static_cast<int>(g);
+      if (group < 0) {
+        group = static_cast<int>(groups.size());
+        groups.push_back({literal, scheme->CaseSensitive()});
+        m_plan.probes.push_back(&start);
+      }
+    }
+    m_plan.schemes.push_back(i);
+    m_plan.groupOf.push_back(group);
+  }
+  m_plan.valid = true;
+}
+
+int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
+  if (!m_plan.valid || m_plan.syntax != m_syntax) BuildStartPlan();
+  // Which groups' literal bytes the rest of the line holds: one look per group.
+  static_assert(TgmSchemes::kMaxSchemes <= 32);
+  std::uint32_t present = 0;
+  for (size_t g = 0; g < m_plan.probes.size(); ++g)
+    if (m_plan.probes[g]->MayMatch(rest)) present |= 1u << g;
+  if (present == 0 && m_plan.allLiteral) return -1;
+  const bool earliest = m_syntax == TSynSyntax::Modern;
+  int best = -1;
+  for (size_t k = 0; k < m_plan.schemes.size(); ++k) {
+    const int group = m_plan.groupOf[k];
+    if (group >= 0 && (present & (1u << group)) == 0) continue;
+    const int i = m_plan.schemes[k];
+    TgmScheme* scheme = m_schemes.Items(i);
+    int pos = 0;
+    int len = 0;
+    if (!scheme->StartRegex().Search(rest, pos, len)) continue;
+    if (best >= 0 && pos >= position) continue;
+    best = i;
+    position = pos;
+    length = len;
+    // Classic: the first scheme found anywhere; modern: nothing starts before column 0.
+    if (!earliest || pos == 0) break;
+  }
+  return best;
 }
 
 void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
@@ -307,6 +372,14 @@ void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   m_stretchDue = true;
   m_scanInCharge = m_defaultHighlighter ? InCharge() : nullptr;
   m_nextMarkerPos = m_markers.empty() ? INT_MAX : m_markers[0].position;
+  if (m_scanInCharge && m_markers.empty()) {
+    // Most lines hold no marker: the whole line is one stretch, begun at once.
+    m_stretchDue = false;
+    m_scanInCharge->BeginLine(m_line.data(), m_lineNumber);
+    m_tokenPos = m_scanInCharge->CurrentTokenStart();
+    m_run = m_tokenPos + m_scanInCharge->CurrentTokenLength() + 1;
+    return;
+  }
   AdvanceToken();
 }
 
@@ -391,24 +464,62 @@ void TSynMultiSyn::AdvanceToken() {
   m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
 }
 
-void TSynMultiSyn::ScanToLineEnd() {
-  while (!TSynMultiSyn::IsLineEnd()) TSynMultiSyn::AdvanceToken();
-}
-
 namespace {
 
-// Hands a stretch's tokens on with their columns in the whole line.
-struct TShifted {
-  TSynCustomHighlighter::TTokenVisitor visit;
+// Hands a stretch's tokens on with their columns in the whole line, and stops on the token
+// that reaches the stretch's end when a marker follows: AdvanceToken, token by token, leaves
+// the highlighter in charge on that token too, not on its end of line, and the state it has
+// there is what a start marker's switch saves.
+struct TStretchWalk {
+  TSynCustomHighlighter::TTokenVisitor visit;  // none: tokens are only passed over
   void* context;
   int offset;
+  int stopAt;  // the stretch's length, or INT_MAX for the line's last stretch
+  bool visitorStopped = false;
   static bool Visit(void* self, int start, int length, int kind, TSynHighlighterAttributes* style) {
-    auto* s = static_cast<TShifted*>(self);
-    return s->visit(s->context, start + s->offset, length, kind, style);
+    auto* s = static_cast<TStretchWalk*>(self);
+    if (s->visit && !s->visit(s->context, start + s->offset, length, kind, style)) {
+      s->visitorStopped = true;
+      return false;
+    }
+    return start + length < s->stopAt;
   }
 };
 
 }  // namespace
+
+bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
+  TSynCustomHighlighter* inCharge = m_scanInCharge;
+  const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
+  if (last && !visit) {
+    inCharge->ScanToLineEnd();
+  } else {
+    TStretchWalk walk{visit, context, m_stretchStart,
+                      last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};
+    inCharge->ForEachToken(&TStretchWalk::Visit, &walk);
+    if (walk.visitorStopped) {
+      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      return false;
+    }
+  }
+  m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+  m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+  return true;
+}
+
+void TSynMultiSyn::ScanToLineEnd() {
+  while (!TSynMultiSyn::IsLineEnd()) {
+    // A stretch through the highlighter in charge's own loop, without three virtual calls
+    // per token here.
+    if (m_currentMarker < 0 && m_defaultHighlighter && m_scanInCharge) {
+      WalkStretch(nullptr, nullptr);
+      if (m_markerCursor >= static_cast<int>(m_markers.size())) return;
+      if (TSynMultiSyn::IsLineEnd()) return;  // a NUL ended the stretch before the marker
+    }
+    TSynMultiSyn::AdvanceToken();
+  }
+}
 
 void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
   while (!TSynMultiSyn::IsLineEnd()) {
@@ -419,15 +530,9 @@ void TSynMultiSyn::ForEachToken(TTokenVisitor visit, void* context) {
       TSynMultiSyn::AdvanceToken();
       continue;
     }
-    // The rest of this stretch in one go, through the highlighter in charge's own loop; it
-    // stops at the stretch's end, where the next marker (if any) begins.
-    TShifted shifted{visit, context, m_stretchStart};
-    TSynCustomHighlighter* inCharge = m_scanInCharge;
-    inCharge->ForEachToken(&TShifted::Visit, &shifted);
-    m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
-    m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
-    if (!inCharge->IsLineEnd()) return;  // the visitor stopped on this token
-    if (m_markerCursor >= static_cast<int>(m_markers.size())) break;
+    if (!WalkStretch(visit, context)) return;  // the visitor stopped on this token
+    if (m_markerCursor >= static_cast<int>(m_markers.size()) || TSynMultiSyn::IsLineEnd()) break;
+    // The walk stopped on the stretch's last token, which the visitor has seen.
     TSynMultiSyn::AdvanceToken();
   }
 }
@@ -469,8 +574,7 @@ int TSynMultiSyn::CurrentTokenKind() const {
   return h ? h->CurrentTokenKind() : 0;
 }
 
-TLineState TSynMultiSyn::PackInner(TLineState state) const {
-  if (state < TMultiLineState::kWide) return state;
+TLineState TSynMultiSyn::PackWide(TLineState state) const {
   const auto found = std::find(m_wideStates.begin(), m_wideStates.end(), state);
   auto number = static_cast<TLineState>(found - m_wideStates.begin());
   if (found == m_wideStates.end()) {
@@ -500,9 +604,12 @@ void TSynMultiSyn::RestoreLineState(TLineState value) {
   if (value == 0) return;
   const TMultiLineState state = TMultiLineState::Unpack(value);
   int scheme = state.scheme;
-  // A state from another configuration names no usable scheme: the default takes over.
+  // A state from another configuration or syntax names no usable scheme: the default takes
+  // over.
   TgmScheme* item = m_schemes.Items(scheme);
-  if (!item || !item->m_highlighter || item->m_highlighter == this) scheme = -1;
+  if (!item || !item->m_highlighter || item->m_highlighter == this ||
+      !item->ServesSyntax(m_syntax))
+    scheme = -1;
   m_currentScheme = scheme;
   TSynCustomHighlighter* h = InCharge();
   if (h) h->RestoreLineState(UnpackInner(state.inner));

@@ -4,6 +4,7 @@
 // these highlighters nest.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class ESynMultiError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Which syntax a scheme serves: a page highlighter can keep its classic schemes beside the
+// schemes of today's pages and switch with its Syntax.
+enum class TgmSchemeSyntax : std::uint8_t { Both, ClassicOnly, ModernOnly };
 
 // One block kind: where it starts and ends, who scans it, how its markers look.
 class TgmScheme {
@@ -43,24 +48,34 @@ class TgmScheme {
   void SetSchemeName(std::string value) { m_schemeName = std::move(value); }
   std::string DisplayName() const;
   int Index() const;
+  TgmSchemeSyntax Serves() const { return m_serves; }
+  void SetServes(TgmSchemeSyntax value);
+  bool ServesSyntax(TSynSyntax syntax) const {
+    return m_serves == TgmSchemeSyntax::Both ||
+           (m_serves == TgmSchemeSyntax::ModernOnly) == (syntax == TSynSyntax::Modern);
+  }
 
   // Whether the scheme can be entered at all. Asked for every scheme of every line, so inline.
-  bool TakesPart(const TSynMultiSyn* owner) const {
-    return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&
-           m_highlighter != static_cast<const void*>(owner) && m_highlighter->Enabled();
-  }
+  inline bool TakesPart(const TSynMultiSyn* owner) const;
   // The compiled expressions in their compared form, built on first use.
   const TRegex& StartRegex() {
     if (!m_startRegex) BuildStartRegex();
     return *m_startRegex;
   }
-  const TRegex& EndRegex();
+  const TRegex& EndRegex() {
+    if (!m_endRegex) BuildEndRegex();
+    return *m_endRegex;
+  }
 
  private:
   friend class TSynMultiSyn;
   void Changed();
+  // The start expression, its case or the scheme's taking part may differ: the compiled
+  // start and the owner's plan of starts are void.
+  void StartChanged();
   std::string ComparedForm(const std::string& expr) const;
   void BuildStartRegex();
+  void BuildEndRegex();
 
   TgmSchemes* m_collection;
   bool m_caseSensitive = true;
@@ -69,6 +84,7 @@ class TgmScheme {
   TSynCustomHighlighter* m_highlighter = nullptr;
   std::unique_ptr<TSynHighlighterAttributes> m_markerAttri;
   std::string m_schemeName;
+  TgmSchemeSyntax m_serves = TgmSchemeSyntax::Both;
   std::unique_ptr<TRegex> m_startRegex;
   std::unique_ptr<TRegex> m_endRegex;
 };
@@ -146,6 +162,10 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   TSynHighlighterAttributes* StyleForRole(int role) const override;
   TSynCharSet WordCharacters() const override;
   std::string LanguageName() const override { return "General Multi-Highlighter"; }
+  // Modern when a scheme serves one syntax only or the default highlighter has modern
+  // rules. In the modern syntax the scheme whose start comes first in the line wins (the
+  // first in the list on a tie), not the first in the list that starts anywhere.
+  bool HasModernSyntax() const override;
 
   bool IsLineEnd() const override;
   TLineState SaveLineState() const override;
@@ -178,12 +198,25 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   friend class TgmSchemes;
   TSynCustomHighlighter* InCharge() const;
   void FindMarkers();
+  // The scheme whose start is found in `rest` by the syntax's rule, with its match; -1 if none.
+  int FindStart(std::string_view rest, int& position, int& length);
+  void BuildStartPlan();
+  void InvalidateStartPlan() { m_plan.valid = false; }
+  // A hooked highlighter changed (its Enabled among others): forwarded as this one's change.
+  static void InnerChanged(void* object, TSynCustomHighlighter* sender);
   void SwitchAtMarker(const TgmMarker& marker);
   void Hook(TSynCustomHighlighter* highlighter);
   void Unhook(TSynCustomHighlighter* highlighter);
   void AdvanceWithoutDefault();
+  // The rest of the current stretch through the highlighter in charge's own loop, each token
+  // to `visit` (when given): to the line's end in the last stretch, else up to the token that
+  // reaches the next marker. False when the visitor stopped the walk.
+  bool WalkStretch(TTokenVisitor visit, void* context);
   // The inner field for a state of the highlighter in charge, and back.
-  TLineState PackInner(TLineState state) const;
+  TLineState PackInner(TLineState state) const {
+    return state < TMultiLineState::kWide ? state : PackWide(state);
+  }
+  TLineState PackWide(TLineState state) const;
   TLineState UnpackInner(TLineState field) const;
 
   TgmSchemes m_schemes;
@@ -209,4 +242,24 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   // Inner states too wide for the line state, in the order first met; a number stays valid
   // for the instance's life, so stored line states keep their meaning.
   mutable std::vector<TLineState> m_wideStates;
+  mutable bool m_askingModern = false;  // a loop of defaults must not recurse for ever
+  // The schemes taking part, with those whose starts begin with the same literal bytes in
+  // one group, so that a line is turned away after one look for each group's bytes rather
+  // than a look at every scheme (a page of fences for fifteen languages has one group).
+  // Rebuilt after any change of the schemes, of their highlighters, or of the syntax.
+  struct TStartPlan {
+    bool valid = false;
+    TSynSyntax syntax = TSynSyntax::Classic;
+    bool allLiteral = true;          // every scheme's start begins with literal bytes
+    std::vector<int> schemes;        // in list order
+    std::vector<int> groupOf;        // per entry of `schemes`; -1 without literal bytes
+    std::vector<const TRegex*> probes;  // per group, a start whose quick refusal answers for it
+  };
+  TStartPlan m_plan;
 };
+
+inline bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
+  return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&
+         m_highlighter != static_cast<const void*>(owner) && m_highlighter->Enabled() &&
+         ServesSyntax(owner->Syntax());
+}

@@ -2,6 +2,7 @@
 #include "tools/TokenDump.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -119,14 +120,25 @@ void TLineScan::Line(std::string_view text, TTokenSink& sink) {
   }
   sink.LineBegin(k, h->SaveLineState(), text);
   h->BeginLine(text.data(), k);
-  size_t end = 0;
-  while (!h->IsLineEnd()) {
-    const int start = h->CurrentTokenStart();
-    const std::string token = h->CurrentTokenText();
-    sink.Token(start, h->CurrentTokenKind(), token, h->CurrentTokenStyle());
-    end = std::max(end, size_t(start) + token.size());
-    h->AdvanceToken();
-  }
+  // Through the highlighter's own loop: one call per line rather than five per token.
+  struct TVisit {
+    std::string_view text;
+    TTokenSink& sink;
+    size_t end = 0;
+    static bool Token(void* self, int start, int length, int kind,
+                      TSynHighlighterAttributes* style) {
+      auto& v = *static_cast<TVisit*>(self);
+      // The token's bytes where they lie in the line, without a copy (a token is always
+      // inside its line; the bounds only keep a faulty highlighter from reading past it).
+      const size_t from = std::min(size_t(std::max(start, 0)), v.text.size());
+      const std::string_view token = v.text.substr(from, size_t(std::max(length, 0)));
+      v.sink.Token(start, kind, token, style);
+      v.end = std::max(v.end, size_t(start) + token.size());
+      return true;
+    }
+  } visit{text, sink};
+  h->ForEachToken(&TVisit::Token, &visit);
+  const size_t end = visit.end;
   if (end < text.size()) sink.Token(int(end), 0, text.substr(end), nullptr);
   sink.LineEnd(h->SaveLineState());
 }
@@ -214,37 +226,146 @@ TJsonTokenSink::~TJsonTokenSink() {
   if (m_spill) std::fclose(m_spill);
 }
 
+void TJsonTokenSink::TBytes::Grow(size_t n) {
+  const size_t capacity = std::max({m_size + n, m_capacity * 2, size_t(4096)});
+  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  if (m_size > 0) std::memcpy(data.get(), m_data.get(), m_size);
+  m_data = std::move(data);
+  m_capacity = capacity;
+}
+
+namespace {
+
+// What a byte becomes inside a JSON string, as its Latin-1 code point: itself, a
+// backslash escape, "\u00XX" for a control character, or two bytes of UTF-8 for 0x80 and up.
+struct TJsonByte {
+  std::uint8_t size;
+  char bytes[6];
+};
+
+constexpr std::array<TJsonByte, 256> kJsonBytes = [] {
+  std::array<TJsonByte, 256> table{};
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int b = 0; b < 256; ++b) {
+    TJsonByte& e = table[static_cast<size_t>(b)];
+    if (b == '"' || b == '\\') {
+      e = {2, {'\\', static_cast<char>(b)}};
+    } else if (b < 0x20) {
+      e = {6, {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]}};
+    } else if (b < 0x80) {
+      e = {1, {static_cast<char>(b)}};
+    } else {
+      e = {2, {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))}};
+    }
+  }
+  return table;
+}();
+
+// Bytes copied into a JSON string as they are.
+constexpr std::array<bool, 256> kJsonPlain = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = kJsonBytes[static_cast<size_t>(b)].size == 1;
+  return t;
+}();
+
+// Writes `bytes` as a JSON string at `to`, which has room for 6 bytes per byte and 2 more.
+char* PutJsonString(char* to, std::string_view bytes) {
+  *to++ = '"';
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  // Byte by byte: most tokens are a few bytes long, shorter than a copy call is worth.
+  while (p < end) {
+    const auto c = static_cast<unsigned char>(*p++);
+    if (kJsonPlain[c]) {
+      *to++ = static_cast<char>(c);
+      continue;
+    }
+    const TJsonByte& e = kJsonBytes[c];
+    std::memcpy(to, e.bytes, sizeof e.bytes);  // the table's entries have room for six
+    to += e.size;
+  }
+  *to++ = '"';
+  return to;
+}
+
+// Most numbers here are columns and kinds, one or two digits.
+inline char* PutNumber(char* to, std::int64_t value) {
+  if (value >= 0 && value < 10) {
+    *to = static_cast<char>('0' + value);
+    return to + 1;
+  }
+  if (value >= 10 && value < 100) {
+    to[0] = static_cast<char>('0' + value / 10);
+    to[1] = static_cast<char>('0' + value % 10);
+    return to + 2;
+  }
+  return std::to_chars(to, to + 24, value).ptr;
+}
+
+}  // namespace
+
+const std::string& TJsonTokenSink::StyleEndMissed(const TSynHighlighterAttributes* style,
+                                                  TCachedEnd& cached) {
+  const std::string* end = nullptr;
+  for (const auto& [known, text] : m_styleEnds)
+    if (known == style) end = &text;
+  if (!end) {
+    std::string text = ",";
+    AppendJsonString(text, style->Name());
+    text += ']';
+    end = &m_styleEnds.emplace_back(style, std::move(text)).second;
+  }
+  cached = {style, end};
+  return *end;
+}
+
 void TJsonTokenSink::LineBegin(int line, TLineState start, std::string_view) {
-  m_out += "{\"line\":" + std::to_string(line) + ",\"start\":" + std::to_string(start);
-  m_tokens.clear();
+  m_line = line;
+  m_start = start;
+  m_tokens.Clear();
   m_count = 0;
 }
 
 void TJsonTokenSink::Token(int start, int kind, std::string_view text,
                            const TSynHighlighterAttributes* style) {
-  if (m_count++ > 0) m_tokens += ',';
-  m_tokens += '[' + std::to_string(start) + ',' + std::to_string(kind) + ',';
-  AppendJsonString(m_tokens, text);
-  m_tokens += ',';
-  if (style)
-    AppendJsonString(m_tokens, style->Name());
-  else
-    m_tokens += "null";
-  m_tokens += ']';
-  if (m_write && m_tokens.size() >= kSpillAt) Spill();
+  const std::string& end = StyleEnd(style);
+  char* to = m_tokens.Room(text.size() * 6 + end.size() + 64);
+  if (m_count++ > 0) *to++ = ',';
+  *to++ = '[';
+  to = PutNumber(to, start);
+  *to++ = ',';
+  to = PutNumber(to, kind);
+  *to++ = ',';
+  to = PutJsonString(to, text);
+  std::memcpy(to, end.data(), end.size());
+  to += end.size();
+  m_tokens.Advance(to);
+  if (m_write && m_tokens.Size() >= kSpillAt) Spill();
 }
 
 void TJsonTokenSink::Spill() {
   if (!m_spill) m_spill = std::tmpfile();
   // Without a temporary file the tokens stay in memory, as without a writer.
-  if (!m_spill || std::fwrite(m_tokens.data(), 1, m_tokens.size(), m_spill) != m_tokens.size())
+  const std::string_view tokens = m_tokens.View();
+  if (!m_spill || std::fwrite(tokens.data(), 1, tokens.size(), m_spill) != tokens.size())
     return;
-  m_tokens.clear();
+  m_tokens.Clear();
   m_spilled = true;
 }
 
 void TJsonTokenSink::LineEnd(TLineState end) {
-  m_out += ",\"end\":" + std::to_string(end) + ",\"tokens\":[";
+  char head[128];
+  char* to = head;
+  constexpr std::string_view kLine = "{\"line\":", kStart = ",\"start\":", kEnd = ",\"end\":",
+                             kTokens = ",\"tokens\":[";
+  to = std::copy(kLine.begin(), kLine.end(), to);
+  to = PutNumber(to, m_line);
+  to = std::copy(kStart.begin(), kStart.end(), to);
+  to = PutNumber(to, m_start);
+  to = std::copy(kEnd.begin(), kEnd.end(), to);
+  to = PutNumber(to, end);
+  to = std::copy(kTokens.begin(), kTokens.end(), to);
+  m_out.append(head, static_cast<size_t>(to - head));
   if (m_spilled) {
     m_write(m_out);
     m_out.clear();
@@ -260,8 +381,8 @@ void TJsonTokenSink::LineEnd(TLineState end) {
     }
     m_spilled = false;
   }
-  m_out += m_tokens;
-  m_out += "]}\n";
+  m_out.append(m_tokens.View());
+  m_out.append("]}\n");
 }
 
 namespace {
@@ -288,11 +409,17 @@ void CollectStyles(const TSynCustomHighlighter* h,
                    std::vector<const TSynCustomHighlighter*>& seen) {
   if (!h || std::find(seen.begin(), seen.end(), h) != seen.end()) return;
   seen.push_back(h);
-  for (int i = 0; i < h->StyleCount(); ++i) styles.push_back(h->StyleAt(i));
-  if (const auto* multi = dynamic_cast<const TSynMultiSyn*>(h)) {
+  const auto* multi = dynamic_cast<const TSynMultiSyn*>(h);
+  // A page highlighter's schemes of the other syntax hand out nothing.
+  const auto serves = [multi](int i) {
+    return multi->Schemes()->Items(i)->ServesSyntax(multi->Syntax());
+  };
+  for (int i = 0; i < h->StyleCount(); ++i)
+    if (!multi || serves(i)) styles.push_back(h->StyleAt(i));
+  if (multi) {
     CollectStyles(multi->DefaultHighlighter(), styles, seen);
     for (int i = 0; i < multi->Schemes()->Count(); ++i)
-      CollectStyles(multi->Schemes()->Items(i)->Highlighter(), styles, seen);
+      if (serves(i)) CollectStyles(multi->Schemes()->Items(i)->Highlighter(), styles, seen);
   }
 }
 
@@ -354,10 +481,7 @@ int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
   return cls;
 }
 
-int THtmlTokenSink::ClassOf(const TSynHighlighterAttributes* style) {
-  if (!style) return -1;
-  TCached& cached = m_classCache[(reinterpret_cast<std::uintptr_t>(style) >> 4) & 63];
-  if (cached.style == style) return cached.cls;
+int THtmlTokenSink::ClassMissed(const TSynHighlighterAttributes* style, TCached& cached) {
   int cls = -2;
   for (const auto& [known, number] : m_classes)
     if (known == style) cls = number;
@@ -392,30 +516,38 @@ constexpr std::array<bool, 256> kSpecial = [] {
 // The bytes [from, from + size) of the line as shown, HTML-escaped. A UTF-8 sequence cut by a
 // token boundary shows as one character, in the token where it starts.
 void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
+  // Written through a local pointer, which the compiler keeps in a register: through the
+  // member every byte would be a store and a load more.
+  char* to = m_put;
+  auto put = [&to](std::string_view s) {
+    std::memcpy(to, s.data(), s.size());
+    to += s.size();
+  };
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    size_t run = i;
-    while (run < n && !kSpecial[static_cast<unsigned char>(bytes[run])]) ++run;
-    Put(bytes.substr(i, run - i));
-    i = run;
-    if (i >= n) break;
+    // Byte by byte: runs between specials are short, shorter than a copy call is worth.
     const char c = bytes[i];
+    if (!kSpecial[static_cast<unsigned char>(c)]) {
+      *to++ = c;
+      ++i;
+      continue;
+    }
     switch (c) {
       case '<':
-        Put("&lt;");
+        put("&lt;");
         ++i;
         continue;
       case '>':
-        Put("&gt;");
+        put("&gt;");
         ++i;
         continue;
       case '&':
-        Put("&amp;");
+        put("&amp;");
         ++i;
         continue;
       case '"':
-        Put("&quot;");
+        put("&quot;");
         ++i;
         continue;
       default:
@@ -430,15 +562,16 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
     if (unit == 0) {
       ++i;  // the tail of a sequence shown with the token before
     } else if (unit > 1) {
-      Put(m_line.substr(at, unit));
+      put(m_line.substr(at, unit));
       i += unit;
     } else {
       std::string one;
       AppendUtf8(one, Windows1252ToUnicode(static_cast<unsigned char>(c)));
-      Put(one);
+      put(one);
       ++i;
     }
   }
+  m_put = to;
 }
 
 void THtmlTokenSink::Token(int, int, std::string_view text,
@@ -456,8 +589,11 @@ void THtmlTokenSink::LineEnd(TLineState) {
 
 void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (bytes.empty()) return;
-  Reserve(bytes.size() * 6 + 64);
-  if (cls >= 0) Put(m_classOpen[static_cast<size_t>(cls)]);
+  // A span of its own look can have a long tag.
+  const std::string_view open = cls >= 0 ? std::string_view(m_classOpen[static_cast<size_t>(cls)])
+                                         : std::string_view();
+  Reserve(bytes.size() * 6 + open.size() + 16);
+  if (cls >= 0) Put(open);
   AppendShown(bytes, from);
   if (cls >= 0) Put("</span>");
 }

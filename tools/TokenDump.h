@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,13 +107,53 @@ class TJsonTokenSink : public TTokenSink {
   static constexpr size_t kSpillAt = 4 << 20;
 
  private:
+  // The line's tokens as they are written: a buffer that grows and is written into
+  // through a pointer, with no per-byte checks.
+  class TBytes {
+   public:
+    // Room for `n` more bytes; Advance says how many were written.
+    char* Room(size_t n) {
+      if (m_capacity - m_size < n) Grow(n);
+      return m_data.get() + m_size;
+    }
+    void Advance(char* to) { m_size = static_cast<size_t>(to - m_data.get()); }
+    std::string_view View() const { return {m_data.get(), m_size}; }
+    size_t Size() const { return m_size; }
+    void Clear() { m_size = 0; }
+
+   private:
+    void Grow(size_t n);
+    std::unique_ptr<char[]> m_data;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+  };
+  // ',"Name"]' or ',null]': what ends a token of the style, made once per style and
+  // looked up through a cache in front of the list.
+  const std::string& StyleEnd(const TSynHighlighterAttributes* style) {
+    if (!style) return m_nullEnd;
+    const auto key = reinterpret_cast<std::uintptr_t>(style);
+    TCachedEnd& cached = m_endCache[((key >> 4) ^ (key >> 12)) % m_endCache.size()];
+    return cached.style == style ? *cached.end : StyleEndMissed(style, cached);
+  }
+  struct TCachedEnd;
+  const std::string& StyleEndMissed(const TSynHighlighterAttributes* style, TCachedEnd& cached);
   void Spill();
   std::string& m_out;
-  std::string m_tokens;  // the line's tokens, written after its end state
+  int m_line = 0;
+  TLineState m_start = 0;
+  TBytes m_tokens;       // the line's tokens, written after its end state
   size_t m_count = 0;    // tokens of the line so far
   THtmlWriter m_write;
   std::FILE* m_spill = nullptr;
   bool m_spilled = false;  // part of this line's tokens are in m_spill
+  std::string m_nullEnd = ",null]";
+  // Kept where they are made: the cache points at them.
+  std::deque<std::pair<const TSynHighlighterAttributes*, std::string>> m_styleEnds;
+  struct TCachedEnd {
+    const TSynHighlighterAttributes* style = nullptr;
+    const std::string* end = nullptr;
+  };
+  std::array<TCachedEnd, 256> m_endCache{};
 };
 
 // A standalone HTML page: each token a span in its style's colours. The page is written in
@@ -140,7 +182,13 @@ class THtmlTokenSink : public TTokenSink {
   size_t m_runStart = 0;
   size_t m_runPos = 0;
   int m_runClass = -1;
-  int ClassOf(const TSynHighlighterAttributes* style);
+  // The class of a style, from the cache in front of m_classes where it can.
+  int ClassOf(const TSynHighlighterAttributes* style) {
+    if (!style) return -1;
+    const auto key = reinterpret_cast<std::uintptr_t>(style);
+    TCached& cached = m_classCache[((key >> 4) ^ (key >> 12)) % m_classCache.size()];
+    return cached.style == style ? cached.cls : ClassMissed(style, cached);
+  }
   int AddClass(const TSynHighlighterAttributes* style);
   void Reserve(size_t n) {
     if (static_cast<size_t>(m_end - m_put) < n) Flush(n);
@@ -151,6 +199,8 @@ class THtmlTokenSink : public TTokenSink {
     m_put += s.size();
   }
   void AppendShown(std::string_view bytes, size_t from);
+  struct TCached;
+  int ClassMissed(const TSynHighlighterAttributes* style, TCached& cached);
 
   THtmlWriter m_write;
   std::string m_buffer;
@@ -168,7 +218,7 @@ class THtmlTokenSink : public TTokenSink {
     const TSynHighlighterAttributes* style = nullptr;
     int cls = -1;
   };
-  std::array<TCached, 64> m_classCache{};
+  std::array<TCached, 256> m_classCache{};
 };
 
 std::string DumpJson(TSynCustomHighlighter* highlighter, const TTextLines& lines);

@@ -14,7 +14,10 @@
 #include <deque>
 #include <stdexcept>
 
-#include "app/explorer/Wildcard.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -23,10 +26,6 @@ namespace {
 bool IsWordByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
          c == '_' || c >= 0x80;
-}
-
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 // A run of plain characters every match of the expression must contain, so that a file can
@@ -108,30 +107,70 @@ size_t ReadSome(int fd, char* into, size_t want) {
   return done;
 }
 
+// The line feeds in [from, to).
+std::int64_t CountBreaks(const char* from, const char* to) {
+  std::int64_t count = 0;
+#if defined(__SSE2__)
+  // Each byte lane counts down by one per line feed (a match compares as -1), for at most
+  // 255 blocks, and the lanes are then summed.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (to - from >= 16) {
+    __m128i lanes = zero;
+    for (int k = 0; k < 255 && to - from >= 16; ++k, from += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+  }
+#endif
+  for (; from < to; ++from) count += *from == '\n';
+  return count;
+}
+
 }  // namespace
 
 // A worker's read buffer: grown as needed, never cleared, so reading a file costs the copy
 // from the system and nothing more.
 class TFileSearch::TReadBuffer {
  public:
-  char* Reserve(size_t size) {
+  // At least `size` bytes; the first `keep` of them are those the buffer held.
+  char* Reserve(size_t size, size_t keep = 0) {
     if (size > m_capacity) {
-      m_capacity = std::max(size, m_capacity * 2);
-      m_data = std::make_unique_for_overwrite<char[]>(m_capacity);
+      const size_t capacity = std::max(size, m_capacity * 2);
+      auto data = std::make_unique_for_overwrite<char[]>(capacity);
+      if (keep > 0) std::memcpy(data.get(), m_data.get(), keep);
+      m_data = std::move(data);
+      m_capacity = capacity;
     }
     return m_data.get();
   }
+  size_t Capacity() const { return m_capacity; }
 
  private:
   std::unique_ptr<char[]> m_data;
   size_t m_capacity = 0;
 };
 
+// A folder whose files are still to be searched, shared by the batches of its files.
+struct TFileSearch::TFolder {
+  std::string path;
+  std::string PathOf(std::string_view name) const {
+    std::string whole = path;
+    if (whole != "/") whole += '/';
+    whole += name;
+    return whole;
+  }
+};
+
 // The work still to do: folders to read and batches of files to search. Every thread takes
 // from it and adds to it; the search has ended when nothing is queued and nobody is busy.
 struct TFileSearch::TQueue {
   struct TItem {
-    std::string folder;  // a folder to read, or empty
+    // A batch of files: `files`, in `folder`; else the folder at `path` is to be read.
+    std::shared_ptr<const TFolder> folder;
+    std::string path;
     int depth = 0;
     std::vector<std::string> files;
   };
@@ -140,9 +179,15 @@ struct TFileSearch::TQueue {
   std::deque<TItem> items;
   int pending = 0;  // queued plus being worked on
 
+  // Folders go first: listing them is what makes more work, and one left behind the
+  // files queued before it would leave threads idle at the end while it and its
+  // subfolders are read one after another.
   void Push(TItem item) {
     std::lock_guard lock(mutex);
-    items.push_back(std::move(item));
+    if (item.folder)
+      items.push_back(std::move(item));
+    else
+      items.push_front(std::move(item));
     ++pending;
     ready.notify_one();
   }
@@ -172,20 +217,28 @@ TFileSearch::TFileSearch(TFileSearchOptions options, std::vector<TOpenText> open
       m_options.text,
       TRegexPattern::TOptions{!m_options.matchCase, m_options.regularExpression});
   if (m_options.regularExpression) {
-    m_literal = RequiredLiteral(m_options.text);
+    std::string literal = RequiredLiteral(m_options.text);
     // Caseless, a pattern's "k" and "s" also take the Kelvin sign and the long s, which an
     // ASCII search for the literal would miss.
     // Other letters outside ASCII fold in ways a byte search cannot follow.
     if (!m_options.matchCase &&
-        (m_literal.find_first_of("kKsS") != std::string::npos ||
-         std::any_of(m_literal.begin(), m_literal.end(),
+        (literal.find_first_of("kKsS") != std::string::npos ||
+         std::any_of(literal.begin(), literal.end(),
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
-      m_literal.clear();
-    if (m_literal.size() < 2) m_literal.clear();
-    if (!m_options.matchCase)
-      for (char& c : m_literal) c = FoldAscii(c);
+      literal.clear();
+    if (literal.size() >= 2) m_literal = TLiteralFinder(literal, !m_options.matchCase);
+  } else {
+    // A plain text is found as it is, ASCII letters folded when caseless, as the pattern
+    // would find it.
+    m_literal = TLiteralFinder(m_options.text, !m_options.matchCase);
   }
+  m_lineLocal = m_options.regularExpression ? !TRegexPattern::MayCrossLines(m_options.text)
+                                            : m_options.text.find('\n') == std::string::npos;
   m_patterns = SplitFilter(m_options.filter);
+  for (const std::string& pattern : m_patterns) {
+    m_wildcards.emplace_back(pattern);
+    if (pattern == "*" || pattern == "*.*") m_everyName = true;
+  }
   for (TOpenText& open : openTexts) m_open[{open.device, open.inode}] = std::move(open);
   while (m_options.folder.size() > 1 && m_options.folder.back() == '/') m_options.folder.pop_back();
   struct stat st;
@@ -205,7 +258,7 @@ void TFileSearch::Start() {
     m_rootDevice = st.st_dev;
     FirstVisit(st.st_dev, st.st_ino);
   }
-  m_queue->Push({m_options.folder, 0, {}});
+  m_queue->Push({nullptr, m_options.folder, 0, {}});
   m_running = threads;
   for (int i = 0; i < threads; ++i)
     m_workers.emplace_back([this] {
@@ -235,8 +288,9 @@ std::string TFileSearch::CurrentFolder() const {
 }
 
 bool TFileSearch::NameMatches(std::string_view name) const {
-  for (const std::string& pattern : m_patterns)
-    if (MatchesWildcard(pattern, name)) return true;
+  if (m_everyName) return true;
+  for (const TWildcard& wildcard : m_wildcards)
+    if (wildcard.Matches(name)) return true;
   return false;
 }
 
@@ -256,40 +310,44 @@ bool TFileSearch::FirstVisit(std::uint64_t device, std::uint64_t inode) {
 }
 
 // Lists one folder: its subfolders become work of their own, its files batches of work.
-void TFileSearch::ReadFolder(const std::string& folder, int depth) {
+void TFileSearch::ReadFolder(const std::string& path, int depth) {
   if (m_stop.load() || depth > 256) return;
   {
     std::lock_guard lock(m_mutex);
-    m_currentFolder = folder;
+    m_currentFolder = path;
   }
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  auto folder = std::make_shared<TFolder>(TFolder{path});
   std::vector<std::string> files;
-  const std::string prefix = folder == "/" ? folder : folder + "/";
   while (dirent* entry = ::readdir(dir)) {
     if (m_stop.load()) break;
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    const std::string_view entryName = entry->d_name;
+    if (entryName == "." || entryName == "..") continue;
     unsigned char type = entry->d_type;
-    std::string path = prefix + std::string(name);
     const bool link = type == DT_LNK;
     struct stat st {};
     bool statted = false;
     if (type == DT_UNKNOWN || link) {
-      if (::stat(path.c_str(), &st) != 0) continue;  // dangling links and the like
+      if (::fstatat(fd, entry->d_name, &st, 0) != 0) continue;  // dangling links and the like
       statted = true;
       type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
       // What a link leads to is taken once, wherever it is reached from.
       if (link && !FirstVisit(st.st_dev, st.st_ino)) continue;
     }
     if (type == DT_DIR) {
-      if (!m_options.subfolders || SkipsFolder(name)) continue;
+      if (!m_options.subfolders || SkipsFolder(entryName)) continue;
       // A real folder is noted too, so that a link leading back to it is not followed; its
       // inode comes with the entry, on the device the search started on.
       if (!statted && !FirstVisit(m_rootDevice, entry->d_ino)) continue;
-      m_queue->Push({std::move(path), depth + 1, {}});
-    } else if (type == DT_REG && NameMatches(name)) {
-      files.push_back(std::move(path));
+      m_queue->Push({nullptr, folder->PathOf(entryName), depth + 1, {}});
+    } else if (type == DT_REG && NameMatches(entryName)) {
+      files.emplace_back(entryName);
     }
   }
   ::closedir(dir);
@@ -298,7 +356,7 @@ void TFileSearch::ReadFolder(const std::string& folder, int depth) {
   std::sort(files.begin(), files.end());
   for (size_t from = 0; from < files.size(); from += kBatch) {
     const size_t to = std::min(files.size(), from + kBatch);
-    m_queue->Push({{}, depth,
+    m_queue->Push({folder, {}, depth,
                    std::vector<std::string>(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(from)),
                                             std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(to)))});
   }
@@ -309,19 +367,30 @@ void TFileSearch::Work() {
   TReadBuffer buffer;
   TQueue::TItem item;
   while (m_queue->Pop(item, m_stop)) {
-    if (!item.folder.empty()) ReadFolder(item.folder, item.depth);
-    for (const std::string& path : item.files) {
+    if (!item.folder) ReadFolder(item.path, item.depth);
+    // The files are opened by name in a folder this thread opens for itself: the system
+    // walks the folder's path once per batch instead of once per file, and no other
+    // thread shares the descriptor (sharing one costs more than the walks it saves).
+    const int folderFd =
+        item.files.empty() ? -1
+                           : ::open(item.folder->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string& name : item.files) {
       if (m_stop.load()) break;
-      SearchFile(path, space, buffer);
+      SearchFile(folderFd, *item.folder, name, space, buffer);
     }
+    if (folderFd >= 0) ::close(folderFd);
+    // The folder is let go here, not when the next item replaces this one.
+    item = {};
     m_queue->Done();
   }
   m_queue->WakeAll();
 }
 
-void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                             TReadBuffer& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+void TFileSearch::SearchFile(int folderFd, const TFolder& folder, const std::string& name,
+                             TRegexPattern::TMatchSpace& space, TReadBuffer& buffer) {
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int fd = folderFd >= 0 ? ::openat(folderFd, name.c_str(), kFlags)
+                               : ::open(folder.PathOf(name).c_str(), kFlags);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -329,9 +398,6 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
     return;
   }
   TFileSearchResult result;
-  result.path = path;
-  result.size = st.st_size;
-  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   bool found = false;
   auto open = m_open.find({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
   if (open != m_open.end()) result.openId = open->second.id;
@@ -343,62 +409,71 @@ void TFileSearch::SearchFile(const std::string& path, TRegexPattern::TMatchSpace
       ::close(fd);
       return;
     }
-    // The head first: a binary file is passed over without reading the rest.
+    // The head first: a binary file is passed over without reading the rest. (Half the
+    // files of a system's folders are binary, so a bigger first read costs more than the
+    // call it saves.)
     const auto size = static_cast<size_t>(st.st_size);
-    char* data = buffer.Reserve(size + 1);
-    size_t got = ReadSome(fd, data, std::min<size_t>(size, kBinaryProbe));
-    if (std::memchr(data, 0, got)) {
+    size_t room = m_lineLocal ? std::min(size, kChunk) : size;
+    char* data = buffer.Reserve(room + 1);
+    size_t have = ReadSome(fd, data, std::min(size, kBinaryProbe));
+    if (std::memchr(data, 0, have)) {
       ::close(fd);
       return;
     }
-    if (got == kBinaryProbe) got += ReadSome(fd, data + got, size - got);
+    // Then block by block: each ends after its last line feed, and the piece of line after
+    // it goes on to the next block.
+    size_t total = have;
+    std::int64_t firstLine = 1;
+    while (true) {
+      const size_t want = std::min(room - have, size - total);
+      const size_t got = ReadSome(fd, data + have, want);
+      have += got;
+      total += got;
+      // A short read is the end: the file is shorter now than when it was looked at.
+      const bool atEnd = total >= size || got < want;
+      size_t cut = have;
+      if (!atEnd) {
+        const void* lastBreak = ::memrchr(data, '\n', have);
+        if (!lastBreak) {
+          // One line fills the block: the block grows to hold it.
+          room = std::min(size, room * 2);
+          data = buffer.Reserve(room + 1, have);
+          continue;
+        }
+        cut = static_cast<size_t>(static_cast<const char*>(lastBreak) - data) + 1;
+      }
+      found = SearchIn(std::string_view(data, cut), result, space, firstLine) || found;
+      if (atEnd || m_stop.load()) break;
+      firstLine += CountBreaks(data, data + cut);
+      std::memmove(data, data + cut, have - cut);
+      have -= cut;
+    }
     ::close(fd);
-    found = SearchIn(std::string_view(data, got), result, space);
   }
   ++m_filesSearched;
   if (!found || m_stop.load()) return;
+  result.path = folder.PathOf(name);
+  result.size = st.st_size;
+  result.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   m_matches += result.matches;
   ++m_filesWithMatches;
   std::lock_guard lock(m_mutex);
   m_results.push_back(std::move(result));
 }
 
-size_t TFileSearch::FindLiteral(std::string_view text, size_t from) const {
-  if (from >= text.size()) return std::string_view::npos;
-  if (m_options.matchCase) {
-    const void* hit = ::memmem(text.data() + from, text.size() - from, m_literal.data(),
-                               m_literal.size());
-    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
-               : std::string_view::npos;
-  }
-  // ASCII letters either way: two streams of the first byte's cases, each found with memchr.
-  const char lower = m_literal[0];
-  const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 32) : lower;
-  const char* data = text.data();
-  const char* end = data + text.size();
-  const char* p = data + from;
-  while (p + m_literal.size() <= end) {
-    const char* a = static_cast<const char*>(std::memchr(p, lower, static_cast<size_t>(end - p)));
-    const char* b = upper == lower ? nullptr
-                                   : static_cast<const char*>(std::memchr(p, upper, static_cast<size_t>((a ? a : end) - p)));
-    const char* hit = b ? b : a;
-    if (!hit || hit + m_literal.size() > end) return std::string_view::npos;
-    size_t k = 1;
-    while (k < m_literal.size() && FoldAscii(hit[k]) == m_literal[k]) ++k;
-    if (k == m_literal.size()) return static_cast<size_t>(hit - data);
-    p = hit + 1;
-  }
-  return std::string_view::npos;
-}
-
 bool TFileSearch::NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text,
                             size_t from, size_t& start, size_t& end) const {
-  if (m_literal.empty()) return m_pattern->Next(space, text, from, start, end);
+  if (m_literal.Empty()) return m_pattern->Next(space, text, from, start, end);
+  if (!m_options.regularExpression) {
+    start = m_literal.Find(text, from);
+    end = start + m_literal.Size();
+    return start != std::string_view::npos;
+  }
   // Only the lines that hold the literal can match; the expression is asked about each such
   // line on its own, from `from` on.
   size_t at = from;
   while (true) {
-    const size_t hit = FindLiteral(text, at);
+    const size_t hit = m_literal.Find(text, at);
     if (hit == std::string_view::npos) return false;
     const void* before = hit > 0 ? ::memrchr(text.data(), '\n', hit) : nullptr;
     const size_t lineStart =
@@ -419,11 +494,11 @@ bool TFileSearch::SearchText(std::string_view text, TFileSearchResult& result) c
 }
 
 bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
-                           TRegexPattern::TMatchSpace& space) const {
+                           TRegexPattern::TMatchSpace& space, std::int64_t firstLine) const {
   size_t from = 0;
   // Lines are counted only up to each match, so a rare match costs one pass of counting.
   size_t counted = 0;
-  std::int64_t line = 1;
+  std::int64_t line = firstLine;
   TFileSearchLine* current = nullptr;
   size_t currentStart = 0;
   size_t start = 0;
@@ -446,14 +521,7 @@ bool TFileSearch::SearchIn(std::string_view text, TFileSearchResult& result,
       continue;
     }
     // Which line the match starts in.
-    const char* p = text.data() + counted;
-    const char* stop = text.data() + start;
-    while (p < stop) {
-      const void* nl = std::memchr(p, '\n', static_cast<size_t>(stop - p));
-      if (!nl) break;
-      ++line;
-      p = static_cast<const char*>(nl) + 1;
-    }
+    line += CountBreaks(text.data() + counted, text.data() + start);
     counted = start;
     const void* before = start > 0 ? ::memrchr(text.data(), '\n', start) : nullptr;
     const size_t lineStart =

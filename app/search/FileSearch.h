@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/explorer/Wildcard.h"
+#include "app/search/LiteralFinder.h"
 #include "platform/regex/RegexPattern.h"
 
 struct TFileSearchOptions {
@@ -97,20 +99,25 @@ class TFileSearch {
 
   // The longest piece of a line a result keeps.
   static constexpr size_t kMaxLineText = 400;
+  // A file is read and searched this much at a time (whole lines: more for a longer line),
+  // so that a big file takes no memory of its size, and each block is searched while it is
+  // still in the core's cache (a megabyte measured a fifth slower).
+  static constexpr size_t kChunk = 64 * 1024;
 
  private:
   struct TQueue;
+  struct TFolder;
   class TReadBuffer;
   static constexpr size_t kBatch = 32;
   // A NUL in this many first bytes makes a file binary.
   static constexpr size_t kBinaryProbe = 8192;
-  void ReadFolder(const std::string& folder, int depth);
+  void ReadFolder(const std::string& path, int depth);
   void Work();
-  void SearchFile(const std::string& path, TRegexPattern::TMatchSpace& space,
-                  TReadBuffer& buffer);
+  void SearchFile(int folderFd, const TFolder& folder, const std::string& name,
+                  TRegexPattern::TMatchSpace& space, TReadBuffer& buffer);
+  // `text` holds whole lines, the first of them line `firstLine` of its file.
   bool SearchIn(std::string_view text, TFileSearchResult& result,
-                TRegexPattern::TMatchSpace& space) const;
-  size_t FindLiteral(std::string_view text, size_t from) const;
+                TRegexPattern::TMatchSpace& space, std::int64_t firstLine = 1) const;
   bool NextMatch(TRegexPattern::TMatchSpace& space, std::string_view text, size_t from,
                  size_t& start, size_t& end) const;
   bool NameMatches(std::string_view name) const;
@@ -119,9 +126,14 @@ class TFileSearch {
 
   TFileSearchOptions m_options;
   std::vector<std::string> m_patterns;
+  std::vector<TWildcard> m_wildcards;  // the patterns, compiled
+  bool m_everyName = false;            // one of them is "*" or "*.*"
   std::unique_ptr<TRegexPattern> m_pattern;
-  // For an expression: plain text each of its matches holds (empty when none is known).
-  std::string m_literal;
+  // The text itself when it is no expression; for an expression, plain text each of its
+  // matches holds (empty when none is known).
+  TLiteralFinder m_literal;
+  // No match can reach past its line, so a file can be searched a block of lines at a time.
+  bool m_lineLocal = false;
   std::map<std::pair<std::uint64_t, std::uint64_t>, TOpenText> m_open;
 
   std::unique_ptr<TQueue> m_queue;

@@ -1,8 +1,10 @@
 // Find in Files' engine as a whole process, so it can be timed beside grep and ripgrep on the
 // same tree: prints "path:line:text" for every matching line, as `grep -rn` does.
-//   find_in_files_cli [-i] [-w] [-e] TEXT FOLDER     (-e: TEXT is a regular expression)
+//   find_in_files_cli [-i] [-w] [-e] [-j N] TEXT FOLDER
+//   (-e: TEXT is a regular expression; -j: N worker threads instead of one per core)
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -17,9 +19,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "-i") == 0) options.matchCase = false;
     else if (std::strcmp(argv[i], "-w") == 0) options.wholeWords = true;
     else if (std::strcmp(argv[i], "-e") == 0) options.regularExpression = true;
+    else if (std::strcmp(argv[i], "-j") == 0 && i + 1 < argc) options.threads = std::atoi(argv[++i]);
   }
   if (argc - i != 2) {
-    std::fprintf(stderr, "usage: find_in_files_cli [-i] [-w] [-e] TEXT FOLDER\n");
+    std::fprintf(stderr, "usage: find_in_files_cli [-i] [-w] [-e] [-j N] TEXT FOLDER\n");
     return 2;
   }
   options.text = argv[i];

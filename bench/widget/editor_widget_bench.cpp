@@ -9,7 +9,8 @@
 // Beside the first paint: the same load without the encoding check (what the check costs),
 // and the page in UTF-16 (what decoding costs). With word wrap on, in a window of 40
 // columns, so that most of the page's lines wrap: the first paint, a keystroke in the middle
-// of the page, and keystrokes at either end of the 10 MB line.
+// of the page, and keystrokes at either end of the 10 MB line. A zoom step, and the keystroke
+// zoomed.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
@@ -425,6 +426,47 @@ void BM_KeystrokeLine1NoPaint(benchmark::State& state) {
   }
 }
 
+// Zoom: one step of the font's size (measuring the new font) and the repaint, in turn one
+// point up and down; and the keystroke of BM_KeystrokeLine1 with the text at twice its
+// size, which should cost what it costs at the usual size.
+void BM_ZoomStep(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const QFont usual = editor.EditorFont();
+  editor.SetTopLine(1);
+  QFont larger = usual;
+  larger.setPointSizeF(10);
+  bool up = true;
+  for (auto _ : state) {
+    editor.SetEditorFont(up ? larger : usual);
+    Paint(editor);
+    up = !up;
+  }
+  editor.SetEditorFont(usual);
+}
+
+void BM_KeystrokeLine1Zoomed(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const QFont usual = editor.EditorFont();
+  QFont zoomed = usual;
+  zoomed.setPointSizeF(18);
+  editor.SetEditorFont(zoomed);
+  editor.SetCaretXY({23, 1});
+  editor.SetTopLine(1);
+  Paint(editor);
+  bool type = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    type = !type;
+  }
+  editor.SetEditorFont(usual);
+}
+
 void BM_SingleLineOpen(benchmark::State& state) {
   const QString path = ScriptFile(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -644,6 +686,12 @@ void Register() {
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_KeystrokeLine1NoPaint", BM_KeystrokeLine1NoPaint)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_ZoomStep", BM_ZoomStep)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeLine1Zoomed", BM_KeystrokeLine1Zoomed)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
   for (auto* b :

@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -1146,6 +1147,20 @@ void TEditorControl::focusOutEvent(QFocusEvent* event) {
 }
 
 // ---- Mouse, menu and drag and drop: TEditorMouse ----
+
+void TEditorControl::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    m_zoomWheelRest = 0;
+    // While wrapping, the wheel scrolls rows, which the scroll bar alone cannot.
+    if (!WrapWheel(event)) QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  m_zoomWheelRest += event->angleDelta().y();
+  const int steps = m_zoomWheelRest / QWheelEvent::DefaultDeltasPerStep;
+  m_zoomWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+  event->accept();
+  if (steps != 0) emit ZoomRequested(steps);
+}
 
 void TEditorControl::mousePressEvent(QMouseEvent* event) {
   m_mouse->Press(event);

@@ -233,6 +233,9 @@ class TEditorControl : public QAbstractScrollArea {
   // Caret, selection, modified flag, insert mode, scrolling (scTopLine, scLeftChar),
   // read-only, options.
   void StatusChange(TStatusChanges changes);
+  // Ctrl with the wheel, in whole notches (positive away from the user): the owner zooms;
+  // the text does not scroll.
+  void ZoomRequested(int steps);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -299,6 +302,8 @@ class TEditorControl : public QAbstractScrollArea {
   // `top`, or a higher row when the text would end above the window's last row.
   TWrapLayout::TRowPos WrapClampTop(TWrapLayout::TRowPos top);
   void ScrollRows(int rows);
+  // The wheel while wrapping, in rows; false when the scroll bar should have it.
+  bool WrapWheel(QWheelEvent* event);
   bool WrapMove(const struct TEditorCommand& command);
   void WrapEnsureVisible();
   void WrapTextChanged(const TTextChange& change);
@@ -368,6 +373,8 @@ class TEditorControl : public QAbstractScrollArea {
   QColor m_selBackground = QColor(80, 86, 165);
   QColor m_selForeground = Qt::white;
   bool m_wantTabs = false;
+  // Fine wheel steps (touchpads) held until they make a notch of zoom.
+  int m_zoomWheelRest = 0;
   bool m_bookmarkKeys = true;
   bool m_bookmarkGlyphs = true;
   QPointer<QMenu> m_popupMenu;

@@ -182,15 +182,12 @@ void TEditorControl::ScrollRows(int rows) {
     verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
 }
 
-void TEditorControl::wheelEvent(QWheelEvent* event) {
-  if (!m_wordWrap || (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-    QAbstractScrollArea::wheelEvent(event);
-    return;
-  }
+bool TEditorControl::WrapWheel(QWheelEvent* event) {
+  if (!m_wordWrap || (event->modifiers() & Qt::ShiftModifier)) return false;
   const int delta = event->angleDelta().y();
   if (delta == 0) {
     event->ignore();
-    return;
+    return true;
   }
   // A notch is 120; a touchpad sends parts of one.
   m_wheelRows -= delta / 120.0 * QApplication::wheelScrollLines();
@@ -198,6 +195,7 @@ void TEditorControl::wheelEvent(QWheelEvent* event) {
   m_wheelRows -= rows;
   if (rows != 0) ScrollRows(rows);
   event->accept();
+  return true;
 }
 
 void TEditorControl::WrapTextChanged(const TTextChange& change) {

@@ -18,9 +18,6 @@ bool IsQuantifier(char c) {
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-char Fold(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // The literal bytes an expression's every match begins with: plain characters and escaped
 // punctuation from its start, up to two, and none that a quantifier or an alternative
@@ -74,6 +71,22 @@ std::string LiteralPrefix(const std::string& e) {
   return prefix;
 }
 
+// Whether the bytes hold `first` followed by `second` (by `second` in either case when
+// `foldSecond`, which the caller sets for a letter only). A look sixteen bytes at a time
+// measured no faster than stopping at each `first` with memchr, and more instructions where
+// `first` is rare ("?>" in PHP code).
+bool HoldsPair(const char* p, const char* end, char first, char second, bool foldSecond) {
+  const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
+  const char* stop = end - 1;
+  while (p < stop) {
+    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(stop - p)));
+    if (!p) return false;
+    if ((foldSecond ? static_cast<char>(p[1] | 0x20) : p[1]) == lower) return true;
+    ++p;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct TRegex::TImpl {
@@ -100,6 +113,13 @@ TRegex::TRegex(std::string_view expression, bool caseless)
   }
   m_prefix = LiteralPrefix(m_expression);
   m_caseless = caseless;
+  // The byte every match must hold somewhere, as the engine knows it (an expression such as
+  // "^ {0,3}```+$" has no literal start but needs a "`").
+  uint32_t type = 0;
+  uint32_t unit = 0;
+  if (pcre2_pattern_info(m_impl->code, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1 &&
+      pcre2_pattern_info(m_impl->code, PCRE2_INFO_LASTCODEUNIT, &unit) == 0 && unit < 256)
+    m_required = static_cast<int>(unit);
   // JIT is an optimisation only; without it the interpreter gives the same answers.
   pcre2_jit_compile(m_impl->code, PCRE2_JIT_COMPLETE);
   m_impl->match = pcre2_match_data_create_from_pattern(m_impl->code, nullptr);
@@ -108,19 +128,22 @@ TRegex::TRegex(std::string_view expression, bool caseless)
 TRegex::~TRegex() = default;
 
 bool TRegex::MayMatch(std::string_view subject) const {
-  if (m_prefix.empty() || (m_caseless && IsAsciiLetter(m_prefix[0]))) return true;
-  const char first = m_prefix[0];
-  const char* p = subject.data();
-  const char* end = p + subject.size();
-  while (p < end) {
-    p = static_cast<const char*>(std::memchr(p, first, static_cast<size_t>(end - p)));
-    if (!p) return false;
-    if (m_prefix.size() < 2 ||
-        (p + 1 < end && (m_caseless ? Fold(p[1]) == Fold(m_prefix[1]) : p[1] == m_prefix[1])))
-      return true;
-    ++p;
+  const char* begin = subject.data();
+  const char* end = begin + subject.size();
+  if (!m_prefix.empty() && !(m_caseless && IsAsciiLetter(m_prefix[0]))) {
+    if (m_prefix.size() < 2) {
+      if (!std::memchr(begin, m_prefix[0], subject.size())) return false;
+    } else if (!HoldsPair(begin, end, m_prefix[0], m_prefix[1],
+                          m_caseless && IsAsciiLetter(m_prefix[1]))) {
+      return false;
+    }
   }
-  return false;
+  if (m_required < 0) return true;
+  const char required = static_cast<char>(m_required);
+  if (std::memchr(begin, required, subject.size())) return true;
+  // Without case, the other case of a letter counts too.
+  return m_caseless && IsAsciiLetter(required) &&
+         std::memchr(begin, required ^ 0x20, subject.size()) != nullptr;
 }
 
 bool TRegex::Search(std::string_view subject, int& position, int& length) const {

@@ -29,8 +29,8 @@ class TRegex {
   bool Search(std::string_view subject, int& position, int& length) const;
 
   // The literal bytes every match starts with (empty when none are known), and whether a
-  // subject holds them: Search's own quick refusal, for callers that try many expressions
-  // with one start on the same subject.
+  // subject holds them and the byte every match needs: Search's own quick refusal, for
+  // callers that try many expressions with one start on the same subject.
   const std::string& LiteralStart() const { return m_prefix; }
   bool MayMatch(std::string_view subject) const;
 
@@ -41,5 +41,7 @@ class TRegex {
   // The literal bytes every match starts with (at most two), so that most subjects that
   // cannot match are turned away without calling the engine.
   std::string m_prefix;
+  // A byte every match holds somewhere, or -1 when the engine names none.
+  int m_required = -1;
   bool m_caseless = false;
 };

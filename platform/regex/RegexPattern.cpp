@@ -104,5 +104,15 @@ bool TRegexPattern::MayCrossLines(std::string_view e) {
       "\\e", "\\f", "\\Q", "\\E", "\\K", "\\G", "\\A", "\\z", "\\Z", "\\u"};
   for (std::string_view crossing : kCrossing)
     if (e.find(crossing) != std::string_view::npos) return true;
+  // A class range can start below the line feed ("[\t-z]"), a POSIX class can take one
+  // ("[[:space:]]"), "\12" is a line feed where the pattern has fewer groups, and a pattern
+  // may hold control characters as they are.
+  static constexpr std::string_view kAlsoCrossing[] = {"\\t", "\\a", "[:"};
+  for (std::string_view crossing : kAlsoCrossing)
+    if (e.find(crossing) != std::string_view::npos) return true;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (static_cast<unsigned char>(e[i]) < 0x20) return true;
+    if (e[i] == '\\' && i + 1 < e.size() && e[i + 1] >= '1' && e[i + 1] <= '9') return true;
+  }
   return false;
 }

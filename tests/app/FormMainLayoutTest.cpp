@@ -173,7 +173,12 @@ void FormMainLayoutTest::Menus_data() {
                            "-|||\n"
                            "Highlighting||>|\n"
                            "-|||\n"
-                           "Word Wrap|Alt+Z|c|Wrap long lines at the window's edge\n";
+                           "Word Wrap|Alt+Z|c|Wrap long lines at the window's edge\n"
+                           "-|||\n"
+                           "Zoom In|Ctrl++, Ctrl+=, Ctrl+Num++||Show the text larger\n"
+                           "Zoom Out|Ctrl+-, Ctrl+Num+-||Show the text smaller\n"
+                           "Reset Zoom|Ctrl+0, Ctrl+Num+0||"
+                           "Show the text at the editor font's own size\n";
   QTest::newRow("Highlighting") << "MenuViewHighlighting"
                                 << "Disable||r|Turn syntax highlighting off\n"
                                    "-|||\n"

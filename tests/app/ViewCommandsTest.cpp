@@ -414,7 +414,9 @@ void ViewCommandsTest::WordWrapForEveryEditorAndNoColumnSelect() {
   TFormMain& form = fixture.Start({a, b});
   QVERIFY(!form.MenuViewWordWrap->isChecked());
   QCOMPARE(form.MenuViewWordWrap->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Z));
-  QCOMPARE(form.MenuView->actions().last(), form.MenuViewWordWrap);
+  // Below Highlighting, among the later items (their order is the layout test's).
+  const QList<QAction*> view = form.MenuView->actions();
+  QVERIFY(view.indexOf(form.MenuViewWordWrap) > view.indexOf(form.MenuViewHighlighting->menuAction()));
   form.MenuOptionsColumnSelect->trigger();
   QCOMPARE(form.CurrentEditor()->SelectionMode(), TSelectionMode::smColumn);
 

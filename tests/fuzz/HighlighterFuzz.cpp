@@ -2,7 +2,8 @@
 // and checks the scanning contract: the scan ends, tokens follow each other from column 0
 // without gaps, their texts make up the line up to its first NUL, nothing is read past the
 // line (each line sits in a buffer of exactly its size), and a line scanned alone from the
-// state (and line context) the continuous scan reached gives the continuous scan's tokens.
+// state (and line context) the continuous scan reached gives the continuous scan's tokens,
+// and ScanToLineEnd reaches the line end and the state the token-by-token walk does.
 //
 // Input: byte 0 picks the highlighter, byte 1 the SQL dialect (its high bit the modern
 // rules), bytes 2-5 a line state to restore before the first line (0 means reset), the rest
@@ -134,11 +135,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::vector<TLineState> starts;
   std::vector<TLineContext> contexts;
   std::vector<std::vector<TToken>> continuous;
+  std::vector<TLineState> ends;
   for (size_t k = 0; k < lines.size(); ++k) {
     starts.push_back(h->SaveLineState());
     contexts.emplace_back();
     h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
     continuous.push_back(ScanLine(*h, lines[k], static_cast<int>(k), who));
+    ends.push_back(h->SaveLineState());
+  }
+  // ScanToLineEnd, which the background scan of line states uses, ends each line where the
+  // walk did and in the same state.
+  h->ResetLineState();
+  if (restore != 0) h->RestoreLineState(restore);
+  if (h->SaveLineState() == first) {
+    for (size_t k = 0; k < lines.size(); ++k) {
+      auto buffer = std::make_unique<char[]>(lines[k].size() + 1);
+      std::memcpy(buffer.get(), lines[k].data(), lines[k].size());
+      buffer[lines[k].size()] = '\0';
+      h->BeginLine(buffer.get(), static_cast<int>(k));
+      h->ScanToLineEnd();
+      if (!h->IsLineEnd()) Fail("ScanToLineEnd stops before the line's end", who, static_cast<int>(k));
+      if (h->SaveLineState() != ends[k])
+        Fail("ScanToLineEnd reaches another state than the walk", who, static_cast<int>(k));
+    }
   }
   // ForEachToken over the same lines from the same state gives the same tokens and states.
   h->ResetLineState();

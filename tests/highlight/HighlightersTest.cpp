@@ -187,6 +187,118 @@ TEST(Highlighters, PageSchemes) {
   EXPECT_EQ(h.MultiASP->DefaultLanguageName(), "ASP");
 }
 
+// Which block a start tag of today's pages opens, and where its marker ends: the scheme's
+// name, or "" for a tag that stays with the page's own highlighter.
+TEST(Highlighters, ModernPageStartTags) {
+  THighlighters h;
+  if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
+  h.SetSyntax(TSynSyntax::Modern);
+  ASSERT_EQ(h.MultiHTML->Syntax(), TSynSyntax::Modern);
+  ASSERT_EQ(h.MultiPHP->Syntax(), TSynSyntax::Modern);
+  struct Case {
+    TSynMultiSyn* multi;
+    const char* line;
+    const char* scheme;
+    const char* marker;
+  };
+  const Case cases[] = {
+      {h.MultiHTML, "<script>", "JS", "<script>"},
+      {h.MultiHTML, "x<SCRIPT>y", "JS", "<SCRIPT>"},
+      {h.MultiHTML, "<script src=\"a.js\" defer async>", "JS", "<script src=\"a.js\" defer async>"},
+      {h.MultiHTML, "<script type=module>", "JS", "<script type=module>"},
+      {h.MultiHTML, "<script type=\"\">", "JS", "<script type=\"\">"},
+      {h.MultiHTML, "<script type= 'text/javascript'>", "JS", "<script type= 'text/javascript'>"},
+      {h.MultiHTML, "<script type=\"application/x-javascript\">", "JS",
+       "<script type=\"application/x-javascript\">"},
+      {h.MultiHTML, "<script language=\"JavaScript1.2\">", "JS", "<script language=\"JavaScript1.2\">"},
+      {h.MultiHTML, "<script data-type=\"text/template\">", "JS", "<script data-type=\"text/template\">"},
+      {h.MultiHTML, "<script title=\"a > b type=x\">", "JS", "<script title=\"a > b type=x\">"},
+      {h.MultiHTML, "<script/>", "JS", "<script/>"},
+      {h.MultiHTML, "<script type=\"application/ld+json\">", "JSON",
+       "<script type=\"application/ld+json\">"},
+      {h.MultiHTML, "<script id=x type=application/json>", "JSON", "<script id=x type=application/json>"},
+      {h.MultiHTML, "<script type=\"importmap\">", "JSON", "<script type=\"importmap\">"},
+      {h.MultiHTML, "<script type=\"application/manifest+json\">", "JSON",
+       "<script type=\"application/manifest+json\">"},
+      {h.MultiHTML, "<script language=vbscript>", "VBS", "<script language=vbscript>"},
+      {h.MultiHTML, "<script type=\"text/vbscript\">", "VBS", "<script type=\"text/vbscript\">"},
+      {h.MultiHTML, "<script type=\"text/template\">", "", ""},
+      {h.MultiHTML, "<script type=\"text/x-template\">", "", ""},
+      {h.MultiHTML, "<script type=\"text/html\">", "", ""},
+      {h.MultiHTML, "<script type=\"text/jsonx\">", "", ""},
+      {h.MultiHTML, "<script language=\"perlscript\">", "", ""},
+      {h.MultiHTML, "<scripts>", "", ""},
+      {h.MultiHTML, "<script", "", ""},
+      {h.MultiHTML, "<script src=\"a.js\"", "", ""},
+      {h.MultiHTML, "<style>", "CSS", "<style>"},
+      {h.MultiHTML, "<style media=\"screen and (min-width: 40em)\">", "CSS",
+       "<style media=\"screen and (min-width: 40em)\">"},
+      {h.MultiHTML, "<styles>", "", ""},
+      // The earliest start wins, not the first scheme in the list.
+      {h.MultiHTML, "<style>a{}</style><script>", "JS", "<script>"},
+      {h.MultiHTML, "<script type=text/template></script><style>", "CSS", "<style>"},
+      {h.MultiPHP, "<?php", "PHP", "<?php"},
+      {h.MultiPHP, "a <?PHP echo 1;", "PHP", "<?PHP"},
+      {h.MultiPHP, "<?= $a", "PHP", "<?="},
+      {h.MultiPHP, "<? echo", "PHP", "<?"},
+      {h.MultiPHP, "<?", "PHP", "<?"},
+      {h.MultiPHP, "<?phpx", "", ""},
+      {h.MultiPHP, "<?xml version=\"1.0\"?>", "", ""},
+  };
+  for (const Case& c : cases) {
+    c.multi->ResetLineState();
+    c.multi->BeginLine(c.line, 0);
+    c.multi->ScanToLineEnd();
+    const TMultiLineState state = TMultiLineState::Unpack(c.multi->SaveLineState());
+    const TgmScheme* open = c.multi->Schemes()->Items(state.scheme);
+    EXPECT_EQ(open ? open->SchemeName() : "", c.scheme) << c.line;
+    std::string marker;
+    for (const TgmMarker& m : c.multi->Markers())
+      if (m.isOpenMarker) marker = c.multi->MarkerText(m);
+    EXPECT_EQ(marker, c.marker) << c.line;
+  }
+  // The end tags the blocks of today's pages close with.
+  const std::pair<const char*, const char*> ends[] = {
+      {"<script>a</script>b", "</script>"}, {"<script>a</SCRIPT >", "</SCRIPT >"},
+      {"<style>a</style\t>", "</style\t>"}, {"<script>a</scripts>", ""}};
+  for (auto [line, end] : ends) {
+    h.MultiHTML->ResetLineState();
+    h.MultiHTML->BeginLine(line, 0);
+    std::string found;
+    for (const TgmMarker& m : h.MultiHTML->Markers())
+      if (!m.isOpenMarker) found = h.MultiHTML->MarkerText(m);
+    EXPECT_EQ(found, end) << line;
+  }
+}
+
+// Classic pages keep their four schemes at their indices, so their line states stay as they
+// were, and the schemes of today's pages take no part.
+TEST(Highlighters, ClassicPagesIgnoreTheModernSchemes) {
+  THighlighters h;
+  if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
+  const std::pair<const char*, int> cases[] = {
+      {"<script>", -1},
+      {"<style type=\"text/css\"><script language=\"javascript\">", 0},
+      {"<style>", -1},
+  };
+  for (TSynSyntax syntax : {TSynSyntax::Modern, TSynSyntax::Classic}) h.SetSyntax(syntax);
+  for (auto [line, scheme] : cases) {
+    h.MultiHTML->ResetLineState();
+    h.MultiHTML->BeginLine(line, 0);
+    h.MultiHTML->ScanToLineEnd();
+    EXPECT_EQ(TMultiLineState::Unpack(h.MultiHTML->SaveLineState()).scheme, scheme) << line;
+  }
+  // A state saved inside a block of today's pages names no scheme in the classic syntax.
+  h.SetSyntax(TSynSyntax::Modern);
+  h.MultiHTML->ResetLineState();
+  h.MultiHTML->BeginLine("<script>", 0);
+  h.MultiHTML->ScanToLineEnd();
+  const TLineState modernState = h.MultiHTML->SaveLineState();
+  h.SetSyntax(TSynSyntax::Classic);
+  h.MultiHTML->RestoreLineState(modernState);
+  EXPECT_EQ(h.MultiHTML->CurrentScheme(), -1);
+}
+
 TEST(Highlighters, PhpPageStateOutsideAllBlocks) {
   THighlighters h;
   if (!h.SynHTML) GTEST_SKIP() << "HTML is not built";

@@ -2,6 +2,8 @@
 // the packed line state, configuration writes and destruction.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "highlight/SynHighlighterMulti.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -125,6 +127,88 @@ TEST(Multi, FirstSchemeFoundAnywhereWinsAndCaseIsIgnored) {
     multi.BeginLine(c.line, 0);
     multi.ScanToLineEnd();
     EXPECT_EQ(static_cast<int>(multi.SaveLineState() & 31) - 2, c.scheme) << c.line;
+  }
+}
+
+// In the modern syntax the start that comes first in the line wins, the list order only
+// breaks ties; a scheme serving one syntax takes part in that one only.
+TEST(Multi, ModernSyntaxEarliestStartWinsAndSchemesServeTheirSyntax) {
+  TTestSyn outer, a, b, c, d;
+  TSynMultiSyn multi;
+  multi.SetDefaultHighlighter(&outer);
+  EXPECT_FALSE(multi.HasModernSyntax());
+  const struct {
+    const char* start;
+    TTestSyn* h;
+    TgmSchemeSyntax serves;
+  } schemes[] = {{"<a>", &a, TgmSchemeSyntax::Both},
+                 {"<b>", &b, TgmSchemeSyntax::Both},
+                 {"<b>", &c, TgmSchemeSyntax::Both},
+                 {"<c>", &d, TgmSchemeSyntax::ClassicOnly},
+                 {"<d>", &d, TgmSchemeSyntax::ModernOnly}};
+  for (const auto& def : schemes) {
+    TgmScheme* s = multi.Schemes()->Add();
+    s->SetStartExpr(def.start);
+    s->SetEndExpr("</x>");
+    s->SetHighlighter(def.h);
+    s->SetServes(def.serves);
+  }
+  EXPECT_TRUE(multi.HasModernSyntax());
+  struct Case {
+    const char* line;
+    int classic;  // scheme open at the end of the line
+    int modern;
+  };
+  const Case cases[] = {
+      {"<b> <a>", 0, 1}, {"<a> <b>", 0, 0}, {"<b>", 1, 1},     {"x<c> <b>", 1, 1},
+      {"<c>", 3, -1},    {"<d>", -1, 4},    {"<d><a>", 0, 4},  {"<b></x><a>", 0, 0},
+  };
+  for (const Case& k : cases) {
+    for (TSynSyntax syntax : {TSynSyntax::Classic, TSynSyntax::Modern}) {
+      multi.SetSyntax(syntax);
+      multi.ResetLineState();
+      multi.BeginLine(k.line, 0);
+      multi.ScanToLineEnd();
+      EXPECT_EQ(static_cast<int>(multi.SaveLineState() & 31) - 2,
+                syntax == TSynSyntax::Modern ? k.modern : k.classic)
+          << k.line << " " << SyntaxName(syntax);
+    }
+  }
+}
+
+// The schemes taking part are planned once and must follow every change made after lines
+// were scanned: a new start, its case, the highlighter's Enabled, the syntax served.
+TEST(Multi, StartsFollowTheConfigurationAfterScanning) {
+  TPage page;
+  TgmScheme* scheme = page.multi.Schemes()->Items(0);
+  const auto opens = [&page](const char* line) {
+    page.multi.ResetLineState();
+    page.multi.BeginLine(line, 0);
+    page.multi.ScanToLineEnd();
+    return page.multi.CurrentScheme() == 0;
+  };
+  struct Step {
+    std::function<void()> change;
+    const char* line;
+    bool opens;
+  };
+  const Step steps[] = {
+      {[] {}, "a<?b", true},
+      {[&] { scheme->SetStartExpr("<%"); }, "a<?b", false},
+      {[] {}, "a<%b", true},
+      {[&] { scheme->SetStartExpr("<x"); }, "a<Xb", false},
+      {[&] { scheme->SetCaseSensitive(false); }, "a<Xb", true},
+      {[&] { scheme->SetStartExpr("<X"); }, "a<xb", true},
+      {[&] { page.inner.SetEnabled(false); }, "a<xb", false},
+      {[&] { page.inner.SetEnabled(true); }, "a<xb", true},
+      {[&] { scheme->SetServes(TgmSchemeSyntax::ModernOnly); }, "a<xb", false},
+      {[&] { page.multi.SetSyntax(TSynSyntax::Modern); }, "a<xb", true},
+      {[&] { scheme->SetEndExpr(""); }, "a<xb", false},
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(opens(step.line), step.opens) << "step " << n++ << ": " << step.line;
   }
 }
 
@@ -310,12 +394,55 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
       {"\\d1", false, "71", 0},
       {"a{2}", false, "aa", 0},
       {"ab", false, "a", -1},
+      // Without a literal start, the byte every match needs refuses too, in either case
+      // of a letter when case is ignored.
+      {"^ {0,3}```+[ \\t]*$", false, "  ````", 0},
+      {"^ {0,3}```+[ \\t]*$", false, "   ~~~", -1},
+      {"(?:x|y)z", false, "xy", -1},
+      {"(?:a|b)x", true, "bX", 0},
+      {"[ab]+c", true, "abC", 0},
+      {"[ab]+c", false, "abC", -1},
+      {"</script\\s*>", true, "</SCRIPT\t>", 0},
   };
   for (const Case& c : cases) {
     TRegex re(c.expression, c.caseless);
     int pos = -1, len = 0;
     const bool found = re.Search(c.subject, pos, len);
     EXPECT_EQ(found ? pos : -1, c.position) << c.expression << " in " << c.subject;
+    if (found) {
+      EXPECT_TRUE(re.MayMatch(c.subject)) << c.expression << " in " << c.subject;
+    }
+  }
+}
+
+// The quick look for a two-byte start: a start anywhere, one cut by the subject's end, and
+// decoys around it must come out as the engine sees them, and nothing past the subject's
+// end may count.
+TEST(Regex, TwoByteStartAtEveryColumn) {
+  const TRegex caseless("<s", true);
+  const TRegex exact("<\\?", false);
+  for (int size = 1; size <= 40; ++size) {
+    for (int at = 0; at < size; ++at) {
+      std::string subject(static_cast<size_t>(size), 'x');
+      subject[static_cast<size_t>(at)] = '<';
+      // A lone "<" before the start and, past it, the second byte of a start but no first.
+      if (at >= 2) subject[static_cast<size_t>(at - 2)] = '<';
+      if (at + 2 < size) subject[static_cast<size_t>(at + 2)] = 'S';
+      const bool whole = at + 1 < size;
+      if (whole) subject[static_cast<size_t>(at + 1)] = 'S';
+      // The subject ends before the buffer does, so a read past its end would be a match.
+      const std::string buffer = subject + "s?";
+      const std::string_view view(buffer.data(), subject.size());
+      int pos = -1, len = 0;
+      EXPECT_EQ(caseless.Search(view, pos, len) ? pos : -1, whole ? at : -1)
+          << "size " << size << " at " << at;
+      std::string other = subject;
+      for (char& c : other) c = c == 'S' ? '?' : c;
+      const std::string otherBuffer = other + "?";
+      EXPECT_EQ(exact.Search(std::string_view(otherBuffer.data(), other.size()), pos, len) ? pos : -1,
+                whole ? at : -1)
+          << "size " << size << " at " << at;
+    }
   }
 }
 

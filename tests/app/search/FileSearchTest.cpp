@@ -74,6 +74,11 @@ const TTextCase kTextCases[] = {
     {"literal part, anchored", "^end[.]", true, false, true, "the end.\nend.\r\nend", "2:[end.]"},
     {"literal part and a dollar", "done$", true, false, true, "done!\nall done\r\ndone", "2:[done] | 3:[done]"},
     {"literal part with non-ASCII, any case", "CAFÉ[s]?", false, false, true, "café", "1:[café]"},
+    // Ways an expression can take a line feed without saying "\n": each is searched over the
+    // whole text, not line by line after its plain part.
+    {"class range through the line feed", "ab[\\t-z]cd", true, false, true, "xab\ncd", "1:[ab]"},
+    {"POSIX class of blanks", "ab[[:space:]]cd", true, false, true, "xab\ncd", "1:[ab]"},
+    {"octal line feed", "ab\\12cd", true, false, true, "xab\ncd", "1:[ab]"},
 };
 
 TEST(FileSearchText, Table) {
@@ -193,6 +198,59 @@ TEST_F(FileSearchTree, SkipsWhatUsersExpectSkippedAndTakesEachFileOnce) {
   // A filter that names a skipped folder searches it.
   options.filter = "index.txt;node_modules";
   EXPECT_EQ(Run(options), (std::vector<std::string>{"node_modules/p/index.txt:1"}));
+}
+
+// A file bigger than the block it is read in gives what a search of its whole text gives:
+// matches on both sides of the blocks' edges, at line starts and ends, in CR LF lines, in a
+// line longer than a block, and at the file's end without a final line feed.
+TEST_F(FileSearchTree, FileReadInBlocksGivesWhatItsWholeTextGives) {
+  std::string text;
+  bool longLine = false;
+  for (int i = 0; text.size() < 3 * TFileSearch::kChunk; ++i) {
+    text += i % 7 == 0 ? "return value;\r\n" : i % 5 == 0 ? "  x = ReturnOf(y) // return\n"
+                                                          : "plain line " + std::to_string(i) + "\n";
+    if (!longLine && text.size() > TFileSearch::kChunk / 2) {
+      text += std::string(TFileSearch::kChunk + 100, 'r') + "return\n";
+      longLine = true;
+    }
+  }
+  text += "last return";
+  Write("big.txt", text);
+  Write("sub/binary.txt", std::string("return\0", 7) + text);
+  const struct {
+    const char* pattern;
+    bool matchCase, wholeWords, regex;
+  } cases[] = {
+      {"return", true, false, false},   {"RETURN", false, true, false},
+      {"^return", true, false, true},   {"return$", false, false, true},
+      {";$", true, false, true},        {"[A-Z][a-z]+Of", true, false, true},
+      {"n\\s+v", true, false, true},  {"r{3}return", true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    TFileSearchOptions options;
+    options.folder = m_root;
+    options.text = c.pattern;
+    options.matchCase = c.matchCase;
+    options.wholeWords = c.wholeWords;
+    options.regularExpression = c.regex;
+    TFileSearch search(options);
+    TFileSearchResult whole;
+    search.SearchText(text, whole);
+    search.Start();
+    while (!search.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::vector<TFileSearchResult> results = search.TakeResults();
+    ASSERT_EQ(results.size(), 1u);  // the binary file is passed over
+    EXPECT_EQ(results[0].matches, whole.matches);
+    EXPECT_EQ(Describe(results[0]), Describe(whole));
+    std::string lines, expectedLines;
+    for (const TFileSearchLine& line : results[0].lines)
+      lines += std::to_string(line.line) + "+" + std::to_string(line.textOffset) + " ";
+    for (const TFileSearchLine& line : whole.lines)
+      expectedLines += std::to_string(line.line) + "+" + std::to_string(line.textOffset) + " ";
+    EXPECT_EQ(lines, expectedLines);
+    EXPECT_GT(whole.matches, 0);
+  }
 }
 
 TEST_F(FileSearchTree, OpenDocumentsAreSearchedInTheirCurrentText) {
