@@ -5,6 +5,7 @@
 #include "app/EditCommands.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/EditRules.h"
 #include "app/EditScopes.h"
@@ -12,20 +13,28 @@
 #include "app/LocaleFormats.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/Indentation.h"
 #include "platform/ui/UserInterface.h"
 
 namespace {
 
-using TShift = TIndentResult (*)(std::string_view);
+using TShift = std::function<TIndentResult(std::string_view)>;
 
-void ShiftSelectedLines(TEditorControl& editor, TShift shift) {
+void ShiftSelectedLines(TEditorControl& editor, const TShift& shift, bool wholeBlanks = false) {
   TEditorModel& model = editor.Model();
   // A text that cannot change keeps its selection too, rather than one sized for new text.
   if (!model.SelAvail() || model.ReadOnly()) return;
   TEditBlock block(model);
   TNormalSelection normal(model);
   model.SetCaretX(1);
-  const std::int64_t end = model.SelEnd();
+  std::int64_t end = model.SelEnd();
+  if (wholeBlanks) {
+    // Tab stops count from the whole indent: an end inside the last line's leading blanks
+    // goes to their end.
+    const TTextCoord last = model.CoordOfPosition(end);
+    const auto blanks = static_cast<std::int64_t>(LeadingBlanks(model.Line(last.line)));
+    if (last.byte.Value() > 0 && last.byte.Value() < blanks) end += blanks - last.byte.Value();
+  }
   const std::int64_t start = model.SelStart();
   // Back from the start to the character after an LF, or to the start of the text: the
   // start of the first selected line.
@@ -43,14 +52,28 @@ void ShiftSelectedLines(TEditorControl& editor, TShift shift) {
   model.SetSelEnd(to);
 }
 
+// With spaces for tabs, the same walk over the lines in spaces to the tab stops.
+TShift InSpaces(TShiftedText (*shift)(std::string_view, int), int tabWidth) {
+  return [shift, tabWidth](std::string_view text) {
+    TShiftedText shifted = shift(text, tabWidth);
+    return TIndentResult{std::move(shifted.text), shifted.delta};
+  };
+}
+
 }  // namespace
 
 void IndentSelection(TEditorControl& editor) {
-  ShiftSelectedLines(editor, &IndentText);
+  if (editor.TypingOptions().insertSpaces)
+    ShiftSelectedLines(editor, InSpaces(&IndentTextWithSpaces, editor.TabWidth()), true);
+  else
+    ShiftSelectedLines(editor, &IndentText);
 }
 
 void UnindentSelection(TEditorControl& editor) {
-  ShiftSelectedLines(editor, &UnindentText);
+  if (editor.TypingOptions().insertSpaces)
+    ShiftSelectedLines(editor, InSpaces(&UnindentTextWithSpaces, editor.TabWidth()), true);
+  else
+    ShiftSelectedLines(editor, &UnindentText);
 }
 
 void ChangeSelectionCase(TEditorControl& editor, bool upper) {

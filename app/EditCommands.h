@@ -20,9 +20,11 @@ class EInvalidNumber : public std::runtime_error {
 
 // A tab before every line the selection touches, except a last line it only reaches at
 // column 1; the selection then runs from the start of its first line over the new text.
-// Nothing happens without a selection.
+// Nothing happens without a selection. With the editor's spaces for tabs, spaces up to the
+// next tab stop instead.
 void IndentSelection(TEditorControl& editor);
-// At most one leading tab or space taken from each of those lines, selected likewise.
+// At most one leading tab or space taken from each of those lines, selected likewise; with
+// spaces for tabs, one level: spaces back to the previous stop, or one tab.
 void UnindentSelection(TEditorControl& editor);
 // The selection's ASCII letters in lower or upper case; the same text stays selected.
 void ChangeSelectionCase(TEditorControl& editor, bool upper);

@@ -21,6 +21,7 @@
 #include "app/AppConfig.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
+#include "app/EditOptions.h"
 #include "app/FileAttributes.h"
 #include "app/FormSplash.h"
 #include "app/Highlighters.h"
@@ -174,6 +175,8 @@ void TFormMain::FormCreate(const QStringList& arguments, TFormSplash* splash) {
   if (splash) splash->SetStatus(QStringLiteral("Loading Settings..."));
   // The store stays open for the program's life.
   m_settings = std::make_unique<TSettings>();
+  m_editOptions = new TEditOptions(*this, *MenuTools);
+  m_editOptions->SetValues(ReadEditOptions(*m_settings));
   const TSettingsValues stored = RestoreSettings(*this, *m_settings, *ExplorerPanel);
   ReadZoom();
   RestoreLastOpened(*this, stored, splash);
@@ -288,6 +291,7 @@ void TFormMain::WriteSettings() {
   if (m_settings->IsReadOnly()) return;
   m_settings->Write(CurrentSettings(*this, *ExplorerPanel));
   WriteZoom();
+  if (m_editOptions) WriteEditOptions(*m_settings, m_editOptions->Values());
   if (m_session) m_session->WriteSettings();
   m_settings->Flush();
   ReportSettingsProblem(*this, *m_settings);

@@ -36,6 +36,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TEditorControl;
+class TEditOptions;
 class TDropFileTarget;
 class TEditorPrint;
 class TFormSplash;
@@ -206,6 +207,8 @@ class TFormMain : public QMainWindow,
   THighlighters& Highlighters() const { return *m_highlighters; }
   QSettings& Settings() const;
   TSettings& SettingsStore() const { return *m_settings; }
+  // The Tools menu's editing options (tab width, spaces, auto-close, trim on save).
+  TEditOptions* EditOptions() const { return m_editOptions; }
 
   // ---- Components, by the names the rest of the program uses ----
   QWidget* Toolbar = nullptr;
@@ -437,6 +440,7 @@ class TFormMain : public QMainWindow,
   bool m_created = false;
   int m_zoom = 0;
   TSession* m_session = nullptr;
+  TEditOptions* m_editOptions = nullptr;
 };
 
 // The folder of a file, with its trailing separator, as the dialog folders are stored.

@@ -22,6 +22,7 @@
 
 #include "app/BusyCursor.h"
 #include "app/DocumentRules.h"
+#include "app/EditOptions.h"
 #include "app/FormMain.h"
 #include "app/FrozenDrawing.h"
 #include "app/Highlighters.h"
@@ -162,6 +163,7 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   editor.SetSelectedColor(QColor(80, 86, 165), Qt::white);
   editor.SetTabWidth(4);
   editor.SetWantTabs(true);
+  if (m_editOptions) m_editOptions->ApplyTo(editor);
   editor.SetPopupMenu(PopupEditor);
   editor.SetOptions(eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar);
   connect(&editor, &TEditorControl::StatusChange, this,

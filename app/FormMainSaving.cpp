@@ -15,9 +15,11 @@
 #include <stdexcept>
 
 #include "app/BusyCursor.h"
+#include "app/EditOptions.h"
 #include "app/FileAttributes.h"
 #include "app/FormMain.h"
 #include "app/FrozenDrawing.h"
+#include "app/LineCommands.h"
 #include "app/Settings.h"
 #include "app/TabSheet.h"
 #include "app/session/FileState.h"
@@ -39,6 +41,7 @@ TMsgButton TFormMain::AskChanged(TTabSheet& sheet, TMsgKind kind, TMsgButtons bu
 bool TFormMain::WriteDocument(TTabSheet& sheet, const QString& path, TBusyCursor* busy) {
   // Clears the modified flag once the file is written, and only then.
   TEditorControl& editor = *sheet.Editor();
+  if (m_editOptions && m_editOptions->TrimOnSave()) TrimTrailingWhitespace(editor.Model());
   if (editor.SaveToFile(path) != TSaveOutcome::soSaved) {
     const QString text = QStringLiteral("The file \"") + QFileInfo(path).fileName() +
                          QStringLiteral(

@@ -33,6 +33,7 @@
 #include "platform/editor/EditorPainter.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
+#include "platform/editor/TypingAids.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
       m_marks(std::make_unique<TTextMarks>()),
+      m_typing(std::make_unique<TTypingAids>(*m_model)),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
@@ -240,6 +242,14 @@ void TEditorControl::SetSelectedColor(const QColor& background, const QColor& fo
   m_selBackground = background;
   m_selForeground = foreground;
   viewport()->update();
+}
+
+const TTypingOptions& TEditorControl::TypingOptions() const {
+  return m_typing->Options();
+}
+
+void TEditorControl::SetTypingOptions(const TTypingOptions& options) {
+  m_typing->SetOptions(options);
 }
 
 int TEditorControl::TabWidth() const {
@@ -1014,7 +1024,7 @@ void TEditorControl::keyPressEvent(QKeyEvent* event) {
   // Ctrl alone makes control codes, not text; AltGr arrives as Ctrl+Alt on some systems.
   const bool ctrlOnly = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
   if (!text.isEmpty() && !ctrlOnly && !(mods & Qt::MetaModifier) && text.at(0).isPrint()) {
-    m_model->TypeText(text.toStdString());
+    m_typing->Type(text.toStdString());
     event->accept();
     return;
   }
@@ -1052,7 +1062,7 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
       verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
       break;
     case K::ckDeleteLeft:
-      model.DeleteLeft();
+      m_typing->Backspace();
       break;
     case K::ckDeleteRight:
       model.DeleteRight();
@@ -1064,10 +1074,10 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
       model.DeleteWordRight();
       break;
     case K::ckNewLine:
-      model.NewLine();
+      m_typing->NewLine();
       break;
     case K::ckTab:
-      model.TypeText("\t");
+      m_typing->Tab();
       break;
     case K::ckToggleInsert:
       model.SetInsertMode(!model.InsertMode());
@@ -1106,7 +1116,7 @@ void TEditorControl::RunCommand(const TEditorCommand& command) {
 }
 
 void TEditorControl::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty()) m_model->TypeText(event->commitString().toStdString());
+  if (!event->commitString().isEmpty()) m_typing->Type(event->commitString().toStdString());
   m_preedit = event->preeditString();
   viewport()->update();
   event->accept();

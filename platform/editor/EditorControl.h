@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/Indentation.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
@@ -37,6 +38,7 @@ class TEditorFontSet;
 class TEditorMouse;
 class TEditorTokenCache;
 class TTextMarks;
+class TTypingAids;
 
 // Status changes the view adds to the model's: the view scrolled.
 inline constexpr TStatusChanges scTopLine = 1u << 16;
@@ -95,6 +97,10 @@ class TEditorControl : public QAbstractScrollArea {
   // True: the Tab key inserts a tab instead of moving the focus.
   bool WantTabs() const { return m_wantTabs; }
   void SetWantTabs(bool want) { m_wantTabs = want; }
+  // Spaces for tabs, the extra level after a block opener, closing brackets and quotes;
+  // all off at first.
+  const TTypingOptions& TypingOptions() const;
+  void SetTypingOptions(const TTypingOptions& options);
   // Bookmarks: Ctrl+Shift+digit sets, Ctrl+digit jumps, when the keys are on; glyphs show
   // them in the gutter.
   bool BookmarkKeys() const { return m_bookmarkKeys; }
@@ -340,6 +346,7 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
   std::unique_ptr<TTextMarks> m_marks;
+  std::unique_ptr<TTypingAids> m_typing;
   QColor m_markBackground = QColor(255, 236, 139);
   QColor m_tickColor = QColor(214, 160, 0);
   QTimer* m_tickTimer = nullptr;

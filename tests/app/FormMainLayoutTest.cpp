@@ -231,7 +231,20 @@ void FormMainLayoutTest::Menus_data() {
                             "Move Line Up|Alt+Up||Move the selected lines up\n"
                             "Move Line Down|Alt+Down||Move the selected lines down\n"
                             "-|||\n"
-                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n";
+                            "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n"
+                            "-|||\n"
+                            "Tab &Width||>|Set the width of a tab\n"
+                            "Insert &Spaces||c|Tab and Indent insert spaces to the next tab stop\n"
+                            "Smart &Indent||c|Indent one level more after a line that opens a "
+                            "block\n"
+                            "Auto-&Close Brackets||c|Close brackets, quotes and tags as they are "
+                            "typed\n"
+                            "Trim Trailing Whitespace on Sa&ve||c|Remove blanks at the ends of all "
+                            "lines at each save\n";
+  QTest::newRow("ToolsTabWidth") << "MenuToolsTabWidth"
+                                 << "&2||r|Tabs 2 characters wide\n"
+                                    "&4||*r|Tabs 4 characters wide\n"
+                                    "&8||r|Tabs 8 characters wide\n";
   QTest::newRow("Help") << "MenuHelp"
                         << "Visit Homepage...|||Visit my homepage for updates, comments etc.\n"
                            "Email Author...|||Send me an Email\n"
