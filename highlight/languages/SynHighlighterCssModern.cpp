@@ -232,7 +232,46 @@ int ScanName(const char* line, int from, int& hash) {
   return run;
 }
 
-[[maybe_unused]] const bool kTablesBuilt = (ModernWords(), PseudoWords(), true);
+// The same words in the small letters they are nearly always written in, matched byte for
+// byte: a word without capitals and escapes is looked up here, in one pass and most often
+// one test, and only the rest in the table that ignores case.
+constexpr int kLowerBuckets = 4096;
+const TSynKeywordTable& LowerWords() {
+  static const TSynKeywordTable table = [] {
+    TSynKeywordTable t(kByteCodeValues, kLowerBuckets, TSynKeywordTable::TMatch::Exact,
+                       TSynCssSyn::Identifier);
+    t.AddList(kProperties, TSynCssSyn::Key);
+    t.AddList(kColours, TSynCssSyn::Colour);
+    return t;
+  }();
+  return table;
+}
+
+// A name read for the lookup: its end, the byte-code hash and last bytes of its bytes, and
+// whether it is all small letters, digits, "-" and "_" (else the caseless table decides).
+struct TNameScan {
+  int end;
+  int byteHash;
+  std::uint64_t lastBytes;
+  bool plain;
+};
+constexpr auto kPlainNameChars = ByteClass(
+    [](int c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '-'; });
+TNameScan ScanPlainName(const char* line, int from) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  int run = from;
+  int sum = 0;
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c = bytes[run]; kPlainNameChars[c]; c = bytes[++run]) {
+    sum += c;
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
+  return {run, sum, lastBytes, !kNameChars[bytes[run]] && bytes[run] != '\\'};
+}
+
+const TSynKeywordTable& kModernWords = ModernWords();
+const TSynKeywordTable& kLowerWords = LowerWords();
+[[maybe_unused]] const bool kTablesBuilt = (PseudoWords(), true);
 
 }  // namespace
 
@@ -423,8 +462,12 @@ void TSynCssSyn::ModernPlusDotProc() {
 
 void TSynCssSyn::ModernIdentProc() {
   const int start = m_run;
-  int hash;
-  m_run = ScanName(m_line, start, hash);
+  const TNameScan plain = ScanPlainName(m_line, start);
+  int hash = 0;
+  if (plain.plain)
+    m_run = plain.end;
+  else
+    m_run = ScanName(m_line, start, hash);
   if (m_run == start) return ModernSymbolProc();  // a backslash that ends the line
   if (At() == '(') {
     m_tokenKind = Function;
@@ -437,7 +480,9 @@ void TSynCssSyn::ModernIdentProc() {
     m_tokenKind = dash < m_line + m_run - 1 && dash > m_line + start + 1 ? Key : Identifier;
     return;
   }
-  m_tokenKind = ModernWords().Lookup(m_line + start, m_run - start, hash, Identifier);
+  m_tokenKind = plain.plain ? kLowerWords.Lookup(m_line + start, m_run - start, plain.byteHash,
+                                                 plain.lastBytes, Identifier)
+                            : kModernWords.Lookup(m_line + start, m_run - start, hash, Identifier);
 }
 
 void TSynCssSyn::ModernAtProc() {

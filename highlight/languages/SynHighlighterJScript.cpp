@@ -160,6 +160,9 @@ const bool kRegistered = RegisterHighlighterClass<TSynJScriptSyn>("TSynJScriptSy
 
 }  // namespace
 
+// The longest built-in names (FinalizationRegistry) add up past the usual table.
+constexpr int kModernWordBuckets = 2 * kByteCodeBuckets;
+
 const TSynValueTable& TSynJScriptSyn::CharValues() {
   return kCaselessLetterValues;
 }
@@ -175,7 +178,10 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_spaceAttri(AddStyle("Space")),
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
-      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier),
+      m_modernWords(kByteCodeValues, kModernWordBuckets, TSynKeywordTable::TMatch::Exact,
+                    static_cast<int>(TJSToken::Identifier)),
+      m_modernRules(m_modernWords, TSynModernJSRules::TOptions{}) {
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
@@ -189,10 +195,16 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(NonReservedKey, m_nonReservedKeyAttri);
   SetKindStyle(Event, m_eventAttri);
+  SetKindStyle(Template, m_stringAttri);
+  SetKindStyle(TemplateField, m_symbolAttri);
+  SetKindStyle(Regex, m_stringAttri);
+  SetKindStyle(PrivateName, m_identifierAttri);
+  SetKindStyle(Decorator, m_nonReservedKeyAttri);
 
   m_keywords.AddList(kReservedWords, Key);
   m_keywords.AddList(kEventWords, Event);
   m_keywords.AddList(kNonReservedWords, NonReservedKey);
+  InitModernWords();
   SetDefaultFilter("Javascript Files (*.js)|*.js");
   m_range = Normal;
 }
@@ -205,6 +217,10 @@ TSynCharSet TSynJScriptSyn::WordCharacters() const {
 // TSynScannerOf's line loop has this function and its rules inline; each rule works on a
 // local copy of the scan position and stores it once.
 void TSynJScriptSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   // Any state but an open comment scans as Normal and is kept as it is.
   if (m_range == BlockComment) [[unlikely]] {

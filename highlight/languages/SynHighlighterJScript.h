@@ -7,6 +7,7 @@
 
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
+#include "highlight/languages/SynModernJavaScript.h"
 
 class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
  public:
@@ -22,6 +23,12 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
     Unrecognized = 8,
     NonReservedKey = 9,
     Event = 10,
+    // Modern rules only; drawn with the styles above.
+    Template = 11,       // a template literal's text, as a string
+    TemplateField = 12,  // "${" and "}" around a template's field, as a symbol
+    Regex = 13,          // a regular-expression literal, as a string
+    PrivateName = 14,    // #name, as an identifier
+    Decorator = 15,      // @name, as a non-reserved keyword
   };
   enum TRangeState : TLineState {
     Normal = 0,
@@ -35,6 +42,22 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   std::string LanguageName() const override { return "Javascript"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  bool HasModernSyntax() const override { return true; }
+  // The modern rules keep the template literals open and whether a "/" may start a regular
+  // expression, in all 32 bits; the classic ones one byte.
+  TLineState SaveLineState() const override {
+    return m_syntax == TSynSyntax::Modern ? TModernJSState::Pack(m_modern) : m_range;
+  }
+  void RestoreLineState(TLineState value) override {
+    if (m_syntax == TSynSyntax::Modern)
+      m_modern = TModernJSState::Unpack(value);
+    else
+      m_range = value & 0xFF;
+  }
+  void ResetLineState() override {
+    m_range = Normal;
+    m_modern = TModernJSState{};
+  }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
   TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
@@ -47,6 +70,8 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   TSynHighlighterAttributes* SymbolAttri() const { return m_symbolAttri; }
 
   const TSynKeywordTable& Keywords() const { return m_keywords; }
+  // The modern rules' words, whose kinds are TJSToken values.
+  const TSynKeywordTable& ModernWords() const { return m_modernWords; }
   // The character values that keyword hashes add up.
   static const TSynValueTable& CharValues();
 
@@ -64,6 +89,13 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   // Runs a slash-star comment from the scan position to its "*/" or the line's end.
   void ScanBlockCommentBody();
 
+  // The modern rules (SynHighlighterJScriptModern.cpp), on the rule core that every
+  // highlighter of the JavaScript family shares.
+  void InitModernWords();
+  void ModernAdvanceToken();
+  // A contextual word (get, set, of, from, as, async) that its neighbours make a plain name.
+  bool ContextualWordIsName(std::string_view word) const;
+
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;
   TSynHighlighterAttributes* m_keyAttri;
@@ -75,6 +107,13 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
+
+  TSynKeywordTable m_modernWords;
+  TSynModernJSRules m_modernRules;
+  TModernJSState m_modern;
+  TSynModernJSRules::TLineScratch m_modernScratch;
+  // new.target and import.meta: 1 after "new" or "import", 2 after the "." that follows.
+  std::uint8_t m_metaProperty = 0;
 };
 
 // The line loop is instantiated, with the rules inlined into it, in the source file.

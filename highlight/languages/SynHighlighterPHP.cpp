@@ -47,6 +47,9 @@ const bool kRegistered =
 
 }  // namespace
 
+// Room for the longest modern words ("__COMPILER_HALT_OFFSET__").
+constexpr int kModernBuckets = 512;
+
 const TSynValueTable& TSynPHPSyn::CharValues() {
   return kCaselessLetterValues;
 }
@@ -62,7 +65,11 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_variableAttri(AddStyle("Variable")),
-      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+      m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier),
+      m_modernKeywords(CharValues(), kModernBuckets, TSynKeywordTable::TMatch::ByValue,
+                       Identifier),
+      m_modernLowerKeywords(kByteCodeValues, 2 * kByteCodeBuckets, TSynKeywordTable::TMatch::Exact,
+                            Identifier) {
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,
@@ -77,8 +84,10 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
   SetKindStyle(Symbol, m_symbolAttri);
   SetKindStyle(Unrecognized, m_identifierAttri);
   SetKindStyle(Variable, m_variableAttri);
+  SetKindStyle(Attribute, m_keyAttri);
 
   m_keywords.AddList(kKeywords, Key);
+  InitModernKeywords();
   InitProcTable();
   SetDefaultFilter("PHP Files (*.php,*.php3,*.phtml,*.inc)|*.php;*.php3;*.phtml;*.inc");
   m_range = Normal;
@@ -170,6 +179,10 @@ TSynCharSet TSynPHPSyn::WordCharacters() const {
 }
 
 void TSynPHPSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernAdvanceToken();
+    return;
+  }
   m_tokenPos = m_run;
   if (m_range == Normal) [[likely]] {
     m_procTable[At()](this);

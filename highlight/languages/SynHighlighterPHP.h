@@ -23,6 +23,8 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
     Symbol = 8,
     Unrecognized = 9,
     Variable = 10,
+    // Modern rules only; drawn as a reserved word.
+    Attribute = 11,  // "#[", the attribute's names and its closing "]"
   };
   // One byte; any other value restored scans as Normal.
   enum TRangeState : TLineState {
@@ -39,6 +41,12 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   std::string LanguageName() const override { return "PHP"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  bool HasModernSyntax() const override { return true; }
+  // The modern state is all 32 bits: the open construct, the attribute's brackets and a
+  // heredoc's label (see SynHighlighterPHPModern.cpp); the classic one is a byte.
+  void RestoreLineState(TLineState value) override {
+    m_range = m_syntax == TSynSyntax::Modern ? value : value & 0xFF;
+  }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
   TSynHighlighterAttributes* IdentifierAttri() const { return m_identifierAttri; }
@@ -51,6 +59,8 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   TSynHighlighterAttributes* VariableAttri() const { return m_variableAttri; }
 
   const TSynKeywordTable& Keywords() const { return m_keywords; }
+  // The keywords and types of today's PHP.
+  const TSynKeywordTable& ModernKeywords() const { return m_modernKeywords; }
   // The character values that keyword hashes add up.
   static const TSynValueTable& CharValues();
 
@@ -96,6 +106,22 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void ScanBlockCommentBody();
   void ToLineEnd();
 
+  // The modern rules (SynHighlighterPHPModern.cpp).
+  void InitModernKeywords();
+  void ModernAdvanceToken();
+  void ModernCodeToken();
+  bool ModernHeredocLine();
+  void ModernWord();
+  void ModernNumber();
+  void ModernString(unsigned char quote);
+  void ModernComment();
+  void ModernBlockComment();
+  void ModernHash();
+  void ModernLess();
+  void ModernQuestion();
+  void ModernOperator();
+  void ModernBracket();
+
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;
   TSynHighlighterAttributes* m_invalidSymbolAttri;
@@ -108,6 +134,13 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
+
+  TSynKeywordTable m_modernKeywords;
+  TSynKeywordTable m_modernLowerKeywords;  // the same in small letters, matched exactly
+  // Facts about the line so far, cleared at its start.
+  bool m_modernProperty = false;    // after "->" or "?->": a word is a property's name
+  bool m_modernAfterYield = false;  // "yield from"
+  int m_modernLabelAt = -1;         // where a heredoc's closing label stands on this line
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

@@ -196,7 +196,7 @@ TSynCharSet TSynPerlSyn::WordCharacters() const {
 // this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  if (m_syntax == TSynSyntax::Modern && (m_range != 0 || m_run == 0) && ModernLineProc()) return;
+  if (m_syntax == TSynSyntax::Modern && ModernProc()) return;
   const TRule rule = kRules[At()];
   if (rule == kSpaceRule) {
     SpaceProc();

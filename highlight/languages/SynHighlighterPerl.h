@@ -4,6 +4,8 @@
 // keeps no line state at all.
 #pragma once
 
+#include <cstdint>
+
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
 
@@ -39,11 +41,14 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   void AdvanceToken() override;
   bool HasModernSyntax() const override { return true; }
   // With the classic rules nothing carries over from one line to the next; the modern ones
-  // keep whether documentation or the data after __END__ goes on.
+  // keep whether documentation or the data after __END__ goes on, and the quoted text or
+  // here-documents still open (SynHighlighterPerlModern.cpp).
   TLineState SaveLineState() const override {
     return m_syntax == TSynSyntax::Modern ? m_range : 0;
   }
-  void RestoreLineState(TLineState value) override { m_range = value & 0xFF; }
+  void RestoreLineState(TLineState value) override {
+    m_range = m_syntax == TSynSyntax::Modern ? value : value & 0xFF;
+  }
   void ResetLineState() override { m_range = 0; }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
@@ -66,8 +71,28 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
 
   void FillKeywords();
 
-  // The modern line rules (SynHighlighterPerlModern.cpp): true when they took the token.
+  // The modern rules (SynHighlighterPerlModern.cpp): true when they took the token.
+  bool ModernProc();
   bool ModernLineProc();
+  bool ModernHeredocLine();
+  bool ModernQuoteStart();
+  bool ModernHeredocStart();
+  bool ModernPattern();
+  void ModernQuoteBody();
+  void ModernEndOfLine();
+
+  // The here-documents opened on the current line, whose bodies follow it in order.
+  struct THeredocLabel {
+    std::uint32_t hash;
+    bool indented;
+  };
+  int m_heredocsOpened = 0;
+  THeredocLabel m_heredocs[2] = {};
+  int m_quoteOpenAt = -1;  // the opening delimiter of a quote-like operator just read
+  // Whether a "/" here starts a pattern: at a line's start and after an operator, a "(" or
+  // a keyword (split /,/), not after a value (a / b). Decided by the token before.
+  bool m_patternAllowed = true;
+  int m_lastTokenStart = 0;
 
   // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The first bytes that the newer dialects read otherwise ("$1", "$tag$", "::", "E'...'",
+// "?", ":name", "@name", "[name]", "`name`"); every other token takes the common rules at
+// once.
+constexpr auto kNewDialectStarts = ByteClass([](int c) {
+  return c == '$' || c == ':' || c == 'E' || c == 'e' || c == '?' || c == '@' || c == '[' ||
+         c == '`';
+});
+
 using K = TSQLTokenKind;
 using R = TSQLRange;
 
@@ -257,7 +265,9 @@ void TSynSQLSyn::AdvanceToken() {
     CommentContinuationProc();
   else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
     SingleQuotedProc();
-  else if (IsNewDialect()) [[unlikely]]
+  else if (IsNewDialect() && (kNewDialectStarts[At()] ||
+                              (m_range & 0xFF) == static_cast<TLineState>(R::DollarQuoted)))
+      [[unlikely]]
     NewDialectProc();
   else
     m_dispatch[At()](*this);

@@ -126,6 +126,9 @@ void TSynSQLSyn::NewDialectProc() {
         SetKind(K::EndOfLine);
         return;
       }
+      // A line break left in the text is a token of its own, or the body would stop at it
+      // without taking a byte, again and again.
+      if (At() == '\r' || At() == '\n') return m_dispatch[At()](*this);
       SetKind(K::String);
       DollarBody();
       return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/languages/SynModernJavaScriptRules.h"
 
 namespace {
 

@@ -47,7 +47,9 @@ e2e_setup() {
 }
 
 e2e_start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # -noreset: a server resets when its last client leaves (an xdotool call, say), and a client
+  # that connects during the reset is refused; on a busy machine that window is wide.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   e2e_until '[ -s "$work/display" ]' || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")

@@ -41,7 +41,7 @@ export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 recovery=$XDG_DATA_HOME/Halvaro/Quillmere/recovery
 settings=$XDG_CONFIG_HOME/Halvaro/Quillmere.conf
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }

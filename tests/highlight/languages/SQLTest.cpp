@@ -639,4 +639,23 @@ TEST(SynSQLInstance, ConfiguredByTheProgram) {
   EXPECT_EQ(sql->SQLDialect(), D::sqlStandard);
 }
 
+// A CR or LF left inside a line that a dollar-quoted body runs through is a blank token of
+// its own: the body goes on after it and the scan ends (it once stopped there for good).
+TEST(SQLTest, DollarBodyOverALineBreakInTheText) {
+  TSynSQLSyn sql;
+  sql.SetSQLDialect(D::sqlPostgreSQL);
+  sql.ResetLineState();
+  ScanLine(sql, "$f$ a");
+  const TLineState open = sql.SaveLineState();
+  for (const char* text : {"b\rc", "b\nc", "b\r\nc"}) {
+    sql.RestoreLineState(open);
+    const std::vector<TTok> tokens = ScanLine(sql, text);
+    ASSERT_EQ(tokens.size(), 3u) << Describe(tokens);
+    EXPECT_EQ(tokens[0], (TTok{"b", static_cast<int>(K::String)}));
+    EXPECT_EQ(tokens[1].kind, static_cast<int>(K::Space));
+    EXPECT_EQ(tokens[2], (TTok{"c", static_cast<int>(K::String)}));
+    EXPECT_EQ(sql.SaveLineState(), open);
+  }
+}
+
 }  // namespace
