@@ -321,6 +321,9 @@ TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlig
 // background work the user never waits for, but which must end.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  qint64 longestTurn = 0;
+  int64_t turns = 0;
+  int64_t longTurns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto editor = ScreenEditor();
@@ -328,12 +331,24 @@ void BM_IdleScanToComplete(benchmark::State& state) {
     editor->SetHighlighter(g_highlighters->MultiHTML);
     Paint(*editor);
     state.ResumeTiming();
-    while (!editor->Model().ScanComplete()) QCoreApplication::processEvents();
+    // Each turn of the event loop runs one idle slice: the longest is how long a key could
+    // wait behind the background scan.
+    QElapsedTimer turn;
+    while (!editor->Model().ScanComplete()) {
+      turn.start();
+      QCoreApplication::processEvents();
+      const qint64 took = turn.nsecsElapsed();
+      longestTurn = std::max(longestTurn, took);
+      ++turns;
+      if (took > 5'000'000) ++longTurns;
+    }
     state.PauseTiming();
     editor.reset();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
+  state.counters["longest_turn_ms"] = static_cast<double>(longestTurn) / 1e6;
+  state.counters["turns_over_5ms_pct"] = turns ? 100.0 * static_cast<double>(longTurns) / static_cast<double>(turns) : 0.0;
 }
 
 void BM_PaintScreen(benchmark::State& state) {

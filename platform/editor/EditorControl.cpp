@@ -31,6 +31,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/GutterDigits.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
 #include "platform/editor/TypingAids.h"
@@ -39,9 +40,11 @@ namespace {
 
 // Lines scanned at most while an edit is applied; the rest goes to idle slices.
 constexpr int kEditScanBudget = 2000;
-// One idle slice: scan in steps of this many lines for about this long.
-constexpr int kIdleScanStep = 1000;
-constexpr int kIdleSliceMs = 15;
+// One idle slice: scan in steps of this many lines for about this long. A key waits at most
+// a slice and a step behind the background scan, so both are short: four milliseconds, and
+// steps of two hundred lines (a millisecond even for lines of a kilobyte).
+constexpr int kIdleScanStep = 200;
+constexpr int kIdleSliceMs = 4;
 // Lines longer than this count their bytes as their width instead of being measured.
 constexpr int kMeasureLimit = 4096;
 // The horizontal range when the caret may go past the line ends.
@@ -82,6 +85,12 @@ class TScrollTicks : public QWidget {
     setGeometry(bar->rect());
   }
 
+  // Repaints only when the ticks differ from those shown: repainting the overlay repaints
+  // the scroll bar under it, which costs more than a line of text.
+  void Refresh() {
+    if (m_lines() != m_shown || m_lineCount() != m_shownCount) update();
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == m_bar && event->type() == QEvent::Resize) setGeometry(m_bar->rect());
@@ -89,6 +98,8 @@ class TScrollTicks : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     const std::vector<int>& lines = m_lines();
+    m_shown = lines;
+    m_shownCount = m_lineCount();
     const int count = std::max(1, m_lineCount());
     if (lines.empty()) return;
     QStyleOptionSlider option;
@@ -120,6 +131,8 @@ class TScrollTicks : public QWidget {
   std::function<const std::vector<int>&()> m_lines;
   std::function<int()> m_lineCount;
   QColor m_color;
+  std::vector<int> m_shown;
+  int m_shownCount = -1;
 };
 
 // Bytes of text one idle slice searches for ticks.
@@ -133,6 +146,8 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
+      m_shownRows(std::make_unique<TEditorShownRows>()),
+      m_gutterDigits(std::make_unique<TGutterDigits>()),
       m_marks(std::make_unique<TTextMarks>()),
       m_typing(std::make_unique<TTypingAids>(*m_model)),
       m_tickTimer(new QTimer(this)),
@@ -150,6 +165,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
+  // Painting covers the whole text area and gutter, so Qt need not clear under it first.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(1);
@@ -328,8 +345,10 @@ TSynCustomHighlighter* TEditorControl::Highlighter() const {
 }
 
 void TEditorControl::HighlighterChanged() {
-  // Kept tokens point at the styles of the highlighter that was attached.
+  // Kept tokens point at the styles of the highlighter that was attached, and kept resume
+  // points hold states of its rules as they were.
   m_tokenCache->Clear();
+  m_tokenCache->ClearPoints();
   MeasureCell();
 }
 
@@ -664,7 +683,10 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
     if (m_marks->Text().empty()) StartTicks();
   }
   if (changes & (scOptions)) UpdateScrollBars();
-  viewport()->update();
+  if (changes & (scSelectionMode | scOptions))
+    viewport()->update();
+  else
+    UpdateChangedRows(nullptr);
   emit StatusChange(changes);
 }
 
@@ -684,7 +706,61 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
   UpdateScrollBars();
   StartIdleScan();
   StartTicks();
-  viewport()->update();
+  UpdateChangedRows(&change);
+}
+
+TEditorShownRows::TView TEditorControl::ShownView() const {
+  TEditorShownRows::TView view;
+  view.top = verticalScrollBar()->value();
+  view.left = LeftChar();
+  view.lineHeight = m_fonts->LineHeight();
+  view.rows = viewport()->height() / view.lineHeight + 1;
+  view.lineCount = m_model->ViewLineCount();
+  view.width = viewport()->width();
+  view.textLeft = TextLeft();
+  view.cellWidth = m_fonts->CellWidth();
+  return view;
+}
+
+void TEditorControl::CaretRows(int& from, int& to) const {
+  from = 0;
+  to = -1;
+  if (!hasFocus() || !m_caretShown || !m_preedit.isEmpty()) return;
+  const int top = verticalScrollBar()->value();
+  from = to = m_model->Caret().at.line.Value() - top;
+  // An empty column block is a caret on each of its lines.
+  if (m_model->ColumnBlock() && !m_model->SelAvail()) {
+    from = std::min(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+               .Value() - top;
+    to = std::max(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+             .Value() - top;
+  }
+}
+
+void TEditorControl::UpdateChangedRows(const TTextChange* change) {
+  if (m_wordWrap) {
+    viewport()->update();
+    return;
+  }
+  int caretFrom = 0;
+  int caretTo = -1;
+  CaretRows(caretFrom, caretTo);
+  const TEditorShownRows::TView view = ShownView();
+  if (!m_shownRows->ChangedRows(view, *m_model, *m_marks, change, caretFrom, caretTo,
+                                m_changedRows)) {
+    viewport()->update();
+    return;
+  }
+  // Whole rows, gutter included, merged where they touch.
+  const int width = viewport()->width();
+  for (size_t i = 0; i < m_changedRows.size();) {
+    size_t j = i + 1;
+    while (j < m_changedRows.size() && m_changedRows[j] == m_changedRows[j - 1] + 1) ++j;
+    const int first = m_changedRows[i];
+    const int rows = m_changedRows[j - 1] - first + 1;
+    viewport()->update(QRect(0, first * view.lineHeight, width, rows * view.lineHeight));
+    i = j;
+  }
 }
 
 void TEditorControl::NoteLineWidths(int first, int count) {
@@ -699,7 +775,9 @@ void TEditorControl::NoteLineWidths(int first, int count) {
     const std::string_view text = m_model->Line(TLineIndex(i));
     const auto bytes = static_cast<int>(text.size());
     if (static_cast<long long>(bytes) * tabWidth <= m_maxWidth) continue;
-    if (bytes <= m_maxWidth && text.find('\t') == std::string_view::npos) continue;
+    // A line past the measuring limit counts one cell a byte: no need to look for tabs.
+    if (bytes <= m_maxWidth && (bytes > kMeasureLimit || text.find('\t') == std::string_view::npos))
+      continue;
     const int width = static_cast<int>(text.size()) > kMeasureLimit
                           ? static_cast<int>(text.size())
                           : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),
@@ -739,7 +817,7 @@ void TEditorControl::ContinueTicks() {
   if (!m_marks->ContinueTicks(*m_model, kTickSliceBytes))
     m_tickTimer->start(0);
   else
-    m_tickBar->update();
+    static_cast<TScrollTicks*>(m_tickBar)->Refresh();
 }
 
 void TEditorControl::IdleScan() {
@@ -890,15 +968,28 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
   painter.setClipRect(textArea & area);
-  painter.fillRect(textArea & area, linePainter.DefaultBackground());
   if (m_wordWrap) {
+    // Rows of wrapped lines are not followed one by one: every change repaints them all.
+    m_shownRows->Forget();
+    painter.fillRect(textArea & area, linePainter.DefaultBackground());
     PaintWrapped(painter, area, linePainter);
     return;
   }
-  for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
+  const TEditorShownRows::TView view = ShownView();
+  const QRegion& region = event->region();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
+    if (!region.intersects(rowRect)) continue;
+    // A row at a time: Qt hands one fill of the whole area to other threads and waits.
+    painter.fillRect(textArea & area & rowRect, linePainter.DefaultBackground());
+    if (top + row >= lines) {
+      m_shownRows->Painted(view, row, *m_model, {});
+      continue;
+    }
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
     linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
+    m_shownRows->Painted(view, row, *m_model, marks);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =
@@ -943,6 +1034,12 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     for (int row = std::max(fromRow, firstRow); row <= std::min(toRow, lastRow); ++row)
       painter.fillRect(rect.translated(0, (row - caretRow) * lineHeight), m_fontColor);
   }
+  {
+    int caretFrom = 0;
+    int caretTo = -1;
+    CaretRows(caretFrom, caretTo);
+    m_shownRows->CaretPainted(caretFrom, caretTo);
+  }
   if (const auto drop = m_mouse->DropPoint()) {
     const int row = drop->at.line.Value() - top;
     const qreal x =
@@ -956,7 +1053,8 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     TEditorPainter::PaintGutter(
         painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight, top,
         firstRow, rows,
-        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
+        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>(),
+        m_gutterDigits.get());
   }
 }
 

@@ -24,11 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/editor/EditorShownRows.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/Indentation.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
+
+class TGutterDigits;
 
 class QMimeData;
 class QTimer;
@@ -279,6 +282,11 @@ class TEditorControl : public QAbstractScrollArea {
   void RestartBlink();
   void RunCommand(const struct TEditorCommand& command);
   void NoteLineWidths(int first, int count);
+  // Repaints the rows that look different after a change of the text (`change`) or caret.
+  void UpdateChangedRows(const TTextChange* change);
+  TEditorShownRows::TView ShownView() const;
+  // The rows a caret is drawn on now (none: from > to).
+  void CaretRows(int& from, int& to) const;
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -345,6 +353,9 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
+  std::unique_ptr<TEditorShownRows> m_shownRows;
+  std::unique_ptr<TGutterDigits> m_gutterDigits;
+  std::vector<int> m_changedRows;
   std::unique_ptr<TTextMarks> m_marks;
   std::unique_ptr<TTypingAids> m_typing;
   QColor m_markBackground = QColor(255, 236, 139);

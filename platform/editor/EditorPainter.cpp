@@ -12,6 +12,7 @@
 #include "platform/editor/CharWidth.h"
 #include "platform/editor/EditorColors.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/editor/GutterDigits.h"
 #include "platform/text/ByteText.h"
 
 namespace {
@@ -62,13 +63,11 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
                                int columns, std::span<const std::pair<int, int>> marks) {
   const std::string_view text = m_model.Line(line);
-  const int tabWidth = m_model.TabWidth();
-  const TByteOffset first =
-      TCharNav::ByteOfDisplay(text, TDisplayColumn(leftColumn), tabWidth, nullptr);
+  const TByteOffset first = m_model.ByteOfDisplay(line, TDisplayColumn(leftColumn), nullptr);
   m_runs.clear();
   m_chars.clear();
   m_byte = first.Value();
-  m_column = TCharNav::DisplayOf(text, first, tabWidth).Value();
+  m_column = m_model.DisplayOf(line, first).Value();
   m_endColumn = leftColumn + columns;
   m_lineEnd = -1;
   m_lastStyle = nullptr;
@@ -137,15 +136,23 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
   m_model.RestoreLineStart(index);
-  hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
+  const TSynCustomHighlighter::TResumePoint* resume =
+      m_tokenCache ? m_tokenCache->ResumeBefore(m_model, index, m_byte) : nullptr;
+  const char* text = m_model.Buffer().LineText(index.Value());
+  if (resume)
+    hl.ResumeLine(text, index.Value(), *resume);
+  else
+    hl.BeginLine(text, index.Value());
   // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
   struct TVisit {
     TEditorPainter* self;
     std::string_view line;
     int firstByte;
     bool stopped;
+    TEditorTokenCache* points;
     static bool Token(void* context, int start, int length, int, TSynHighlighterAttributes* style) {
       auto* v = static_cast<TVisit*>(context);
+      if (v->points && start >= v->points->NextPoint()) v->points->NotePoint(*v->self->m_highlighter);
       const int end = start + length;
       if (end >= v->firstByte && end > start) {
         v->self->m_lastStyle = style;
@@ -157,7 +164,7 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
       }
       return true;
     }
-  } visit{this, line, m_byte, false};
+  } visit{this, line, m_byte, false, m_tokenCache};
   hl.ForEachToken(&TVisit::Token, &visit);
   if (visit.stopped) return;
   // A NUL byte ends the scan but not the line: the rest shows plain.
@@ -290,6 +297,7 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushGlyphs();
   FlushWide();
 }
 
@@ -347,7 +355,6 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
   const TFontStyles styles = run.colors.styles;
   const QRawFont& raw = m_fonts.RawFont(styles);
   const qreal cell = m_fonts.CellWidth();
-  m_painter.setPen(run.colors.foreground);
   if (styles & (fsUnderline | fsStrikeOut)) {
     const qreal thickness = std::max<qreal>(1, raw.isValid() ? raw.lineThickness() : 1);
     const qreal width = run.cells * cell;
@@ -359,8 +366,18 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
       m_painter.fillRect(QRectF(x, baseline - m_fonts.Ascent() / 3.0, width, thickness),
                          run.colors.foreground);
   }
-  m_glyphs.clear();
-  m_positions.clear();
+  TGlyphBatch* batch = nullptr;
+  for (size_t i = 0; i < m_batchCount; ++i)
+    if (m_batches[i].styles == styles && m_batches[i].color == run.colors.foreground)
+      batch = &m_batches[i];
+  if (!batch) {
+    if (m_batchCount == m_batches.size()) m_batches.emplace_back();
+    batch = &m_batches[m_batchCount++];
+    batch->styles = styles;
+    batch->color = run.colors.foreground;
+    batch->glyphs.clear();
+    batch->positions.clear();
+  }
   for (int i = 0; i < run.cells; ++i) {
     const char32_t c = m_chars[static_cast<size_t>(run.first + i)];
     if (c == ' ') continue;
@@ -368,18 +385,28 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
     if (glyph == 0) {
       // The variant lacks a glyph the plain font has: let Qt find one.
       m_painter.setFont(m_fonts.Font(styles));
+      m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
       continue;
     }
-    m_glyphs.push_back(glyph);
-    m_positions.emplace_back(x + i * cell, baseline);
+    if (!raw.isValid()) continue;
+    batch->glyphs.push_back(glyph);
+    batch->positions.push_back(QPointF(x + i * cell, baseline));
   }
-  if (m_glyphs.empty() || !raw.isValid()) return;
-  QGlyphRun glyphs;
-  glyphs.setRawFont(raw);
-  glyphs.setGlyphIndexes(QList<quint32>(m_glyphs.begin(), m_glyphs.end()));
-  glyphs.setPositions(QList<QPointF>(m_positions.begin(), m_positions.end()));
-  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+}
+
+void TEditorPainter::FlushGlyphs() {
+  for (size_t i = 0; i < m_batchCount; ++i) {
+    TGlyphBatch& batch = m_batches[i];
+    if (batch.glyphs.isEmpty()) continue;
+    QGlyphRun glyphs;
+    glyphs.setRawFont(m_fonts.RawFont(batch.styles));
+    glyphs.setGlyphIndexes(batch.glyphs);
+    glyphs.setPositions(batch.positions);
+    m_painter.setPen(batch.color);
+    m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  }
+  m_batchCount = 0;
 }
 
 void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft,
@@ -448,14 +475,23 @@ void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gut
 
 void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                                  int lineHeight, int top, int firstRow, int lastRow,
-                                 std::span<const int> bookmarks) {
+                                 std::span<const int> bookmarks, TGutterDigits* digits) {
   painter.fillRect(rect, gutter.color);
   painter.setFont(gutter.font);
   const QFontMetrics metrics(gutter.font);
   const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  const bool glyphs = digits && gutter.showLineNumbers && digits->Begin(gutter.font);
+  if (glyphs) {
+    for (int row = firstRow; row <= lastRow; ++row)
+      digits->Add(QRect(rect.left(), row * lineHeight, rect.width() - gutter.rightOffset,
+                        lineHeight),
+                  top + row + 1);
+    painter.setPen(gutter.fontColor);
+    digits->Flush(painter);
+  }
   for (int row = firstRow; row <= lastRow; ++row) {
     const int y = row * lineHeight;
-    if (gutter.showLineNumbers) {
+    if (gutter.showLineNumbers && !glyphs) {
       painter.setPen(gutter.fontColor);
       painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(top + row + 1));

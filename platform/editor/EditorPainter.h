@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QPalette>
 #include <span>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "platform/editor/EditorTokenCache.h"
 
 class QPainter;
+class TGutterDigits;
 struct TEditorGutter;
 
 // The editor's own colours and switches that painting needs.
@@ -67,10 +70,10 @@ class TEditorPainter {
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
-  // bookmarks[n], -1 for none).
+  // bookmarks[n], -1 for none). `digits`, when given, draws the numbers as glyphs.
   static void PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                           int lineHeight, int top, int firstRow, int lastRow,
-                          std::span<const int> bookmarks);
+                          std::span<const int> bookmarks, TGutterDigits* digits = nullptr);
 
   // The background behind tokens without a colour of their own and behind the text's end:
   // the whitespace style's, else the editor's.
@@ -107,6 +110,7 @@ class TEditorPainter {
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);
   void FlushWide();
+  void FlushGlyphs();
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -126,8 +130,16 @@ class TEditorPainter {
   // Walking state of the line being built.
   std::vector<TRun> m_runs;
   std::vector<char32_t> m_chars;
-  std::vector<quint32> m_glyphs;
-  std::vector<QPointF> m_positions;
+  // The line's glyphs gathered by font style and colour, drawn one run each after every
+  // background of the line: a run per token cost more than drawing its glyphs.
+  struct TGlyphBatch {
+    TFontStyles styles = 0;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  std::vector<TGlyphBatch> m_batches;
+  size_t m_batchCount = 0;
   // Wide characters of the line that share a fallback font and colours, drawn together.
   const QRawFont* m_wideFont = nullptr;
   TColors m_wideColors;

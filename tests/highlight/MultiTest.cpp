@@ -403,6 +403,18 @@ TEST(Regex, LiteralStartsAndTheEngineAgree) {
       {"[ab]+c", true, "abC", 0},
       {"[ab]+c", false, "abC", -1},
       {"</script\\s*>", true, "</SCRIPT\t>", 0},
+      // Longer literal starts, in either case of their letters when case is ignored, and
+      // near misses before a match.
+      {"<script language=\"javascript\">", true, "<span><SCRIPT LANGUAGE=\"JavaScript\">", 6},
+      {"<script language=\"javascript\">", true, "<script language=\"jscript\">", -1},
+      {"abcd", false, "abcabcd", 3},
+      {"abcd", false, "abcABCD", -1},
+      {"abcd", true, "abcABCD", 3},
+      {"a\\.b\\?c", false, "xa.b?c", 1},
+      {"<\\?php\\b", false, "<?ph <?php", 5},
+      {"abc*", false, "ab", 0},
+      {"ab[c]d", false, "zabcd", 1},
+      {"abcde", false, "abcd", -1},
   };
   for (const Case& c : cases) {
     TRegex re(c.expression, c.caseless);
