@@ -586,6 +586,16 @@ TEditorControl& WrappedEditor(const QString& path, TSynCustomHighlighter* highli
   return *editor;
 }
 
+// A wrapped screen half way down painted again: the rows' layout is kept, the tokens are not.
+void BM_WrapPaintScreen(benchmark::State& state) {
+  TEditorControl& editor =
+      WrappedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  editor.SetTopLine(editor.LineCount() / 2);
+  for (auto _ : state) Paint(editor);
+  state.counters["rows"] = editor.LinesInWindow();
+  state.counters["columns"] = kWrapColumns;
+}
+
 // Typing and deleting a letter in a wrapped line half way down, with the repaint (or
 // without it: the edit, the line states, the rows and the status).
 void WrapKeystrokeMiddle(benchmark::State& state, bool paint) {
@@ -813,6 +823,9 @@ void Register() {
   benchmark::RegisterBenchmark("BM_WrapLoadToFirstPaint", BM_WrapLoadToFirstPaint)
       ->Apply(SizeArgs)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_WrapPaintScreen", BM_WrapPaintScreen)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddle", BM_WrapKeystrokeMiddle)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
