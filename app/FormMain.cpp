@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "app/AppConfig.h"
+#include "app/ColourSchemes.h"
 #include "app/CommandLine.h"
 #include "app/DialogFilters.h"
 #include "app/EditOptions.h"
@@ -83,7 +84,9 @@ void ConfigurePrint(TEditorPrint& print) {
 }  // namespace
 
 TFormMain::TFormMain(const QStringList& arguments, TFormSplash* splash, QWidget* parent)
-    : QMainWindow(parent), m_highlighters(std::make_unique<THighlighters>()) {
+    : QMainWindow(parent),
+      m_highlighters(std::make_unique<THighlighters>()),
+      m_colourSchemes(std::make_unique<TColourSchemes>()) {
   FormMain = this;
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral(QM_PRODUCT_NAME));
@@ -234,6 +237,10 @@ void TFormMain::RunCommand(const std::function<void()>& command) {
 
 bool TFormMain::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && m_session) m_session->WindowActivated();
+  // "Follow System" follows the desktop when its colours change while the program runs.
+  if (event->type() == QEvent::ApplicationPaletteChange && m_colourSchemes &&
+      m_colourSchemes->Kind() == TColourSchemeKind::FollowSystem)
+    ApplyColourScheme();
   if (event->type() == QEvent::StatusTip) {
     EventsHint(static_cast<QStatusTipEvent*>(event)->tip());
     return true;

@@ -43,6 +43,7 @@ class TFormSplash;
 class TSession;
 class TSettings;
 class THighlighters;
+class TColourSchemes;
 class TStatusBar;
 class TSynCustomHighlighter;
 class TBusyCursor;
@@ -141,6 +142,11 @@ class TFormMain : public QMainWindow,
   void MenuViewHighlightingDialectClick(QAction* item);
   // Puts the stored syntax and SQL dialect on the menu items and the highlighters.
   void ApplySyntaxChoice(bool modern, const QString& dialect);
+  void MenuViewColourSchemeClick(QAction* item);
+  // Checks the item of that scheme name and applies it; an unknown name leaves the scheme.
+  void ApplyColourSchemeChoice(const QString& name);
+  QString ColourSchemeChoice() const;
+  void MenuToolsMatchBracketClick();
   void MenuViewWordWrapClick();
   // Puts the Word Wrap check on every editor and on the selection items.
   void ApplyWordWrap();
@@ -289,6 +295,10 @@ class TFormMain : public QMainWindow,
   QAction* MenuViewZoomReset = nullptr;
   // One item per SQL dialect in THighlighters::SQLDialectNames order.
   std::vector<QAction*> MenuViewHighlightingDialects;
+  // View > Colour Scheme: Classic, Light, Dark, Follow System; the item's data is its name.
+  QMenu* MenuViewColourScheme = nullptr;
+  std::vector<QAction*> MenuViewColourSchemeItems;
+  QAction* MenuToolsMatchBracket = nullptr;
   QAction* MenuViewWordWrap = nullptr;
   QMenu* MenuOptions = nullptr;
   QAction* MenuOptionsFont = nullptr;
@@ -361,6 +371,11 @@ class TFormMain : public QMainWindow,
   void BuildOptionsAndHelpMenus();
   void BuildPopupMenus();
   void BuildSyntaxItems();
+  void BuildColourSchemeItems();
+  // Tools > Go to Matching Bracket, after the line commands (the typing options follow).
+  void BuildMatchBracketItem();
+  // The scheme in force, on every editor, the highlighters and the explorer's lists.
+  void ApplyColourScheme();
   void BuildWrapItem();
   void BuildZoomItems();
   void ReadZoom();
@@ -430,6 +445,7 @@ class TFormMain : public QMainWindow,
                                    int line, int column);
 
   std::unique_ptr<THighlighters> m_highlighters;
+  std::unique_ptr<TColourSchemes> m_colourSchemes;
   std::unique_ptr<TSettings> m_settings;
   // The explorer's stored values, kept until the panel holds them.
   QActionGroup* m_highlightingGroup = nullptr;

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/BusyCursor.h"
+#include "app/ColourSchemes.h"
 #include "app/DocumentRules.h"
 #include "app/EditOptions.h"
 #include "app/FormMain.h"
@@ -166,6 +167,7 @@ void TFormMain::ConfigureEditor(TEditorControl& editor) {
   if (m_editOptions) m_editOptions->ApplyTo(editor);
   editor.SetPopupMenu(PopupEditor);
   editor.SetOptions(eoAutoIndent | eoDragDropEditing | eoAutoSizeMaxLeftChar);
+  m_colourSchemes->ApplyTo(editor);
   connect(&editor, &TEditorControl::StatusChange, this,
           [this] { RunCommand([this] { EditorStatusChange(); }); });
   connect(&editor, &TEditorControl::ZoomRequested, this,

@@ -390,6 +390,7 @@ void TFormMain::BuildSearchAndViewMenus() {
   BuildSyntaxItems();
   BuildWrapItem();
   BuildZoomItems();
+  BuildColourSchemeItems();
 }
 
 void TFormMain::BuildOptionsAndHelpMenus() {
@@ -478,6 +479,7 @@ void TFormMain::BuildOptionsAndHelpMenus() {
       AddItem(MenuTools, "MenuToolsTrimTrailing", QStringLiteral("Trim Trailing Whitespace"), {},
               QStringLiteral("Remove blanks at the ends of all lines"),
               &M::MenuToolsTrimTrailingClick);
+  BuildMatchBracketItem();
 
   MenuWindow = Menu->addMenu(QStringLiteral("&Window"));
   MenuWindow->setObjectName(QStringLiteral("MenuWindow"));

@@ -236,7 +236,7 @@ TSynCustomHighlighter* THighlighters::BuildSynCSS() {
 
 TSynCustomHighlighter* THighlighters::BuildSynJavaScript() {
   auto* js = InsertComponent(std::make_unique<TSynJScriptSyn>(this));
-  js->SetDefaultFilter("JavaScript (*.js)|*.js");
+  js->SetDefaultFilter("JavaScript (*.js)|*.js;*.mjs;*.cjs");
   js->CommentAttri()->SetForeground(clFuchsia);
   js->CommentAttri()->SetStyle(0);
   js->IdentifierAttri()->SetForeground(RGB(0, 96, 0));
@@ -547,6 +547,18 @@ bool HasPattern(std::string_view filter, std::string_view ext) {
   return false;
 }
 
+// Patterns added after a classic filter's own ones are chosen by an exact match only: the rule
+// of a part of the pattern list keeps to the patterns it always had, so that ".i" or ".m" go
+// where they went before "*.ipp" or "*.mjs" joined.
+constexpr std::string_view kAddedPatterns[] = {";*.cc;*.cxx;*.c++;*.hh;*.hxx;*.ipp;*.inl",
+                                               ";*.mjs;*.cjs"};
+
+std::string_view WithoutAddedPatterns(std::string_view filter) {
+  for (std::string_view added : kAddedPatterns)
+    if (filter.ends_with(added)) return filter.substr(0, filter.size() - added.size());
+  return filter;
+}
+
 }  // namespace
 
 TSynCustomHighlighter* THighlighters::ForPath(std::string_view path, TSynCustomHighlighter* current,
@@ -564,7 +576,8 @@ TSynCustomHighlighter* THighlighters::ForPath(std::string_view path, TSynCustomH
   TSynCustomHighlighter* chosen = current;
   for (int i = 0; i < kClassicCount; ++i) {
     const TInstance& inst = m_instances[static_cast<size_t>(i)];
-    if (inst.highlighter && inst.highlighter->DefaultFilter().find(ext) != std::string::npos)
+    if (inst.highlighter &&
+        WithoutAddedPatterns(inst.highlighter->DefaultFilter()).find(ext) != std::string::npos)
       chosen = inst.highlighter;
   }
   return chosen;

@@ -177,6 +177,7 @@ TSettingsValues CurrentSettings(const TFormMain& form, const TExplorerSettings& 
   v.modernSyntax = form.MenuViewHighlightingModern->isChecked();
   for (const QAction* item : form.MenuViewHighlightingDialects)
     if (item->isChecked()) v.sqlDialect = item->data().toString();
+  v.colourScheme = form.ColourSchemeChoice();
 
   v.filterEntries = explorer.FilterEntries();
   v.filterActive = explorer.FilterText();
@@ -218,6 +219,7 @@ TSettingsValues RestoreSettings(TFormMain& form, const TSettings& store,
   if (!stored.highlighter) form.MenuViewHighlightingDisable->setChecked(true);
   form.ApplySyntaxChoice(stored.modernSyntax, stored.sqlDialect);
   form.ApplyWordWrap();
+  form.ApplyColourSchemeChoice(stored.colourScheme);
   return stored;
 }
 

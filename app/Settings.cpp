@@ -218,6 +218,7 @@ TSettingsValues TSettings::Read(const TSettingsValues& defaults) const {
   v.highlighter = boolean("Highlighter", defaults.highlighter);
   v.modernSyntax = boolean("Modern Syntax", defaults.modernSyntax);
   v.sqlDialect = string("SQL Dialect", defaults.sqlDialect);
+  v.colourScheme = string("Colour Scheme", defaults.colourScheme);
 
   v.openFiles.clear();
   const int count = ReadInteger(kOpenFiles, kCount, 0);
@@ -259,6 +260,7 @@ void TSettings::Write(const TSettingsValues& v) {
   boolean("Highlighter", v.highlighter);
   boolean("Modern Syntax", v.modernSyntax);
   string("SQL Dialect", v.sqlDialect);
+  string("Colour Scheme", v.colourScheme);
 
   integer("Explorer Width", v.explorerWidth);
   integer("Tree Height", v.treeHeight);

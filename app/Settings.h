@@ -67,6 +67,8 @@ struct TSettingsValues {
   // The Highlighting menu's "Modern Syntax" and "SQL Dialect" choices.
   bool modernSyntax = false;
   QString sqlDialect = QStringLiteral("sqlSybase");
+  // View > Colour Scheme: "Classic", "Light", "Dark" or "Follow System".
+  QString colourScheme = QStringLiteral("Classic");
 
   // The filter box's list in list order, and its text. Reading skips empty entries.
   QStringList filterEntries;

@@ -182,6 +182,21 @@ class TSynCustomHighlighter : public TComponent {
   virtual void SaveLineContext(TLineContext& /*out*/, int /*line*/) const {}
   virtual void RestoreLineContext(TLineContextReader& /*in*/, int /*line*/) {}
 
+  // A place inside a line where the scan can be taken up again later exactly as it went
+  // on: taken while a token is current, ResumeLine on the same text makes that token
+  // current again with the scanner in the same state. Scanners whose whole state inside a
+  // line is their position, line state and current token offer it (SaveResumePoint true);
+  // the others always start at a line's beginning.
+  struct TResumePoint {
+    int run = 0;
+    int tokenPos = 0;
+    int tokenKind = 0;
+    TLineState state = 0;
+  };
+  virtual bool SaveResumePoint(TResumePoint& /*out*/) const { return false; }
+  // `text` as for BeginLine; only with a point this highlighter saved on the same line.
+  virtual void ResumeLine(const char* /*text*/, int /*lineNumber*/, const TResumePoint& /*at*/) {}
+
   // Calls AdvanceToken until IsLineEnd; scanners override it only to save the virtual calls.
   virtual void ScanToLineEnd();
   // Hands every token from the current one to the line's end to `visit` (start, length,

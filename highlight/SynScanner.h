@@ -37,7 +37,28 @@ class TSynScanner : public TSynCustomHighlighter {
   void RestoreLineState(TLineState value) override { m_range = value & 0xFF; }
   void ResetLineState() override { m_range = m_initialState; }
 
+  bool SaveResumePoint(TResumePoint& out) const override {
+    if (!m_resumable || (Syntax() == TSynSyntax::Modern && !m_resumableModern)) return false;
+    out = {m_run, m_tokenPos, m_tokenKind, m_range};
+    return true;
+  }
+  void ResumeLine(const char* text, int lineNumber, const TResumePoint& at) override {
+    StartLine(text, lineNumber);
+    m_run = at.run;
+    m_tokenPos = at.tokenPos;
+    m_tokenKind = at.tokenKind;
+    m_range = at.state;
+  }
+
  protected:
+  // A language declares that nothing but the members here carries its scan from one token
+  // to the next (no member of its own does), so that a scan can resume inside a line. The
+  // golden examples check it at every token (CheckResumedInLine).
+  // `modernToo` when its modern rules keep to those members as well.
+  void SetResumable(bool modernToo) {
+    m_resumable = true;
+    m_resumableModern = modernToo;
+  }
   void SetKindStyle(int kind, TSynHighlighterAttributes* style);
   // The style serving each role, in role order; none where a language has no such style.
   void SetRoleStyles(TSynHighlighterAttributes* comment, TSynHighlighterAttributes* identifier,
@@ -67,6 +88,8 @@ class TSynScanner : public TSynCustomHighlighter {
  private:
   int m_endOfLineKind;
   TLineState m_initialState;
+  bool m_resumable = false;
+  bool m_resumableModern = false;
   std::vector<TSynHighlighterAttributes*> m_kindStyles;
   std::array<TSynHighlighterAttributes*, 6> m_roleStyles{};
 };

@@ -81,7 +81,8 @@ qm_file_type(application/x-php GLOBS *.pht *.phtml)
 qm_file_type(application/x-asp)
 qm_file_type(text/css)
 # JavaScript: text/javascript is the name from shared-mime-info 2.3 on, an alias before.
-qm_file_type(application/javascript)
+# shared-mime-info knows *.mjs but not the CommonJS modules' *.cjs.
+qm_file_type(application/javascript GLOBS *.cjs)
 qm_file_type(text/javascript)
 # Perl: the scripts of a web server's cgi-bin and Perl executables on Windows.
 qm_file_type(application/x-perl GLOBS *.plx *.cgi)

@@ -11,8 +11,9 @@
 # serve the installation tests, lintian the package test; python3-html5lib and chromium
 # check that the HTML export is a page a browser draws; fonts-droid-fallback gives the painting
 # tests real glyphs for wide (CJK) characters; x11-xkb-utils (setxkbmap) gives the key tests
-# a second keyboard layout; x11-apps (xwd) takes the screenshots the tab tests read.
-# libuchardet-dev, the encoding detector, is needed to build.
+# a second keyboard layout; x11-apps (xwd) takes the screenshots the tab tests read, and
+# netpbm lets the colour-scheme test read the window's pixels. libuchardet-dev, the encoding
+# detector, is needed to build.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libpcre2-dev libuchardet-dev)
 case "${1:-}" in
@@ -20,7 +21,7 @@ case "${1:-}" in
   "") packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev xvfb xdotool
                  xauth poppler-utils dpkg-dev file desktop-file-utils shared-mime-info x11-utils
                  libxcb1-dev appstream libglib2.0-bin lintian python3-html5lib chromium
-                 groff-base fonts-droid-fallback x11-xkb-utils x11-apps) ;;
+                 groff-base fonts-droid-fallback x11-xkb-utils x11-apps netpbm) ;;
   *) echo "usage: scripts/deps.sh [--run]" >&2; exit 2 ;;
 esac
 [ "${QM_NO_GUI:-0}" = 1 ] && packages=("${packages[@]/qt6-base-dev/}")

@@ -3,7 +3,9 @@
 // screen, next to `wc -l` on the same file; one full screen (60 lines of 200 columns)
 // painted again (and a screen of wide characters beside the same in ASCII), and a new screen
 // painted after each Page Down (median and worst); a keystroke in line 1 that leaves the
-// line's end state alone, with its repaint; and a 10 MB single-line script opened, scrolled
+// line's end state alone, with its repaint; the same screen with the caret line, marks and a
+// bracket pair drawn, a keystroke until the bracket's partner is drawn again, and a partner
+// search that walks its whole window; and a 10 MB single-line script opened, scrolled
 // to its end and typed into. Between a key and its paint the event loop runs once, as in the
 // real window, so timers and deferred re-scans count.
 // Beside the first paint: the same load without the encoding check (what the check costs),
@@ -32,6 +34,7 @@
 
 #include "app/Highlighters.h"
 #include "highlight/SynHighlighterMulti.h"
+#include "platform/editor/BracketMatch.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorModel.h"
 
@@ -583,6 +586,16 @@ TEditorControl& WrappedEditor(const QString& path, TSynCustomHighlighter* highli
   return *editor;
 }
 
+// A wrapped screen half way down painted again: the rows' layout is kept, the tokens are not.
+void BM_WrapPaintScreen(benchmark::State& state) {
+  TEditorControl& editor =
+      WrappedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  editor.SetTopLine(editor.LineCount() / 2);
+  for (auto _ : state) Paint(editor);
+  state.counters["rows"] = editor.LinesInWindow();
+  state.counters["columns"] = kWrapColumns;
+}
+
 // Typing and deleting a letter in a wrapped line half way down, with the repaint (or
 // without it: the edit, the line states, the rows and the status).
 void WrapKeystrokeMiddle(benchmark::State& state, bool paint) {
@@ -657,6 +670,98 @@ void BM_WrapSingleLineDown(benchmark::State& state) {
   }
 }
 
+// The first line from `from` on that holds `needle`, and the byte where it stands.
+std::pair<int, int> FindInLines(const TEditorControl& editor, int from, std::string_view needle) {
+  for (int line = from; line < editor.LineCount(); ++line) {
+    const std::string text = editor.Line(line);
+    if (const size_t at = text.find(needle); at != std::string::npos)
+      return {line, static_cast<int>(at)};
+  }
+  return {0, 0};
+}
+
+// Waits until the partner drawn is the one of the caret's present place.
+void AwaitMatch(TEditorControl& editor) {
+  for (int i = 0; i < 1000; ++i) {
+    const auto& pair = editor.ShownMatch();
+    const TTextCoord caret = editor.Model().Caret().at;
+    if (pair && (pair->at.from == caret || pair->at.to == caret)) return;
+    QCoreApplication::processEvents();
+  }
+}
+
+// A screen half way down with everything drawn over the text: the caret's line, the marked
+// word's occurrences and a bracket with its partner, both in view. An editor of its own, since
+// marking, once on, stays on.
+void BM_PaintScreenMatching(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<TEditorControl>> editors;
+  auto& own = editors[static_cast<int>(state.range(0))];
+  if (!own) {
+    own = ScreenEditor();
+    own->LoadFromFile(HtmlFile(static_cast<int>(state.range(0))));
+    own->SetHighlighter(g_highlighters->MultiHTML);
+    while (!own->Model().ScanComplete()) QCoreApplication::processEvents();
+  }
+  TEditorControl& editor = *own;
+  editor.SetTopLine(editor.LineCount() / 2);
+  editor.horizontalScrollBar()->setValue(0);
+  const auto [line, byte] = FindInLines(editor, editor.TopLine() + 5, "show(");
+  editor.SetCaretXY({byte + 5, line + 1});
+  editor.SetMarkText("total", 0);
+  Paint(editor);
+  AwaitMatch(editor);
+  if (!editor.ShownMatch()) state.SkipWithError("no partner found");
+  for (auto _ : state) Paint(editor);
+  state.counters["lines"] = kScreenLines;
+  state.counters["columns"] = kScreenColumns;
+  own.reset();
+}
+
+// A keystroke in the middle of the file before a bracket, until its repaint shows the bracket
+// and its partner again: the edit, the paint, the search for the partner at idle time and the
+// repaint that draws it.
+void BM_KeystrokeMatching(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const auto [line, byte] = FindInLines(editor, editor.LineCount() / 2, "show(");
+  editor.SetTopLine(line - 10);
+  editor.horizontalScrollBar()->setValue(0);
+  editor.SetCaretXY({byte + 5, line + 1});
+  Paint(editor);
+  AwaitMatch(editor);
+  bool type = true;
+  TPaintsPerIteration paints(editor, state);
+  for (auto _ : state) {
+    if (type)
+      Key(editor, Qt::Key_A, Qt::NoModifier, "a");
+    else
+      Key(editor, Qt::Key_Backspace);
+    AwaitMatch(editor);
+    type = !type;
+  }
+}
+
+// The search for a partner that is not there: a "(" put into a paragraph's text in the middle
+// of the file pairs with nothing below it, so the whole window is walked, as the idle time
+// after a caret move may have to. The page's own brackets balance and count as code too.
+void BM_BracketMatchGivesUp(benchmark::State& state) {
+  TEditorControl& editor =
+      LoadedEditor(HtmlFile(static_cast<int>(state.range(0))), g_highlighters->MultiHTML);
+  const auto [line, byte] = FindInLines(editor, editor.LineCount() / 2, "<p>Some");
+  // "<p>Some (<b>bold</b> ...": the caret on the "(", clear of any tag's end.
+  editor.SetCaretXY({byte + 9, line + 1});
+  editor.SetSelText("(");
+  TEditorModel& model = editor.Model();
+  const TTextCoord at{TLineIndex(line), TByteOffset(byte + 8)};
+  std::optional<TMatchPair> pair;
+  for (auto _ : state) {
+    pair = TBracketMatch::Find(model, at);
+    benchmark::DoNotOptimize(pair);
+  }
+  editor.Undo();
+  state.SetLabel(pair ? "found" : "gave up");
+}
+
 void SizeArgs(benchmark::internal::Benchmark* b) {
   for (int size : g_sizes) b->Arg(size);
   b->Unit(benchmark::kMillisecond);
@@ -693,6 +798,15 @@ void Register() {
   benchmark::RegisterBenchmark("BM_KeystrokeLine1NoPaint", BM_KeystrokeLine1NoPaint)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_PaintScreenMatching", BM_PaintScreenMatching)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeMatching", BM_KeystrokeMatching)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BracketMatchGivesUp", BM_BracketMatchGivesUp)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_ZoomStep", BM_ZoomStep)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
@@ -709,6 +823,9 @@ void Register() {
   benchmark::RegisterBenchmark("BM_WrapLoadToFirstPaint", BM_WrapLoadToFirstPaint)
       ->Apply(SizeArgs)
       ->Iterations(3);
+  benchmark::RegisterBenchmark("BM_WrapPaintScreen", BM_WrapPaintScreen)
+      ->Apply(SizeArgs)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_WrapKeystrokeMiddle", BM_WrapKeystrokeMiddle)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);

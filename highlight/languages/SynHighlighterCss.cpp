@@ -54,6 +54,7 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetResumable(/*modernToo=*/true);
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,

@@ -88,6 +88,7 @@ TSynJSONSyn::TSynJSONSyn(TComponent* owner)
       m_symbolAttri(AddStyle("Symbol")),
       m_reservedAttri(AddStyle("Reserved word", fsBold, clBlue)),
       m_errorAttri(AddStyle("Error", fsUnderline, clRed)) {
+  SetResumable(/*modernToo=*/false);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_keyAttri, m_reservedAttri, m_stringAttri, m_spaceAttri,
                 m_symbolAttri);

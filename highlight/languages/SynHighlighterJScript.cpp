@@ -182,6 +182,7 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_modernWords(kByteCodeValues, kModernWordBuckets, TSynKeywordTable::TMatch::Exact,
                     static_cast<int>(TJSToken::Identifier)),
       m_modernRules(m_modernWords, TSynModernJSRules::TOptions{}) {
+  SetResumable(/*modernToo=*/false);
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,

@@ -86,6 +86,7 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
       m_symbolAttri(AddStyle("Symbol")),
       m_annotationAttri(AddStyle("Annotation")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetResumable(/*modernToo=*/true);
   SetBlankRules(Space, kSpaceChars);
   m_range = Normal;
   ConnectStyles();

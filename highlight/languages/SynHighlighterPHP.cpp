@@ -70,6 +70,7 @@ TSynPHPSyn::TSynPHPSyn(TComponent* owner)
                        Identifier),
       m_modernLowerKeywords(kByteCodeValues, 2 * kByteCodeBuckets, TSynKeywordTable::TMatch::Exact,
                             Identifier) {
+  SetResumable(/*modernToo=*/false);
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,

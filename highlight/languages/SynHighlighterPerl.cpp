@@ -146,6 +146,7 @@ constexpr std::string_view kKeys =
 TSynPerlSyn::TSynPerlSyn(TComponent* owner)
     : TSynScannerOf(owner, EndOfLine, 0),
       m_keywords(kCharValues, kKeywordBuckets, TSynKeywordTable::TMatch::Exact, Identifier) {
+  SetResumable(/*modernToo=*/false);
   m_commentAttri = AddStyle("Comment", fsItalic);
   m_identifierAttri = AddStyle("Identifier");
   m_invalidAttri = AddStyle("Illegal char");

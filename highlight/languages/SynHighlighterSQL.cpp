@@ -130,6 +130,7 @@ constexpr bool IsLineEndChar(unsigned char c) {
 TSynSQLSyn::TSynSQLSyn(TComponent* owner)
     : TSynScannerOf(owner, static_cast<int>(K::EndOfLine), static_cast<TLineState>(R::Normal)),
       m_tables(&StandardSQLTables()) {
+  SetResumable(/*modernToo=*/false);
   CreateStyles();
   BuildDispatch();
   SetDefaultFilter("SQL Files (*.sql)|*.sql");

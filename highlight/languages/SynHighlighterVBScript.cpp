@@ -69,6 +69,7 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::ByValue, Identifier) {
+  SetResumable(/*modernToo=*/false);
   SetBlankRules(Space, kSpaceChars);
   ConnectStyles();
   SetRoleStyles(m_commentAttri, m_identifierAttri, m_keyAttri, m_stringAttri, m_spaceAttri,

@@ -40,6 +40,7 @@ bool Is(unsigned char c, unsigned char byteClass) {
 }  // namespace
 
 TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InText) {
+  SetResumable(/*modernToo=*/false);
   m_elementAttri = AddStyle("Element Name", fsBold, clMaroon);
   m_textAttri = AddStyle("Text", fsBold, clBlack);
   m_spaceAttri = AddStyle("Whitespace");

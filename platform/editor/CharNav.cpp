@@ -25,9 +25,11 @@ int LengthAt(std::string_view line, size_t at) {
 }
 
 // Length of the run of ASCII bytes other than tab from `at`, eight bytes at a time.
-size_t PlainAsciiRun(std::string_view line, size_t at, bool stopAtTab) {
+// The run is looked for no further than `most` bytes: asking about the start of a line of
+// megabytes must not read all of it.
+size_t PlainAsciiRun(std::string_view line, size_t at, bool stopAtTab, size_t most) {
   const size_t start = at;
-  const size_t n = line.size();
+  const size_t n = std::min(line.size(), at + most);
   while (at + 8 <= n) {
     std::uint64_t word;
     std::memcpy(&word, line.data() + at, 8);
@@ -86,7 +88,7 @@ TCharColumn TCharNav::ColumnOf(std::string_view line, TByteOffset at) {
   size_t pos = 0;
   int column = 0;
   while (pos < end) {
-    const size_t run = std::min(PlainAsciiRun(line, pos, false), end - pos);
+    const size_t run = PlainAsciiRun(line, pos, false, end - pos);
     if (run > 0) {
       pos += run;
       column += static_cast<int>(run);
@@ -104,7 +106,7 @@ TByteOffset TCharNav::ByteOfColumn(std::string_view line, TCharColumn column, in
   size_t pos = 0;
   int left = std::max(column.Value(), 0);
   while (left > 0 && pos < n) {
-    const size_t run = std::min(PlainAsciiRun(line, pos, false), static_cast<size_t>(left));
+    const size_t run = PlainAsciiRun(line, pos, false, static_cast<size_t>(left));
     if (run > 0) {
       pos += run;
       left -= static_cast<int>(run);
@@ -121,13 +123,14 @@ TByteOffset TCharNav::ByteOfColumn(std::string_view line, TCharColumn column, in
   return TByteOffset(static_cast<int>(pos));
 }
 
-TDisplayColumn TCharNav::DisplayOf(std::string_view line, TByteOffset at, int tabWidth) {
+TDisplayColumn TCharNav::DisplayFrom(std::string_view line, TByteOffset from,
+                                     TDisplayColumn fromColumn, TByteOffset at, int tabWidth) {
   tabWidth = std::max(tabWidth, 1);
   const size_t end = std::min(static_cast<size_t>(std::max(at.Value(), 0)), Size(line));
-  size_t pos = 0;
-  int column = 0;
+  size_t pos = static_cast<size_t>(std::max(from.Value(), 0));
+  int column = fromColumn.Value();
   while (pos < end) {
-    const size_t run = std::min(PlainAsciiRun(line, pos, true), end - pos);
+    const size_t run = PlainAsciiRun(line, pos, true, end - pos);
     if (run > 0) {
       pos += run;
       column += static_cast<int>(run);
@@ -145,15 +148,16 @@ TDisplayColumn TCharNav::DisplayOf(std::string_view line, TByteOffset at, int ta
   return TDisplayColumn(column);
 }
 
-TByteOffset TCharNav::ByteOfDisplay(std::string_view line, TDisplayColumn column, int tabWidth,
-                                    int* beyond) {
+TByteOffset TCharNav::ByteOfDisplayFrom(std::string_view line, TByteOffset from,
+                                        TDisplayColumn fromColumn, TDisplayColumn column,
+                                        int tabWidth, int* beyond) {
   tabWidth = std::max(tabWidth, 1);
   const size_t n = Size(line);
   const int target = std::max(column.Value(), 0);
-  size_t pos = 0;
-  int at = 0;
+  size_t pos = static_cast<size_t>(std::max(from.Value(), 0));
+  int at = fromColumn.Value();
   while (pos < n && at < target) {
-    const size_t run = std::min(PlainAsciiRun(line, pos, true), static_cast<size_t>(target - at));
+    const size_t run = PlainAsciiRun(line, pos, true, static_cast<size_t>(target - at));
     if (run > 0) {
       pos += run;
       at += static_cast<int>(run);

@@ -27,11 +27,22 @@ class TCharNav {
   static TByteOffset ByteOfColumn(std::string_view line, TCharColumn column, int* beyond);
 
   // Display cells before byte `at` (tabs advance to the next multiple of `tabWidth`).
-  static TDisplayColumn DisplayOf(std::string_view line, TByteOffset at, int tabWidth);
+  static TDisplayColumn DisplayOf(std::string_view line, TByteOffset at, int tabWidth) {
+    return DisplayFrom(line, TByteOffset(0), TDisplayColumn(0), at, tabWidth);
+  }
+  // The same, walking from boundary `from` known to stand at display column `fromColumn`.
+  static TDisplayColumn DisplayFrom(std::string_view line, TByteOffset from,
+                                    TDisplayColumn fromColumn, TByteOffset at, int tabWidth);
   // The boundary whose display column is nearest to `column` without passing it; past the
   // line's end, the line's length and the missing cells in `beyond` (when given).
   static TByteOffset ByteOfDisplay(std::string_view line, TDisplayColumn column, int tabWidth,
-                                   int* beyond);
+                                   int* beyond) {
+    return ByteOfDisplayFrom(line, TByteOffset(0), TDisplayColumn(0), column, tabWidth, beyond);
+  }
+  // The same from boundary `from` at display column `fromColumn` (at most `column`).
+  static TByteOffset ByteOfDisplayFrom(std::string_view line, TByteOffset from,
+                                       TDisplayColumn fromColumn, TDisplayColumn column,
+                                       int tabWidth, int* beyond);
   // The character that covers cell `column` and, in `into`, how many of its cells lie
   // before that cell (a tab or a wide character may be entered in the middle); past the
   // line's end, the line's length and the cells missing up to `column`.

@@ -31,6 +31,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/GutterDigits.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
 #include "platform/editor/TypingAids.h"
@@ -75,13 +76,19 @@ int UnshiftedDigit(int key) {
 class TScrollTicks : public QWidget {
  public:
   TScrollTicks(QScrollBar* bar, std::function<const std::vector<int>&()> lines,
-               std::function<int()> lineCount, QColor color)
+               std::function<int()> lineCount, const QColor& color)
       : QWidget(bar), m_bar(bar), m_lines(std::move(lines)), m_lineCount(std::move(lineCount)),
         m_color(color) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     bar->installEventFilter(this);
     setGeometry(bar->rect());
+  }
+
+  // Repaints only when the ticks differ from those shown: repainting the overlay repaints
+  // the scroll bar under it, which costs more than a line of text.
+  void Refresh() {
+    if (m_lines() != m_shown || m_lineCount() != m_shownCount) update();
   }
 
  protected:
@@ -91,6 +98,8 @@ class TScrollTicks : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     const std::vector<int>& lines = m_lines();
+    m_shown = lines;
+    m_shownCount = m_lineCount();
     const int count = std::max(1, m_lineCount());
     if (lines.empty()) return;
     QStyleOptionSlider option;
@@ -121,7 +130,9 @@ class TScrollTicks : public QWidget {
   QScrollBar* m_bar;
   std::function<const std::vector<int>&()> m_lines;
   std::function<int()> m_lineCount;
-  QColor m_color;
+  const QColor& m_color;  // the control's, which it outlives
+  std::vector<int> m_shown;
+  int m_shownCount = -1;
 };
 
 // Bytes of text one idle slice searches for ticks.
@@ -135,8 +146,11 @@ TEditorControl::TEditorControl(QWidget* parent)
       m_fonts(std::make_unique<TEditorFontSet>()),
       m_mouse(std::make_unique<TEditorMouse>(*this)),
       m_tokenCache(std::make_unique<TEditorTokenCache>()),
+      m_shownRows(std::make_unique<TEditorShownRows>()),
+      m_gutterDigits(std::make_unique<TGutterDigits>()),
       m_marks(std::make_unique<TTextMarks>()),
       m_typing(std::make_unique<TTypingAids>(*m_model)),
+      m_matchTimer(new QTimer(this)),
       m_tickTimer(new QTimer(this)),
       m_scanTimer(new QTimer(this)),
       m_blinkTimer(new QTimer(this)) {
@@ -152,6 +166,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setAutoFillBackground(false);
+  // Painting covers the whole text area and gutter, so Qt need not clear under it first.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(1);
@@ -166,6 +182,8 @@ TEditorControl::TEditorControl(QWidget* parent)
   connect(m_scanTimer, &QTimer::timeout, this, [this] { IdleScan(); });
   m_tickTimer->setSingleShot(true);
   connect(m_tickTimer, &QTimer::timeout, this, [this] { ContinueTicks(); });
+  m_matchTimer->setSingleShot(true);
+  connect(m_matchTimer, &QTimer::timeout, this, [this] { FindMatch(); });
   m_tickBar = new TScrollTicks(
       verticalScrollBar(), [this]() -> const std::vector<int>& { return m_marks->TickLines(); },
       [this] { return m_model->ViewLineCount(); }, m_tickColor);
@@ -216,6 +234,23 @@ void TEditorControl::SetEditorFont(const QFont& font) {
   m_font = font;
   m_fonts->SetFont(font);
   MeasureCell();
+}
+
+void TEditorControl::SetCaretLineColor(const QColor& color) {
+  m_caretLineColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMatchColor(const QColor& color) {
+  m_matchColor = color;
+  viewport()->update();
+}
+
+void TEditorControl::SetMarkColors(const QColor& background, const QColor& tick) {
+  m_markBackground = background;
+  m_tickColor = tick;
+  viewport()->update();
+  m_tickBar->update();
 }
 
 void TEditorControl::SetFontColor(const QColor& color) {
@@ -330,8 +365,10 @@ TSynCustomHighlighter* TEditorControl::Highlighter() const {
 }
 
 void TEditorControl::HighlighterChanged() {
-  // Kept tokens point at the styles of the highlighter that was attached.
+  // Kept tokens point at the styles of the highlighter that was attached, and kept resume
+  // points hold states of its rules as they were.
   m_tokenCache->Clear();
+  m_tokenCache->ClearPoints();
   MeasureCell();
 }
 
@@ -666,7 +703,10 @@ void TEditorControl::ModelStatusChanged(TStatusChanges changes) {
     if (m_marks->Text().empty()) StartTicks();
   }
   if (changes & (scOptions)) UpdateScrollBars();
-  viewport()->update();
+  if (changes & (scSelectionMode | scOptions))
+    viewport()->update();
+  else
+    UpdateChangedRows(nullptr);
   emit StatusChange(changes);
 }
 
@@ -686,7 +726,65 @@ void TEditorControl::ModelTextChanged(const TTextChange& change) {
   UpdateScrollBars();
   StartIdleScan();
   StartTicks();
-  viewport()->update();
+  UpdateChangedRows(&change);
+}
+
+TEditorShownRows::TView TEditorControl::ShownView() const {
+  TEditorShownRows::TView view;
+  view.top = verticalScrollBar()->value();
+  view.left = LeftChar();
+  view.lineHeight = m_fonts->LineHeight();
+  view.rows = viewport()->height() / view.lineHeight + 1;
+  view.lineCount = m_model->ViewLineCount();
+  view.width = viewport()->width();
+  view.textLeft = TextLeft();
+  view.cellWidth = m_fonts->CellWidth();
+  return view;
+}
+
+void TEditorControl::CaretRows(int& from, int& to) const {
+  from = 0;
+  to = -1;
+  if (!hasFocus() || !m_caretShown || !m_preedit.isEmpty()) return;
+  const int top = verticalScrollBar()->value();
+  from = to = m_model->Caret().at.line.Value() - top;
+  // An empty column block is a caret on each of its lines.
+  if (m_model->ColumnBlock() && !m_model->SelAvail()) {
+    from = std::min(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+               .Value() - top;
+    to = std::max(m_model->SelectionAnchor().at.line, m_model->SelectionActive().at.line)
+             .Value() - top;
+  }
+}
+
+void TEditorControl::UpdateChangedRows(const TTextChange* change) {
+  if (m_wordWrap) {
+    viewport()->update();
+    return;
+  }
+  int caretFrom = 0;
+  int caretTo = -1;
+  CaretRows(caretFrom, caretTo);
+  const TEditorShownRows::TView view = ShownView();
+  if (!m_shownRows->ChangedRows(view, *m_model, *m_marks, change, caretFrom, caretTo,
+                                m_changedRows)) {
+    viewport()->update();
+    return;
+  }
+  // The caret's line tint moves with the caret even where no caret is drawn (no focus, or
+  // the blink's off phase).
+  const int caretLine = m_model->Caret().at.line.Value();
+  if (caretLine != m_tintedLine) UpdateLineRows({m_tintedLine, caretLine});
+  // Whole rows, gutter included, merged where they touch.
+  const int width = viewport()->width();
+  for (size_t i = 0; i < m_changedRows.size();) {
+    size_t j = i + 1;
+    while (j < m_changedRows.size() && m_changedRows[j] == m_changedRows[j - 1] + 1) ++j;
+    const int first = m_changedRows[i];
+    const int rows = m_changedRows[j - 1] - first + 1;
+    viewport()->update(QRect(0, first * view.lineHeight, width, rows * view.lineHeight));
+    i = j;
+  }
 }
 
 void TEditorControl::NoteLineWidths(int first, int count) {
@@ -701,7 +799,9 @@ void TEditorControl::NoteLineWidths(int first, int count) {
     const std::string_view text = m_model->Line(TLineIndex(i));
     const auto bytes = static_cast<int>(text.size());
     if (static_cast<long long>(bytes) * tabWidth <= m_maxWidth) continue;
-    if (bytes <= m_maxWidth && text.find('\t') == std::string_view::npos) continue;
+    // A line past the measuring limit counts one cell a byte: no need to look for tabs.
+    if (bytes <= m_maxWidth && (bytes > kMeasureLimit || text.find('\t') == std::string_view::npos))
+      continue;
     const int width = static_cast<int>(text.size()) > kMeasureLimit
                           ? static_cast<int>(text.size())
                           : TCharNav::DisplayOf(text, TByteOffset(static_cast<int>(text.size())),
@@ -741,7 +841,7 @@ void TEditorControl::ContinueTicks() {
   if (!m_marks->ContinueTicks(*m_model, kTickSliceBytes))
     m_tickTimer->start(0);
   else
-    m_tickBar->update();
+    static_cast<TScrollTicks*>(m_tickBar)->Refresh();
 }
 
 void TEditorControl::IdleScan() {
@@ -886,21 +986,44 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   settings.selBackground = m_selBackground;
   settings.selForeground = m_selForeground;
   settings.markBackground = m_markBackground;
+  settings.matchBackground = m_matchColor;
   settings.showSpecialChars = (Options() & eoShowSpecialChars) != 0;
   TEditorPainter linePainter(painter, *m_model, *m_fonts, settings, palette(), m_tokenCache.get());
 
   const QRect textArea(TextAreaLeft(), 0, viewport()->width() - TextAreaLeft(),
                        viewport()->height());
   painter.setClipRect(textArea & area);
-  painter.fillRect(textArea & area, linePainter.DefaultBackground());
+  // The partner is looked for after the paint, never in the way of a keystroke.
+  if (!MatchCurrent() && !m_matchTimer->isActive()) m_matchTimer->start(0);
   if (m_wordWrap) {
+    // Rows of wrapped lines are not followed one by one: every change repaints them all.
+    m_shownRows->Forget();
+    painter.fillRect(textArea & area, linePainter.DefaultBackground());
     PaintWrapped(painter, area, linePainter);
     return;
   }
-  for (int row = firstRow; row <= lastRow && top + row < lines; ++row) {
+  const TEditorShownRows::TView view = ShownView();
+  const QRegion& region = event->region();
+  const int caretLine = m_model->Caret().at.line.Value();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
+    if (!region.intersects(rowRect)) continue;
+    // A row at a time: Qt hands one fill of the whole area to other threads and waits.
+    painter.fillRect(textArea & area & rowRect, linePainter.DefaultBackground());
+    if (top + row >= lines) {
+      m_shownRows->Painted(view, row, *m_model, {});
+      continue;
+    }
+    // The caret's line is among the caret rows, which are painted again when the caret moves.
+    if (top + row == caretLine && m_caretLineColor.isValid()) {
+      painter.fillRect(textArea & area & rowRect, m_caretLineColor);
+      m_tintedLine = caretLine;
+    }
     const TLineIndex line(top + row);
     const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
-    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks);
+    linePainter.PaintLine(line, row * lineHeight, TextLeft(), left, columns, marks,
+                          MatchColumns(line));
+    m_shownRows->Painted(view, row, *m_model, marks);
     const int length = m_model->LineLength(line);
     if (length > m_maxWidth) {
       m_maxWidth =
@@ -945,6 +1068,12 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     for (int row = std::max(fromRow, firstRow); row <= std::min(toRow, lastRow); ++row)
       painter.fillRect(rect.translated(0, (row - caretRow) * lineHeight), m_fontColor);
   }
+  {
+    int caretFrom = 0;
+    int caretTo = -1;
+    CaretRows(caretFrom, caretTo);
+    m_shownRows->CaretPainted(caretFrom, caretTo);
+  }
   if (const auto drop = m_mouse->DropPoint()) {
     const int row = drop->at.line.Value() - top;
     const qreal x =
@@ -958,8 +1087,59 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
     TEditorPainter::PaintGutter(
         painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight, top,
         firstRow, rows,
-        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
+        m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>(),
+        m_gutterDigits.get());
   }
+}
+
+bool TEditorControl::MatchCurrent() const {
+  return m_match.revision == m_model->Revision() && m_match.caret == m_model->Caret() &&
+         m_match.highlighter == m_model->Highlighter();
+}
+
+std::vector<std::pair<int, int>> TEditorControl::MatchColumns(TLineIndex line) const {
+  std::vector<std::pair<int, int>> columns;
+  if (!m_match.pair || !MatchCurrent()) return columns;
+  for (const TTextRange& range : {m_match.pair->at, m_match.pair->match}) {
+    if (range.from.line != line) continue;
+    const std::string_view text = m_model->Line(line);
+    const int tabs = m_model->TabWidth();
+    columns.emplace_back(TCharNav::DisplayOf(text, range.from.byte, tabs).Value(),
+                         TCharNav::DisplayOf(text, range.to.byte, tabs).Value());
+  }
+  return columns;
+}
+
+void TEditorControl::UpdateLineRows(std::initializer_list<int> lines) {
+  if (m_wordWrap) {
+    viewport()->update();
+    return;
+  }
+  const int top = verticalScrollBar()->value();
+  const int lineHeight = m_fonts->LineHeight();
+  for (const int line : lines)
+    if (line >= top)
+      viewport()->update(QRect(0, (line - top) * lineHeight, viewport()->width(), lineHeight));
+}
+
+void TEditorControl::FindMatch() {
+  if (MatchCurrent()) return;
+  const std::optional<TMatchPair> shown = std::move(m_match.pair);
+  m_match.revision = m_model->Revision();
+  m_match.caret = m_model->Caret();
+  m_match.highlighter = m_model->Highlighter();
+  m_match.pair = TBracketMatch::Find(*m_model, m_match.caret.at);
+  // Only the rows that showed a bracket of the pair, or show one now.
+  for (const auto& pair : {shown, m_match.pair})
+    if (pair) UpdateLineRows({pair->at.from.line.Value(), pair->match.from.line.Value()});
+}
+
+bool TEditorControl::JumpToMatch() {
+  FindMatch();
+  if (!m_match.pair) return false;
+  const TTextCoord target = TBracketMatch::JumpTarget(*m_match.pair, m_model->Caret().at);
+  m_model->MoveCaretTo({target, 0}, false);
+  return true;
 }
 
 // ---- Keys and input methods ----

@@ -18,17 +18,22 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/editor/BracketMatch.h"
+#include "platform/editor/EditorShownRows.h"
 #include "platform/editor/EditorTypes.h"
 #include "platform/editor/Indentation.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/WrapLayout.h"
 #include "platform/text/TextEncoding.h"
+
+class TGutterDigits;
 
 class QMimeData;
 class QTimer;
@@ -89,6 +94,15 @@ class TEditorControl : public QAbstractScrollArea {
   void SetRightEdge(int column);
   QColor RightEdgeColor() const { return m_rightEdgeColor; }
   void SetRightEdgeColor(const QColor& color);
+  // The faint background of the caret's line; an invalid colour draws none.
+  QColor CaretLineColor() const { return m_caretLineColor; }
+  void SetCaretLineColor(const QColor& color);
+  // Behind the bracket or tag at the caret and its partner.
+  QColor MatchColor() const { return m_matchColor; }
+  void SetMatchColor(const QColor& color);
+  // Behind the marked occurrences, and their ticks beside the scroll bar.
+  QColor MarkColor() const { return m_markBackground; }
+  void SetMarkColors(const QColor& background, const QColor& tick);
   QColor SelectedBackground() const { return m_selBackground; }
   QColor SelectedForeground() const { return m_selForeground; }
   void SetSelectedColor(const QColor& background, const QColor& foreground);
@@ -231,6 +245,14 @@ class TEditorControl : public QAbstractScrollArea {
   const std::vector<int>& MarkTickLines() const;
   bool MarkTicksComplete() const;
 
+  // The partner of the bracket or tag at the caret, found at idle time after each change of
+  // the text or the caret and drawn with it; none while there is none (or it is not found
+  // yet).
+  const std::optional<TMatchPair>& ShownMatch() const { return m_match.pair; }
+  // Moves the caret to the partner of the bracket or tag at the caret (found now); false
+  // when there is none.
+  bool JumpToMatch();
+
   // The model under the widget; for the printing component, tests and benchmarks.
   TEditorModel& Model() { return *m_model; }
   const TEditorModel& Model() const { return *m_model; }
@@ -279,6 +301,18 @@ class TEditorControl : public QAbstractScrollArea {
   void RestartBlink();
   void RunCommand(const struct TEditorCommand& command);
   void NoteLineWidths(int first, int count);
+  // The shown match belongs to the present text, caret and highlighter.
+  bool MatchCurrent() const;
+  void FindMatch();
+  // The shown bracket or tag and its partner on a line, as display columns [from, to).
+  std::vector<std::pair<int, int>> MatchColumns(TLineIndex line) const;
+  // Repaints the rows of these lines (all rows while wrapping).
+  void UpdateLineRows(std::initializer_list<int> lines);
+  // Repaints the rows that look different after a change of the text (`change`) or caret.
+  void UpdateChangedRows(const TTextChange* change);
+  TEditorShownRows::TView ShownView() const;
+  // The rows a caret is drawn on now (none: from > to).
+  void CaretRows(int& from, int& to) const;
 
   // Geometry: the text area starts right of the gutter; column LeftChar() is drawn there.
   int TextAreaLeft() const { return m_gutterWidth; }
@@ -345,9 +379,23 @@ class TEditorControl : public QAbstractScrollArea {
   std::unique_ptr<TEditorFontSet> m_fonts;
   std::unique_ptr<TEditorMouse> m_mouse;
   std::unique_ptr<TEditorTokenCache> m_tokenCache;
+  std::unique_ptr<TEditorShownRows> m_shownRows;
+  std::unique_ptr<TGutterDigits> m_gutterDigits;
+  std::vector<int> m_changedRows;
   std::unique_ptr<TTextMarks> m_marks;
   std::unique_ptr<TTypingAids> m_typing;
   QColor m_markBackground = QColor(255, 236, 139);
+  QColor m_caretLineColor = QColor(238, 242, 250);
+  QColor m_matchColor = QColor(200, 240, 255);
+  struct TShownMatch {
+    std::uint64_t revision = ~std::uint64_t{0};
+    TEditPoint caret;
+    const void* highlighter = nullptr;
+    std::optional<TMatchPair> pair;
+  };
+  TShownMatch m_match;
+  int m_tintedLine = -1;  // the line the caret line's tint was last painted on
+  QTimer* m_matchTimer = nullptr;
   QColor m_tickColor = QColor(214, 160, 0);
   QTimer* m_tickTimer = nullptr;
   QWidget* m_tickBar = nullptr;

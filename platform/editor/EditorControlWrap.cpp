@@ -343,6 +343,12 @@ void TEditorControl::PaintWrapped(QPainter& painter, const QRect& area,
   const int lastRow = area.bottom() / lineHeight;
   const int lines = m_model->ViewLineCount();
   TWrapLayout& wrap = *m_wrap;
+  // The caret's row is tinted (the row, not the whole wrapped line).
+  if (m_caretLineColor.isValid()) {
+    const QRect caretRow = CaretRect();
+    painter.fillRect(QRect(TextAreaLeft(), caretRow.top(), viewport()->width(), lineHeight),
+                     m_caretLineColor);
+  }
   std::vector<int> rowLines;
   std::vector<TEditorPainter::TRowSpan> spans;
   TRowPos pos = WrapTop();
@@ -370,7 +376,7 @@ void TEditorControl::PaintWrapped(QPainter& painter, const QRect& area,
     }
     if (!spans.empty()) {
       const std::vector<std::pair<int, int>> marks = m_marks->LineRanges(*m_model, line);
-      linePainter.PaintRows(line, spans, TextLeft(), marks);
+      linePainter.PaintRows(line, spans, TextLeft(), marks, MatchColumns(line));
     }
   }
   if (m_rightEdge > 0) {

@@ -128,6 +128,28 @@ void TEditorModel::ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRu
   m_buffer.Replace(edits);
   m_modified = true;
   ++m_revision;
+  NoteEdited(edits);
+}
+
+void TEditorModel::NoteEdited(std::span<const TTextBuffer::TEdit> edits) {
+  // A few are enough: their reader asks about the revision it last painted.
+  constexpr size_t kKept = 32;
+  std::int64_t from = INT64_MAX;
+  // No edit moves the bytes before the lowest offset, in whatever order they are applied.
+  for (const TTextBuffer::TEdit& edit : edits) from = std::min(from, edit.offset);
+  if (m_editedFrom.size() == kKept) m_editedFrom.erase(m_editedFrom.begin());
+  m_editedFrom.push_back({m_revision, from});
+}
+
+std::int64_t TEditorModel::UnchangedBefore(std::uint64_t revision) const {
+  if (revision == m_revision) return INT64_MAX;
+  if (revision > m_revision || m_editedFrom.empty() ||
+      m_editedFrom.front().revision > revision + 1)
+    return 0;
+  std::int64_t from = INT64_MAX;
+  for (const TEditedFrom& edit : m_editedFrom)
+    if (edit.revision > revision) from = std::min(from, edit.from);
+  return from;
 }
 
 void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
@@ -135,6 +157,7 @@ void TEditorModel::ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits) {
   TrackChange(edits);
   m_buffer.Replace(edits);
   ++m_revision;
+  NoteEdited(edits);
 }
 
 void TEditorModel::ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText,
@@ -246,6 +269,7 @@ void TEditorModel::ResetAfterLoad(const TTextFileInfo& info, int oldLines) {
   m_caret = m_anchor = m_active = TEditPoint{};
   m_desiredDisplay = -1;
   ++m_revision;
+  m_editedFrom.clear();
   m_states.TextReplaced();
   // Every line is new; the line states were re-scanned already.
   m_changed = m_rescanned = m_noLinesSet = true;
@@ -490,13 +514,21 @@ void TEditorModel::SetCaretXY(int x, int y) {
 TEditPoint TEditorModel::PointAtDisplay(TLineIndex line, TDisplayColumn column) const {
   line = TLineIndex(std::clamp(line.Value(), 0, m_buffer.LineCount() - 1));
   int beyond = 0;
-  const TByteOffset byte = TCharNav::ByteOfDisplay(Line(line), column, m_tabWidth, &beyond);
+  const TByteOffset byte = ByteOfDisplay(line, column, &beyond);
   return ClampPoint({{line, byte}, beyond});
 }
 
 TDisplayColumn TEditorModel::DisplayColumnOf(TEditPoint point) const {
-  return TCharNav::DisplayOf(Line(point.at.line), point.at.byte, m_tabWidth) +
-         TDisplayColumn(point.beyond);
+  return DisplayOf(point.at.line, point.at.byte) + TDisplayColumn(point.beyond);
+}
+
+TDisplayColumn TEditorModel::DisplayOf(TLineIndex line, TByteOffset at) const {
+  return m_columns.DisplayOf(*this, line, at);
+}
+
+TByteOffset TEditorModel::ByteOfDisplay(TLineIndex line, TDisplayColumn column,
+                                        int* beyond) const {
+  return m_columns.ByteOfDisplay(*this, line, column, beyond);
 }
 
 void TEditorModel::SetCaretPoint(TEditPoint point, bool select, bool keepDesired) {
@@ -930,8 +962,8 @@ TLineSelection TEditorModel::LineSelection(TLineIndex line) const {
       return sel;
     }
   }
-  sel.fromDisplay = TCharNav::DisplayOf(text, sel.from, m_tabWidth);
-  sel.toDisplay = TCharNav::DisplayOf(text, sel.to, m_tabWidth);
+  sel.fromDisplay = DisplayOf(line, sel.from);
+  sel.toDisplay = DisplayOf(line, sel.to);
   return sel;
 }
 

@@ -23,6 +23,7 @@
 
 #include "highlight/SynHighlighter.h"
 #include "platform/editor/EditorTypes.h"
+#include "platform/editor/LineColumns.h"
 #include "platform/editor/LineStateCache.h"
 #include "platform/editor/SafeSave.h"
 #include "platform/editor/TextBuffer.h"
@@ -140,6 +141,10 @@ class TEditorModel {
   // eoScrollPastEol).
   TEditPoint PointAtDisplay(TLineIndex line, TDisplayColumn column) const;
   TDisplayColumn DisplayColumnOf(TEditPoint point) const;
+  // TCharNav::DisplayOf and ByteOfDisplay on a line with the tab width; quick near the far
+  // end of a line of megabytes too.
+  TDisplayColumn DisplayOf(TLineIndex line, TByteOffset at) const;
+  TByteOffset ByteOfDisplay(TLineIndex line, TDisplayColumn column, int* beyond) const;
 
   // ---- Selection
 
@@ -242,6 +247,10 @@ class TEditorModel {
 
   // Raised every time the revision goes up, that is on every change of the text.
   std::uint64_t Revision() const { return m_revision; }
+  // The text before this offset (a byte of Text() with breaks as one LF, from 0) is what it
+  // was at `revision`: the whole text when nothing changed since, 0 when that is not known
+  // (too many changes ago, or a whole new text).
+  std::int64_t UnchangedBefore(std::uint64_t revision) const;
 
   // ---- Words
 
@@ -342,6 +351,14 @@ class TEditorModel {
   // Updates the line states, tells the handlers; `final` also files the undo item.
   void FinishScope(bool final);
   void TrackChange(std::span<const TTextBuffer::TEdit> edits);
+  // Where the edits that made the latest revisions began, for UnchangedBefore.
+  void NoteEdited(std::span<const TTextBuffer::TEdit> edits);
+  struct TEditedFrom {
+    std::uint64_t revision = 0;
+    std::int64_t from = 0;
+  };
+  std::vector<TEditedFrom> m_editedFrom;
+  mutable TLineColumns m_columns;
   void ApplyEdits(std::span<const TTextBuffer::TEdit> edits, TUndoRun run);
   void ApplyWithoutUndo(std::span<const TTextBuffer::TEdit> edits);
   void ReplaceRange(std::int64_t from, std::int64_t to, std::string_view lfText, TUndoRun run);

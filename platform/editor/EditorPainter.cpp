@@ -12,6 +12,7 @@
 #include "platform/editor/CharWidth.h"
 #include "platform/editor/EditorColors.h"
 #include "platform/editor/EditorControl.h"
+#include "platform/editor/GutterDigits.h"
 #include "platform/text/ByteText.h"
 
 namespace {
@@ -59,21 +60,21 @@ TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes
           ColorOr(style->Background(), m_defaultBackground, m_palette), style->Style()};
 }
 
-void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn,
-                               int columns, std::span<const std::pair<int, int>> marks) {
+void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
+                               std::span<const std::pair<int, int>> marks,
+                               std::span<const std::pair<int, int>> matches) {
   const std::string_view text = m_model.Line(line);
-  const int tabWidth = m_model.TabWidth();
-  const TByteOffset first =
-      TCharNav::ByteOfDisplay(text, TDisplayColumn(leftColumn), tabWidth, nullptr);
+  const TByteOffset first = m_model.ByteOfDisplay(line, TDisplayColumn(leftColumn), nullptr);
   m_runs.clear();
   m_chars.clear();
   m_byte = first.Value();
-  m_column = TCharNav::DisplayOf(text, first, tabWidth).Value();
+  m_column = m_model.DisplayOf(line, first).Value();
   m_endColumn = leftColumn + columns;
   m_lineEnd = -1;
   m_lastStyle = nullptr;
   BuildRuns(text, line);
-  for (const auto& [from, to] : marks) Overlay(from, to, false);
+  for (const auto& [from, to] : marks) Overlay(from, to, TOverlay::Mark);
+  for (const auto& [from, to] : matches) Overlay(from, to, TOverlay::Match);
   const TLineSelection selection = m_model.LineSelection(line);
   if (selection.selected) ApplySelection(selection);
   DrawRuns(y, textLeft, leftColumn);
@@ -81,7 +82,8 @@ void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftC
 }
 
 void TEditorPainter::PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
-                               std::span<const std::pair<int, int>> marks) {
+                               std::span<const std::pair<int, int>> marks,
+                               std::span<const std::pair<int, int>> matches) {
   if (rows.empty()) return;
   const std::string_view text = m_model.Line(line);
   m_runs.clear();
@@ -93,7 +95,8 @@ void TEditorPainter::PaintRows(TLineIndex line, std::span<const TRowSpan> rows, 
   m_lineEnd = -1;
   m_lastStyle = nullptr;
   BuildRuns(text, line);
-  for (const auto& [from, to] : marks) Overlay(from, to, false);
+  for (const auto& [from, to] : marks) Overlay(from, to, TOverlay::Mark);
+  for (const auto& [from, to] : matches) Overlay(from, to, TOverlay::Match);
   const TLineSelection selection = m_model.LineSelection(line);
   if (selection.selected) ApplySelection(selection);
   std::vector<TRun> all = std::move(m_runs);
@@ -137,15 +140,23 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
   TSynCustomHighlighter& hl = *m_highlighter;
   // The start state first: getting it may scan earlier lines, which reuses the line buffer.
   m_model.RestoreLineStart(index);
-  hl.BeginLine(m_model.Buffer().LineText(index.Value()), index.Value());
+  const TSynCustomHighlighter::TResumePoint* resume =
+      m_tokenCache ? m_tokenCache->ResumeBefore(m_model, index, m_byte) : nullptr;
+  const char* text = m_model.Buffer().LineText(index.Value());
+  if (resume)
+    hl.ResumeLine(text, index.Value(), *resume);
+  else
+    hl.BeginLine(text, index.Value());
   // Through ForEachToken: a long line's tokens before the view then cost no virtual calls.
   struct TVisit {
     TEditorPainter* self;
     std::string_view line;
     int firstByte;
     bool stopped;
+    TEditorTokenCache* points;
     static bool Token(void* context, int start, int length, int, TSynHighlighterAttributes* style) {
       auto* v = static_cast<TVisit*>(context);
+      if (v->points && start >= v->points->NextPoint()) v->points->NotePoint(*v->self->m_highlighter);
       const int end = start + length;
       if (end >= v->firstByte && end > start) {
         v->self->m_lastStyle = style;
@@ -157,7 +168,7 @@ void TEditorPainter::BuildRuns(std::string_view line, TLineIndex index) {
       }
       return true;
     }
-  } visit{this, line, m_byte, false};
+  } visit{this, line, m_byte, false, m_tokenCache};
   hl.ForEachToken(&TVisit::Token, &visit);
   if (visit.stopped) return;
   // A NUL byte ends the scan but not the line: the rest shows plain.
@@ -241,10 +252,10 @@ void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColor
 }
 
 void TEditorPainter::ApplySelection(const TLineSelection& selection) {
-  Overlay(selection.fromDisplay.Value(), selection.toDisplay.Value(), true);
+  Overlay(selection.fromDisplay.Value(), selection.toDisplay.Value(), TOverlay::Selection);
 }
 
-void TEditorPainter::Overlay(int from, int to, bool selection) {
+void TEditorPainter::Overlay(int from, int to, TOverlay kind) {
   if (from >= to) return;
   std::vector<TRun> runs;
   runs.reserve(m_runs.size() + 2);
@@ -261,8 +272,12 @@ void TEditorPainter::Overlay(int from, int to, bool selection) {
     if (cutFrom > run.column)
       runs.push_back({run.column, cutFrom - run.column, run.first, run.colors, false});
     const TColors colors =
-        selection ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
-                  : TColors{run.colors.foreground, m_settings.markBackground, run.colors.styles};
+        kind == TOverlay::Selection
+            ? TColors{m_settings.selForeground, m_settings.selBackground, run.colors.styles}
+            : TColors{
+                  run.colors.foreground,
+                  kind == TOverlay::Mark ? m_settings.markBackground : m_settings.matchBackground,
+                  run.colors.styles};
     runs.push_back({cutFrom, cutTo - cutFrom, run.first + (cutFrom - run.column), colors,
                     run.alone});
     if (cutTo < runEnd)
@@ -290,6 +305,7 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushGlyphs();
   FlushWide();
 }
 
@@ -347,7 +363,6 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
   const TFontStyles styles = run.colors.styles;
   const QRawFont& raw = m_fonts.RawFont(styles);
   const qreal cell = m_fonts.CellWidth();
-  m_painter.setPen(run.colors.foreground);
   if (styles & (fsUnderline | fsStrikeOut)) {
     const qreal thickness = std::max<qreal>(1, raw.isValid() ? raw.lineThickness() : 1);
     const qreal width = run.cells * cell;
@@ -359,8 +374,18 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
       m_painter.fillRect(QRectF(x, baseline - m_fonts.Ascent() / 3.0, width, thickness),
                          run.colors.foreground);
   }
-  m_glyphs.clear();
-  m_positions.clear();
+  TGlyphBatch* batch = nullptr;
+  for (size_t i = 0; i < m_batchCount; ++i)
+    if (m_batches[i].styles == styles && m_batches[i].color == run.colors.foreground)
+      batch = &m_batches[i];
+  if (!batch) {
+    if (m_batchCount == m_batches.size()) m_batches.emplace_back();
+    batch = &m_batches[m_batchCount++];
+    batch->styles = styles;
+    batch->color = run.colors.foreground;
+    batch->glyphs.clear();
+    batch->positions.clear();
+  }
   for (int i = 0; i < run.cells; ++i) {
     const char32_t c = m_chars[static_cast<size_t>(run.first + i)];
     if (c == ' ') continue;
@@ -368,18 +393,28 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
     if (glyph == 0) {
       // The variant lacks a glyph the plain font has: let Qt find one.
       m_painter.setFont(m_fonts.Font(styles));
+      m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
       continue;
     }
-    m_glyphs.push_back(glyph);
-    m_positions.emplace_back(x + i * cell, baseline);
+    if (!raw.isValid()) continue;
+    batch->glyphs.push_back(glyph);
+    batch->positions.push_back(QPointF(x + i * cell, baseline));
   }
-  if (m_glyphs.empty() || !raw.isValid()) return;
-  QGlyphRun glyphs;
-  glyphs.setRawFont(raw);
-  glyphs.setGlyphIndexes(QList<quint32>(m_glyphs.begin(), m_glyphs.end()));
-  glyphs.setPositions(QList<QPointF>(m_positions.begin(), m_positions.end()));
-  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+}
+
+void TEditorPainter::FlushGlyphs() {
+  for (size_t i = 0; i < m_batchCount; ++i) {
+    TGlyphBatch& batch = m_batches[i];
+    if (batch.glyphs.isEmpty()) continue;
+    QGlyphRun glyphs;
+    glyphs.setRawFont(m_fonts.RawFont(batch.styles));
+    glyphs.setGlyphIndexes(batch.glyphs);
+    glyphs.setPositions(batch.positions);
+    m_painter.setPen(batch.color);
+    m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  }
+  m_batchCount = 0;
 }
 
 void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft,
@@ -448,14 +483,23 @@ void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gut
 
 void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                                  int lineHeight, int top, int firstRow, int lastRow,
-                                 std::span<const int> bookmarks) {
+                                 std::span<const int> bookmarks, TGutterDigits* digits) {
   painter.fillRect(rect, gutter.color);
   painter.setFont(gutter.font);
   const QFontMetrics metrics(gutter.font);
   const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  const bool glyphs = digits && gutter.showLineNumbers && digits->Begin(gutter.font);
+  if (glyphs) {
+    for (int row = firstRow; row <= lastRow; ++row)
+      digits->Add(QRect(rect.left(), row * lineHeight, rect.width() - gutter.rightOffset,
+                        lineHeight),
+                  top + row + 1);
+    painter.setPen(gutter.fontColor);
+    digits->Flush(painter);
+  }
   for (int row = firstRow; row <= lastRow; ++row) {
     const int y = row * lineHeight;
-    if (gutter.showLineNumbers) {
+    if (gutter.showLineNumbers && !glyphs) {
       painter.setPen(gutter.fontColor);
       painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(top + row + 1));

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QPalette>
 #include <span>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "platform/editor/EditorTokenCache.h"
 
 class QPainter;
+class TGutterDigits;
 struct TEditorGutter;
 
 // The editor's own colours and switches that painting needs.
@@ -28,6 +31,8 @@ struct TEditorPaintSettings {
   QColor selForeground;
   // Behind the occurrences the editor marks.
   QColor markBackground;
+  // Behind the bracket or tag at the caret and its partner.
+  QColor matchBackground;
   bool showSpecialChars = false;
 };
 
@@ -41,9 +46,11 @@ class TEditorPainter {
   // Paints view line `line` with its top at `y`; text column `leftColumn` starts at pixel
   // `textLeft`, and `columns` columns are painted from there. The caller has filled the
   // area with DefaultBackground() first.
-  // `marks` are display columns [from, to) drawn on the mark background, under the selection.
+  // `marks` are display columns [from, to) drawn on the mark background, under the selection;
+  // `matches` likewise on the match background.
   void PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
-                 std::span<const std::pair<int, int>> marks = {});
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
 
   // One row of a wrapped line: the line's cells [fromColumn, toColumn) from byte `fromByte`,
   // drawn at `y`; the line's last row draws its end as an unwrapped line does.
@@ -57,7 +64,8 @@ class TEditorPainter {
   // Paints rows of one wrapped line, each starting at pixel `textLeft`, from one walk over
   // its tokens (a line of megabytes is scanned once, however many rows show it).
   void PaintRows(TLineIndex line, std::span<const TRowSpan> rows, qreal textLeft,
-                 std::span<const std::pair<int, int>> marks = {});
+                 std::span<const std::pair<int, int>> marks = {},
+                 std::span<const std::pair<int, int>> matches = {});
 
   // The gutter of a wrapped view: `rowLines[i]` is the line whose number row i shows, -1
   // on the rows that continue a line.
@@ -67,10 +75,10 @@ class TEditorPainter {
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
-  // bookmarks[n], -1 for none).
+  // bookmarks[n], -1 for none). `digits`, when given, draws the numbers as glyphs.
   static void PaintGutter(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                           int lineHeight, int top, int firstRow, int lastRow,
-                          std::span<const int> bookmarks);
+                          std::span<const int> bookmarks, TGutterDigits* digits = nullptr);
 
   // The background behind tokens without a colour of their own and behind the text's end:
   // the whitespace style's, else the editor's.
@@ -101,12 +109,14 @@ class TEditorPainter {
   bool Emit(std::string_view line, int from, int to, const TColors& colors);
   void AppendCells(int cells, char32_t c, bool alone, const TColors& colors);
   void ApplySelection(const TLineSelection& selection);
-  // Cells [from, to) in the given colours: the selection's, or a mark's background.
-  void Overlay(int from, int to, bool selection);
+  enum class TOverlay { Selection, Mark, Match };
+  // Cells [from, to) in the given colours: the selection's, or a mark's or match's background.
+  void Overlay(int from, int to, TOverlay kind);
   void DrawRuns(int y, qreal textLeft, int leftColumn);
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);
   void FlushWide();
+  void FlushGlyphs();
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -126,8 +136,16 @@ class TEditorPainter {
   // Walking state of the line being built.
   std::vector<TRun> m_runs;
   std::vector<char32_t> m_chars;
-  std::vector<quint32> m_glyphs;
-  std::vector<QPointF> m_positions;
+  // The line's glyphs gathered by font style and colour, drawn one run each after every
+  // background of the line: a run per token cost more than drawing its glyphs.
+  struct TGlyphBatch {
+    TFontStyles styles = 0;
+    QColor color;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  std::vector<TGlyphBatch> m_batches;
+  size_t m_batchCount = 0;
   // Wide characters of the line that share a fallback font and colours, drawn together.
   const QRawFont* m_wideFont = nullptr;
   TColors m_wideColors;

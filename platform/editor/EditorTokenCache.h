@@ -6,8 +6,14 @@
 // the line is being edited every paint is a new revision, and the tokens are not stored
 // (storing costs more than it saves); the first repaint of an unchanged revision stores
 // them.
+//
+// Beside the tokens it keeps points along the line where a scan can resume (for highlighters
+// that offer them), one every kPointSpacing bytes. They outlive edits further on in the line,
+// so typing at the far end of such a line scans from the last point before the view, not
+// from the line's start. AFarEndOfALongLineShowsWhatAWholeScanShows pins it.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +38,38 @@ class TEditorTokenCache {
   // stored), else none and the caller scans as usual.
   const TTokens* Tokens(TEditorModel& model, TLineIndex line);
   void Clear();
+  // The highlighter's settings changed (a syntax or dialect): its points mean nothing now.
+  void ClearPoints();
+
+  static constexpr int kPointSpacing = 64 * 1024;
+  // The last kept point at or before byte `byte` of the line, or none (then the scan starts
+  // at the line's beginning). Points of another line, start state or highlighter are dropped,
+  // and so are those an edit since may have changed.
+  const TSynCustomHighlighter::TResumePoint* ResumeBefore(TEditorModel& model, TLineIndex line,
+                                                          int byte);
+  // Where the next point is wanted on the line ResumeBefore was last asked about: a scan
+  // calls NotePoint at the first token starting there or later; INT_MAX when none is.
+  int NextPoint() const { return m_nextPoint; }
+  void NotePoint(const TSynCustomHighlighter& highlighter);
 
  private:
   bool Matches(const TEditorModel& model, TLineIndex line, TLineState state,
                std::uint32_t context) const;
   bool Fill(TEditorModel& model, TLineIndex line, TLineState state, std::uint32_t context);
+
+  // Keeps the points for this line, state and highlighter at the model's revision.
+  bool SyncPoints(TEditorModel& model, TLineIndex line);
+
+  struct TPoints {
+    int line = -1;
+    TSynCustomHighlighter* highlighter = nullptr;
+    TLineState state = 0;
+    std::uint32_t context = 0;
+    std::uint64_t revision = 0;
+    std::vector<TSynCustomHighlighter::TResumePoint> points;  // by position
+  };
+  TPoints m_points;
+  int m_nextPoint = INT_MAX;
 
   TTokens m_tokens;
   bool m_valid = false;

@@ -178,7 +178,15 @@ void FormMainLayoutTest::Menus_data() {
                            "Zoom In|Ctrl++, Ctrl+=, Ctrl+Num++||Show the text larger\n"
                            "Zoom Out|Ctrl+-, Ctrl+Num+-||Show the text smaller\n"
                            "Reset Zoom|Ctrl+0, Ctrl+Num+0||"
-                           "Show the text at the editor font's own size\n";
+                           "Show the text at the editor font's own size\n"
+                           "-|||\n"
+                           "&Colour Scheme||>|\n";
+  QTest::newRow("Colour Scheme")
+      << "MenuViewColourScheme"
+      << "&Classic||*r|The program's long-standing colours\n"
+         "&Light||r|Dark text on a light page, for contrast\n"
+         "&Dark||r|Light text on a dark page, for contrast\n"
+         "&Follow System||r|Light or Dark as the desktop's colours are\n";
   QTest::newRow("Highlighting") << "MenuViewHighlighting"
                                 << "Disable||r|Turn syntax highlighting off\n"
                                    "-|||\n"
@@ -232,6 +240,9 @@ void FormMainLayoutTest::Menus_data() {
                             "Move Line Down|Alt+Down||Move the selected lines down\n"
                             "-|||\n"
                             "Trim Trailing Whitespace|||Remove blanks at the ends of all lines\n"
+                            "-|||\n"
+                            "Go to Matching Bracket|Ctrl+M||Move to the bracket or tag that pairs "
+                            "with the one at the caret\n"
                             "-|||\n"
                             "Tab &Width||>|Set the width of a tab\n"
                             "Insert &Spaces||c|Tab and Indent insert spaces to the next tab stop\n"

@@ -64,6 +64,7 @@ class FormMainTabsTest : public QObject {
   void Zoom();
   void ZoomKeptAcrossStarts();
   void PagesPrintInTheChosenFont();
+  void ZoomRewrapsLines();
 };
 
 void FormMainTabsTest::CloseFromTheTabRow_data() {
@@ -328,6 +329,26 @@ void FormMainTabsTest::PagesPrintInTheChosenFont() {
   QCOMPARE(form.Print->Header().defaultFont, form.StoredEditorFont());
   QCOMPARE(form.Print->Footer().defaultFont, form.StoredEditorFont());
   QVERIFY(form.CurrentEditor()->EditorFont() != form.StoredEditorFont());
+  QM_CHECK_SCRIPT(fixture);
+}
+
+void FormMainTabsTest::ZoomRewrapsLines() {
+  qmtest::TWindowFixture fixture;
+  const QString path = fixture.WriteFile(QStringLiteral("long.txt"), QByteArray(300, 'x') + "\n");
+  TFormMain& form = fixture.Start({path});
+  form.MenuViewWordWrap->trigger();
+  TEditorControl& editor = *form.CurrentEditor();
+  // The row the 300th character is drawn on.
+  const auto lastRow = [&editor] {
+    const QRect first = editor.CharRect({1, 1});
+    return (editor.CharRect({300, 1}).top() - first.top()) / first.height();
+  };
+  const int before = lastRow();
+  QVERIFY(before > 0);
+  for (int i = 0; i < 6; ++i) form.MenuViewZoomIn->trigger();
+  QVERIFY2(lastRow() > before, qPrintable(QStringLiteral("%1 %2").arg(lastRow()).arg(before)));
+  form.MenuViewZoomReset->trigger();
+  QCOMPARE(lastRow(), before);
   QM_CHECK_SCRIPT(fixture);
 }
 

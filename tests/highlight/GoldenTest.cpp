@@ -97,6 +97,54 @@ void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
   }
 }
 
+// A scanner that can resume inside a line (the editor keeps such points along lines of
+// megabytes) must go on from any token exactly as the scan that never stopped: the same
+// tokens to the line's end and the same end state.
+void CheckResumedInLine(TSynCustomHighlighter* h, const TTextLines& lines,
+                        const std::string& where) {
+  auto token = [&] {
+    return std::to_string(h->CurrentTokenStart()) + "," + std::to_string(h->CurrentTokenKind()) +
+           "," + h->CurrentTokenText() + "," +
+           (h->CurrentTokenStyle() ? h->CurrentTokenStyle()->Name() : "-") + ";";
+  };
+  h->ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const int line = static_cast<int>(k);
+    std::vector<std::string> tokens;
+    std::vector<TSynCustomHighlighter::TResumePoint> points;
+    h->BeginLine(lines[k].data(), line);
+    while (!h->IsLineEnd()) {
+      TSynCustomHighlighter::TResumePoint point;
+      if (!h->SaveResumePoint(point)) return;  // this scanner always starts at a line's start
+      points.push_back(point);
+      tokens.push_back(token());
+      h->AdvanceToken();
+    }
+    const TLineState end = h->SaveLineState();
+    // Every token of a short line, a sample of a long one's.
+    const size_t step = tokens.size() > 300 ? tokens.size() / 97 : 1;
+    for (size_t i = 0; i < points.size(); i += step) {
+      std::string expected;
+      for (size_t j = i; j < tokens.size(); ++j) expected += tokens[j];
+      expected += "|" + std::to_string(end);
+      h->ResumeLine(lines[k].data(), line, points[i]);
+      std::string resumed;
+      while (!h->IsLineEnd()) {
+        resumed += token();
+        h->AdvanceToken();
+      }
+      resumed += "|" + std::to_string(h->SaveLineState());
+      if (resumed != expected) {
+        ADD_FAILURE() << where << ":" << k + 1 << ": resumed at token " << i
+                      << " differs\n  resumed:    " << resumed << "\n  continuous: " << expected;
+        return;
+      }
+    }
+    // The continuous scan goes on from the line's end state.
+    h->RestoreLineState(end);
+  }
+}
+
 // The same scan through ForEachToken, which the HTML export and the editor's painting use,
 // must give the same lines; also when the visitor stops now and then (every `stopEvery`th
 // token) and the walk goes on after an AdvanceToken, as painting does at the view's edge.
@@ -196,6 +244,8 @@ void RunInstance(const fs::path& dir) {
       EXPECT_EQ(other.lines, continuous.lines) << where << ": line breaks change the tokens";
     }
     CheckLineByLine(h, lines, continuous.lines, where);
+    CheckResumedInLine(h, lines, where);
+    CheckResumedInLine(h, TTextLines(WithBreaks(lines, " ")), where + " as one line");
   }
 
   if (fs::exists(dir / "kinds")) {

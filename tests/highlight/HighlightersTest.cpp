@@ -71,6 +71,11 @@ TEST(Highlighters, AutomaticChoiceExactPatternFirst) {
       {"x.md", h.MultiMarkdown},
       {"x.markdown", h.MultiMarkdown},
       {"x.js", h.SynJavaScript},
+      {"x.mjs", h.SynJavaScript},
+      {"x.CJS", h.SynJavaScript},
+      {"x.hpp", h.SynCPP},
+      {"x.cc", h.SynCPP},
+      {"x.inl", h.SynCPP},
       {"x.htm", h.MultiHTML},
       // No exact pattern: the classic substring rule over the classic instances only.
       {"a.s", h.SynSQL},
@@ -80,6 +85,10 @@ TEST(Highlighters, AutomaticChoiceExactPatternFirst) {
       {"a.sh2", current},
       {"a.y", current},
       {"a.m", current},
+      {"a.mj", current},
+      {"a.in", current},
+      {"a.i", current},
+      {"a.c+", current},
       {"a.", h.MultiASP},
   };
   for (auto [path, want] : cases) EXPECT_EQ(h.ForPath(path, current), want) << path;
@@ -117,7 +126,7 @@ TEST(Highlighters, DialogFilters) {
   if (!AllBuilt(h)) GTEST_SKIP() << "not every language is built";
   const std::string languages =
       "PHP (*.php, *.pht, *.phtml, *.php3, *.phps)|*.php;*.pht;*.phtml;*.php3;*.phps|"
-      "CSS (*.css)|*.css|JavaScript (*.js)|*.js|"
+      "CSS (*.css)|*.css|JavaScript (*.js)|*.js;*.mjs;*.cjs|"
       "HTML (*.htm,*.html, *.htx, *.otm, *.htt, *.shtm, *.shtml, *.stm)|*.htm;*.html;*.htx;*.otm;"
       "*.htt;*.shtm;*.shtml;*.stm|"
       "Perl (*.pl, *.perl, *.pm, *.plx, *.cgi)|*.pl;*.perl;*.pm;*.plx;*.cgi|"
@@ -133,7 +142,7 @@ TEST(Highlighters, DialogFilters) {
       "Markdown (*.md, *.markdown)|*.md;*.markdown|"
       "Text (*.txt, *.ini, *.conf, *.diz, *.nfo)|*.txt;*.ini;*.conf;*.diz;*.nfo";
   const std::string supported =
-      "*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
+      "*.php;*.pht;*.phtml;*.php3;*.phps;*.css;*.js;*.mjs;*.cjs;*.htm;*.html;*.htx;*.otm;*.htt;*.shtm;"
       "*.shtml;*.stm;*.pl;*.perl;*.pm;*.plx;*.cgi;*.java;*.c;*.cpp;*.h;*.hpp;*.cc;*.cxx;*.c++;"
       "*.hh;*.hxx;*.ipp;*.inl;*.xml;*.xsd;*.xsl;"
       "*.xslt;*.dtd;*.vbs;*.sql;*.asp;*.sh;*.bash;*.zsh;*.ksh;*.bashrc;*.profile;*.py;*.pyw;"

@@ -83,6 +83,8 @@ expect directory 1 "quillmere-highlight: $tmp: Is a directory" -- "$tool" "$tmp"
 # Standard input is read and answered a line at a time: the first line's tokens come out
 # while the input is still open.
 coproc TOOL { "$tool" --highlighter SynJavaScript; }
+# Bash clears TOOL and TOOL_PID once the tool has been reaped, which may come before the wait.
+tool_pid=$TOOL_PID
 echo 'var x;' >&"${TOOL[1]}"
 if IFS= read -r -t 20 first <&"${TOOL[0]}" && [[ "$first" == '{"line":0,'* ]]; then
   echo "ok stdin-streams"
@@ -90,7 +92,7 @@ else
   echo "FAIL stdin-streams: no line while the input is open"; fail=1
 fi
 exec {TOOL[1]}>&-
-wait "$TOOL_PID"
+wait "$tool_pid"
 
 # Memory stays bounded whatever the length of the input; a line too long for memory is an
 # error that names the input. (Not under AddressSanitizer, which needs the address space.)

@@ -422,7 +422,7 @@ TEST(JScriptTest, ConfiguredInstance) {
   auto* js = dynamic_cast<TSynJScriptSyn*>(all.SynJavaScript);
   ASSERT_NE(js, nullptr);
   EXPECT_EQ(all.Find("SynJavaScript"), js);
-  EXPECT_EQ(js->DefaultFilter(), "JavaScript (*.js)|*.js");
+  EXPECT_EQ(js->DefaultFilter(), "JavaScript (*.js)|*.js;*.mjs;*.cjs");
   struct TRow {
     TSynHighlighterAttributes* style;
     TColor foreground;

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
@@ -24,6 +26,7 @@
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorModel.h"
+#include "highlight/languages/SynHighlighterJScript.h"
 #include "tests/support/TestHighlighters.h"
 
 namespace {
@@ -607,11 +610,222 @@ class EditorPaintTest : public EditorWidgetTest {
     StyleNamed(m_syn, "Space")->SetBackground(clSilver);
     m_editor->SetColor(QColor(255, 255, 255));
     m_editor->SetFontColor(QColor(0, 0, 0));
+    // These pin the page's own colours, which the caret's line would tint.
+    m_editor->SetCaretLineColor(QColor());
   }
   QImage Grab() { return Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
   TStylelessSymbols m_syn;
 };
+
+// An editor's text area as its window holds it, rather than painted afresh; null when the
+// platform keeps no image of the window.
+QImage ShownArea(TEditorControl& editor) {
+  QBackingStore* store = editor.backingStore();
+  if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
+  const auto* image = static_cast<const QImage*>(store->paintDevice());
+  const QPoint at = editor.viewport()->mapTo(&editor, QPoint(0, 0));
+  return image->copy(QRect(at, editor.viewport()->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+// Sees the regions of the paint events a widget gets.
+class TPaintWatcher : public QObject {
+ public:
+  explicit TPaintWatcher(std::function<void(const QRegion&)> seen) : m_seen(std::move(seen)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) m_seen(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+
+ private:
+  std::function<void(const QRegion&)> m_seen;
+};
+
+// After a key, only the rows that look different are painted again: what the window then
+// shows must be exactly what painting the whole text area shows.
+struct TRepaintCase {
+  const char* name;
+  const char* before;
+  std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+  const char* typed;
+  bool partial;  // fewer rows than the whole area are painted
+};
+
+const TRepaintCase kRepaintCases[] = {
+    {"typing inside a line", "ab|c\ndef\nghi", {}, "x", true},
+    {"typing changes the marked word at the caret", "ab|c x\nabc y\nabc", {}, "d", true},
+    {"a quote opens a string over the lines below", "a|b\ncd\nef\ngh", {}, "\"", false},
+    {"closing the string again", "\"a|b\ncd\nef\"\ngh", {{Qt::Key_Delete, kNo}}, "", false},
+    {"the caret moves down", "a|\nb\nc", {{Qt::Key_Down, kNo}}, "", true},
+    {"the selection grows by a line", "a|bc\ndef\nghi", {{Qt::Key_Down, kShift}}, "", true},
+    {"the selection shrinks", "a^bc\nde|f\nghi", {{Qt::Key_Up, kShift}}, "", true},
+    {"the selection goes", "a^bc\nde|f\nghi", {{Qt::Key_Left, kNo}}, "", true},
+    {"Enter moves the lines below", "ab|c\ndef\nghi", {{Qt::Key_Return, kNo}}, "", false},
+    {"Backspace joins lines", "abc\n|def\nghi", {{Qt::Key_Backspace, kNo}}, "", false},
+};
+
+class EditorRepaintTest : public EditorPaintTest,
+                          public ::testing::WithParamInterface<TRepaintCase> {
+ protected:
+  QImage Shown() { return ShownArea(*m_editor); }
+};
+
+TEST_P(EditorRepaintTest, WhatIsShownIsWhatAFullPaintShows) {
+  const TRepaintCase& c = GetParam();
+  m_editor->SetHighlighter(&m_syn);
+  m_editor->SetMarkText("", 0);
+  SetMarked(*m_editor, c.before);
+  QApplication::processEvents();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  ASSERT_EQ(Shown(), Grab());
+  int paintedHeight = 0;
+  TPaintWatcher watcher([&](const QRegion& region) {
+    paintedHeight += region.boundingRect().height();
+  });
+  Viewport()->installEventFilter(&watcher);
+  Keys(c.keys);
+  Type(m_editor.get(), QString::fromUtf8(c.typed));
+  QApplication::processEvents();
+  Viewport()->removeEventFilter(&watcher);
+  EXPECT_EQ(Shown(), Grab());
+  EXPECT_GT(paintedHeight, 0);
+  if (c.partial) {
+    EXPECT_LT(paintedHeight, Viewport()->height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorRepaintTest, ::testing::ValuesIn(kRepaintCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// With the caret line and the bracket pair drawn: moving the caret, typing and the partner
+// found at idle time repaint every row whose look they change, and no more than some rows.
+const TRepaintCase kLookRepaintCases[] = {
+    {"the tint follows the caret down", "a|\nb\nc", {{Qt::Key_Down, kNo}}, "", true},
+    {"the caret leaves a bracket", "|(a\nb)\nc\nd", {{Qt::Key_Down, kNo}}, "", true},
+    {"the caret comes to a bracket", "x|\n(a\nb)", {{Qt::Key_Down, kNo}, {Qt::Key_Home, kNo}},
+     "", true},
+    {"typing beside a bracket", "(|a\nb)\nc", {}, "x", true},
+};
+
+class EditorLookRepaintTest : public EditorRepaintTest {
+ protected:
+  void SetUp() override {
+    EditorRepaintTest::SetUp();
+    m_editor->SetCaretLineColor(QColor(230, 230, 250));
+    m_editor->SetMatchColor(QColor(150, 250, 150));
+  }
+  // Until the partner of the caret's place is found and drawn.
+  void Settle() {
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  }
+};
+
+TEST_P(EditorLookRepaintTest, WhatIsShownIsWhatAFullPaintShows) {
+  const TRepaintCase& c = GetParam();
+  SetMarked(*m_editor, c.before);
+  Settle();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  ASSERT_EQ(Shown(), Grab());
+  int paintedHeight = 0;
+  TPaintWatcher watcher([&](const QRegion& region) {
+    paintedHeight += region.boundingRect().height();
+  });
+  Viewport()->installEventFilter(&watcher);
+  Keys(c.keys);
+  Type(m_editor.get(), QString::fromUtf8(c.typed));
+  Settle();
+  Viewport()->removeEventFilter(&watcher);
+  EXPECT_EQ(Shown(), Grab());
+  EXPECT_GT(paintedHeight, 0);
+  if (c.partial) {
+    EXPECT_LT(paintedHeight, Viewport()->height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditorLookRepaintTest, ::testing::ValuesIn(kLookRepaintCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_F(EditorLookRepaintTest, TheTintMovesWithoutTheFocus) {
+  SetMarked(*m_editor, "a|\nb\nc");
+  Settle();
+  if (Shown().isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  m_editor->clearFocus();
+  Settle();
+  m_editor->SetCaretXY({1, 3});
+  Settle();
+  EXPECT_EQ(Shown(), Grab());
+}
+
+// A line of megabytes is scanned from the last point kept before the view, not from its
+// start; what that shows must be what a scan of the whole line shows, after edits near the
+// view and far before it. The other editor paints the same text with nothing kept.
+TEST_F(EditorPaintTest, AFarEndOfALongLineShowsWhatAWholeScanShows) {
+  TSynJScriptSyn js;
+  std::string text;
+  const std::string chunk = "var a1 = 'it s'; /* note */ b = a1 / 2; s = \"q\" + 'r'; ";
+  while (text.size() < 150000) text += chunk;
+  // A comment that runs on to the line's end: its state reaches over many points.
+  text += "/* a comment over many points ";
+  while (text.size() < 400000) text += "word ";
+  m_editor->SetText(text);
+  m_editor->SetHighlighter(&js);
+  QApplication::processEvents();
+  const auto typeAt = [&](int column, const char* typed) {
+    m_editor->SetCaretXY({column, 1});
+    Type(m_editor.get(), typed);
+    Keys({{Qt::Key_End, kNo}});
+  };
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } steps[] = {
+      {"the far end", [&] { Keys({{Qt::Key_End, kNo}}); }},
+      {"typing there", [&] { Type(m_editor.get(), "x y"); }},
+      {"the comment closed near the end", [&] { typeAt(399000, "*/ a = 'b'"); }},
+      {"and opened again", [&] { Keys({{Qt::Key_Z, kCtrl}, {Qt::Key_End, kNo}}); }},
+      {"the comment closed far before", [&] { typeAt(200000, "*/"); }},
+      {"a string opened far before", [&] { typeAt(100000, "'"); }},
+  };
+  // Without the focus, so that no caret stands in either picture.
+  m_editor->clearFocus();
+  m_editor->setFocusPolicy(Qt::NoFocus);
+  for (const auto& step : steps) {
+    step.edit();
+    QApplication::processEvents();
+    // As the window shows it after the edit's one paint, which scanned from a kept point.
+    const QImage shown = ShownArea(*m_editor);
+    if (shown.isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+    TEditorControl fresh;
+    fresh.SetEditorFont(m_editor->EditorFont());
+    fresh.SetTabWidth(4);
+    fresh.SetColor(QColor(255, 255, 255));
+    fresh.SetFontColor(QColor(0, 0, 0));
+    fresh.SetCaretLineColor(m_editor->CaretLineColor());
+    fresh.resize(m_editor->size());
+    fresh.SetText(m_editor->Model().Text());
+    fresh.SetHighlighter(&js);
+    fresh.setFocusPolicy(Qt::NoFocus);
+    fresh.show();
+    fresh.SetCaretXY(m_editor->CaretXY());
+    fresh.horizontalScrollBar()->setValue(m_editor->horizontalScrollBar()->value());
+    QApplication::processEvents();
+    ASSERT_EQ(fresh.horizontalScrollBar()->value(), m_editor->horizontalScrollBar()->value());
+    EXPECT_EQ(shown, ShownArea(fresh)) << step.name;
+
+
+
+  }
+}
 
 TEST_F(EditorPaintTest, TokensShowTheirStylesWithTheFallbacks) {
   // Columns: 1-3 word, 4 space, 5-8 string "ab", 9 symbol #, 10 word x.
@@ -734,6 +948,7 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   m_editor->SetHighlighter(&syn);
   m_editor->SetOptions(m_editor->Options() | eoShowSpecialChars);
   m_editor->SetCaretXY({1, 3});
+  m_editor->SetCaretLineColor(QColor());
   QApplication::processEvents();
   const QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // The marks stand in the cell after each line's last character.
@@ -743,6 +958,50 @@ TEST_F(EditorWidgetTest, LineEndMarksTakeTheCommentOrWhitespaceColours) {
   const TCellColors plain = ColorsIn(image, m_editor->CharRect({10, 2}));
   EXPECT_EQ(plain.background, Rgb(clSilver));
   EXPECT_EQ(plain.foreground, Rgb(clRed));
+}
+
+TEST_F(EditorWidgetTest, CaretLineAndMatchBackgrounds) {
+  const QColor page(255, 255, 255);
+  const QColor caretLine(230, 230, 250);
+  const QColor match(150, 250, 150);
+  m_editor->SetColor(page);
+  m_editor->SetCaretLineColor(caretLine);
+  m_editor->SetMatchColor(match);
+  for (const bool wrap : {false, true}) {
+    m_editor->SetWordWrap(wrap);
+    m_editor->SetText("f(a)\nx");
+    m_editor->SetCaretXY({2, 1});
+    // The partner is found after a paint, at idle time.
+    for (int i = 0; i < 100 && !m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(m_editor->ShownMatch()) << "wrap " << wrap;
+    QApplication::processEvents();
+    QImage image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto background = [&image, this](int column, int line) {
+      return ColorsIn(image, m_editor->CharRect({column, line})).background;
+    };
+    EXPECT_EQ(background(2, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(4, 1), match) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), caretLine) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), page) << "wrap " << wrap;
+    // On the next line: the tint follows the caret and the match is gone.
+    m_editor->SetCaretXY({1, 2});
+    for (int i = 0; i < 100 && m_editor->ShownMatch(); ++i) QApplication::processEvents();
+    QApplication::processEvents();
+    image = Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(background(2, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(3, 1), page) << "wrap " << wrap;
+    EXPECT_EQ(background(2, 2), caretLine) << "wrap " << wrap;
+  }
+}
+
+TEST_F(EditorWidgetTest, JumpToMatchMovesTheCaret) {
+  m_editor->SetText("a(b[c])d");
+  m_editor->SetCaretXY({2, 1});
+  EXPECT_TRUE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{7, 1}));
+  m_editor->SetCaretXY({1, 1});
+  EXPECT_FALSE(m_editor->JumpToMatch());
+  EXPECT_EQ(m_editor->CaretXY(), (TBufferCoord{1, 1}));
 }
 
 TEST_F(EditorPaintTest, TabsExpandToTheTabWidth) {
