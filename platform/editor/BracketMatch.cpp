@@ -13,6 +13,7 @@
 #include "highlight/SynHighlighter.h"
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/MarkupNames.h"
 
 namespace {
 
@@ -65,21 +66,9 @@ constexpr char Partner(char c) {
   }
 }
 
-bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-bool IsNameChar(char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// Elements of HTML that never have an end tag.
-bool IsVoidElement(std::string_view name) {
-  static constexpr std::array<std::string_view, 19> kVoid = {
-      "area", "base",  "basefont", "bgsound", "br",   "col",   "command", "embed", "frame", "hr",
-      "img",  "input", "keygen",   "link",    "meta", "param", "source",  "track", "wbr"};
-  return std::find(kVoid.begin(), kVoid.end(), name) != kVoid.end();
-}
+using markup::IsNameChar;
+using markup::IsNameStart;
+using markup::IsVoidElement;
 
 struct TTag {
   bool valid = false;

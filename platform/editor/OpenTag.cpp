@@ -5,21 +5,17 @@
 #include "platform/editor/OpenTag.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
+
+#include "platform/editor/MarkupNames.h"
 
 namespace {
 
 constexpr size_t kUnfinished = std::string_view::npos - 1;
 
-bool IsNameStart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-bool IsNameChar(char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+using markup::IsNameChar;
+using markup::IsNameStart;
+using markup::IsVoidElement;
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -30,14 +26,6 @@ bool SameName(std::string_view a, std::string_view b, bool html) {
   for (size_t i = 0; i < a.size(); ++i)
     if (html ? Lower(a[i]) != Lower(b[i]) : a[i] != b[i]) return false;
   return true;
-}
-
-bool IsVoidElement(std::string_view name) {
-  static constexpr std::array<std::string_view, 16> kVoid = {
-      "area", "base", "br",    "col",    "embed", "hr",  "img",    "input",
-      "link", "meta", "param", "source", "track", "wbr", "keygen", "command"};
-  return std::any_of(kVoid.begin(), kVoid.end(),
-                     [name](std::string_view v) { return SameName(v, name, true); });
 }
 
 // The position after `end` searched from `from`, or npos.

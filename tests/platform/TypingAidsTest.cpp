@@ -323,6 +323,7 @@ TEST(OpenTag, NearestOpenTag) {
       {"<div><!-- <p> -->", true, "div"},
       {"<div><!-- <p>", true, ""},
       {"<div><br><hr/><IMG src=x>", true, "div"},
+      {"<frameset><frame src=a.html><FRAME src=b.html>", true, "frameset"},
       {"<DIV></div>", true, ""},
       {"<ul><li>a<li>b</ul>", true, ""},
       {"</td></tr><p>", true, "p"},
