@@ -1,6 +1,7 @@
 // The editor model's speed and size on big texts, as whole-process figures: load to the
 // first screen of tokens (against `wc -l` on the same file in the same run), peak memory,
-// typing in line 1, Replace All, a search that finds nothing, and a file of one long line.
+// typing in line 1, Replace All and its Undo with the peak memory they reach, a search that
+// finds nothing, and a file of one long line.
 // Each size runs in a child process of its own so that its peak memory is its own; the
 // table at the end shows how every figure grows from the first size to the last.
 // Then saving, beside the floor of writing the same bytes to a new file.
@@ -46,12 +47,24 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Memory figures are in MB of 10^6 bytes, as the files' sizes are.
+double KbToMb(long kb) {
+  return static_cast<double>(kb) * 1024.0 / 1e6;
+}
+
 long VmHwmKb() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   return -1;
+}
+
+// Lets VmHWM start again from the memory in use now, so that the next peak read is the one
+// of the work in between. Without the file (an old kernel) the peak keeps counting from the
+// start, which only overstates.
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // An HTML page of about `mb` MB in lines of about 50 bytes; every other line holds "foo".
@@ -152,7 +165,7 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   });
   Emit(out, "load to first screen ms", load);
   Emit(out, "load / wc -l", load / Median(wcTimes));
-  Emit(out, "peak memory after load MB", static_cast<double>(VmHwmKb()) / 1024.0);
+  Emit(out, "peak memory after load MB", KbToMb(VmHwmKb()));
   Emit(out, "file MB", static_cast<double>(std::filesystem::file_size(path)) / 1e6);
   if (tokens == 0) Emit(out, "ERROR no tokens", 0);
 
@@ -189,13 +202,24 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "failing search ms", Median(misses));
   Emit(out, "failing search, match case ms", Median(missesCase));
 
+  // Replace All of every "foo" and its Undo, each with the peak memory up to its end from
+  // just before the Replace All, beside the goal of 1.5 times the file plus 64 MB.
   m.SetCaretXY(1, 1);
+  const long peakBefore = VmHwmKb();
+  ResetPeak();
   int replaced = 0;
   const double all =
       TimeMs([&] { replaced = m.SearchReplace("foo", "bar", soReplace | soReplaceAll); });
   Emit(out, "replace all ms", all);
   Emit(out, "replaced", replaced);
+  Emit(out, "peak memory, replace all MB", KbToMb(VmHwmKb()));
   Emit(out, "undo replace all ms", TimeMs([&] { m.Undo(); }));
+  const long peakEdit = VmHwmKb();
+  Emit(out, "peak memory, replace all + undo MB", KbToMb(peakEdit));
+  const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  Emit(out, "goal: 1.5 x file + 64 MB", 1.5 * fileMb + 64);
+  Emit(out, "peak, replace all + undo / goal",
+       KbToMb(peakEdit) / (1.5 * fileMb + 64));
 
   // Saving: the floor is writing the same bytes to a new file and flushing it, which any
   // save that never damages a file pays; a second save also reads the file back to hash it,
@@ -229,7 +253,8 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "save in place ms", inPlace);
   Emit(out, "save in place / floor", inPlace / floor);
   for (const std::string& name : {floorPath, saved, second}) std::remove(name.c_str());
-  Emit(out, "peak memory at the end MB", static_cast<double>(VmHwmKb()) / 1024.0);
+  Emit(out, "peak memory at the end MB",
+       KbToMb(std::max(peakBefore, VmHwmKb())));
 }
 
 void RunOneLine(int mb, const std::string& dir, FILE* out) {
