@@ -9,53 +9,44 @@
 
 namespace {
 
-// Position of the last LF in [from, to) of `s`, or npos.
-size_t LastNewline(const std::string& s, size_t from, size_t to) {
-  if (to <= from) return std::string::npos;
-  const size_t at = std::string_view(s).substr(from, to - from).rfind('\n');
-  return at == std::string::npos ? at : from + at;
-}
-
-// Collects the bytes of rebuilt blocks and cuts them into blocks near the block size, always
-// just after an LF.
+// Collects the bytes of rebuilt blocks in one working string and marks where they are cut
+// into blocks near the block size, always just after an LF. The blocks' own strings are made
+// from it only once the old blocks are gone, so the heap can give their memory straight back.
 class TBlockWriter {
  public:
-  TBlockWriter(size_t blockSize, std::vector<std::string>& out)
-      : m_blockSize(blockSize), m_out(out) {}
+  TBlockWriter(size_t blockSize, TTextBuffer::TBuilt& out) : m_blockSize(blockSize), m_out(out) {
+    m_out.bytes.clear();
+    m_out.ends.clear();
+  }
 
   void Append(std::string_view bytes) {
+    std::string& cur = m_out.bytes;
     while (!bytes.empty()) {
       // Past the block size inside a long line, go on in block-sized steps.
-      const size_t room = m_cur.size() < m_blockSize ? m_blockSize - m_cur.size() : m_blockSize;
+      const size_t size = cur.size() - m_start;
+      const size_t room = size < m_blockSize ? m_blockSize - size : m_blockSize;
       const size_t take = std::min(bytes.size(), room);
-      const size_t base = m_cur.size();
-      m_cur.append(bytes.data(), take);
+      const size_t nl = bytes.substr(0, take).rfind('\n');
+      if (nl != std::string_view::npos) m_lastNewline = cur.size() + nl;
+      cur.append(bytes.data(), take);
       bytes.remove_prefix(take);
-      const size_t nl = LastNewline(m_cur, base, m_cur.size());
-      if (nl != std::string::npos) m_lastNewline = nl;
-      if (m_cur.size() >= m_blockSize && m_lastNewline != std::string::npos) Cut();
+      if (cur.size() - m_start >= m_blockSize && m_lastNewline != std::string::npos) {
+        m_start = m_lastNewline + 1;
+        m_out.ends.push_back(m_start);
+        m_lastNewline = std::string::npos;
+      }
     }
   }
 
   // The rest, which ends in an LF.
   void Finish() {
-    if (!m_cur.empty()) m_out.emplace_back(m_cur);
-    m_cur.clear();
-    m_lastNewline = std::string::npos;
+    if (m_out.bytes.size() > m_start) m_out.ends.push_back(m_out.bytes.size());
   }
 
  private:
-  // Blocks are copied out at their exact size; the working string keeps its room.
-  void Cut() {
-    const size_t end = m_lastNewline + 1;
-    m_out.emplace_back(m_cur.data(), end);
-    m_cur.erase(0, end);
-    m_lastNewline = std::string::npos;
-  }
-
   size_t m_blockSize;
-  std::vector<std::string>& m_out;
-  std::string m_cur;
+  TTextBuffer::TBuilt& m_out;
+  size_t m_start = 0;  // where the block being filled starts
   size_t m_lastNewline = std::string::npos;
 };
 
@@ -245,7 +236,7 @@ void TTextBuffer::Adopt(std::shared_ptr<const TTextArena> arena, size_t length) 
     const void* nl = std::memchr(data + from, '\n', length - from);
     const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) + 1 : length;
     TBlock block;
-    block.arena = arena;
+    block.arena = TTextArena::Hold(arena, pos, end);
     block.loaded = std::string_view(data + pos, end - pos);
     IndexLines(block, 0);
     Count(block);
@@ -319,7 +310,7 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
   }
   std::vector<TBlock> result;
   result.reserve(m_blocks.size() + 16);
-  std::vector<std::string> built;
+  TBuilt built;
   int next = 0;  // first old block not yet moved to the result
   for (size_t gi = 0; gi < groups.size(); ++gi) {
     const TGroup& g = groups[gi];
@@ -329,11 +320,19 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
     // The first of the following blocks joins the rebuilt ones when it is small.
     next = g.lastBlock + 1;
     const bool groupFollows = gi + 1 < groups.size() && groups[gi + 1].firstBlock == next;
-    if (!groupFollows && next < static_cast<int>(m_blocks.size()) && !built.empty() &&
-        built.back().size() + m_blocks[static_cast<size_t>(next)].Size() <= m_blockSize) {
+    const size_t lastPiece = built.ends.size() > 1 ? built.ends[built.ends.size() - 2] : 0;
+    if (!groupFollows && next < static_cast<int>(m_blocks.size()) && !built.ends.empty() &&
+        built.bytes.size() - lastPiece + m_blocks[static_cast<size_t>(next)].Size() <=
+            m_blockSize) {
       Uncount(m_blocks[static_cast<size_t>(next)]);
-      built.back() += m_blocks[static_cast<size_t>(next++)].Bytes();
+      built.bytes += m_blocks[static_cast<size_t>(next++)].Bytes();
+      built.ends.back() = built.bytes.size();
     }
+    // No later group reads these blocks: letting them go before the new ones are made keeps
+    // the old text and the new one from both being whole at once (unless a snapshot still
+    // holds the old).
+    // (Moved out, not assigned over: a string assigned an empty one keeps its memory.)
+    for (int b = g.firstBlock; b < next; ++b) TBlock gone = std::move(m_blocks[static_cast<size_t>(b)]);
     AddBuilt(result, built);
   }
   const int firstChanged = groups.front().firstBlock;
@@ -343,7 +342,7 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
   Invalidate(firstChanged > 0 ? firstChanged - 1 : 0);
 }
 
-void TTextBuffer::WriteGroup(const TGroup& g, std::vector<std::string>& built) const {
+void TTextBuffer::WriteGroup(const TGroup& g, TBuilt& built) const {
   TBlockWriter writer(m_blockSize, built);
   int block = g.firstBlock;
   // Copies old bytes [from, to) of the group's blocks.
@@ -384,8 +383,11 @@ void TTextBuffer::Count(const TBlock& block) {
   m_size += static_cast<std::int64_t>(block.Size());
 }
 
-void TTextBuffer::AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built) {
-  for (std::string& bytes : built) {
+void TTextBuffer::AddBuilt(std::vector<TBlock>& result, const TBuilt& built) {
+  size_t from = 0;
+  for (const size_t end : built.ends) {
+    const std::string_view bytes = std::string_view(built.bytes).substr(from, end - from);
+    from = end;
     if (!result.empty() && result.back().Size() + bytes.size() <= m_blockSize / 2) {
       // Small pieces merge into the block before.
       TBlock& prev = result.back();
@@ -397,12 +399,11 @@ void TTextBuffer::AddBuilt(std::vector<TBlock>& result, std::vector<std::string>
       continue;
     }
     TBlock block;
-    block.owned = std::move(bytes);
+    block.owned.assign(bytes);
     IndexLines(block, 0);
     Count(block);
     result.push_back(std::move(block));
   }
-  built.clear();
 }
 
 void TTextBuffer::Check() const {

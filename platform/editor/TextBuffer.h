@@ -63,6 +63,12 @@ class TTextBuffer : public TLineSource {
     TLineIndex firstLine;
   };
 
+  // A group's new bytes and the end of each block-sized piece of them.
+  struct TBuilt {
+    std::string bytes;
+    std::vector<size_t> ends;
+  };
+
   // `blockSize` is the size blocks are cut to (tests use tiny ones to force splits).
   explicit TTextBuffer(size_t blockSize = kDefaultBlockSize);
   size_t BlockSize() const { return m_blockSize; }
@@ -94,6 +100,8 @@ class TTextBuffer : public TLineSource {
   // more LF at the end. The blocks point into the arena until they are edited.
   void Adopt(std::shared_ptr<const TTextArena> arena, size_t length);
 
+  // The texts of the edits must not point into the buffer: the blocks an edit replaces are
+  // let go while the rest are still being rebuilt.
   void Replace(std::int64_t offset, std::int64_t length, std::string_view text);
   // Edits sorted by offset, not overlapping, offsets as before any of them.
   void Replace(std::span<const TEdit> edits);
@@ -134,8 +142,8 @@ class TTextBuffer : public TLineSource {
   };
   void EditInBlock(int block, std::int64_t offset, std::int64_t length, std::string_view text);
   // The group's new bytes, cut into block-sized pieces.
-  void WriteGroup(const TGroup& group, std::vector<std::string>& built) const;
-  void AddBuilt(std::vector<TBlock>& result, std::vector<std::string>& built);
+  void WriteGroup(const TGroup& group, TBuilt& built) const;
+  void AddBuilt(std::vector<TBlock>& result, const TBuilt& built);
   void Count(const TBlock& block);
   void Uncount(const TBlock& block);
   void Invalidate(int fromBlock);
