@@ -54,8 +54,10 @@ class TFinder {
   void All(const TTextBuffer& buffer, std::int64_t from, std::int64_t to, const std::string& lfText,
            std::vector<TTextBuffer::TEdit>& edits, std::vector<std::string>& texts) const {
     if (m_literal) {
-      for (const std::int64_t at : m_literal->FindAll(buffer, from, to))
-        edits.push_back({at, m_literal->Length(), lfText});
+      const std::vector<std::int64_t> hits = m_literal->FindAll(buffer, from, to);
+      // A million edits are 32 MB: growing them by doubling would need half as much again.
+      edits.reserve(edits.size() + hits.size());
+      for (const std::int64_t at : hits) edits.push_back({at, m_literal->Length(), lfText});
       return;
     }
     for (auto& hit : m_regex->FindAll(buffer, from, to, &lfText)) {

@@ -1,34 +1,94 @@
 // Undo items and the undo and redo lists.
 #include "platform/editor/UndoList.h"
 
-void TUndoItem::AddStep(std::span<const TTextBuffer::TEdit> edits, const TTextBuffer& before) {
-  TStep step{m_replacements.size(), edits.size()};
-  size_t poolGrowth = 0;
-  for (const auto& e : edits) poolGrowth += static_cast<size_t>(e.length) + e.text.size();
-  m_pool.reserve(m_pool.size() + poolGrowth);
-  m_replacements.reserve(m_replacements.size() + edits.size());
-  for (size_t i = 0; i < edits.size(); ++i) {
+namespace {
+
+void PutNumber(std::string& codes, std::uint64_t value) {
+  while (value >= 0x80) {
+    codes += static_cast<char>(static_cast<std::uint8_t>(value) | 0x80);
+    value >>= 7;
+  }
+  codes += static_cast<char>(value);
+}
+
+std::uint64_t GetNumber(const char*& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<std::uint8_t>(*at++);
+    value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) return value;
+  }
+}
+
+// Distances are never negative for sorted edits; they are coded with a sign all the same, so
+// that edits in another order still come back exactly.
+void PutSigned(std::string& codes, std::int64_t value) {
+  PutNumber(codes, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+}
+
+std::int64_t GetSigned(const char*& at) {
+  const std::uint64_t coded = GetNumber(at);
+  return static_cast<std::int64_t>(coded >> 1) ^ -static_cast<std::int64_t>(coded & 1);
+}
+
+}  // namespace
+
+class TUndoItem::TReader {
+ public:
+  TReader(const TUndoItem& item, const TStep& step)
+      : m_step(step),
+        m_codes(item.m_codes.data() + step.codesAt),
+        m_pool(std::string_view(item.m_pool).substr(step.poolAt)) {}
+
+  TReplacement Next() {
     TReplacement r;
-    r.offset = edits[i].offset;
-    r.removedAt = static_cast<std::int64_t>(m_pool.size());
-    r.removedLength = edits[i].length;
-    before.AppendRange(m_pool, edits[i].offset, edits[i].offset + edits[i].length);
-    r.insertedAt = static_cast<std::int64_t>(m_pool.size());
-    r.insertedLength = static_cast<std::int64_t>(edits[i].text.size());
-    m_pool += edits[i].text;
-    m_replacements.push_back(r);
+    r.offset = m_end + GetSigned(m_codes);
+    r.removedLength = static_cast<std::int64_t>(GetNumber(m_codes));
+    r.insertedLength = static_cast<std::int64_t>(GetNumber(m_codes));
+    const auto removed = static_cast<size_t>(r.removedLength);
+    const auto inserted = static_cast<size_t>(r.insertedLength);
+    r.removed = m_pool.substr(m_at, removed);
+    r.inserted = m_pool.substr(m_at + removed, inserted);
+    if (!m_step.uniform) m_at += removed + inserted;
+    m_end = r.offset + r.removedLength;
+    return r;
+  }
+
+ private:
+  const TStep& m_step;
+  const char* m_codes;
+  std::string_view m_pool;
+  size_t m_at = 0;
+  std::int64_t m_end = 0;
+};
+
+void TUndoItem::AddStep(std::span<const TTextBuffer::TEdit> edits, const TTextBuffer& before) {
+  TStep step{m_codes.size(), edits.size(), m_pool.size(), true};
+  std::string removed;
+  std::int64_t end = 0;
+  for (size_t i = 0; i < edits.size(); ++i) {
+    const TTextBuffer::TEdit& e = edits[i];
+    removed.clear();
+    before.AppendRange(removed, e.offset, e.offset + e.length);
+    PutSigned(m_codes, e.offset - end);
+    PutNumber(m_codes, removed.size());
+    PutNumber(m_codes, e.text.size());
+    end = e.offset + static_cast<std::int64_t>(removed.size());
+    if (i > 0 && step.uniform) {
+      const std::string_view first = std::string_view(m_pool).substr(step.poolAt);
+      if (first.size() == removed.size() + e.text.size() && first.starts_with(removed) &&
+          first.ends_with(e.text))
+        continue;
+      // The first that differs: the ones before it get their bytes of their own too.
+      step.uniform = false;
+      const std::string pair(first);
+      m_pool.reserve(m_pool.size() + (i - 1) * pair.size());
+      for (size_t k = 1; k < i; ++k) m_pool += pair;
+    }
+    m_pool += removed;
+    m_pool += e.text;
   }
   m_steps.push_back(step);
-}
-
-std::string_view TUndoItem::Removed(const TReplacement& r) const {
-  return std::string_view(m_pool).substr(static_cast<size_t>(r.removedAt),
-                                         static_cast<size_t>(r.removedLength));
-}
-
-std::string_view TUndoItem::Inserted(const TReplacement& r) const {
-  return std::string_view(m_pool).substr(static_cast<size_t>(r.insertedAt),
-                                         static_cast<size_t>(r.insertedLength));
 }
 
 void TUndoItem::Revert(const TApply& apply) const {
@@ -37,10 +97,11 @@ void TUndoItem::Revert(const TApply& apply) const {
     // After the step, each replacement stands shifted by what the ones before it changed.
     edits.clear();
     edits.reserve(step->count);
+    TReader reader(*this, *step);
     std::int64_t shift = 0;
-    for (size_t i = step->first; i < step->first + step->count; ++i) {
-      const TReplacement& r = m_replacements[i];
-      edits.push_back({r.offset + shift, r.insertedLength, Removed(r)});
+    for (size_t i = 0; i < step->count; ++i) {
+      const TReplacement r = reader.Next();
+      edits.push_back({r.offset + shift, r.insertedLength, r.removed});
       shift += r.insertedLength - r.removedLength;
     }
     apply(edits);
@@ -52,9 +113,10 @@ void TUndoItem::Apply(const TApply& apply) const {
   for (const TStep& step : m_steps) {
     edits.clear();
     edits.reserve(step.count);
-    for (size_t i = step.first; i < step.first + step.count; ++i) {
-      const TReplacement& r = m_replacements[i];
-      edits.push_back({r.offset, r.removedLength, Inserted(r)});
+    TReader reader(*this, step);
+    for (size_t i = 0; i < step.count; ++i) {
+      const TReplacement r = reader.Next();
+      edits.push_back({r.offset, r.removedLength, r.inserted});
     }
     apply(edits);
   }
@@ -63,8 +125,8 @@ void TUndoItem::Apply(const TApply& apply) const {
 bool TUndoItem::MergeRun(TUndoRun kind, const TTextBuffer::TEdit& edit, std::string_view removed) {
   if (kind == TUndoRun::urNone || kind != run || m_steps.size() != 1 || m_steps[0].count != 1)
     return false;
-  TReplacement& r = m_replacements.back();
-  std::int64_t newOffset = r.offset;
+  // One step of one replacement: its bytes are the whole pool, the removed then the inserted.
+  TReplacement r = TReader(*this, m_steps[0]).Next();
   switch (kind) {
     case TUndoRun::urTyping:
       // Typing goes on where the run's inserted text ends.
@@ -78,42 +140,41 @@ bool TUndoItem::MergeRun(TUndoRun kind, const TTextBuffer::TEdit& edit, std::str
       // Backspace takes the characters before it.
       if (edit.offset + edit.length != r.offset || r.insertedLength != 0 || !edit.text.empty())
         return false;
-      newOffset = edit.offset;
       break;
     case TUndoRun::urNone:
       return false;
   }
-  // The pool holds this replacement's removed bytes, then its inserted ones: growing either
-  // at its end is an append.
+  // Growing the pool at its end (typing on, or deleting on) is an append.
+  const auto recode = [this](std::int64_t offset, size_t removedLength, size_t insertedLength) {
+    m_codes.clear();
+    PutSigned(m_codes, offset);
+    PutNumber(m_codes, removedLength);
+    PutNumber(m_codes, insertedLength);
+    m_steps[0] = TStep{0, 1, 0, true};
+  };
   if (kind == TUndoRun::urTyping && removed.empty()) {
     m_pool += edit.text;
-    r.insertedLength += static_cast<std::int64_t>(edit.text.size());
+    recode(r.offset, r.removed.size(), r.inserted.size() + edit.text.size());
     return true;
   }
   if (kind == TUndoRun::urDelete) {
     m_pool += removed;
-    r.removedLength += static_cast<std::int64_t>(removed.size());
-    r.insertedAt = static_cast<std::int64_t>(m_pool.size());
+    recode(r.offset, r.removed.size() + removed.size(), 0);
     return true;
   }
   std::string removedAll;
-  std::string inserted(Inserted(r));
+  std::string inserted(r.inserted);
   if (kind == TUndoRun::urBackspace) {
     removedAll.assign(removed);
-    removedAll += Removed(r);
+    removedAll += r.removed;
+    r.offset = edit.offset;
   } else {
-    removedAll.assign(Removed(r));
+    removedAll.assign(r.removed);
     removedAll += removed;
   }
   inserted += edit.text;
-  m_pool.clear();
-  r.offset = newOffset;
-  r.removedAt = 0;
-  r.removedLength = static_cast<std::int64_t>(removedAll.size());
-  m_pool += removedAll;
-  r.insertedAt = static_cast<std::int64_t>(m_pool.size());
-  r.insertedLength = static_cast<std::int64_t>(inserted.size());
-  m_pool += inserted;
+  m_pool = removedAll + inserted;
+  recode(r.offset, removedAll.size(), inserted.size());
   return true;
 }
 

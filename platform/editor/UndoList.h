@@ -1,8 +1,8 @@
 // Undo and redo history. One item is one user-visible step: a command (paste, indent,
 // replace all ...) or a run of typing. An item holds the edits in the order they were
 // applied, each a set of simultaneous replacements, with the removed and inserted bytes
-// kept in one pool per item, so a Replace All of a million occurrences is one item of a
-// few arrays, not a million strings. Caret and selection before and after are kept so
+// kept in one pool per item and the places coded compactly, so a Replace All of a million
+// occurrences is one item of a few MB, not a million strings. Caret and selection before and after are kept so
 // undo and redo put them back.
 #pragma once
 
@@ -29,18 +29,6 @@ enum class TUndoRun { urNone, urTyping, urBackspace, urDelete };
 
 class TUndoItem {
  public:
-  struct TStep {
-    size_t first = 0;  // index of the step's first replacement
-    size_t count = 0;
-  };
-  struct TReplacement {
-    std::int64_t offset = 0;  // before the step
-    std::int64_t removedAt = 0;
-    std::int64_t removedLength = 0;
-    std::int64_t insertedAt = 0;
-    std::int64_t insertedLength = 0;
-  };
-
   // Records one step: the edits about to be given to TTextBuffer::Replace, reading the
   // bytes they remove from the buffer before they are applied.
   void AddStep(std::span<const TTextBuffer::TEdit> edits, const TTextBuffer& before);
@@ -61,11 +49,30 @@ class TUndoItem {
   TSelectionState after;
 
  private:
-  std::string_view Removed(const TReplacement& r) const;
-  std::string_view Inserted(const TReplacement& r) const;
+  // A step's replacements are coded in m_codes, each as three variable-length numbers: its
+  // distance from the end of the one before (as before the step), the bytes it removes and
+  // the bytes it inserts. Their bytes follow one another in m_pool, the removed before the
+  // inserted, except in a uniform step, where every replacement removes the same bytes and
+  // inserts the same bytes (a Replace All of a plain text, mostly) and the pool has them
+  // once: a million replacements then cost a few MB.
+  struct TStep {
+    size_t codesAt = 0;
+    size_t count = 0;
+    size_t poolAt = 0;
+    bool uniform = true;
+  };
+  struct TReplacement {
+    std::int64_t offset = 0;  // before the step
+    std::int64_t removedLength = 0;
+    std::int64_t insertedLength = 0;
+    std::string_view removed;
+    std::string_view inserted;
+  };
+  // Reads a step's replacements one by one, in order.
+  class TReader;
 
   std::vector<TStep> m_steps;
-  std::vector<TReplacement> m_replacements;
+  std::string m_codes;
   std::string m_pool;
 };
 

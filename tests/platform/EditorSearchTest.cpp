@@ -2,6 +2,8 @@
 // answer of the replace-text handler does. Rows use the notation of EditorMarks.h.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "platform/editor/EditorModel.h"
@@ -192,6 +194,76 @@ TEST(EditorSearch, OneCommandIsOneUndoStep) {
     m.Undo();
     EXPECT_EQ(marks::Marked(m), "|ab\nab ab");
     EXPECT_FALSE(m.CanUndo());
+  }
+}
+
+// Every occurrence of `search` (ASCII letters, any case unless `matchCase`) replaced, as a
+// plain string does it.
+std::string ReplacedEverywhere(std::string text, const std::string& search,
+                               const std::string& replacement, bool matchCase) {
+  auto fold = [&](std::string s) {
+    if (!matchCase)
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string needle = fold(search);
+  std::string folded = fold(text);
+  for (size_t at = folded.find(needle); at != std::string::npos;
+       at = folded.find(needle, at + replacement.size())) {
+    text.replace(at, needle.size(), replacement);
+    folded.replace(at, needle.size(), replacement);
+  }
+  return text;
+}
+
+// Replace All over a text of many blocks, its Undo and its Redo give back exactly the bytes
+// of each moment, and a snapshot taken before each (as the crash journal takes them) still
+// reads its own moment after the text has moved on: with the same bytes out and in every
+// time, with matches that differ in case, with replacements that remove, grow or add lines,
+// and with an expression whose replacements all differ.
+TEST(EditorSearch, ReplaceAllUndoAndRedoComeBackExactlyOverManyBlocks) {
+  struct Case {
+    const char* search;
+    const char* replacement;
+    TSearchOptions options;
+  };
+  const Case cases[] = {
+      {"foo", "bar", soMatchCase},
+      {"foo", "", soMatchCase},
+      {"foo", "a longer\ntext", soMatchCase},
+      {"foo", "x", 0},
+      {"f(o+)", "<$1>", soRegularExpression},
+  };
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += "row " + std::to_string(i) + (i % 3 ? " foo Foo\n" : " FOO fooo f\n");
+  text += "end foo\n";
+  // A snapshot holds the lines joined by LF, without the break after the last one.
+  auto joined = [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.search) + " -> " + c.replacement);
+    TEditorModel m(64);
+    m.LoadFromBytes(text);
+    const TTextSnapshot loaded = m.Snapshot();
+    m.SetCaretXY(1, 1);
+    ASSERT_GT(m.SearchReplace(c.search, c.replacement, soReplace | soReplaceAll | c.options), 3000);
+    const std::string replaced = m.SaveToBytes();
+    if (!(c.options & soRegularExpression)) {
+      EXPECT_EQ(replaced,
+                ReplacedEverywhere(text, c.search, c.replacement, c.options & soMatchCase));
+    }
+    const TTextSnapshot afterReplace = m.Snapshot();
+    m.Undo();
+    EXPECT_EQ(m.SaveToBytes(), text);
+    const TTextSnapshot afterUndo = m.Snapshot();
+    m.Redo();
+    EXPECT_EQ(m.SaveToBytes(), replaced);
+    m.Undo();
+    EXPECT_EQ(m.SaveToBytes(), text);
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_EQ(loaded.Text(), joined(text));
+    EXPECT_EQ(afterReplace.Text(), joined(replaced));
+    EXPECT_EQ(afterUndo.Text(), joined(text));
   }
 }
 

@@ -2,8 +2,10 @@
 // sizes small enough to force every split and merge, checking the invariants every step.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/editor/TextBuffer.h"
@@ -116,4 +118,57 @@ TEST(TextBuffer, ASnapshotKeepsItsTextWhileTheBufferIsEdited) {
   const TTextSnapshot second = buffer.Snapshot();
   EXPECT_EQ(second.Text(), "ALPHA\nb\ngamma\ndelta\nepsilon\nzeta");
   EXPECT_EQ(snapshot.Text(), before);
+}
+
+// A text big enough for its arena to be mapped gives the arena's memory back as its blocks are
+// rewritten, but never while a block or a snapshot still reads it: a snapshot taken after the
+// load keeps every byte while another thread reads it during a Replace All of half the text,
+// and the blocks left in the arena read the same after the snapshot is dropped.
+TEST(TextBuffer, LoadedMemoryGoesOnlyWhenNothingReadsIt) {
+  std::string text;
+  while (text.size() < 10'000'000) text += "row " + std::to_string(text.size()) + " xx\n";
+  text += "last xx";
+  TTextBuffer buffer;
+  buffer.Assign(text);
+  // Every "xx" of the first half becomes "yyy" (the text grows and blocks are cut anew).
+  auto replaceIn = [&](std::string& expected, size_t from, size_t to) {
+    std::vector<TTextBuffer::TEdit> edits;
+    std::string after;
+    size_t copied = 0;
+    for (size_t at = expected.find("xx", from); at < to; at = expected.find("xx", at + 2)) {
+      edits.push_back({static_cast<std::int64_t>(at), 2, "yyy"});
+      after.append(expected, copied, at - copied).append("yyy");
+      copied = at + 2;
+    }
+    expected = after.append(expected, copied);
+    buffer.Replace(edits);
+  };
+  std::string expected = text;
+  {
+    TTextSnapshot loaded = buffer.Snapshot();
+    std::atomic<bool> done = false;
+    int reads = 0;
+    bool same = true;
+    std::thread reader([&] {
+      while (!done || reads == 0) {
+        same = same && loaded.Text() == text;
+        ++reads;
+      }
+    });
+    replaceIn(expected, 0, text.size() / 2);
+    done = true;
+    reader.join();
+    EXPECT_TRUE(same) << "a snapshot changed under its reader";
+    EXPECT_EQ(loaded.Text(), text);
+  }
+  ASSERT_NO_THROW(buffer.Check());
+  ASSERT_EQ(buffer.Substring(0, buffer.Size()), expected);
+  // One edit in a block still in the arena, then the rest of the text.
+  const std::int64_t middle = buffer.Size() * 3 / 4;
+  buffer.Replace(middle, 0, "typed");
+  expected.insert(static_cast<size_t>(middle), "typed");
+  ASSERT_EQ(buffer.Substring(0, buffer.Size()), expected);
+  replaceIn(expected, 0, expected.size());
+  ASSERT_NO_THROW(buffer.Check());
+  EXPECT_EQ(buffer.Substring(0, buffer.Size()), expected);
 }
