@@ -64,6 +64,8 @@ class TUndoItem::TReader {
 
 void TUndoItem::AddStep(std::span<const TTextBuffer::TEdit> edits, const TTextBuffer& before) {
   TStep step{m_codes.size(), edits.size(), m_pool.size(), true};
+  // Three bytes each when places are near and texts short, as in a Replace All.
+  m_codes.reserve(m_codes.size() + 3 * edits.size());
   std::string removed;
   std::int64_t end = 0;
   for (size_t i = 0; i < edits.size(); ++i) {
