@@ -39,8 +39,16 @@ class TBlockWriter {
   }
 
   // The rest, which ends in an LF.
+  // A short rest (the end of a loaded block, which is cut after its size is reached) joins
+  // the block before it instead of standing alone, so rewriting every block does not leave
+  // a tiny one after each.
   void Finish() {
-    if (m_out.bytes.size() > m_start) m_out.ends.push_back(m_out.bytes.size());
+    const size_t size = m_out.bytes.size();
+    if (size == m_start) return;
+    if (!m_out.ends.empty() && size - m_start <= m_blockSize / 8)
+      m_out.ends.back() = size;
+    else
+      m_out.ends.push_back(size);
   }
 
  private:
