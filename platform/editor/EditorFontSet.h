@@ -32,6 +32,10 @@ class TEditorFontSet {
   const QRawFont& RawFont(TFontStyles styles) const { return Variant(styles).raw; }
   // Glyph of a character below 256 in a variant; 0 when it has none.
   quint32 Glyph(TFontStyles styles, char32_t c) const { return Variant(styles).glyphs[c & 0xFF]; }
+  // The same for every character below 256 at once, for a run of them.
+  const std::array<quint32, 256>& GlyphTable(TFontStyles styles) const {
+    return Variant(styles).glyphs;
+  }
   // True when the character can go into a glyph run of the plain font: the font has it.
   bool JoinsRuns(char32_t c) const {
     return c < 0x100 && c != 0x7F && c >= 0x20 && m_baseHas[static_cast<size_t>(c)];

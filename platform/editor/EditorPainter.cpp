@@ -201,6 +201,7 @@ bool TEditorPainter::EmitCachedTokens(std::string_view line,
 
 bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors& colors) {
   const int tabWidth = m_model.TabWidth();
+  m_joinableRuns = 0;
   m_byte = std::max(m_byte, from);
   while (m_byte < to) {
     if (m_column >= m_endColumn) return false;
@@ -241,13 +242,21 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
 
 void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColors& colors) {
   TRun* last = m_runs.empty() ? nullptr : &m_runs.back();
-  if (!alone && last && !last->alone && last->colors.foreground == colors.foreground &&
-      last->colors.background == colors.background && last->colors.styles == colors.styles) {
+  // Within one token the last run took these colours already: no need to compare them again.
+  const bool joins = !alone && last && !last->alone &&
+                     (m_joinableRuns == m_runs.size() ||
+                      (last->colors.foreground == colors.foreground &&
+                       last->colors.background == colors.background &&
+                       last->colors.styles == colors.styles));
+  if (joins)
     last->cells += cells;
-  } else {
+  else
     m_runs.push_back({m_column, cells, static_cast<int>(m_chars.size()), colors, alone});
-  }
-  m_chars.insert(m_chars.end(), static_cast<size_t>(alone ? 1 : cells), c);
+  m_joinableRuns = alone ? 0 : m_runs.size();
+  if (alone || cells == 1)
+    m_chars.push_back(c);
+  else
+    m_chars.insert(m_chars.end(), static_cast<size_t>(cells), c);
   m_column += cells;
 }
 
@@ -386,10 +395,20 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
     batch->glyphs.clear();
     batch->positions.clear();
   }
+  // Written in place: appending a glyph at a time cost a screen more than looking them up.
+  const std::array<quint32, 256>& table = m_fonts.GlyphTable(styles);
+  const bool valid = raw.isValid();
+  const qsizetype at = batch->glyphs.size();
+  batch->glyphs.resize(at + run.cells);
+  batch->positions.resize(at + run.cells);
+  quint32* glyphs = batch->glyphs.data() + at;
+  QPointF* positions = batch->positions.data() + at;
+  qsizetype count = 0;
+  const char32_t* chars = m_chars.data() + run.first;
   for (int i = 0; i < run.cells; ++i) {
-    const char32_t c = m_chars[static_cast<size_t>(run.first + i)];
+    const char32_t c = chars[i];
     if (c == ' ') continue;
-    const quint32 glyph = m_fonts.Glyph(styles, c);
+    const quint32 glyph = table[c & 0xFF];
     if (glyph == 0) {
       // The variant lacks a glyph the plain font has: let Qt find one.
       m_painter.setFont(m_fonts.Font(styles));
@@ -397,10 +416,13 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
       m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
       continue;
     }
-    if (!raw.isValid()) continue;
-    batch->glyphs.push_back(glyph);
-    batch->positions.push_back(QPointF(x + i * cell, baseline));
+    if (!valid) continue;
+    glyphs[count] = glyph;
+    positions[count] = QPointF(x + i * cell, baseline);
+    ++count;
   }
+  batch->glyphs.resize(at + count);
+  batch->positions.resize(at + count);
 }
 
 void TEditorPainter::FlushGlyphs() {

@@ -151,6 +151,9 @@ class TEditorPainter {
   TColors m_wideColors;
   std::vector<quint32> m_wideGlyphs;
   std::vector<QPointF> m_widePositions;
+  // The number of runs while the last one has the colours of the token being emitted; 0
+  // while that is not known.
+  size_t m_joinableRuns = 0;
   int m_byte = 0;
   int m_column = 0;
   int m_endColumn = 0;  // right edge of the painted columns
