@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QRawFont>
 #include <array>
 #include <cstdint>
@@ -48,6 +49,8 @@ class TEditorFontSet {
     QRawFont raw;
     quint32 glyph = 0;
     qreal advance = 0;
+    // Where shaping puts the glyph from the pen's point on the baseline.
+    QPointF offset;
   };
   const TFallbackGlyph& Fallback(TFontStyles styles, char32_t c) const;
 

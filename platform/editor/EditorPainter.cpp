@@ -301,21 +301,58 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
   const qreal cell = m_fonts.CellWidth();
   for (const TRun& run : m_runs) {
     const qreal x = X(run.column, textLeft, leftColumn);
-    if (run.colors.background != m_defaultBackground)
+    if (run.colors.background != m_defaultBackground) {
+      FlushLone();
       m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
+    }
     if (run.alone && run.cells > 1) {
       DrawWide(run, x, y, baseline);
     } else if (run.alone) {
-      m_painter.setFont(m_fonts.Font(run.colors.styles));
-      m_painter.setPen(run.colors.foreground);
-      m_painter.drawText(QPointF(x, baseline),
-                         FromCodePoint(m_chars[static_cast<size_t>(run.first)]));
+      DrawLone(run, x, baseline);
     } else {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushLone();
   FlushGlyphs();
   FlushWide();
+}
+
+void TEditorPainter::DrawLone(const TRun& run, qreal x, int baseline) {
+  const char32_t c = m_chars[static_cast<size_t>(run.first)];
+  const TFontStyles styles = run.colors.styles;
+  // Shaping the character at every paint cost a line of such characters a millisecond; the
+  // glyph shaping gave it once is drawn in the same place instead. Lines under or through
+  // text are left to the text drawing that knows where they go.
+  if (!m_settings.shapeLoneCharacters && !(styles & (fsUnderline | fsStrikeOut))) {
+    const TEditorFontSet::TFallbackGlyph& glyph = m_fonts.Fallback(styles, c);
+    if (glyph.raw.isValid()) {
+      if (!m_loneGlyphs.empty() &&
+          (!(*m_loneFont == glyph.raw) || m_loneColor != run.colors.foreground))
+        FlushLone();
+      m_loneFont = &glyph.raw;
+      m_loneColor = run.colors.foreground;
+      m_loneGlyphs.push_back(glyph.glyph);
+      m_lonePositions.push_back(QPointF(x, baseline) + glyph.offset);
+      return;
+    }
+  }
+  FlushLone();
+  m_painter.setFont(m_fonts.Font(styles));
+  m_painter.setPen(run.colors.foreground);
+  m_painter.drawText(QPointF(x, baseline), FromCodePoint(c));
+}
+
+void TEditorPainter::FlushLone() {
+  if (m_loneGlyphs.empty()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(*m_loneFont);
+  glyphs.setGlyphIndexes(QList<quint32>(m_loneGlyphs.begin(), m_loneGlyphs.end()));
+  glyphs.setPositions(QList<QPointF>(m_lonePositions.begin(), m_lonePositions.end()));
+  m_painter.setPen(m_loneColor);
+  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  m_loneGlyphs.clear();
+  m_lonePositions.clear();
 }
 
 void TEditorPainter::FlushWide() {
@@ -351,6 +388,7 @@ void TEditorPainter::DrawWide(const TRun& run, qreal x, int y, int baseline) {
     m_widePositions.emplace_back(x + (box - glyph.advance) / 2, baseline);
     return;
   }
+  FlushLone();
   const QFont& font = m_fonts.Font(run.colors.styles);
   const QString text = FromCodePoint(c);
   const qreal advance = glyph.raw.isValid() ? glyph.advance
@@ -373,6 +411,7 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
   const QRawFont& raw = m_fonts.RawFont(styles);
   const qreal cell = m_fonts.CellWidth();
   if (styles & (fsUnderline | fsStrikeOut)) {
+    FlushLone();
     const qreal thickness = std::max<qreal>(1, raw.isValid() ? raw.lineThickness() : 1);
     const qreal width = run.cells * cell;
     if (styles & fsUnderline)
@@ -411,6 +450,7 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
     const quint32 glyph = table[c & 0xFF];
     if (glyph == 0) {
       // The variant lacks a glyph the plain font has: let Qt find one.
+      FlushLone();
       m_painter.setFont(m_fonts.Font(styles));
       m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
