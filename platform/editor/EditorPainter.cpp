@@ -319,28 +319,31 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
 }
 
 void TEditorPainter::DrawLone(const TRun& run, qreal x, int baseline) {
-  const char32_t c = m_chars[static_cast<size_t>(run.first)];
-  const TFontStyles styles = run.colors.styles;
+  DrawCharacter(m_chars[static_cast<size_t>(run.first)], run.colors.styles,
+                run.colors.foreground, QPointF(x, baseline));
+}
+
+void TEditorPainter::DrawCharacter(char32_t c, TFontStyles styles, const QColor& color,
+                                   QPointF at) {
   // Shaping the character at every paint cost a line of such characters a millisecond; the
   // glyph shaping gave it once is drawn in the same place instead. Lines under or through
   // text are left to the text drawing that knows where they go.
   if (!m_settings.shapeLoneCharacters && !(styles & (fsUnderline | fsStrikeOut))) {
     const TEditorFontSet::TFallbackGlyph& glyph = m_fonts.Fallback(styles, c);
     if (glyph.raw.isValid()) {
-      if (!m_loneGlyphs.empty() &&
-          (!(*m_loneFont == glyph.raw) || m_loneColor != run.colors.foreground))
+      if (!m_loneGlyphs.empty() && (!(*m_loneFont == glyph.raw) || m_loneColor != color))
         FlushLone();
       m_loneFont = &glyph.raw;
-      m_loneColor = run.colors.foreground;
+      m_loneColor = color;
       m_loneGlyphs.push_back(glyph.glyph);
-      m_lonePositions.push_back(QPointF(x, baseline) + glyph.offset);
+      m_lonePositions.push_back(at + glyph.offset);
       return;
     }
   }
   FlushLone();
   m_painter.setFont(m_fonts.Font(styles));
-  m_painter.setPen(run.colors.foreground);
-  m_painter.drawText(QPointF(x, baseline), FromCodePoint(c));
+  m_painter.setPen(color);
+  m_painter.drawText(at, FromCodePoint(c));
 }
 
 void TEditorPainter::FlushLone() {
@@ -510,9 +513,10 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
   const qreal x = X(m_lineEnd, textLeft, leftColumn);
   if (!selected && colors.background != m_defaultBackground)
     m_painter.fillRect(QRectF(x, y, cell, height), colors.background);
-  m_painter.setFont(m_fonts.Font(colors.styles));
-  m_painter.setPen(selected ? m_settings.selForeground : colors.foreground);
-  m_painter.drawText(QPointF(x, y + m_fonts.Ascent()), FromCodePoint(kLineEndMark));
+  DrawCharacter(kLineEndMark, colors.styles,
+                selected ? m_settings.selForeground : colors.foreground,
+                QPointF(x, y + m_fonts.Ascent()));
+  FlushLone();
 }
 
 void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gutter,

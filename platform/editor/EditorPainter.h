@@ -122,6 +122,8 @@ class TEditorPainter {
   void FlushWide();
   // A character of one cell outside the font's first 256, drawn alone.
   void DrawLone(const TRun& run, qreal x, int baseline);
+  // One character with its pen point at `at`: from its glyph, else as text.
+  void DrawCharacter(char32_t c, TFontStyles styles, const QColor& color, QPointF at);
   void FlushLone();
   void FlushGlyphs();
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);

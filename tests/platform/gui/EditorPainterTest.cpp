@@ -1,7 +1,7 @@
 // Characters outside the font's first 256 are drawn from glyphs shaping found once, where
 // they were shaped as text at every paint: a screen of every kind of character must come out
 // pixel for pixel as the text drawing made it, in every colour scheme, with a selection and
-// marks over it.
+// marks over it, with and without the marks of tabs, spaces and line ends.
 #include "platform/editor/EditorPainter.h"
 
 #include <gtest/gtest.h>
@@ -112,14 +112,19 @@ TEST_P(EditorPainterTest, LoneCharactersLookAsTheyDidWhenShapedAtEveryPaint) {
   m_model.SetSelection(TEditPoint{{TLineIndex(2), TByteOffset(4)}},
                        TEditPoint{{TLineIndex(5), TByteOffset(9)}});
 
-  const QImage shaped = Screen(true);
-  const QImage drawn = Screen(false);
-  ASSERT_EQ(drawn.size(), shaped.size());
-  // The first differing pixel, to see where.
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x)
-      if (drawn.pixel(x, y) != shaped.pixel(x, y))
-        FAIL() << "line " << y / m_fonts.LineHeight() + 1 << ", pixel " << x << "," << y;
+  // With the marks of tabs, spaces and line ends too.
+  for (const bool special : {false, true}) {
+    SCOPED_TRACE(special ? "special characters shown" : "plain");
+    m_settings.showSpecialChars = special;
+    const QImage shaped = Screen(true);
+    const QImage drawn = Screen(false);
+    ASSERT_EQ(drawn.size(), shaped.size());
+    // The first differing pixel, to see where.
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.pixel(x, y) != shaped.pixel(x, y))
+          FAIL() << "line " << y / m_fonts.LineHeight() + 1 << ", pixel " << x << "," << y;
+  }
   keeper.Apply(TColourSchemeKind::Classic, all);
   m_model.SetHighlighter(nullptr);
 }
