@@ -243,11 +243,11 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
 void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColors& colors) {
   TRun* last = m_runs.empty() ? nullptr : &m_runs.back();
   // Within one token the last run took these colours already: no need to compare them again.
-  const bool joins = !alone && last && !last->alone &&
-                     (m_joinableRuns == m_runs.size() ||
-                      (last->colors.foreground == colors.foreground &&
-                       last->colors.background == colors.background &&
-                       last->colors.styles == colors.styles));
+  const bool joins =
+      !alone && last && !last->alone &&
+      (m_joinableRuns == m_runs.size() ||
+       (last->colors.foreground == colors.foreground &&
+        last->colors.background == colors.background && last->colors.styles == colors.styles));
   if (joins)
     last->cells += cells;
   else
@@ -319,8 +319,8 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
 }
 
 void TEditorPainter::DrawLone(const TRun& run, qreal x, int baseline) {
-  DrawCharacter(m_chars[static_cast<size_t>(run.first)], run.colors.styles,
-                run.colors.foreground, QPointF(x, baseline));
+  DrawCharacter(m_chars[static_cast<size_t>(run.first)], run.colors.styles, run.colors.foreground,
+                QPointF(x, baseline));
 }
 
 void TEditorPainter::DrawCharacter(char32_t c, TFontStyles styles, const QColor& color,
@@ -521,17 +521,27 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
 
 void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gutter,
                                      const QRect& rect, int lineHeight,
-                                     std::span<const int> rowLines,
-                                     std::span<const int> bookmarks) {
+                                     std::span<const int> rowLines, std::span<const int> bookmarks,
+                                     TGutterDigits* digits) {
   painter.fillRect(rect, gutter.color);
   painter.setFont(gutter.font);
   const QFontMetrics metrics(gutter.font);
   const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  const bool glyphs = digits && gutter.showLineNumbers && digits->Begin(gutter.font);
+  if (glyphs) {
+    for (size_t row = 0; row < rowLines.size(); ++row)
+      if (rowLines[row] >= 0)
+        digits->Add(QRect(rect.left(), static_cast<int>(row) * lineHeight,
+                          rect.width() - gutter.rightOffset, lineHeight),
+                    rowLines[row] + 1);
+    painter.setPen(gutter.fontColor);
+    digits->Flush(painter);
+  }
   for (size_t row = 0; row < rowLines.size(); ++row) {
     const int line = rowLines[row];
     if (line < 0) continue;
     const int y = static_cast<int>(row) * lineHeight;
-    if (gutter.showLineNumbers) {
+    if (gutter.showLineNumbers && !glyphs) {
       painter.setPen(gutter.fontColor);
       painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));

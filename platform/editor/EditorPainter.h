@@ -72,10 +72,10 @@ class TEditorPainter {
                  std::span<const std::pair<int, int>> matches = {});
 
   // The gutter of a wrapped view: `rowLines[i]` is the line whose number row i shows, -1
-  // on the rows that continue a line.
+  // on the rows that continue a line. `digits` as for PaintGutter.
   static void PaintGutterRows(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                               int lineHeight, std::span<const int> rowLines,
-                              std::span<const int> bookmarks);
+                              std::span<const int> bookmarks, TGutterDigits* digits = nullptr);
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line

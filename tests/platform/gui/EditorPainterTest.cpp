@@ -18,8 +18,10 @@
 #include "platform/editor/CharWidth.h"
 #include "platform/editor/ColourScheme.h"
 #include "platform/editor/EditorColors.h"
+#include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorFontSet.h"
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/GutterDigits.h"
 
 namespace {
 
@@ -94,17 +96,18 @@ TEST_P(EditorPainterTest, LoneCharactersLookAsTheyDidWhenShapedAtEveryPaint) {
   m_settings.markBackground = Rgb(colours.searchMark);
   m_settings.matchBackground = Rgb(colours.bracketMatch);
 
-  const std::string text =
+  const std::string f = Utf8(fallback);
+  std::string text =
       "<p class=\"x\">Plain ASCII &amp; more text</p>\n"
       "<td>\tTabs\tin\t\tbetween</td>\n"
       "<b>漢字とカタカナ</b> wide\n"
       "<i>cafe\xCC\x81 a\xCC\x88 o\xCC\x83\xCC\x81</i> combining\n"
       "controls \x01\x02\x1F\x7F and invalid \xFF\xC3 bytes\n"
-      "<p>Привет “quotes” — Ωμέγα €</p>\n"
-      "<p>fallback " + Utf8(fallback) + Utf8(fallback) + " x" + Utf8(fallback) + "</p>\n" +
-      "<!-- comment Привет " + Utf8(fallback) + " -->\n"
-      "<script>var s = \"テ\xCC\x81Ж\"; // Ж " + Utf8(fallback) + "</script>\n"
-      "<style>td { content: \"Ж\"; }</style>";
+      "<p>Привет “quotes” — Ωμέγα €</p>\n";
+  text += "<p>fallback " + f + f + " x" + f + "</p>\n";
+  text += "<!-- comment Привет " + f + " -->\n";
+  text += "<script>var s = \"テ\xCC\x81Ж\"; // Ж " + f + "</script>\n";
+  text += "<style>td { content: \"Ж\"; }</style>";
   m_model.SetText(text);
   m_model.SetTabWidth(4);
   m_model.SetHighlighter(m_highlighters.MultiHTML);
@@ -127,6 +130,39 @@ TEST_P(EditorPainterTest, LoneCharactersLookAsTheyDidWhenShapedAtEveryPaint) {
   }
   keeper.Apply(TColourSchemeKind::Classic, all);
   m_model.SetHighlighter(nullptr);
+}
+
+// The gutter's numbers drawn from the digits' glyphs look as the numbers drawn as text, in
+// the wrapped view's gutter (rows that continue a line show none) and in the plain one, with
+// a bookmark beside them.
+TEST(EditorGutterTest, NumbersFromGlyphsLookAsNumbersDrawnAsText) {
+  QFont dejaVu(QStringLiteral("DejaVu Sans Mono"));
+  dejaVu.setPixelSize(11);
+  for (const QFont& font : {TEditorGutter().font, dejaVu}) {
+    SCOPED_TRACE(font.family().toStdString());
+    TEditorGutter gutter;
+    gutter.font = font;
+    const int lineHeight = 17;
+    const QRect rect(0, 0, 60, 12 * lineHeight);
+    const std::vector<int> rowLines = {8, -1, -1, 9, 10, -1, 98, 99, 998, 9999, 123456, -1};
+    const std::vector<int> bookmarks = {-1, 9, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (const bool wrapped : {false, true}) {
+      SCOPED_TRACE(wrapped ? "wrapped" : "plain");
+      auto paint = [&](TGutterDigits* digits) {
+        QImage image(rect.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        if (wrapped)
+          TEditorPainter::PaintGutterRows(painter, gutter, rect, lineHeight, rowLines, bookmarks,
+                                          digits);
+        else
+          TEditorPainter::PaintGutter(painter, gutter, rect, lineHeight, 95, 0, 11, bookmarks,
+                                      digits);
+        return image;
+      };
+      TGutterDigits digits;
+      EXPECT_EQ(paint(&digits), paint(nullptr));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, EditorPainterTest,
