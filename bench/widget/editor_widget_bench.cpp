@@ -365,15 +365,18 @@ void BM_PaintScreen(benchmark::State& state) {
   state.counters["columns"] = kScreenColumns;
 }
 
+// Editors of their own, cleared before the application ends (they must not outlive it).
+std::map<size_t, std::unique_ptr<TEditorControl>> g_screenEditors;
+std::map<int, std::unique_ptr<TEditorControl>> g_matchingEditors;
+
 // A screen of wide characters (CJK, two cells each), the same screen in ASCII, and one of
 // Cyrillic (one cell each, beyond the font's first 256 characters): each wide character's
 // glyph comes from the fallback font, centred in its two cells; a Cyrillic one is drawn
 // from the glyph that shaping it once gave.
 void BM_PaintScreenWide(benchmark::State& state) {
-  static std::unique_ptr<TEditorControl> editors[3];
   const auto kind = static_cast<size_t>(state.range(0));
   const bool wide = kind == 1;
-  auto& editor = editors[kind];
+  auto& editor = g_screenEditors[kind];
   if (!editor) {
     editor = ScreenEditor();
     const char* const pairs[] = {"ab", "\xE6\x96\x87", "\xD0\x96\xD1\x8B"};
@@ -698,8 +701,7 @@ void AwaitMatch(TEditorControl& editor) {
 // word's occurrences and a bracket with its partner, both in view. An editor of its own, since
 // marking, once on, stays on.
 void BM_PaintScreenMatching(benchmark::State& state) {
-  static std::map<int, std::unique_ptr<TEditorControl>> editors;
-  auto& own = editors[static_cast<int>(state.range(0))];
+  auto& own = g_matchingEditors[static_cast<int>(state.range(0))];
   if (!own) {
     own = ScreenEditor();
     own->LoadFromFile(HtmlFile(static_cast<int>(state.range(0))));
@@ -871,6 +873,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   g_editors.clear();
   g_wrappedEditors.clear();
+  g_screenEditors.clear();
+  g_matchingEditors.clear();
   g_highlighters = nullptr;
   return 0;
 }
