@@ -218,8 +218,7 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "peak memory, replace all + undo MB", KbToMb(peakEdit));
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
   Emit(out, "goal: 1.5 x file + 64 MB", 1.5 * fileMb + 64);
-  Emit(out, "peak, replace all + undo / goal",
-       KbToMb(peakEdit) / (1.5 * fileMb + 64));
+  Emit(out, "peak, replace all + undo / goal", KbToMb(peakEdit) / (1.5 * fileMb + 64));
 
   // Saving: the floor is writing the same bytes to a new file and flushing it, which any
   // save that never damages a file pays; a second save also reads the file back to hash it,
@@ -253,8 +252,7 @@ void RunSize(int mb, const std::string& dir, FILE* out) {
   Emit(out, "save in place ms", inPlace);
   Emit(out, "save in place / floor", inPlace / floor);
   for (const std::string& name : {floorPath, saved, second}) std::remove(name.c_str());
-  Emit(out, "peak memory at the end MB",
-       KbToMb(std::max(peakBefore, VmHwmKb())));
+  Emit(out, "peak memory at the end MB", KbToMb(std::max(peakBefore, VmHwmKb())));
 }
 
 void RunOneLine(int mb, const std::string& dir, FILE* out) {

@@ -38,10 +38,9 @@ class TBlockWriter {
     }
   }
 
-  // The rest, which ends in an LF.
-  // A short rest (the end of a loaded block, which is cut after its size is reached) joins
-  // the block before it instead of standing alone, so rewriting every block does not leave
-  // a tiny one after each.
+  // The rest, which ends in an LF. A short rest (the end of a loaded block, which is cut
+  // after its size is reached) joins the block before it instead of standing alone, so
+  // rewriting every block does not leave a tiny one after each.
   void Finish() {
     const size_t size = m_out.bytes.size();
     if (size == m_start) return;
@@ -338,9 +337,10 @@ void TTextBuffer::Replace(std::span<const TEdit> edits) {
     }
     // No later group reads these blocks: letting them go before the new ones are made keeps
     // the old text and the new one from both being whole at once (unless a snapshot still
-    // holds the old).
-    // (Moved out, not assigned over: a string assigned an empty one keeps its memory.)
-    for (int b = g.firstBlock; b < next; ++b) TBlock gone = std::move(m_blocks[static_cast<size_t>(b)]);
+    // holds the old). They are moved out, not assigned over: a string assigned an empty one
+    // keeps its memory.
+    for (int b = g.firstBlock; b < next; ++b)
+      TBlock gone = std::move(m_blocks[static_cast<size_t>(b)]);
     AddBuilt(result, built);
   }
   const int firstChanged = groups.front().firstBlock;

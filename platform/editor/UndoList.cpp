@@ -23,7 +23,8 @@ std::uint64_t GetNumber(const char*& at) {
 // Distances are never negative for sorted edits; they are coded with a sign all the same, so
 // that edits in another order still come back exactly.
 void PutSigned(std::string& codes, std::int64_t value) {
-  PutNumber(codes, (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+  PutNumber(codes,
+            (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
 }
 
 std::int64_t GetSigned(const char*& at) {

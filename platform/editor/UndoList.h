@@ -2,8 +2,8 @@
 // replace all ...) or a run of typing. An item holds the edits in the order they were
 // applied, each a set of simultaneous replacements, with the removed and inserted bytes
 // kept in one pool per item and the places coded compactly, so a Replace All of a million
-// occurrences is one item of a few MB, not a million strings. Caret and selection before and after are kept so
-// undo and redo put them back.
+// occurrences is one item of a few MB, not a million strings. Caret and selection before
+// and after are kept so undo and redo put them back.
 #pragma once
 
 #include <cstdint>
