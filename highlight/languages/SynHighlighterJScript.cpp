@@ -215,13 +215,41 @@ TSynCharSet TSynJScriptSyn::WordCharacters() const {
   return set;
 }
 
-// TSynScannerOf's line loop has this function and its rules inline; each rule works on a
-// local copy of the scan position and stores it once.
 void TSynJScriptSyn::AdvanceToken() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernAdvanceToken();
+  else
+    ClassicAdvanceToken();
+}
+
+void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  AdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernScanToLineEnd();
     return;
   }
+  while (m_tokenKind != EndOfLine) ClassicAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernForEachToken(visit, context);
+    return;
+  }
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    ClassicAdvanceToken();
+  }
+}
+
+// The line loops have this function and its rules inline; each rule works on a local copy
+// of the scan position and stores it once.
+void TSynJScriptSyn::ClassicAdvanceToken() {
   m_tokenPos = m_run;
   // Any state but an open comment scans as Normal and is kept as it is.
   if (m_range == BlockComment) [[unlikely]] {

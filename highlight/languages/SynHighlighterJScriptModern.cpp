@@ -134,3 +134,15 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
     m_metaProperty = 0;
   m_tokenKind = kKinds[static_cast<size_t>(token)];
 }
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
+  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    ModernAdvanceToken();
+  }
+}
