@@ -99,6 +99,7 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   // highlighter of the JavaScript family shares.
   void InitModernWords();
   void ModernAdvanceToken();
+  void ModernToken();  // ModernAdvanceToken's body, for the line loops to inline
   void ModernScanToLineEnd();
   void ModernForEachToken(TTokenVisitor visit, void* context);
   // A contextual word (get, set, of, from, as, async) that its neighbours make a plain name.

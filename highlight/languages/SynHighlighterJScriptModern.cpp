@@ -99,7 +99,9 @@ bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
            c == '\'' || c == '`');
 }
 
-QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
+// Not flattened itself, so that the flattened line loops below take it in whole (a
+// flattened callee stays a call).
+inline void TSynJScriptSyn::ModernToken() {
   m_tokenPos = m_run;
   if (m_run == 0) {
     m_modernScratch = {};
@@ -135,14 +137,18 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
   m_tokenKind = kKinds[static_cast<size_t>(token)];
 }
 
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
+  ModernToken();
+}
+
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
-  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  while (m_tokenKind != EndOfLine) ModernToken();
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
   while (m_tokenKind != EndOfLine) {
     if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
       return;
-    ModernAdvanceToken();
+    ModernToken();
   }
 }
