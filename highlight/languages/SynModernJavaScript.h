@@ -9,7 +9,11 @@
 // its line state; it calls Scan for each token and maps the token class to its kinds.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "highlight/SynHighlighter.h"
 #include "highlight/SynKeywordTable.h"
@@ -61,6 +65,20 @@ struct TModernJSState {
   bool tagFromCode = false;    // the opening tag being read began in code
 
   static constexpr TLineState Pack(const TModernJSState& s) {
+    // Most lines end in plain code with nothing open: the state is all zero bytes but for
+    // regexAllowed, which one look at the whole state tells.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!std::is_constant_evaluated()) {
+        static_assert(sizeof(TModernJSState) == 12, "the state is its twelve bytes");
+        std::uint64_t low;
+        std::uint32_t high;
+        std::memcpy(&low, &s, 8);
+        std::memcpy(&high, reinterpret_cast<const char*>(&s) + 8, 4);
+        constexpr std::uint64_t kRegexByte = std::uint64_t{0xFF}
+                                             << (8 * offsetof(TModernJSState, regexAllowed));
+        if ((low & ~kRegexByte) == 0 && high == 0) return (low & kRegexByte) != 0 ? 1u << 2 : 0;
+      }
+    }
     TLineState v = static_cast<TLineState>(s.mode & 3) | (s.regexAllowed ? 1u << 2 : 0) |
                    (static_cast<TLineState>(s.templates & 3) << 3) |
                    (s.inTemplateText ? 1u << 5 : 0);
