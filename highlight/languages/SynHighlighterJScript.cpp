@@ -224,7 +224,14 @@ void TSynJScriptSyn::AdvanceToken() {
 
 void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
   StartLine(text, lineNumber);
-  AdvanceToken();
+  if (m_syntax == TSynSyntax::Modern) {
+    // What the modern rules know of a line's earlier tokens starts afresh with each line.
+    m_modernScratch = {};
+    m_metaProperty = 0;
+    ModernAdvanceToken();
+  } else {
+    ClassicAdvanceToken();
+  }
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {

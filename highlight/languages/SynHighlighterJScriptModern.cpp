@@ -103,13 +103,8 @@ bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
 // flattened callee stays a call).
 inline void TSynJScriptSyn::ModernToken() {
   m_tokenPos = m_run;
-  if (m_run == 0) {
-    m_modernScratch = {};
-    m_metaProperty = 0;
-  }
   // Blanks in code are the commonest token, and change nothing.
-  if (kSpace[At()] && m_modern.mode == TModernJSState::Code &&
-      !(m_modern.templates > 0 && m_modern.inTemplateText)) {
+  if (kSpace[At()] && m_modern.mode == TModernJSState::Code && !m_modern.inTemplateText) {
     m_tokenKind = Space;
     m_run = Skip(m_line, m_run + 1, kSpace);
     return;

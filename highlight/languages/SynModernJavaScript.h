@@ -54,7 +54,9 @@ struct TModernJSState {
   TMode mode = Code;
   bool regexAllowed = true;     // a "/" here starts a regular expression, not a division
   std::uint8_t templates = 0;   // template literals open, 0 to kMaxTemplates
-  bool inTemplateText = false;  // in the innermost template's text, not in its field
+  // In the innermost template's text, not in its field; only ever set while a template is
+  // open (the rules and Unpack keep to that), so it alone tells template text from code.
+  bool inTemplateText = false;
   std::uint8_t fieldBraces[kMaxTemplates] = {};  // braces open in each template's field, 0 to 7
   std::uint8_t jsxDepth = 0;                     // open JSX elements, 0 to kMaxElements
   // Bit d - 1: the element at depth d was opened in code (an expression), not among its

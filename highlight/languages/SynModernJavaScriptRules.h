@@ -82,7 +82,7 @@ inline void TSynModernJSRules::AddWords(TSynKeywordTable& words) {
 QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, TModernJSState& s,
                                                      TLineScratch& scratch, TJSToken& token) const {
   // Code is where nearly every token is; its own rules find the line's end.
-  if (s.mode == TModernJSState::Code && !(s.templates > 0 && s.inTemplateText)) [[likely]]
+  if (s.mode == TModernJSState::Code && !s.inTemplateText) [[likely]]
     return CodeToken(line, pos, s, scratch, token);
   if (line[pos] == 0) {
     token = TJSToken::EndOfLine;
