@@ -222,41 +222,11 @@ void TSynJScriptSyn::AdvanceToken() {
     ClassicAdvanceToken();
 }
 
-void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
-  StartLine(text, lineNumber);
-  if (m_syntax == TSynSyntax::Modern) {
-    // What the modern rules know of a line's earlier tokens starts afresh with each line.
-    m_modernScratch = {};
-    m_metaProperty = 0;
-    ModernAdvanceToken();
-  } else {
-    ClassicAdvanceToken();
-  }
-}
-
-QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {
-  if (m_syntax == TSynSyntax::Modern) {
-    ModernScanToLineEnd();
-    return;
-  }
-  while (m_tokenKind != EndOfLine) ClassicAdvanceToken();
-}
-
-QM_INLINE_CALLEES void TSynJScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {
-  if (m_syntax == TSynSyntax::Modern) {
-    ModernForEachToken(visit, context);
-    return;
-  }
-  while (m_tokenKind != EndOfLine) {
-    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
-      return;
-    ClassicAdvanceToken();
-  }
-}
-
 // The line loops have this function and its rules inline; each rule works on a local copy
-// of the scan position and stores it once.
-void TSynJScriptSyn::ClassicAdvanceToken() {
+// of the scan position and stores it once. They are declared inline because the library is
+// built position-independent, where the compiler inlines no function with external linkage
+// (another module could replace it at load time).
+inline void TSynJScriptSyn::ClassicAdvanceToken() {
   m_tokenPos = m_run;
   // Any state but an open comment scans as Normal and is kept as it is.
   if (m_range == BlockComment) [[unlikely]] {
@@ -312,7 +282,7 @@ void TSynJScriptSyn::ClassicAdvanceToken() {
   }
 }
 
-void TSynJScriptSyn::IdentProc() {
+inline void TSynJScriptSyn::IdentProc() {
   const unsigned char* line = Bytes();
   const int start = m_run;
   // The first byte is a letter or "_", so the word is never empty.
@@ -330,7 +300,7 @@ void TSynJScriptSyn::IdentProc() {
                                   Identifier);
 }
 
-void TSynJScriptSyn::NumberProc() {
+inline void TSynJScriptSyn::NumberProc() {
   m_tokenKind = Number;
   const unsigned char* line = Bytes();
   const int start = m_run;
@@ -354,7 +324,7 @@ void TSynJScriptSyn::NumberProc() {
 // A backslash escapes exactly the next character, so 'C:\\' closes at its last quote
 // (JScriptTest, "escaped backslash closes"); the closing quote, or the line break that cut
 // the string, belongs to it.
-void TSynJScriptSyn::StringProc() {
+inline void TSynJScriptSyn::StringProc() {
   m_tokenKind = String;
   const unsigned char* line = Bytes();
   int run = m_run;
@@ -379,7 +349,7 @@ void TSynJScriptSyn::StringProc() {
   m_run = line[run] != 0 ? run + 1 : run;
 }
 
-void TSynJScriptSyn::SlashProc() {
+inline void TSynJScriptSyn::SlashProc() {
   switch (At(1)) {
     case '*':
       m_tokenKind = Comment;
@@ -406,7 +376,7 @@ void TSynJScriptSyn::SlashProc() {
   }
 }
 
-void TSynJScriptSyn::ScanBlockCommentBody() {
+inline void TSynJScriptSyn::ScanBlockCommentBody() {
   const unsigned char* line = Bytes();
   int run = m_run;
   for (;;) {
@@ -422,7 +392,7 @@ void TSynJScriptSyn::ScanBlockCommentBody() {
   m_run = run;
 }
 
-void TSynJScriptSyn::CommentContinuationProc() {
+inline void TSynJScriptSyn::CommentContinuationProc() {
   if (At() == 0) {
     m_tokenKind = EndOfLine;
     return;
@@ -437,7 +407,7 @@ void TSynJScriptSyn::CommentContinuationProc() {
   ScanBlockCommentBody();
 }
 
-void TSynJScriptSyn::OperatorProc() {
+inline void TSynJScriptSyn::OperatorProc() {
   m_tokenKind = Symbol;
   const unsigned char first = At();
   const unsigned char next = At(1);
@@ -455,6 +425,39 @@ void TSynJScriptSyn::OperatorProc() {
     if (next == '=') length = 2;
   }
   m_run += length;
+}
+
+// The line loops come last, after every rule they take inline.
+void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  if (m_syntax == TSynSyntax::Modern) {
+    // What the modern rules know of a line's earlier tokens starts afresh with each line.
+    m_modernScratch = {};
+    m_metaProperty = 0;
+    ModernAdvanceToken();
+  } else {
+    ClassicAdvanceToken();
+  }
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernScanToLineEnd();
+    return;
+  }
+  while (m_tokenKind != EndOfLine) ClassicAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernForEachToken(visit, context);
+    return;
+  }
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    ClassicAdvanceToken();
+  }
 }
 
 // Here, where the compiler sees AdvanceToken, so the line loop has it inline.
