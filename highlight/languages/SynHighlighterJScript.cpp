@@ -1,6 +1,7 @@
 // JavaScript highlighter. The first byte of each token picks its rule from a constant table;
-// words are looked up in 253 keyword buckets by the sum of their letters' values, then
-// compared byte for byte, so the lookup ignores case only in choosing the bucket.
+// the keyword table has 253 buckets by the sum of its words' letter values, and its tests
+// compare byte for byte, so that hash ignores case only in choosing the bucket. The scan
+// looks words up in a copy hashed by byte codes, which gives every word the same kind.
 #include "highlight/languages/SynHighlighterJScript.h"
 
 #include <array>
@@ -76,9 +77,10 @@ constexpr bool IsHexDigit(int c) {
 constexpr bool IsIdentByte(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
 }
-// The identifier loop reads one table: a byte's hash value, or -1 where the word ends.
-constexpr auto kIdentValues =
-    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? CaselessLetterValue(c) : -1; });
+// The identifier loop reads one table: a byte's code for the scan's hash, or -1 where the
+// word ends.
+constexpr auto kIdentCodes =
+    ByteTable<std::int16_t>([](int c) { return IsIdentByte(c) ? c : -1; });
 constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
 constexpr auto kHexLetters =
     ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
@@ -179,6 +181,8 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier),
+      m_scanKeywords(kByteCodeValues, kByteCodeBuckets, TSynKeywordTable::TMatch::Exact,
+                     Identifier),
       m_modernWords(kByteCodeValues, kModernWordBuckets, TSynKeywordTable::TMatch::Exact,
                     static_cast<int>(TJSToken::Identifier)),
       m_modernRules(m_modernWords, TSynModernJSRules::TOptions{}) {
@@ -202,9 +206,11 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
   SetKindStyle(PrivateName, m_identifierAttri);
   SetKindStyle(Decorator, m_nonReservedKeyAttri);
 
-  m_keywords.AddList(kReservedWords, Key);
-  m_keywords.AddList(kEventWords, Event);
-  m_keywords.AddList(kNonReservedWords, NonReservedKey);
+  for (TSynKeywordTable* table : {&m_keywords, &m_scanKeywords}) {
+    table->AddList(kReservedWords, Key);
+    table->AddList(kEventWords, Event);
+    table->AddList(kNonReservedWords, NonReservedKey);
+  }
   InitModernWords();
   SetDefaultFilter("Javascript Files (*.js)|*.js");
   m_range = Normal;
@@ -290,14 +296,14 @@ inline void TSynJScriptSyn::IdentProc() {
   TSynHashSum hash = 0;
   std::uint64_t lastBytes = 0;
   for (unsigned char c = line[run];; c = line[++run]) {
-    const int value = kIdentValues[c];
-    if (value < 0) break;
-    hash += static_cast<TSynHashSum>(value);
+    const int code = kIdentCodes[c];
+    if (code < 0) break;
+    hash += static_cast<TSynHashSum>(code);
     lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
-                                  Identifier);
+  m_tokenKind = m_scanKeywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
+                                      Identifier);
 }
 
 inline void TSynJScriptSyn::NumberProc() {

@@ -116,6 +116,11 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
+  // The same words and kinds hashed by their byte codes into many more buckets, which the
+  // scan looks words up in: the tests are exact, so a word finds the same first entry in
+  // either table, and here nearly every non-keyword is turned away by the bucket's filter
+  // instead of being compared with the words that share one of the 253 letter sums.
+  TSynKeywordTable m_scanKeywords;
 
   TSynKeywordTable m_modernWords;
   TSynModernJSRules m_modernRules;
