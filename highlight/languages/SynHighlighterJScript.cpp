@@ -1,6 +1,7 @@
 // JavaScript highlighter. The first byte of each token picks its rule from a constant table;
-// words are looked up in 253 keyword buckets by the sum of their letters' values, then
-// compared byte for byte, so the lookup ignores case only in choosing the bucket.
+// the keyword table has 253 buckets by the sum of its words' letter values, and its tests
+// compare byte for byte, so that hash ignores case only in choosing the bucket. The scan
+// looks words up in a copy hashed by byte codes, which gives every word the same kind.
 #include "highlight/languages/SynHighlighterJScript.h"
 
 #include <array>
@@ -76,9 +77,10 @@ constexpr bool IsHexDigit(int c) {
 constexpr bool IsIdentByte(int c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z');
 }
-// The identifier loop reads one table: a byte's hash value, or -1 where the word ends.
-constexpr auto kIdentValues =
-    ByteTable<std::int8_t>([](int c) { return IsIdentByte(c) ? CaselessLetterValue(c) : -1; });
+// The identifier loop reads one table: a byte's code for the scan's hash, or -1 where the
+// word ends.
+constexpr auto kIdentCodes =
+    ByteTable<std::int16_t>([](int c) { return IsIdentByte(c) ? c : -1; });
 constexpr auto kHexDigits = ByteClass([](int c) { return IsHexDigit(c); });
 constexpr auto kHexLetters =
     ByteClass([](int c) { return IsHexDigit(c) && !(c >= '0' && c <= '9'); });
@@ -179,6 +181,8 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
       m_stringAttri(AddStyle("String")),
       m_symbolAttri(AddStyle("Symbol")),
       m_keywords(CharValues(), kBucketCount, TSynKeywordTable::TMatch::Exact, Identifier),
+      m_scanKeywords(kByteCodeValues, kByteCodeBuckets, TSynKeywordTable::TMatch::Exact,
+                     Identifier),
       m_modernWords(kByteCodeValues, kModernWordBuckets, TSynKeywordTable::TMatch::Exact,
                     static_cast<int>(TJSToken::Identifier)),
       m_modernRules(m_modernWords, TSynModernJSRules::TOptions{}) {
@@ -202,9 +206,11 @@ TSynJScriptSyn::TSynJScriptSyn(TComponent* owner)
   SetKindStyle(PrivateName, m_identifierAttri);
   SetKindStyle(Decorator, m_nonReservedKeyAttri);
 
-  m_keywords.AddList(kReservedWords, Key);
-  m_keywords.AddList(kEventWords, Event);
-  m_keywords.AddList(kNonReservedWords, NonReservedKey);
+  for (TSynKeywordTable* table : {&m_keywords, &m_scanKeywords}) {
+    table->AddList(kReservedWords, Key);
+    table->AddList(kEventWords, Event);
+    table->AddList(kNonReservedWords, NonReservedKey);
+  }
   InitModernWords();
   SetDefaultFilter("Javascript Files (*.js)|*.js");
   m_range = Normal;
@@ -215,13 +221,18 @@ TSynCharSet TSynJScriptSyn::WordCharacters() const {
   return set;
 }
 
-// TSynScannerOf's line loop has this function and its rules inline; each rule works on a
-// local copy of the scan position and stores it once.
 void TSynJScriptSyn::AdvanceToken() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernAdvanceToken();
-    return;
-  }
+  else
+    ClassicAdvanceToken();
+}
+
+// The line loops have this function and its rules inline; each rule works on a local copy
+// of the scan position and stores it once. They are declared inline because the library is
+// built position-independent, where the compiler inlines no function with external linkage
+// (another module could replace it at load time).
+inline void TSynJScriptSyn::ClassicAdvanceToken() {
   m_tokenPos = m_run;
   // Any state but an open comment scans as Normal and is kept as it is.
   if (m_range == BlockComment) [[unlikely]] {
@@ -277,7 +288,7 @@ void TSynJScriptSyn::AdvanceToken() {
   }
 }
 
-void TSynJScriptSyn::IdentProc() {
+inline void TSynJScriptSyn::IdentProc() {
   const unsigned char* line = Bytes();
   const int start = m_run;
   // The first byte is a letter or "_", so the word is never empty.
@@ -285,17 +296,17 @@ void TSynJScriptSyn::IdentProc() {
   TSynHashSum hash = 0;
   std::uint64_t lastBytes = 0;
   for (unsigned char c = line[run];; c = line[++run]) {
-    const int value = kIdentValues[c];
-    if (value < 0) break;
-    hash += static_cast<TSynHashSum>(value);
+    const int code = kIdentCodes[c];
+    if (code < 0) break;
+    hash += static_cast<TSynHashSum>(code);
     lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
-                                  Identifier);
+  m_tokenKind = m_scanKeywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes,
+                                      Identifier);
 }
 
-void TSynJScriptSyn::NumberProc() {
+inline void TSynJScriptSyn::NumberProc() {
   m_tokenKind = Number;
   const unsigned char* line = Bytes();
   const int start = m_run;
@@ -319,7 +330,7 @@ void TSynJScriptSyn::NumberProc() {
 // A backslash escapes exactly the next character, so 'C:\\' closes at its last quote
 // (JScriptTest, "escaped backslash closes"); the closing quote, or the line break that cut
 // the string, belongs to it.
-void TSynJScriptSyn::StringProc() {
+inline void TSynJScriptSyn::StringProc() {
   m_tokenKind = String;
   const unsigned char* line = Bytes();
   int run = m_run;
@@ -344,7 +355,7 @@ void TSynJScriptSyn::StringProc() {
   m_run = line[run] != 0 ? run + 1 : run;
 }
 
-void TSynJScriptSyn::SlashProc() {
+inline void TSynJScriptSyn::SlashProc() {
   switch (At(1)) {
     case '*':
       m_tokenKind = Comment;
@@ -371,7 +382,7 @@ void TSynJScriptSyn::SlashProc() {
   }
 }
 
-void TSynJScriptSyn::ScanBlockCommentBody() {
+inline void TSynJScriptSyn::ScanBlockCommentBody() {
   const unsigned char* line = Bytes();
   int run = m_run;
   for (;;) {
@@ -387,7 +398,7 @@ void TSynJScriptSyn::ScanBlockCommentBody() {
   m_run = run;
 }
 
-void TSynJScriptSyn::CommentContinuationProc() {
+inline void TSynJScriptSyn::CommentContinuationProc() {
   if (At() == 0) {
     m_tokenKind = EndOfLine;
     return;
@@ -402,7 +413,7 @@ void TSynJScriptSyn::CommentContinuationProc() {
   ScanBlockCommentBody();
 }
 
-void TSynJScriptSyn::OperatorProc() {
+inline void TSynJScriptSyn::OperatorProc() {
   m_tokenKind = Symbol;
   const unsigned char first = At();
   const unsigned char next = At(1);
@@ -420,6 +431,39 @@ void TSynJScriptSyn::OperatorProc() {
     if (next == '=') length = 2;
   }
   m_run += length;
+}
+
+// The line loops come last, after every rule they take inline.
+void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  if (m_syntax == TSynSyntax::Modern) {
+    // What the modern rules know of a line's earlier tokens starts afresh with each line.
+    m_modernScratch = {};
+    m_metaProperty = 0;
+    ModernAdvanceToken();
+  } else {
+    ClassicAdvanceToken();
+  }
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernScanToLineEnd();
+    return;
+  }
+  while (m_tokenKind != EndOfLine) ClassicAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernForEachToken(visit, context);
+    return;
+  }
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    ClassicAdvanceToken();
+  }
 }
 
 // Here, where the compiler sees AdvanceToken, so the line loop has it inline.

@@ -42,6 +42,11 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   std::string LanguageName() const override { return "Javascript"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // The line loops test the syntax once a line, not once a token, and run each syntax's
+  // rules inline: the modern ones in their own unit.
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
   // The modern rules keep the template literals open and whether a "/" may start a regular
   // expression, in all 32 bits; the classic ones one byte.
@@ -79,7 +84,8 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   // The line as bytes; the rules never read past its NUL.
   const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(m_line); }
 
-  // The rules of AdvanceToken that take more than a line of it.
+  void ClassicAdvanceToken();
+  // The rules of ClassicAdvanceToken that take more than a line of it.
   void IdentProc();
   void NumberProc();
   void StringProc();
@@ -93,6 +99,9 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   // highlighter of the JavaScript family shares.
   void InitModernWords();
   void ModernAdvanceToken();
+  void ModernToken();  // ModernAdvanceToken's body, for the line loops to inline
+  void ModernScanToLineEnd();
+  void ModernForEachToken(TTokenVisitor visit, void* context);
   // A contextual word (get, set, of, from, as, async) that its neighbours make a plain name.
   bool ContextualWordIsName(std::string_view word) const;
 
@@ -107,6 +116,11 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
+  // The same words and kinds hashed by their byte codes into many more buckets, which the
+  // scan looks words up in: the tests are exact, so a word finds the same first entry in
+  // either table, and here nearly every non-keyword is turned away by the bucket's filter
+  // instead of being compared with the words that share one of the 253 letter sums.
+  TSynKeywordTable m_scanKeywords;
 
   TSynKeywordTable m_modernWords;
   TSynModernJSRules m_modernRules;

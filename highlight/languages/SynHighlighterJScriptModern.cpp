@@ -99,15 +99,12 @@ bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
            c == '\'' || c == '`');
 }
 
-QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
+// Not flattened itself, so that the flattened line loops below take it in whole (a
+// flattened callee stays a call).
+inline void TSynJScriptSyn::ModernToken() {
   m_tokenPos = m_run;
-  if (m_run == 0) {
-    m_modernScratch = {};
-    m_metaProperty = 0;
-  }
   // Blanks in code are the commonest token, and change nothing.
-  if (kSpace[At()] && m_modern.mode == TModernJSState::Code &&
-      !(m_modern.templates > 0 && m_modern.inTemplateText)) {
+  if (kSpace[At()] && m_modern.mode == TModernJSState::Code && !m_modern.inTemplateText) {
     m_tokenKind = Space;
     m_run = Skip(m_line, m_run + 1, kSpace);
     return;
@@ -133,4 +130,20 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
   else
     m_metaProperty = 0;
   m_tokenKind = kKinds[static_cast<size_t>(token)];
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
+  ModernToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
+  while (m_tokenKind != EndOfLine) ModernToken();
+}
+
+QM_INLINE_CALLEES void TSynJScriptSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    ModernToken();
+  }
 }

@@ -72,7 +72,7 @@ TSynCharSet TSynTypeScriptSyn::WordCharacters() const {
   return set;
 }
 
-void TSynTypeScriptSyn::AdvanceToken() {
+inline void TSynTypeScriptSyn::Step() {
   m_tokenPos = m_run;
   if (m_run == 0) {
     m_scratch = {};
@@ -113,6 +113,27 @@ void TSynTypeScriptSyn::AdvanceToken() {
     return;
   }
   m_typeContext = TTypeContext::None;
+}
+
+void TSynTypeScriptSyn::AdvanceToken() {
+  Step();
+}
+
+void TSynTypeScriptSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  Step();
+}
+
+QM_INLINE_CALLEES void TSynTypeScriptSyn::ScanToLineEnd() {
+  while (m_tokenKind != EndOfLine) Step();
+}
+
+QM_INLINE_CALLEES void TSynTypeScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind, CurrentTokenStyle()))
+      return;
+    Step();
+  }
 }
 
 template class TSynScannerOf<TSynTypeScriptSyn>;

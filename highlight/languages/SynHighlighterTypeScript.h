@@ -39,6 +39,12 @@ class TSynTypeScriptSyn final : public TSynScannerOf<TSynTypeScriptSyn> {
   std::string LanguageName() const override { return "TypeScript"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // The line loops run the token rules inline (Step), not through AdvanceToken: the library
+  // is position-independent, where the compiler would not inline a function with external
+  // linkage.
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   TLineState SaveLineState() const override { return TModernJSState::Pack(m_state); }
   void RestoreLineState(TLineState value) override { m_state = TModernJSState::Unpack(value); }
   void ResetLineState() override { m_state = TModernJSState{}; }
@@ -61,6 +67,7 @@ class TSynTypeScriptSyn final : public TSynScannerOf<TSynTypeScriptSyn> {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
+  void Step();  // AdvanceToken's body
   // A type name stands after ":" in a declaration, after "as", "satisfies", "extends",
   // "implements", "keyof" and after the names that declare types: the next identifier
   // there reads as a type.

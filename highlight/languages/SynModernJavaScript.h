@@ -9,7 +9,11 @@
 // its line state; it calls Scan for each token and maps the token class to its kinds.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "highlight/SynHighlighter.h"
 #include "highlight/SynKeywordTable.h"
@@ -50,7 +54,9 @@ struct TModernJSState {
   TMode mode = Code;
   bool regexAllowed = true;     // a "/" here starts a regular expression, not a division
   std::uint8_t templates = 0;   // template literals open, 0 to kMaxTemplates
-  bool inTemplateText = false;  // in the innermost template's text, not in its field
+  // In the innermost template's text, not in its field; only ever set while a template is
+  // open (the rules and Unpack keep to that), so it alone tells template text from code.
+  bool inTemplateText = false;
   std::uint8_t fieldBraces[kMaxTemplates] = {};  // braces open in each template's field, 0 to 7
   std::uint8_t jsxDepth = 0;                     // open JSX elements, 0 to kMaxElements
   // Bit d - 1: the element at depth d was opened in code (an expression), not among its
@@ -61,6 +67,20 @@ struct TModernJSState {
   bool tagFromCode = false;    // the opening tag being read began in code
 
   static constexpr TLineState Pack(const TModernJSState& s) {
+    // Most lines end in plain code with nothing open: the state is all zero bytes but for
+    // regexAllowed, which one look at the whole state tells.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!std::is_constant_evaluated()) {
+        static_assert(sizeof(TModernJSState) == 12, "the state is its twelve bytes");
+        std::uint64_t low;
+        std::uint32_t high;
+        std::memcpy(&low, &s, 8);
+        std::memcpy(&high, reinterpret_cast<const char*>(&s) + 8, 4);
+        constexpr std::uint64_t kRegexByte = std::uint64_t{0xFF}
+                                             << (8 * offsetof(TModernJSState, regexAllowed));
+        if ((low & ~kRegexByte) == 0 && high == 0) return (low & kRegexByte) != 0 ? 1u << 2 : 0;
+      }
+    }
     TLineState v = static_cast<TLineState>(s.mode & 3) | (s.regexAllowed ? 1u << 2 : 0) |
                    (static_cast<TLineState>(s.templates & 3) << 3) |
                    (s.inTemplateText ? 1u << 5 : 0);

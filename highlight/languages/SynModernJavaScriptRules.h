@@ -81,6 +81,9 @@ inline void TSynModernJSRules::AddWords(TSynKeywordTable& words) {
 
 QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, TModernJSState& s,
                                                      TLineScratch& scratch, TJSToken& token) const {
+  // Code is where nearly every token is; its own rules find the line's end.
+  if (s.mode == TModernJSState::Code && !s.inTemplateText) [[likely]]
+    return CodeToken(line, pos, s, scratch, token);
   if (line[pos] == 0) {
     token = TJSToken::EndOfLine;
     return pos;
@@ -96,8 +99,7 @@ QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, 
     case TModernJSState::Code:
       break;
   }
-  if (s.templates > 0 && s.inTemplateText) return TemplateText(line, pos, s, token);
-  return CodeToken(line, pos, s, scratch, token);
+  return TemplateText(line, pos, s, token);
 }
 
 inline int TSynModernJSRules::CommentBody(const char* line, int pos, TModernJSState& s) const {
@@ -162,6 +164,9 @@ inline int TSynModernJSRules::CodeToken(const char* line, int pos, TModernJSStat
     return NumberEnd(line, pos);
   }
   switch (c) {
+    case 0:
+      token = TJSToken::EndOfLine;
+      return pos;
     case '\'':
     case '"':
       token = TJSToken::String;
