@@ -16,6 +16,7 @@ enum : unsigned char {
   kBlankFollower = 2,   // what a white-space token takes after its first byte
   kLineBreakOrNul = 4,  // where comments, values and declarations stop inside a line
   kStateByte = 8,       // bytes whose first-character entry is the current state's rule
+  kCommentPlain = 16,   // comment bytes that can neither end the line nor start "-->"
 };
 
 constexpr std::array<unsigned char, 256> kByteClass = [] {
@@ -30,6 +31,8 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
   for (unsigned char c : {0, 10, 13}) t[c] |= kLineBreakOrNul;
   for (unsigned c = 33; c < 256; ++c)
     if (c != '<' && c != '>') t[c] |= kStateByte;
+  for (unsigned c = 1; c < 256; ++c)
+    if (c != 10 && c != 13 && c != '-') t[c] |= kCommentPlain;
   return t;
 }();
 
@@ -297,9 +300,9 @@ void TSynXMLSyn::CommentRule() {
   }
   if (DispatchLineBreak()) return;
   m_tokenKind = Comment;
-  do {
-    ++m_run;
-  } while (!Is(At(), kLineBreakOrNul) && !FollowsAt("-->"));
+  for (m_run = Skip(m_run + 1, kCommentPlain); !Is(At(), kLineBreakOrNul) && !FollowsAt("-->");
+       m_run = Skip(m_run + 1, kCommentPlain)) {
+  }
 }
 
 // Takes bytes up to and including a ">" whose byte before it, anywhere in the line, is
