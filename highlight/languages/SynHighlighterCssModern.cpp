@@ -2,7 +2,9 @@
 // prefixed), custom properties, at-rules, numbers with their units, colours, strings in
 // either quote with escapes, !important, pseudo-classes and pseudo-elements. The brace depth
 // in the line state tells a declaration's "color:red" from a selector's "a:hover".
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "highlight/SynScanTools.h"
 #include "highlight/languages/SynHighlighterCss.h"
@@ -257,16 +259,44 @@ struct TNameScan {
 };
 constexpr auto kPlainNameChars = ByteClass(
     [](int c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '-'; });
+std::uint64_t Load8(const unsigned char* at) {
+  std::uint64_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;  // the first byte lowest: this scanner is built for little-endian machines only
+}
+// The sum of a word's eight bytes.
+std::uint64_t ByteSum(std::uint64_t v) {
+  const std::uint64_t pairs = (v & 0x00FF00FF00FF00FFu) + ((v >> 8) & 0x00FF00FF00FF00FFu);
+  return (pairs * 0x0001000100010001u) >> 48;
+}
+static_assert(std::endian::native == std::endian::little);
+
+// The name's bytes are read once to find its end; the sum and the last bytes then come
+// eight bytes at a time, from loads that stay inside the name (the last one ends with it
+// and overlaps what came before, which is masked off).
 TNameScan ScanPlainName(const char* line, int from) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  int run = from;
-  int sum = 0;
-  std::uint64_t lastBytes = 0;
-  for (unsigned char c = bytes[run]; kPlainNameChars[c]; c = bytes[++run]) {
-    sum += c;
-    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  const int end = Skip(line, from, kPlainNameChars);
+  const bool plain = !kNameChars[bytes[end]] && bytes[end] != '\\';
+  if (end < 8) {  // too near the line's start for the load that ends with the name
+    int sum = 0;
+    std::uint64_t lastBytes = 0;
+    for (int i = from; i < end; ++i) {
+      sum += bytes[i];
+      lastBytes = TSynKeywordTable::ShiftIn(lastBytes, bytes[i]);
+    }
+    return {end, sum, lastBytes, plain};
   }
-  return {run, sum, lastBytes, !kNameChars[bytes[run]] && bytes[run] != '\\'};
+  std::uint64_t sum = 0;
+  int i = from;
+  for (; end - i > 8; i += 8) sum += ByteSum(Load8(bytes + i));
+  const std::uint64_t tail = Load8(bytes + end - 8);
+  const int rest = end - i;  // the name's bytes in `tail` not yet summed, at its top
+  if (rest > 0) sum += ByteSum(tail >> (8 * (8 - rest)));
+  const int length = end - from;
+  std::uint64_t lastBytes = __builtin_bswap64(tail);  // ShiftIn's order: the last byte lowest
+  if (length < 8) lastBytes &= (std::uint64_t{1} << (8 * length)) - 1;
+  return {end, static_cast<int>(sum), lastBytes, plain};
 }
 
 const TSynKeywordTable& kModernWords = ModernWords();
