@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
 constexpr auto kDigits = ByteClass([](int c) { return IsDigit(c); });
-// What a string or a comment body runs over before it has to look closer.
-constexpr auto kStringBody =
-    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '\''; });
-constexpr auto kCommentBody =
-    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '*'; });
 
 // The rule each first byte starts, for the classic line loop's switch.
 enum TStart : std::uint8_t {
@@ -215,7 +211,7 @@ void TSynCssSyn::StringProc() {
   // After two more quotes the search starts at the third, so ''' does not close at once.
   if (At(1) == '\'' && At(2) == '\'') m_run += 2;
   // No escapes: a backslash is an ordinary character and the next quote closes.
-  m_run = Skip(m_line, m_run + 1, kStringBody);
+  m_run = FindStop<false, '\n', '\r', '\''>(m_line, m_run + 1);
   if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
 }
 
@@ -305,7 +301,7 @@ void TSynCssSyn::ScanCommentBody() {
   }
   ++m_run;
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = FindStop<false, '\n', '\r', '*'>(m_line, m_run);
     if (At() != '*') return;  // the line ends inside the comment
     if (At(1) == '/') {
       m_run += 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 #include "highlight/languages/SynHighlighterCss.h"
 
 namespace {
@@ -421,7 +422,7 @@ void TSynCssSyn::ModernSlashProc() {
 
 void TSynCssSyn::ModernCommentBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = FindStop<false, '*'>(m_line, m_run);
     if (At() == 0) return;  // still open at the line's end
     if (At(1) == '/') {
       m_run += 2;

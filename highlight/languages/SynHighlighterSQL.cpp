@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
 
 namespace {
@@ -119,11 +120,10 @@ constexpr bool IsLineEndChar(unsigned char c) {
   return c == 0 || c == '\r' || c == '\n';
 }
 
-// The bytes a run passes before it has to look closer: to the line's end, in a blank run,
-// in a comment (to a "*"), in a quoted text (to its quote or a backslash).
+// The bytes a blank run passes, and those a quoted text passes before it looks closer (to
+// its quote or a backslash); comments and the rest of a line are searched by FindStop.
 constexpr auto kInLine = ByteClass([](int c) { return !IsLineEndChar(static_cast<unsigned char>(c)); });
 constexpr auto kBlanks = ByteClass([](int c) { return c >= 1 && c <= 32 && c != '\r' && c != '\n'; });
-constexpr auto kCommentBody = ByteClass([](int c) { return kInLine[static_cast<size_t>(c)] && c != '*'; });
 constexpr auto kSingleBody =
     ByteClass([](int c) { return kInLine[static_cast<size_t>(c)] && c != '\'' && c != '\\'; });
 constexpr auto kDoubleBody =
@@ -415,7 +415,7 @@ void TSynSQLSyn::AdvanceInState() {
 }
 
 void TSynSQLSyn::SkipToLineEnd() {
-  m_run = Skip(m_line, m_run, kInLine);
+  m_run = FindStop<false, '\n', '\r'>(m_line, m_run);
 }
 
 void TSynSQLSyn::EndOfLineProc() {
@@ -481,7 +481,7 @@ void TSynSQLSyn::SlashProc() {
 void TSynSQLSyn::ScanCommentBody() {
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
     if (c != '*') {
-      m_run = Skip(m_line, m_run + 1, kCommentBody);
+      m_run = FindStop<false, '\n', '\r', '*'>(m_line, m_run + 1);
       continue;
     }
     if (c == '*' && At(1) == '/') {
@@ -570,7 +570,7 @@ void TSynSQLSyn::DoubleQuotedProc() {
   ++m_run;
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
     if (kDoubleBody[c]) {
-      m_run = Skip(m_line, m_run + 1, kDoubleBody);
+      m_run = FindStop<false, '\n', '\r', '"', '\\'>(m_line, m_run + 1);
       continue;
     }
     if (c == '"') {
@@ -607,7 +607,7 @@ void TSynSQLSyn::SingleQuotedProc() {
   m_run += escapes && At() == '\\' && !IsLineEndChar(At(1)) ? 2 : 1;
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
     if (kSingleBody[c]) {
-      m_run = Skip(m_line, m_run + 1, kSingleBody);
+      m_run = FindStop<false, '\n', '\r', '\'', '\\'>(m_line, m_run + 1);
       continue;
     }
     if (c == '\'') {

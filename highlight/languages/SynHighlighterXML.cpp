@@ -6,6 +6,8 @@
 // the next token take at least one character.
 #include "highlight/languages/SynHighlighterXML.h"
 
+#include "highlight/SynFindStop.h"
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynXMLSyn>("TSynXMLSyn");
@@ -285,10 +287,8 @@ void TSynXMLSyn::TextRule() {
     return;
   }
   m_tokenKind = Text;
-  int i = m_run;
-  while (c >= 32 && c != '&' && c != '<') c = static_cast<unsigned char>(m_line[++i]);
-  m_run = i;
-  if (c == '&') m_range = TextEntityNext;
+  m_run = FindStop<true, '&', '<'>(m_line, m_run);  // empty before an "&" that starts the text
+  if (At() == '&') m_range = TextEntityNext;
 }
 
 void TSynXMLSyn::CommentRule() {
@@ -451,11 +451,9 @@ void TSynXMLSyn::EqualsRule(int kind, TRangeState doubleQuoted, TRangeState sing
 
 void TSynXMLSyn::ValueRule(unsigned char quote, int kind, TRangeState entityNext) {
   m_tokenKind = kind;
-  int i = m_run;
-  unsigned char c = At();
-  while (c != quote && c != '&' && !Is(c, kLineBreakOrNul))
-    c = static_cast<unsigned char>(m_line[++i]);
-  m_run = i;
+  m_run = quote == '"' ? FindStop<false, '"', '&', '\n', '\r'>(m_line, m_run)
+                       : FindStop<false, '\'', '&', '\n', '\r'>(m_line, m_run);
+  const unsigned char c = At();
   if (c == quote)
     m_range = AttributeNameNext;
   else if (c == '&')
