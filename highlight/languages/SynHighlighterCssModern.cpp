@@ -170,7 +170,6 @@ constexpr auto kHexDigits =
     ByteClass([](int c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDigits = ByteClass([](int c) { return IsDigit(c); });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 
