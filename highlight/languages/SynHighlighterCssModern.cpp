@@ -258,8 +258,6 @@ struct TNameScan {
   std::uint64_t lastBytes;
   bool plain;
 };
-constexpr auto kPlainNameChars = ByteClass(
-    [](int c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '-'; });
 std::uint64_t Load8(const unsigned char* at) {
   std::uint64_t v;
   std::memcpy(&v, at, sizeof v);
@@ -271,7 +269,7 @@ static_assert(std::endian::native == std::endian::little);
 // load that ends with it (what it takes from before the name is masked off).
 TNameScan ScanPlainName(const char* line, int from) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  const int end = Skip(line, from, kPlainNameChars);
+  const int end = SkipLowerNameBytes(line, from);
   const bool plain = !kNameChars[bytes[end]] && bytes[end] != '\\';
   std::uint64_t lastBytes = 0;
   if (end < 8) {  // too near the line's start for that load
