@@ -4,7 +4,11 @@
 // the scanner only colours what it can tell apart cheaply.
 #include "highlight/languages/SynHighlighterCss.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 
 namespace {
 
@@ -28,11 +32,82 @@ constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
 constexpr auto kDigits = ByteClass([](int c) { return IsDigit(c); });
-// What a string or a comment body runs over before it has to look closer.
-constexpr auto kStringBody =
-    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '\''; });
-constexpr auto kCommentBody =
-    ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '*'; });
+
+// The rule each first byte starts, for the classic line loop's switch.
+enum TStart : std::uint8_t {
+  StartEnd,
+  StartLineFeed,
+  StartReturn,
+  StartSpace,
+  StartNumber,
+  StartIdent,
+  StartHex,
+  StartString,
+  StartBracket,
+  StartSlash,
+  StartBrace,
+  StartUnknown,
+};
+constexpr std::array<TStart, 256> kStarts = [] {
+  std::array<TStart, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    TStart start = StartUnknown;
+    if (c == 0)
+      start = StartEnd;
+    else if (c == '\n')
+      start = StartLineFeed;
+    else if (c == '\r')
+      start = StartReturn;
+    else if (c <= 32)
+      start = StartSpace;
+    else if (IsDigit(c))
+      start = StartNumber;
+    else if (IsLetter(c) || c == '_')
+      start = StartIdent;
+    else if (c == '#' || c == '$')
+      start = StartHex;
+    else if (c == '\'')
+      start = StartString;
+    else if (c == '(' || c == ')')
+      start = StartBracket;
+    else if (c == '/')
+      start = StartSlash;
+    else if (c == '{' || c == '}')
+      start = StartBrace;
+    t[static_cast<size_t>(c)] = start;
+  }
+  return t;
+}();
+
+// kKeywords indexed for IsKeyword: per length and first letter (its low five bits, the
+// same for both cases), a bit for each keyword that has them.
+struct TKeywordIndex {
+  static constexpr int maxLength = 16;
+  std::array<std::string_view, 32> words{};
+  std::array<std::array<std::uint32_t, 32>, maxLength> byLengthAndFirst{};
+};
+constexpr TKeywordIndex kKeywordIndex = [] {
+  TKeywordIndex index;
+  const std::string_view list = kKeywords;
+  size_t count = 0;
+  for (size_t at = 0; at < list.size();) {
+    while (at < list.size() && !IsLetter(list[at])) ++at;
+    size_t end = at;
+    while (end < list.size() && IsLetter(list[end])) ++end;
+    if (end == at) break;
+    const std::string_view word = list.substr(at, end - at);
+    // Lowercase letters only, shorter than maxLength, at most 32 of them: else the index
+    // does not compile.
+    for (char c : word)
+      if (c < 'a' || c > 'z') throw "keywords must be lowercase letters";
+    if (word.size() >= TKeywordIndex::maxLength || count >= 32) throw "keyword index too small";
+    index.words[count] = word;
+    index.byLengthAndFirst[word.size()][static_cast<unsigned char>(word[0]) & 31u] |= 1u << count;
+    ++count;
+    at = end;
+  }
+  return index;
+}();
 
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
@@ -75,55 +150,9 @@ TSynCssSyn::TSynCssSyn(TComponent* owner)
   SetKindStyle(CustomProperty, m_keyAttri);
 
   m_keywords.AddList(kKeywords, Key);
-  for (int b = 0; b < kBucketCount; ++b)
-    m_bucketUsed[static_cast<size_t>(b)] = !m_keywords.Bucket(b).empty();
-  InitProcTable();
   InitModernProcTable();
   SetDefaultFilter("Cascading Stylesheets (*.css)|*.css");
   m_range = Normal;
-}
-
-void TSynCssSyn::InitProcTable() {
-  for (int c = 0; c < 256; ++c) {
-    TProc proc = &Call<&TSynCssSyn::UnknownProc>;
-    if (c == 0) {
-      proc = &Call<&TSynCssSyn::NullProc, TSynCssSyn>;
-    } else if (c == '\n') {
-      proc = &Call<&TSynCssSyn::LFProc, TSynCssSyn>;
-    } else if (c == '\r') {
-      proc = &Call<&TSynCssSyn::CRProc, TSynCssSyn>;
-    } else if (c <= 32) {
-      proc = &Call<&TSynCssSyn::SpaceProc, TSynCssSyn>;
-    } else if (IsDigit(c)) {
-      proc = &Call<&TSynCssSyn::NumberProc>;
-    } else if (IsLetter(c) || c == '_') {
-      proc = &Call<&TSynCssSyn::IdentProc>;
-    } else {
-      switch (c) {
-        case '#':
-        case '$':
-          proc = &Call<&TSynCssSyn::HexProc>;
-          break;
-        case '\'':
-          proc = &Call<&TSynCssSyn::StringProc>;
-          break;
-        case '(':
-        case ')':
-          proc = &Call<&TSynCssSyn::BracketProc>;
-          break;
-        case '/':
-          proc = &Call<&TSynCssSyn::SlashProc>;
-          break;
-        case '{':
-        case '}':
-          proc = &Call<&TSynCssSyn::BraceProc>;
-          break;
-        default:
-          break;
-      }
-    }
-    m_procTable[static_cast<size_t>(c)] = proc;
-  }
 }
 
 TSynCharSet TSynCssSyn::WordCharacters() const {
@@ -140,8 +169,35 @@ void TSynCssSyn::AdvanceToken() {
   // Any restored value other than BlockComment scans as Normal and is kept as it came.
   if (m_range == BlockComment) {
     CommentContinuationProc();
-  } else {
-    m_procTable[At()](*this);
+    return;
+  }
+  // A switch the compiler turns into a jump table, with the rules inlined into the line
+  // loop: no call per token. The cases are m_procTable's rules, byte for byte.
+  switch (kStarts[At()]) {
+    case StartEnd:
+      return NullProc();
+    case StartLineFeed:
+      return LFProc();
+    case StartReturn:
+      return CRProc();
+    case StartSpace:
+      return SpaceProc();
+    case StartNumber:
+      return NumberProc();
+    case StartIdent:
+      return IdentProc();
+    case StartHex:
+      return HexProc();
+    case StartString:
+      return StringProc();
+    case StartBracket:
+      return BracketProc();
+    case StartSlash:
+      return SlashProc();
+    case StartBrace:
+      return BraceProc();
+    case StartUnknown:
+      return UnknownProc();
   }
 }
 
@@ -155,7 +211,7 @@ void TSynCssSyn::StringProc() {
   // After two more quotes the search starts at the third, so ''' does not close at once.
   if (At(1) == '\'' && At(2) == '\'') m_run += 2;
   // No escapes: a backslash is an ordinary character and the next quote closes.
-  m_run = Skip(m_line, m_run + 1, kStringBody);
+  m_run = FindStop<false, '\n', '\r', '\''>(m_line, m_run + 1);
   if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
 }
 
@@ -193,17 +249,28 @@ void TSynCssSyn::NumberProc() {
 }
 
 void TSynCssSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
-  int run = start;
-  TSynHashSum sum = 0;
-  while (kIdentChars[bytes[run]]) sum += static_cast<TSynHashSum>(values[bytes[run++]]);
+  const int run = Skip(m_line, start + 1, kIdentChars);
   m_run = run;
-  const int hash = HashOfSum(sum);
-  m_tokenKind = hash < kBucketCount && m_bucketUsed[static_cast<size_t>(hash)]
-                    ? m_keywords.Lookup(m_line + start, run - start, hash, Identifier)
-                    : Identifier;
+  m_tokenKind = IsKeyword(bytes + start, run - start) ? Key : Identifier;
+}
+
+// The keywords are letters only, so the table's test (equal character values, and a
+// letter's value is its place in the alphabet in either case) is the same as comparing
+// letters without regard to case, which is what this does: the word's length and first
+// letter pick the few keywords worth comparing.
+bool TSynCssSyn::IsKeyword(const unsigned char* word, int length) {
+  if (length >= kKeywordIndex.maxLength) return false;
+  std::uint32_t candidates = kKeywordIndex.byLengthAndFirst[static_cast<size_t>(length)][word[0] & 31u];
+  while (candidates != 0) {
+    const std::string_view keyword = kKeywordIndex.words[static_cast<size_t>(__builtin_ctz(candidates))];
+    candidates &= candidates - 1;
+    int i = 1;
+    while (i < length && (word[i] | 0x20) == static_cast<unsigned char>(keyword[static_cast<size_t>(i)])) ++i;
+    if (i == length) return true;
+  }
+  return false;
 }
 
 void TSynCssSyn::BraceProc() {
@@ -234,7 +301,7 @@ void TSynCssSyn::ScanCommentBody() {
   }
   ++m_run;
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = FindStop<false, '\n', '\r', '*'>(m_line, m_run);
     if (At() != '*') return;  // the line ends inside the comment
     if (At(1) == '/') {
       m_run += 2;

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "highlight/SynKeywordTable.h"
+#include "highlight/SynLanguageClass.h"
 #include "highlight/SynScanner.h"
 
-class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
+class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
  public:
   enum TTokenKind : int {
     Comment = 0,
@@ -64,8 +65,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // them is markedly faster than through member-function pointers (highlight_scan_bench).
   using TProc = void (*)(TSynCssSyn&);
 
-  void InitProcTable();
-
   // The modern rules (SynHighlighterCssModern.cpp). The state's two low bits say what runs
   // over the line end (nothing, a comment, a double- or single-quoted string), bits 8 to 15
   // the depth of open braces, which tells declarations from selectors.
@@ -104,6 +103,7 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   void SlashProc();
   void NumberProc();
   void IdentProc();
+  static bool IsKeyword(const unsigned char* word, int length);
   void BraceProc();
   void UnknownProc();
   void CommentContinuationProc();
@@ -120,9 +120,6 @@ class TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   TSynHighlighterAttributes* m_symbolAttri;
 
   TSynKeywordTable m_keywords;
-  // Which buckets hold keywords, so most words skip the lookup call.
-  std::array<bool, kBucketCount> m_bucketUsed{};
-  std::array<TProc, 256> m_procTable{};
   std::array<TProc, 256> m_modernProcTable{};
 };
 

@@ -2,9 +2,14 @@
 // prefixed), custom properties, at-rules, numbers with their units, colours, strings in
 // either quote with escapes, !important, pseudo-classes and pseudo-elements. The brace depth
 // in the line state tells a declaration's "color:red" from a selector's "a:hover".
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 #include "highlight/languages/SynHighlighterCss.h"
 
 namespace {
@@ -165,7 +170,6 @@ constexpr auto kHexDigits =
     ByteClass([](int c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDigits = ByteClass([](int c) { return IsDigit(c); });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 
@@ -247,30 +251,90 @@ const TSynKeywordTable& LowerWords() {
   return table;
 }
 
-// A name read for the lookup: its end, the byte-code hash and last bytes of its bytes, and
+// A name read for the lookup: its end, its last eight bytes (all of a shorter one), and
 // whether it is all small letters, digits, "-" and "_" (else the caseless table decides).
 struct TNameScan {
   int end;
-  int byteHash;
   std::uint64_t lastBytes;
   bool plain;
 };
-constexpr auto kPlainNameChars = ByteClass(
-    [](int c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || c == '_' || c == '-'; });
+std::uint64_t Load8(const unsigned char* at) {
+  std::uint64_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;  // the first byte lowest: this scanner is built for little-endian machines only
+}
+static_assert(std::endian::native == std::endian::little);
+
+// The name's bytes are read once to find its end; its last eight bytes then come in one
+// load that ends with it (what it takes from before the name is masked off).
 TNameScan ScanPlainName(const char* line, int from) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line);
-  int run = from;
-  int sum = 0;
+  const int end = SkipLowerNameBytes(line, from);
+  const bool plain = !kNameChars[bytes[end]] && bytes[end] != '\\';
   std::uint64_t lastBytes = 0;
-  for (unsigned char c = bytes[run]; kPlainNameChars[c]; c = bytes[++run]) {
-    sum += c;
-    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  if (end < 8) {  // too near the line's start for that load
+    for (int i = from; i < end; ++i) lastBytes = TSynKeywordTable::ShiftIn(lastBytes, bytes[i]);
+    return {end, lastBytes, plain};
   }
-  return {run, sum, lastBytes, !kNameChars[bytes[run]] && bytes[run] != '\\'};
+  lastBytes = __builtin_bswap64(Load8(bytes + end - 8));  // ShiftIn's order: the last byte lowest
+  const int length = end - from;
+  if (length < 8) lastBytes &= (std::uint64_t{1} << (8 * length)) - 1;
+  return {end, lastBytes, plain};
 }
 
+// LowerWords in an open-addressed table keyed by a word's length and last bytes, so that a
+// lookup is one multiplication and most often one compare. Built from LowerWords' own
+// tests, in their order, keeping the first for a word listed twice: the same answers.
+class TPlainWords {
+ public:
+  explicit TPlainWords(const TSynKeywordTable& words) {
+    size_t count = 0;
+    for (int b = 0; b < words.BucketCount(); ++b) count += words.Bucket(b).size();
+    while ((size_t{1} << m_bits) < 4 * count) ++m_bits;
+    m_slots.assign(size_t{1} << m_bits, TSlot{});
+    for (int b = 0; b < words.BucketCount(); ++b)
+      for (const TSynKeywordTable::Entry& e : words.Bucket(b)) Insert(e.keyword, e.kind);
+  }
+  int Lookup(const char* word, int length, std::uint64_t lastBytes, int otherwise) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = Home(lastBytes, length);; i = (i + 1) & mask) {
+      const TSlot& slot = m_slots[i];
+      if (slot.length == 0) return otherwise;
+      if (slot.lastBytes == lastBytes && slot.length == length &&
+          (length <= 8 || std::memcmp(m_text.data() + slot.text, word, static_cast<size_t>(length - 8)) == 0))
+        return slot.kind;
+    }
+  }
+
+ private:
+  struct TSlot {
+    std::uint64_t lastBytes = 0;
+    std::uint32_t text = 0;
+    std::int32_t length = 0;  // 0: empty
+    std::int32_t kind = 0;
+  };
+  size_t Home(std::uint64_t lastBytes, int length) const {
+    return static_cast<size_t>(((lastBytes + static_cast<std::uint64_t>(length)) * 0x9E3779B97F4A7C15u) >>
+                               (64 - m_bits));
+  }
+  void Insert(const std::string& keyword, int kind) {
+    std::uint64_t lastBytes = 0;
+    for (const char c : keyword) lastBytes = TSynKeywordTable::ShiftIn(lastBytes, static_cast<unsigned char>(c));
+    const int length = static_cast<int>(keyword.size());
+    if (length == 0 || Lookup(keyword.data(), length, lastBytes, kAbsent) != kAbsent) return;
+    size_t i = Home(lastBytes, length);
+    while (m_slots[i].length != 0) i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {lastBytes, static_cast<std::uint32_t>(m_text.size()), length, kind};
+    m_text += keyword;
+  }
+  static constexpr int kAbsent = -1;
+  int m_bits = 4;
+  std::vector<TSlot> m_slots;
+  std::string m_text;
+};
+
 const TSynKeywordTable& kModernWords = ModernWords();
-const TSynKeywordTable& kLowerWords = LowerWords();
+const TPlainWords kLowerWords(LowerWords());
 [[maybe_unused]] const bool kTablesBuilt = (PseudoWords(), true);
 
 }  // namespace
@@ -355,7 +419,7 @@ void TSynCssSyn::ModernSlashProc() {
 
 void TSynCssSyn::ModernCommentBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = FindStop<false, '*'>(m_line, m_run);
     if (At() == 0) return;  // still open at the line's end
     if (At(1) == '/') {
       m_run += 2;
@@ -480,8 +544,8 @@ void TSynCssSyn::ModernIdentProc() {
     m_tokenKind = dash < m_line + m_run - 1 && dash > m_line + start + 1 ? Key : Identifier;
     return;
   }
-  m_tokenKind = plain.plain ? kLowerWords.Lookup(m_line + start, m_run - start, plain.byteHash,
-                                                 plain.lastBytes, Identifier)
+  m_tokenKind = plain.plain ? kLowerWords.Lookup(m_line + start, m_run - start, plain.lastBytes,
+                                                 Identifier)
                             : kModernWords.Lookup(m_line + start, m_run - start, hash, Identifier);
 }
 

@@ -2,12 +2,14 @@
 // the dialect's hash list, and the dialect-specific comment, string and variable rules.
 #include "highlight/languages/SynHighlighterSQL.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynFindStop.h"
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
 
 namespace {
@@ -118,6 +120,15 @@ constexpr bool IsLineEndChar(unsigned char c) {
   return c == 0 || c == '\r' || c == '\n';
 }
 
+// The bytes a blank run passes, and those a quoted text passes before it looks closer (to
+// its quote or a backslash); comments and the rest of a line are searched by FindStop.
+constexpr auto kInLine = ByteClass([](int c) { return !IsLineEndChar(static_cast<unsigned char>(c)); });
+constexpr auto kBlanks = ByteClass([](int c) { return c >= 1 && c <= 32 && c != '\r' && c != '\n'; });
+constexpr auto kSingleBody =
+    ByteClass([](int c) { return kInLine[static_cast<size_t>(c)] && c != '\'' && c != '\\'; });
+constexpr auto kDoubleBody =
+    ByteClass([](int c) { return kInLine[static_cast<size_t>(c)] && c != '"' && c != '\\'; });
+
 // The character tables are shared by every instance; build them before the first one.
 [[maybe_unused]] const bool kRegistered = [] {
   StandardSQLTables();
@@ -214,7 +225,97 @@ void TSynSQLSyn::SetSQLDialect(TSQLDialect value) {
   m_keywords.Clear();
   m_tables = IsServerDialect() ? &ServerSQLTables() : &StandardSQLTables();
   FillKeywords();
+  BuildFastTables();
   SignalChange();
+}
+
+void TSynSQLSyn::BuildFastTables() {
+  const std::pair<TRule, TStart> starts[] = {
+      {&Call<&TSynSQLSyn::EndOfLineProc>, StartEnd},
+      {&Call<&TSynSQLSyn::SpaceProc>, StartSpace},
+      {&Call<&TSynSQLSyn::LineFeedProc>, StartLineFeed},
+      {&Call<&TSynSQLSyn::CarriageReturnProc>, StartReturn},
+      {&Call<&TSynSQLSyn::WordProc>, StartWord},
+      {&Call<&TSynSQLSyn::NumberProc>, StartNumber},
+      {&Call<&TSynSQLSyn::SingleQuotedProc>, StartSingle},
+      {&Call<&TSynSQLSyn::DoubleQuotedProc>, StartDouble},
+      {&Call<&TSynSQLSyn::VariableProc>, StartVariable},
+      {&Call<&TSynSQLSyn::MinusProc>, StartMinus},
+      {&Call<&TSynSQLSyn::SlashProc>, StartSlash},
+      {&Call<&TSynSQLSyn::OperatorProc>, StartOperator},
+      {&Call<&TSynSQLSyn::SymbolProc>, StartSymbol},
+      {&Call<&TSynSQLSyn::UnrecognizedProc>, StartOther},
+  };
+  for (size_t c = 0; c < 256; ++c) {
+    m_classes[c] = StartOther;
+    for (const auto& [rule, start] : starts)
+      if (m_dispatch[c] == rule) m_classes[c] = start;
+    if (IsNewDialect() && kNewDialectStarts[c]) m_classes[c] = StartNewDialect;
+  }
+
+  const auto& compared = StandardSQLTables().value;
+  for (size_t c = 0; c < 256; ++c)
+    m_wordBytes[c] = m_tables->word[c] ? 1u << 16 | static_cast<std::uint32_t>(m_tables->value[c]) << 8 |
+                                             static_cast<std::uint32_t>(compared[c])
+                                       : 0;
+  // The chains in their order, each entry with its bucket; grouped by (bucket, length) with
+  // a stable sort, each group keeps the order in which the chain tests its entries.
+  struct TFound {
+    int bucket;
+    const TSynHashEntry* entry;
+  };
+  std::vector<TFound> found;
+  m_longestKeyword = 0;
+  for (int b = 0; b < m_keywords.Count(); ++b)
+    for (const TSynHashEntry* e = m_keywords.EntryAt(b); e; e = e->Next()) {
+      found.push_back({b, e});
+      m_longestKeyword = std::max(m_longestKeyword, e->KeywordLen());
+    }
+  std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+    return a.bucket != b.bucket ? a.bucket < b.bucket : a.entry->KeywordLen() < b.entry->KeywordLen();
+  });
+  const size_t stride = static_cast<size_t>(m_longestKeyword) + 1;
+  m_wordGroups.assign(256 * stride + 1, 0);
+  m_wordKeys.clear();
+  m_wordText.clear();
+  for (const TFound& f : found) {
+    // Buckets beyond 255 cannot be reached by a word's hash; nor can they be filled.
+    if (f.bucket > 255) continue;
+    const std::string& keyword = f.entry->Keyword();
+    TWordKey key{0, static_cast<std::uint32_t>(m_wordText.size()), f.entry->Kind()};
+    for (const char ch : keyword) {
+      const auto value = static_cast<unsigned char>(compared[static_cast<unsigned char>(ch)]);
+      key.last = key.last << 8 | value;
+      m_wordText.push_back(static_cast<char>(value));
+    }
+    m_wordKeys.push_back(key);
+    ++m_wordGroups[static_cast<size_t>(f.bucket) * stride + keyword.size() + 1];
+  }
+  for (size_t i = 1; i < m_wordGroups.size(); ++i) m_wordGroups[i] += m_wordGroups[i - 1];
+}
+
+int TSynSQLSyn::ScanWord() {
+  const auto* word = reinterpret_cast<const unsigned char*>(m_line) + m_run;
+  std::uint32_t hash = 0;
+  std::uint64_t last = 0;
+  int length = 0;
+  for (std::uint32_t bits; (bits = m_wordBytes[word[length]]) != 0; ++length) {
+    hash = 2 * hash + (bits >> 8 & 0xFF);
+    last = last << 8 | (bits & 0xFF);
+  }
+  m_run += length;
+  constexpr int kIdentifier = static_cast<int>(K::Identifier);
+  if (length > m_longestKeyword) return kIdentifier;
+  const size_t group = (hash & 0xFF) * (static_cast<size_t>(m_longestKeyword) + 1) + static_cast<size_t>(length);
+  for (std::uint32_t k = m_wordGroups[group]; k < m_wordGroups[group + 1]; ++k) {
+    const TWordKey& key = m_wordKeys[k];
+    if (key.last != last) continue;
+    int i = 0;
+    while (i < length - 8 && (m_wordBytes[word[i]] & 0xFF) == static_cast<unsigned char>(m_wordText[key.text + static_cast<unsigned>(i)]))
+      ++i;
+    if (i >= length - 8) return key.kind;
+  }
+  return kIdentifier;
 }
 
 void TSynSQLSyn::FillKeywords() {
@@ -262,6 +363,45 @@ void TSynSQLSyn::Assign(const TPersistent& source) {
 
 void TSynSQLSyn::AdvanceToken() {
   m_tokenPos = m_run;
+  if (m_range != static_cast<TLineState>(R::Normal)) [[unlikely]] {
+    AdvanceInState();
+    return;
+  }
+  switch (m_classes[At()]) {
+    case StartEnd:
+      return EndOfLineProc();
+    case StartSpace:
+      return SpaceProc();
+    case StartLineFeed:
+      return LineFeedProc();
+    case StartReturn:
+      return CarriageReturnProc();
+    case StartWord:
+      return WordProc();
+    case StartNumber:
+      return NumberProc();
+    case StartSingle:
+      return SingleQuotedProc();
+    case StartDouble:
+      return DoubleQuotedProc();
+    case StartVariable:
+      return VariableProc();
+    case StartMinus:
+      return MinusProc();
+    case StartSlash:
+      return SlashProc();
+    case StartOperator:
+      return OperatorProc();
+    case StartSymbol:
+      return SymbolProc();
+    case StartOther:
+      return UnrecognizedProc();
+    case StartNewDialect:
+      return NewDialectProc();
+  }
+}
+
+void TSynSQLSyn::AdvanceInState() {
   if (m_range == static_cast<TLineState>(R::BlockComment))
     CommentContinuationProc();
   else if (m_range == static_cast<TLineState>(R::SingleQuotedString))
@@ -275,7 +415,7 @@ void TSynSQLSyn::AdvanceToken() {
 }
 
 void TSynSQLSyn::SkipToLineEnd() {
-  while (!IsLineEndChar(At())) ++m_run;
+  m_run = FindStop<false, '\n', '\r'>(m_line, m_run);
 }
 
 void TSynSQLSyn::EndOfLineProc() {
@@ -284,8 +424,7 @@ void TSynSQLSyn::EndOfLineProc() {
 
 void TSynSQLSyn::SpaceProc() {
   SetKind(K::Space);
-  ++m_run;
-  for (unsigned char c = At(); c >= 1 && c <= 32 && c != '\r' && c != '\n'; c = At()) ++m_run;
+  m_run = Skip(m_line, m_run + 1, kBlanks);
 }
 
 void TSynSQLSyn::LineFeedProc() {
@@ -300,10 +439,7 @@ void TSynSQLSyn::CarriageReturnProc() {
 
 void TSynSQLSyn::WordProc() {
   // Also entered at "@@" in the server dialects, whose word table takes "@".
-  const TSynHashedWord hashed = HashSQLWord(m_line + m_run, *m_tables);
-  m_tokenKind = LookupSQLWord(m_keywords, m_line + m_run, hashed.length, hashed.hash,
-                              static_cast<int>(K::Identifier));
-  m_run += hashed.length;
+  m_tokenKind = ScanWord();
   // The remark words of SQL*Plus comment out the rest of their line.
   if (m_tokenKind == static_cast<int>(K::Comment)) SkipToLineEnd();
 }
@@ -344,6 +480,10 @@ void TSynSQLSyn::SlashProc() {
 
 void TSynSQLSyn::ScanCommentBody() {
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (c != '*') {
+      m_run = FindStop<false, '\n', '\r', '*'>(m_line, m_run + 1);
+      continue;
+    }
     if (c == '*' && At(1) == '/') {
       m_run += 2;
       SetRange(R::Normal);
@@ -429,6 +569,10 @@ void TSynSQLSyn::DoubleQuotedProc() {
   SetKind(K::String);
   ++m_run;
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (kDoubleBody[c]) {
+      m_run = FindStop<false, '\n', '\r', '"', '\\'>(m_line, m_run + 1);
+      continue;
+    }
     if (c == '"') {
       if (At(1) != '"') {
         ++m_run;
@@ -462,6 +606,10 @@ void TSynSQLSyn::SingleQuotedProc() {
   // character of a continuation line.
   m_run += escapes && At() == '\\' && !IsLineEndChar(At(1)) ? 2 : 1;
   for (unsigned char c = At(); !IsLineEndChar(c); c = At()) {
+    if (kSingleBody[c]) {
+      m_run = FindStop<false, '\n', '\r', '\'', '\\'>(m_line, m_run + 1);
+      continue;
+    }
     if (c == '\'') {
       ++m_run;
       SetRange(R::Normal);

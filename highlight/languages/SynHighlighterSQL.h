@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "highlight/SynHighlighterHashEntries.h"
+#include "highlight/SynLanguageClass.h"
 #include "highlight/SynScanner.h"
 
 enum class TSQLDialect : int {
@@ -54,7 +57,7 @@ enum class TSQLRange : std::uint8_t {
   DollarQuoted = 3,
 };
 
-class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
+class QM_LANGUAGE_CLASS TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
  public:
   explicit TSynSQLSyn(TComponent* owner = nullptr);
   ~TSynSQLSyn() override;
@@ -99,6 +102,32 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   void CreateStyles();
   void BuildDispatch();
   void FillKeywords();
+  // Rebuilds m_classes and m_words for the current dialect and keyword list.
+  void BuildFastTables();
+
+  // What the first byte of a token in the Normal state starts: the line loop switches on
+  // it, so the common rules are inlined into the loop instead of called through m_dispatch.
+  enum TStart : std::uint8_t {
+    StartEnd,
+    StartSpace,
+    StartLineFeed,
+    StartReturn,
+    StartWord,
+    StartNumber,
+    StartSingle,
+    StartDouble,
+    StartVariable,
+    StartMinus,
+    StartSlash,
+    StartOperator,
+    StartSymbol,
+    StartOther,
+    StartNewDialect,  // a byte kNewDialectStarts names, in sqlPostgreSQL and sqlSQLite
+  };
+  // Any state but Normal, as the rules have always read it.
+  void AdvanceInState();
+  // Kind of the word at the scan position, which it passes, as LookupSQLWord gives it.
+  int ScanWord();
 
   void SetKind(TSQLTokenKind kind) { m_tokenKind = static_cast<int>(kind); }
   void SetRange(TSQLRange range) { m_range = static_cast<TLineState>(range); }
@@ -137,6 +166,22 @@ class TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   void ParameterProc();
 
   std::array<TRule, 256> m_dispatch{};
+  std::array<TStart, 256> m_classes{};
+  // The keyword lookup in one flat table: per byte, whether it makes words, what it adds to
+  // the dialect's hash and the value the keyword comparison sees, packed in one word;
+  // the keywords grouped by (hash, length) in their chains' order, each with its last eight
+  // compared values packed in a number and the rest of them in m_wordText. Same answers
+  // as walking the chains, without the walk.
+  struct TWordKey {
+    std::uint64_t last;  // the values of the last eight bytes, one per byte, last lowest
+    std::uint32_t text;  // where all its values start in m_wordText
+    std::int32_t kind;
+  };
+  std::array<std::uint32_t, 256> m_wordBytes{};  // 0: no word byte; else 1 << 16 | hash value << 8 | compared value
+  int m_longestKeyword = 0;
+  std::vector<std::uint16_t> m_wordGroups;  // (hash * (m_longestKeyword + 1) + length): first key, and one past the end
+  std::vector<TWordKey> m_wordKeys;
+  std::string m_wordText;
   TSynHashEntryList m_keywords;
   TSQLDialect m_dialect = TSQLDialect::sqlStandard;
   const TSynSQLCharTables* m_tables;

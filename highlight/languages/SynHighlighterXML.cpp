@@ -6,6 +6,8 @@
 // the next token take at least one character.
 #include "highlight/languages/SynHighlighterXML.h"
 
+#include "highlight/SynFindStop.h"
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynXMLSyn>("TSynXMLSyn");
@@ -16,6 +18,7 @@ enum : unsigned char {
   kBlankFollower = 2,   // what a white-space token takes after its first byte
   kLineBreakOrNul = 4,  // where comments, values and declarations stop inside a line
   kStateByte = 8,       // bytes whose first-character entry is the current state's rule
+  kCommentPlain = 16,   // comment bytes that can neither end the line nor start "-->"
 };
 
 constexpr std::array<unsigned char, 256> kByteClass = [] {
@@ -30,6 +33,8 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
   for (unsigned char c : {0, 10, 13}) t[c] |= kLineBreakOrNul;
   for (unsigned c = 33; c < 256; ++c)
     if (c != '<' && c != '>') t[c] |= kStateByte;
+  for (unsigned c = 1; c < 256; ++c)
+    if (c != 10 && c != 13 && c != '-') t[c] |= kCommentPlain;
   return t;
 }();
 
@@ -282,10 +287,8 @@ void TSynXMLSyn::TextRule() {
     return;
   }
   m_tokenKind = Text;
-  int i = m_run;
-  while (c >= 32 && c != '&' && c != '<') c = static_cast<unsigned char>(m_line[++i]);
-  m_run = i;
-  if (c == '&') m_range = TextEntityNext;
+  m_run = FindStop<true, '&', '<'>(m_line, m_run);  // empty before an "&" that starts the text
+  if (At() == '&') m_range = TextEntityNext;
 }
 
 void TSynXMLSyn::CommentRule() {
@@ -297,9 +300,9 @@ void TSynXMLSyn::CommentRule() {
   }
   if (DispatchLineBreak()) return;
   m_tokenKind = Comment;
-  do {
-    ++m_run;
-  } while (!Is(At(), kLineBreakOrNul) && !FollowsAt("-->"));
+  for (m_run = Skip(m_run + 1, kCommentPlain); !Is(At(), kLineBreakOrNul) && !FollowsAt("-->");
+       m_run = Skip(m_run + 1, kCommentPlain)) {
+  }
 }
 
 // Takes bytes up to and including a ">" whose byte before it, anywhere in the line, is
@@ -448,11 +451,9 @@ void TSynXMLSyn::EqualsRule(int kind, TRangeState doubleQuoted, TRangeState sing
 
 void TSynXMLSyn::ValueRule(unsigned char quote, int kind, TRangeState entityNext) {
   m_tokenKind = kind;
-  int i = m_run;
-  unsigned char c = At();
-  while (c != quote && c != '&' && !Is(c, kLineBreakOrNul))
-    c = static_cast<unsigned char>(m_line[++i]);
-  m_run = i;
+  m_run = quote == '"' ? FindStop<false, '"', '&', '\n', '\r'>(m_line, m_run)
+                       : FindStop<false, '\'', '&', '\n', '\r'>(m_line, m_run);
+  const unsigned char c = At();
   if (c == quote)
     m_range = AttributeNameNext;
   else if (c == '&')

@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "highlight/SynLanguageClass.h"
 #include "highlight/SynScanner.h"
 
-class TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
+class QM_LANGUAGE_CLASS TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
  public:
   // Token kinds as CurrentTokenKind reports them.
   enum TTokenKind : int {

@@ -32,6 +32,12 @@ TEST(CssModern, NamesInAnyCase) {
       {"border-widths", C::Identifier},
       {"x1", C::Identifier},
       {"\xc3\xa9t\xc3\xa9", C::Identifier},
+      // Longer than eight bytes: told apart by what comes before their last eight.
+      {"background-color", C::Key},
+      {"xackground-color", C::Identifier},
+      {"ackground-color", C::Identifier},
+      {"background-colo", C::Identifier},
+      {"lightgoldenrodyellow", C::Colour},
   };
   for (const TRow& row : rows) {
     // Inside a rule, where property names stand.
@@ -40,6 +46,10 @@ TEST(CssModern, NamesInAnyCase) {
     const std::vector<TTok> tokens = ScanLine(h, row.name);
     ASSERT_EQ(tokens.size(), 1u) << row.name << ": " << Describe(tokens);
     EXPECT_EQ(tokens[0].kind, row.kind) << row.name;
+    // Far enough into the line that the name's last bytes are read in one load.
+    const std::vector<TTok> indented = ScanLine(h, "         " + row.name);
+    ASSERT_EQ(indented.size(), 2u) << row.name << ": " << Describe(indented);
+    EXPECT_EQ(indented[1].kind, row.kind) << row.name;
   }
 }
 

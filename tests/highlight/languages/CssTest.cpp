@@ -255,6 +255,34 @@ TEST(CssTest, KeywordTableFigures) {
   ExpectEveryKeywordScansAs(h, table, C::Key);
 }
 
+// Words are told from keywords without the table; each must still get the table's answer:
+// every keyword in either case, and the words a byte away from one (a letter changed to a
+// digit or "_", one more or one fewer letter).
+TEST(CssTest, ScannedWordsTakeTheKindTheTableGives) {
+  TSynCssSyn h;
+  const TSynKeywordTable& table = h.Keywords();
+  std::vector<std::string> words = {"a", "_", "x1", "emx", "e_m", "ZZZZZZZZZZZZZZZZZZZZ"};
+  for (int b = 0; b < table.BucketCount(); ++b)
+    for (const TSynKeywordTable::Entry& e : table.Bucket(b)) {
+      const std::string& w = e.keyword;
+      std::string upper = w, mixed = w, digit = w, under = w;
+      for (char& c : upper) c = static_cast<char>(c - 32);
+      mixed[0] = static_cast<char>(mixed[0] - 32);
+      digit.back() = '0';
+      under.back() = '_';
+      words.insert(words.end(), {w, upper, mixed, digit, under, w + "s", w.substr(0, w.size() - 1)});
+    }
+  for (const std::string& w : words) {
+    if (w.empty()) continue;
+    h.ResetLineState();
+    h.BeginLine(w.c_str(), 0);
+    EXPECT_EQ(h.CurrentTokenLength(), static_cast<int>(w.size())) << w;
+    EXPECT_EQ(h.CurrentTokenKind(),
+              table.Lookup(w.c_str(), static_cast<int>(w.size()), table.Hash(w), C::Identifier))
+        << w;
+  }
+}
+
 TEST(CssTest, StylesAndFixedValues) {
   TSynCssSyn h;
   const std::vector<TStyleRow> styles = {

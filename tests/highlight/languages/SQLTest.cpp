@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -659,3 +660,50 @@ TEST(SQLTest, DollarBodyOverALineBreakInTheText) {
 }
 
 }  // namespace
+
+// The scanner looks words up in a flat copy of the keyword chains; a scanned word must get
+// the kind the chains give it: each keyword as listed, in either case, with its digits and
+// other value-less bytes swapped (they compare equal), one byte longer or shorter, in every
+// dialect.
+TEST(SQLKeywordLists, ScannedWordsTakeTheKindTheChainsGive) {
+  const D dialects[] = {D::sqlStandard, D::sqlInterbase6, D::sqlMSSQL7,    D::sqlMySQL,
+                        D::sqlOracle,   D::sqlSybase,     D::sqlIngres,    D::sqlMSSQL2K,
+                        D::sqlPostgreSQL, D::sqlSQLite};
+  TSynSQLSyn sql;
+  for (D dialect : dialects) {
+    SCOPED_TRACE(static_cast<int>(dialect));
+    sql.SetSQLDialect(dialect);
+    const bool server = dialect == D::sqlMSSQL7 || dialect == D::sqlMSSQL2K;
+    const TSynSQLCharTables& tables = server ? ServerSQLTables() : StandardSQLTables();
+    std::vector<std::string> words = {"x", "_", "selectx", "a1b2c3d4e5f6g7h8", "@@x"};
+    const TSynHashEntryList& table = sql.Keywords();
+    for (int slot = 0; slot < table.Count(); ++slot)
+      for (const TSynHashEntry* e = table.EntryAt(slot); e; e = e->Next()) {
+        std::string w = e->Keyword();
+        words.push_back(w);
+        std::string upper = w, lower = w, swapped = w;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (size_t i = 1; i < swapped.size(); ++i)
+          if (tables.value[static_cast<unsigned char>(swapped[i])] == 0 && swapped[i] != '@')
+            swapped[i] = swapped[i] == '7' ? '#' : '7';
+        words.insert(words.end(), {upper, lower, swapped, w + "_", w + "Q", w.substr(0, w.size() - 1)});
+        if (server && w.size() > 8) words.push_back(w.substr(0, 1) + "@" + w.substr(2));
+      }
+    for (const std::string& w : words) {
+      const auto first = static_cast<unsigned char>(w.empty() ? 0 : w[0]);
+      const bool wordStart = std::isalpha(first) || first == '_' || (server && w.rfind("@@", 0) == 0);
+      if (!wordStart || ((first == 'E' || first == 'e') && w.size() > 1 && w[1] == '\'')) continue;
+      const TSynHashedWord hashed = HashSQLWord(w.c_str(), tables);
+      const int expected =
+          LookupSQLWord(table, w.c_str(), hashed.length, hashed.hash, static_cast<int>(K::Identifier));
+      sql.ResetLineState();
+      sql.BeginLine(w.c_str(), 0);
+      EXPECT_EQ(sql.CurrentTokenKind(), expected) << w;
+      EXPECT_EQ(sql.CurrentTokenLength(), expected == static_cast<int>(K::Comment)
+                                              ? static_cast<int>(w.size())
+                                              : hashed.length)
+          << w;
+    }
+  }
+}

@@ -1,0 +1,82 @@
+// The next byte that ends a run of plain bytes in a NUL-terminated line, sixteen bytes at
+// a time where the processor has SSE2. For comments, quoted texts and markup text, whose
+// runs are long enough that testing byte by byte is most of a scan's work.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+// The loads are aligned sixteen-byte blocks: one that holds the NUL may reach past the
+// line's storage, never past its memory page, so the read is harmless but not one that
+// AddressSanitizer can tell from a fault.
+#define QM_BLOCK_READS __attribute__((no_sanitize_address))
+#else
+#define QM_BLOCK_READS
+#endif
+
+// The first position at or after `from` whose byte is NUL, one of `kStops`, or with
+// `kControls` any byte below 32 (NUL included).
+template <bool kControls, unsigned char... kStops>
+QM_BLOCK_READS inline int FindStop(const char* line, int from) {
+#if defined(__SSE2__)
+  const auto stops = [](__m128i v) {
+    __m128i m = kControls ? _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v)
+                          : _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kStops))))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+  };
+  const auto start = reinterpret_cast<std::uintptr_t>(line + from);
+  std::uintptr_t block = start & ~std::uintptr_t{15};
+  unsigned mask = stops(_mm_load_si128(reinterpret_cast<const __m128i*>(block))) >> (start & 15);
+  if (mask != 0) return from + __builtin_ctz(mask);
+  for (;;) {
+    block += 16;
+    mask = stops(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    if (mask != 0)
+      return static_cast<int>(block - reinterpret_cast<std::uintptr_t>(line)) + __builtin_ctz(mask);
+  }
+#else
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  for (;; ++from) {
+    const unsigned char c = bytes[from];
+    if (c == 0 || (kControls && c < 32) || ((c == kStops) || ...)) return from;
+  }
+#endif
+}
+
+// The first position at or after `from` whose byte is not a small ASCII letter, a digit,
+// "_" or "-" (the NUL is none of them): the end of a style-sheet name as it is mostly
+// written, sixteen bytes at a time.
+QM_BLOCK_READS inline int SkipLowerNameBytes(const char* line, int from) {
+#if defined(__SSE2__)
+  const auto others = [](__m128i v) {
+    const __m128i letter = _mm_sub_epi8(v, _mm_set1_epi8('a'));
+    const __m128i digit = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(25)), letter);
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(digit, _mm_set1_epi8(9)), digit));
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+    in = _mm_or_si128(in, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(in)) & 0xFFFFu;
+  };
+  const auto start = reinterpret_cast<std::uintptr_t>(line + from);
+  std::uintptr_t block = start & ~std::uintptr_t{15};
+  unsigned mask = others(_mm_load_si128(reinterpret_cast<const __m128i*>(block))) >> (start & 15);
+  if (mask != 0) return from + __builtin_ctz(mask);
+  for (;;) {
+    block += 16;
+    mask = others(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    if (mask != 0)
+      return static_cast<int>(block - reinterpret_cast<std::uintptr_t>(line)) + __builtin_ctz(mask);
+  }
+#else
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  for (;; ++from) {
+    const unsigned char c = bytes[from];
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return from;
+  }
+#endif
+}
