@@ -181,7 +181,7 @@ TSynCharSet TSynPHPSyn::WordCharacters() const {
 
 void TSynPHPSyn::AdvanceToken() {
   if (m_syntax == TSynSyntax::Modern) {
-    ModernAdvanceToken();
+    ModernNextToken();
     return;
   }
   m_tokenPos = m_run;
@@ -202,6 +202,27 @@ void TSynPHPSyn::AdvanceToken() {
       m_procTable[At()](this);
       break;
   }
+}
+
+void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernBeginLine(text, lineNumber);
+  else
+    TSynScannerOf::BeginLine(text, lineNumber);
+}
+
+void TSynPHPSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernScanToLineEnd();
+  else
+    TSynScannerOf::ScanToLineEnd();
+}
+
+void TSynPHPSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernForEachToken(visit, context);
+  else
+    TSynScannerOf::ForEachToken(visit, context);
 }
 
 void TSynPHPSyn::IdentProc() {
