@@ -192,10 +192,33 @@ TSynCharSet TSynPerlSyn::WordCharacters() const {
   return set;
 }
 
-// The commonest rules first, each by a test of its own, which the branch predictor follows
-// better than one jump through a table; the rest by a switch. TSynScannerOf's line loop has
-// this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
+  NextToken();
+}
+
+// The line loops have the rules inline (a function defined out of line is not inlined into
+// TSynScannerOf's loops when the code is position-independent).
+QM_INLINE_CALLEES void TSynPerlSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  NextToken();
+}
+
+QM_INLINE_CALLEES void TSynPerlSyn::ScanToLineEnd() {
+  while (m_tokenKind != EndOfLine) NextToken();
+}
+
+QM_INLINE_CALLEES void TSynPerlSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+// The commonest rules first, each by a test of its own, which the branch predictor follows
+// better than one jump through a table; the rest by a switch.
+inline void TSynPerlSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_syntax == TSynSyntax::Modern && ModernProc()) return;
   const TRule rule = kRules[At()];
@@ -248,28 +271,28 @@ void TSynPerlSyn::AdvanceToken() {
   }
 }
 
-void TSynPerlSyn::SpaceProc() {
+inline void TSynPerlSyn::SpaceProc() {
   m_tokenKind = Space;
   int run = m_run + 1;
   while (Is(ByteAt(run), kWhite)) ++run;
   m_run = run;
 }
 
-void TSynPerlSyn::CommentProc() {
+inline void TSynPerlSyn::CommentProc() {
   m_tokenKind = Comment;
   int run = m_run + 1;
   while (!Is(ByteAt(run), kEndOfLine)) ++run;
   m_run = run;
 }
 
-void TSynPerlSyn::DoubleQuoteProc() {
+inline void TSynPerlSyn::DoubleQuoteProc() {
   m_tokenKind = String;
   // Three quotes in a row open one string: the second and third do not close it.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
   ScanQuoted('"', true);
 }
 
-void TSynPerlSyn::SingleQuoteProc() {
+inline void TSynPerlSyn::SingleQuoteProc() {
   m_tokenKind = String;
   ScanQuoted('\'', false);
 }
@@ -277,7 +300,7 @@ void TSynPerlSyn::SingleQuoteProc() {
 // From the opening quote to the closing one, or to the end of the line. A backslash
 // escapes the one byte after it, so "C:\\" closes at its last quote (tested by the
 // "escaped backslash" cases); a backslash never escapes a line end.
-void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
+inline void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
   int run = m_run;
   while (!Is(ByteAt(run), kEndOfLine)) {
     if (backslashEscapes && ByteAt(run) == '\\' &&
@@ -291,7 +314,7 @@ void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
 }
 
 // The punctuation variables and the short forms of "%" and "x"; true when one was taken.
-bool TSynPerlSyn::SpecialWordForm() {
+inline bool TSynPerlSyn::SpecialWordForm() {
   const unsigned char first = At();
   const unsigned char next = At(1);
   if (first == '$') {
@@ -320,7 +343,7 @@ bool TSynPerlSyn::SpecialWordForm() {
   return false;
 }
 
-void TSynPerlSyn::WordProc() {
+inline void TSynPerlSyn::WordProc() {
   const unsigned char first = At();
   if (Is(first, kSpecialWord) && SpecialWordForm()) return;
   int run = m_run;
@@ -335,7 +358,7 @@ void TSynPerlSyn::WordProc() {
                                   lastBytes, Identifier);
 }
 
-void TSynPerlSyn::NumberProc() {
+inline void TSynPerlSyn::NumberProc() {
   if (At() == '.') {
     const unsigned char next = At(1);
     if (next == '.') {
@@ -364,7 +387,7 @@ void TSynPerlSyn::NumberProc() {
 // The multi-byte operator symbols, longest first; the first byte alone is the fallback.
 //   !=  !~   &&=  &&  &=   **=  **  *=   ++  +=   --  -=  ->   /=   ::
 //   <<=  <=>  <<  <=   ==  =>  =~   >>=  >>  >=   ^=   ||=  ||  |=
-void TSynPerlSyn::OperatorProc() {
+inline void TSynPerlSyn::OperatorProc() {
   m_tokenKind = Symbol;
   const unsigned char first = At();
   const unsigned char next = At(1);

@@ -39,6 +39,9 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   TSynCharSet WordCharacters() const override;
 
   void AdvanceToken() override;
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
   // With the classic rules nothing carries over from one line to the next; the modern ones
   // keep whether documentation or the data after __END__ goes on, and the quoted text or
@@ -70,6 +73,7 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
 
   void FillKeywords();
+  void NextToken();  // AdvanceToken, inline in the line loops
 
   // The modern rules (SynHighlighterPerlModern.cpp): true when they took the token.
   bool ModernProc();
