@@ -127,27 +127,27 @@ TSynCppSyn::TSynCppSyn(TComponent* owner)
 
 void TSynCppSyn::BuildDispatch() {
   for (unsigned c = 0; c < 256; ++c) {
-    TRule rule = &TSynCppSyn::UnknownProc;
+    TRule rule = &Call<&TSynCppSyn::UnknownProc>;
     if (Is(static_cast<unsigned char>(c), cSpace))
-      rule = &TSynCppSyn::SpaceProc;
+      rule = &Call<&TSynCppSyn::SpaceProc, TSynCppSyn>;
     else if (Is(static_cast<unsigned char>(c), cLetter))
-      rule = &TSynCppSyn::IdentProc;
+      rule = &Call<&TSynCppSyn::IdentProc>;
     else if (IsDigit(static_cast<unsigned char>(c)))
-      rule = &TSynCppSyn::NumberProc;
+      rule = &Call<&TSynCppSyn::NumberProc>;
     m_dispatch[c] = rule;
   }
-  m_dispatch[0] = &TSynCppSyn::NullProc;
-  m_dispatch['\n'] = &TSynCppSyn::LFProc;
-  m_dispatch['\r'] = &TSynCppSyn::CRProc;
-  m_dispatch['.'] = &TSynCppSyn::DotProc;
-  m_dispatch['"'] = &TSynCppSyn::StringProc;
-  m_dispatch['\''] = &TSynCppSyn::CharProc;
-  m_dispatch['#'] = &TSynCppSyn::DirectiveProc;
-  m_dispatch['/'] = &TSynCppSyn::SlashProc;
+  m_dispatch[0] = &Call<&TSynCppSyn::NullProc, TSynCppSyn>;
+  m_dispatch['\n'] = &Call<&TSynCppSyn::LFProc, TSynCppSyn>;
+  m_dispatch['\r'] = &Call<&TSynCppSyn::CRProc, TSynCppSyn>;
+  m_dispatch['.'] = &Call<&TSynCppSyn::DotProc>;
+  m_dispatch['"'] = &Call<&TSynCppSyn::StringProc>;
+  m_dispatch['\''] = &Call<&TSynCppSyn::CharProc>;
+  m_dispatch['#'] = &Call<&TSynCppSyn::DirectiveProc>;
+  m_dispatch['/'] = &Call<&TSynCppSyn::SlashProc>;
   for (unsigned char c : {'!', '%', '&', '*', '+', '-', ':', '<', '=', '>', '^', '|'})
-    m_dispatch[c] = &TSynCppSyn::OperatorProc;
+    m_dispatch[c] = &Call<&TSynCppSyn::OperatorProc>;
   for (unsigned char c : {'(', ')', ',', ';', '?', '[', ']', '{', '}', '~'})
-    m_dispatch[c] = &TSynCppSyn::SymbolProc;
+    m_dispatch[c] = &Call<&TSynCppSyn::SymbolProc>;
   // "@", "$", backslash, backquote and 127 to 255 keep the unrecognized-byte rule.
 }
 
@@ -156,20 +156,51 @@ TSynCharSet TSynCppSyn::WordCharacters() const {
   return set;
 }
 
-void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
-  m_directiveCommentPos = -1;
-  m_firstVisible = -1;
-  TSynScanner::BeginLine(text, lineNumber);
-}
-
 void TSynCppSyn::AdvanceToken() {
   if (m_syntax == TSynSyntax::Modern) {
-    ModernAdvanceToken();
+    ModernNextToken();
     return;
   }
+  NextToken();
+}
+
+// The line loops choose the rules once a line and have them inline (a function defined out
+// of line is not inlined into the scanner base's loops when the code is position-independent).
+QM_INLINE_CALLEES void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
+  m_directiveCommentPos = -1;
+  m_firstVisible = -1;
+  StartLine(text, lineNumber);
+  if (m_syntax == TSynSyntax::Modern)
+    ModernNextToken();
+  else
+    NextToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernScanToLineEnd();
+    return;
+  }
+  while (m_tokenKind != tkNull) NextToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernForEachToken(visit, context);
+    return;
+  }
+  while (m_tokenKind != tkNull) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+inline void TSynCppSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_range == rsNormal) [[likely]] {
-    (this->*m_dispatch[At()])();
+    m_dispatch[At()](*this);
     return;
   }
   switch (m_range) {
@@ -187,13 +218,13 @@ void TSynCppSyn::AdvanceToken() {
       return;
     default:
       m_range = rsNormal;
-      (this->*m_dispatch[At()])();
+      m_dispatch[At()](*this);
   }
 }
 
 // ---- first-byte rules ----
 
-void TSynCppSyn::IdentProc() {
+inline void TSynCppSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
@@ -205,7 +236,7 @@ void TSynCppSyn::IdentProc() {
   m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
 }
 
-void TSynCppSyn::DotProc() {
+inline void TSynCppSyn::DotProc() {
   if (IsDigit(At(1))) {
     NumberProc();
     return;
@@ -214,7 +245,7 @@ void TSynCppSyn::DotProc() {
   m_run += (At(1) == '.' && At(2) == '.') ? 3 : 1;
 }
 
-void TSynCppSyn::CharProc() {
+inline void TSynCppSyn::CharProc() {
   m_tokenKind = tkChar;
   do {
     if (At() == '\\' && (At(1) == '\'' || At(1) == '\\')) ++m_run;
@@ -223,7 +254,7 @@ void TSynCppSyn::CharProc() {
   if (At() == '\'') ++m_run;
 }
 
-void TSynCppSyn::SlashProc() {
+inline void TSynCppSyn::SlashProc() {
   m_tokenKind = tkSymbol;
   switch (At(1)) {
     case '/':
@@ -245,7 +276,7 @@ void TSynCppSyn::SlashProc() {
   }
 }
 
-void TSynCppSyn::OperatorProc() {
+inline void TSynCppSyn::OperatorProc() {
   m_tokenKind = tkSymbol;
   const unsigned char first = At();
   const unsigned char next = At(1);
@@ -276,24 +307,24 @@ void TSynCppSyn::OperatorProc() {
   }
 }
 
-void TSynCppSyn::SymbolProc() {
+inline void TSynCppSyn::SymbolProc() {
   m_tokenKind = tkSymbol;
   ++m_run;
 }
 
-void TSynCppSyn::UnknownProc() {
+inline void TSynCppSyn::UnknownProc() {
   m_tokenKind = tkUnknown;
   ++m_run;
 }
 
 // ---- strings ----
 
-void TSynCppSyn::StringProc() {
+inline void TSynCppSyn::StringProc() {
   m_tokenKind = tkString;
   StringLoop();
 }
 
-void TSynCppSyn::StringContinuation() {
+inline void TSynCppSyn::StringContinuation() {
   if (LineEndInContinuation()) return;
   m_range = rsNormal;
   m_tokenKind = tkString;
@@ -306,7 +337,7 @@ void TSynCppSyn::StringContinuation() {
 
 // A backslash takes the quote or backslash after it into the string; one at the very end of
 // the line carries the string over to the next line.
-void TSynCppSyn::StringLoop() {
+inline void TSynCppSyn::StringLoop() {
   do {
     if (At() == '\\') {
       if (At(1) == 0) {
@@ -323,7 +354,7 @@ void TSynCppSyn::StringLoop() {
 
 // ---- directives ----
 
-void TSynCppSyn::DirectiveProc() {
+inline void TSynCppSyn::DirectiveProc() {
   if (m_firstVisible < 0) {
     // Found once per line, so a line of many stray "#" stays linear. Stops at this "#" at
     // the latest.
@@ -342,7 +373,7 @@ void TSynCppSyn::DirectiveProc() {
   DirectiveLoop();
 }
 
-void TSynCppSyn::DirectiveContinuation() {
+inline void TSynCppSyn::DirectiveContinuation() {
   if (LineEndInContinuation()) return;
   m_range = rsNormal;
   m_tokenKind = tkDirective;
@@ -351,7 +382,7 @@ void TSynCppSyn::DirectiveContinuation() {
 
 // Runs to the end of the line, stopping short of a comment so that it becomes a token of its
 // own; may stop at once and leave an empty token when the text starts with one.
-void TSynCppSyn::DirectiveLoop() {
+inline void TSynCppSyn::DirectiveLoop() {
   for (;;) {
     if (At() == '/' && At(1) == '/') return;
     if (At() == '/' && At(1) == '*') {
@@ -371,7 +402,7 @@ void TSynCppSyn::DirectiveLoop() {
 
 // ---- comments ----
 
-void TSynCppSyn::CommentContinuation() {
+inline void TSynCppSyn::CommentContinuation() {
   if (LineEndInContinuation()) return;
   m_tokenKind = tkComment;
   if (m_run == m_directiveCommentPos) m_run += 2;
@@ -381,7 +412,7 @@ void TSynCppSyn::CommentContinuation() {
 // Takes comment text up to and including "*/", or up to a line break or the end of the line,
 // where the comment stays open. A comment opened inside a directive hands the rest of its
 // line back to the directive.
-void TSynCppSyn::BlockCommentLoop() {
+inline void TSynCppSyn::BlockCommentLoop() {
   const char* p = m_line + m_run;
   for (;; ++p) {
     while (!Is(static_cast<unsigned char>(*p), cCommentStop)) ++p;
@@ -398,13 +429,13 @@ void TSynCppSyn::BlockCommentLoop() {
   m_run = static_cast<int>(p - m_line);
 }
 
-void TSynCppSyn::SkipToLineEnd() {
+inline void TSynCppSyn::SkipToLineEnd() {
   const char* p = m_line + m_run;
   while (!Is(static_cast<unsigned char>(*p), cLineEnd)) ++p;
   m_run = static_cast<int>(p - m_line);
 }
 
-bool TSynCppSyn::LineEndInContinuation() {
+inline bool TSynCppSyn::LineEndInContinuation() {
   switch (At()) {
     case 0:
       NullProc();
@@ -425,7 +456,7 @@ bool TSynCppSyn::LineEndInContinuation() {
 // The token starts at a digit or at a "." before a digit. Each following byte a number may
 // hold either joins the token or ends it; the shape rules only ever turn the kind into a
 // more specific one or into a malformed number.
-void TSynCppSyn::NumberProc() {
+inline void TSynCppSyn::NumberProc() {
   m_tokenKind = At() == '.' ? tkFloat : tkNumber;
   ++m_run;
   while (Is(At(), cNumber) && NumberStep()) {
@@ -435,7 +466,7 @@ void TSynCppSyn::NumberProc() {
 
 // Examines the byte at the scan position; true when it was taken and the number goes on.
 // Each form of byte has its own rule.
-bool TSynCppSyn::NumberStep() {
+inline bool TSynCppSyn::NumberStep() {
   switch (At()) {
     case '.':
       return PointStep();
@@ -485,25 +516,25 @@ bool TSynCppSyn::NumberStep() {
   }
 }
 
-bool TSynCppSyn::TakeNumberByte() {
+inline bool TSynCppSyn::TakeNumberByte() {
   ++m_run;
   return true;
 }
 
 // Ends the number as malformed; the byte at the scan position is not taken.
-bool TSynCppSyn::MalformedNumber() {
+inline bool TSynCppSyn::MalformedNumber() {
   m_tokenKind = tkUnknown;
   return false;
 }
 
-bool TSynCppSyn::PointStep() {
+inline bool TSynCppSyn::PointStep() {
   if (At(1) == '.') return false;  // a range of operators, not a fraction
   if (m_tokenKind == tkHex) return MalformedNumber();
   m_tokenKind = tkFloat;
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::ExponentSignStep() {
+inline bool TSynCppSyn::ExponentSignStep() {
   const unsigned char before = At(-1);
   if (m_tokenKind != tkFloat || (before != 'e' && before != 'E')) return false;
   const unsigned char after = At(1);
@@ -515,7 +546,7 @@ bool TSynCppSyn::ExponentSignStep() {
   return true;
 }
 
-bool TSynCppSyn::ExponentStep() {
+inline bool TSynCppSyn::ExponentStep() {
   if (m_tokenKind == tkHex) return TakeNumberByte();
   if (!IsDigit(At(-1))) return false;
   if (NumberHolds('E', 'e')) return MalformedNumber();
@@ -525,7 +556,7 @@ bool TSynCppSyn::ExponentStep() {
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::FloatSuffixStep() {
+inline bool TSynCppSyn::FloatSuffixStep() {
   if (m_tokenKind == tkHex) return TakeNumberByte();
   if (NumberHolds('F', 'f')) return MalformedNumber();
   if (m_tokenKind == tkFloat) {
@@ -536,19 +567,19 @@ bool TSynCppSyn::FloatSuffixStep() {
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::LongSuffixStep() {
+inline bool TSynCppSyn::LongSuffixStep() {
   if (NumberHolds('L', 'l')) return MalformedNumber();
   if (m_tokenKind == tkFloat && (At(-1) == 'F' || At(-1) == 'f')) return false;
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::UnsignedSuffixStep() {
+inline bool TSynCppSyn::UnsignedSuffixStep() {
   if (m_tokenKind == tkFloat) return false;
   if (NumberHolds('U', 'u')) return MalformedNumber();
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::HexPrefixStep() {
+inline bool TSynCppSyn::HexPrefixStep() {
   const unsigned char after = At(1);
   if (m_run == m_tokenPos + 1 && m_line[m_tokenPos] == '0' && Is(after, cHexDigit)) {
     m_tokenKind = tkHex;
@@ -564,7 +595,7 @@ bool TSynCppSyn::HexPrefixStep() {
 }
 
 // The duplicate-suffix checks look back over the number's own bytes, which are few.
-bool TSynCppSyn::NumberHolds(char upper, char lower) const {
+inline bool TSynCppSyn::NumberHolds(char upper, char lower) const {
   for (int i = m_tokenPos; i < m_run; ++i)
     if (m_line[i] == upper || m_line[i] == lower) return true;
   return false;

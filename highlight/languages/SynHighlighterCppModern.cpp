@@ -132,7 +132,24 @@ void TSynCppSyn::BuildModernDispatch() {
   m_modernDispatch['['] = &Call<&TSynCppSyn::ModernBracketProc>;
 }
 
-void TSynCppSyn::ModernAdvanceToken() {
+void TSynCppSyn::ModernNextToken() {
+  ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ModernScanToLineEnd() {
+  while (m_tokenKind != tkNull) ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != tkNull) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    ModernAdvanceToken();
+  }
+}
+
+inline void TSynCppSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   const TLineState construct = m_range & kConstructMask;
   if (construct == kNormal) [[likely]] {
@@ -166,7 +183,7 @@ void TSynCppSyn::ModernAdvanceToken() {
   m_modernDispatch[At()](*this);
 }
 
-void TSynCppSyn::ModernNullProc() {
+inline void TSynCppSyn::ModernNullProc() {
   m_tokenKind = tkNull;
   // A directive ends with its line unless a backslash continued it; an empty line ends
   // whatever a backslash continued onto it.
@@ -177,12 +194,12 @@ void TSynCppSyn::ModernNullProc() {
     m_range = kNormal;
 }
 
-void TSynCppSyn::ModernSpaceProc() {
+inline void TSynCppSyn::ModernSpaceProc() {
   m_tokenKind = tkSpace;
   m_run = Skip(m_line, m_run + 1, kSpaceChars);
 }
 
-void TSynCppSyn::ModernIdentProc() {
+inline void TSynCppSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
@@ -211,7 +228,7 @@ void TSynCppSyn::ModernIdentProc() {
   m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, tkIdentifier);
 }
 
-void TSynCppSyn::ModernNumberProc() {
+inline void TSynCppSyn::ModernNumberProc() {
   // The scan position is on a digit, or on a "." before one.
   const auto digitsOf = [this](bool hex) {
     for (;;) {
@@ -266,19 +283,19 @@ void TSynCppSyn::ModernNumberProc() {
   m_tokenKind = kind;
 }
 
-void TSynCppSyn::ModernDotProc() {
+inline void TSynCppSyn::ModernDotProc() {
   if (IsDigit(At(1))) return ModernNumberProc();
   ModernSymbolProc();
 }
 
-void TSynCppSyn::ModernQuoteProc() {
+inline void TSynCppSyn::ModernQuoteProc() {
   const unsigned char quote = At();
   m_tokenKind = quote == '"' ? tkString : tkChar;
   ++m_run;
   ModernQuotedBody(quote);
 }
 
-void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
+inline void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
   const TByteClass& body = quote == '"' ? kDoubleBody : kSingleBody;
   for (;;) {
     m_run = Skip(m_line, m_run, body);
@@ -298,12 +315,12 @@ void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
   }
 }
 
-void TSynCppSyn::ModernLiteralSuffix() {
+inline void TSynCppSyn::ModernLiteralSuffix() {
   // "text"sv, 'c'_u8: a suffix right after the closing quote is the literal's.
   if (kIdentStart[At()]) m_run = Skip(m_line, m_run, kIdentChars);
 }
 
-void TSynCppSyn::ModernRawStart() {
+inline void TSynCppSyn::ModernRawStart() {
   // On the quote after the prefix's R.
   m_tokenKind = tkString;
   ++m_run;
@@ -332,7 +349,7 @@ void TSynCppSyn::ModernRawStart() {
   }
 }
 
-void TSynCppSyn::ModernRawBody() {
+inline void TSynCppSyn::ModernRawBody() {
   const int length = static_cast<int>((m_range >> 4) & 0x1F);
   const TLineState code = m_range >> 9;
   for (;;) {
@@ -350,7 +367,7 @@ void TSynCppSyn::ModernRawBody() {
   }
 }
 
-void TSynCppSyn::ModernDirectiveProc() {
+inline void TSynCppSyn::ModernDirectiveProc() {
   // Only the first visible character of a line starts a directive.
   for (int i = 0; i < m_run; ++i)
     if (!kSpaceChars[static_cast<unsigned char>(m_line[i])]) return ModernSymbolProc();
@@ -359,7 +376,7 @@ void TSynCppSyn::ModernDirectiveProc() {
   ModernDirectiveBody();
 }
 
-void TSynCppSyn::ModernDirectiveBody() {
+inline void TSynCppSyn::ModernDirectiveBody() {
   // Up to a comment or the line's end; a backslash last on the line continues it.
   m_tokenKind = tkDirective;
   for (;;) {
@@ -372,7 +389,7 @@ void TSynCppSyn::ModernDirectiveBody() {
   if (m_run > 0 && m_line[m_run - 1] == '\\') m_range = kContinuedDirective;
 }
 
-void TSynCppSyn::ModernSlashProc() {
+inline void TSynCppSyn::ModernSlashProc() {
   if (At(1) == '/') {
     m_run += 2;
     return ModernLineComment();
@@ -387,14 +404,14 @@ void TSynCppSyn::ModernSlashProc() {
   ModernSymbolProc();
 }
 
-void TSynCppSyn::ModernLineComment() {
+inline void TSynCppSyn::ModernLineComment() {
   m_tokenKind = tkComment;
   m_run = Skip(m_line, m_run, kCommentBody);
   while (At() != 0) m_run = Skip(m_line, m_run + 1, kCommentBody);
   m_range = m_run > 0 && m_line[m_run - 1] == '\\' ? kContinuedComment : kNormal;
 }
 
-void TSynCppSyn::ModernBlockComment() {
+inline void TSynCppSyn::ModernBlockComment() {
   for (;;) {
     m_run = Skip(m_line, m_run, kCommentBody);
     if (At() == 0) return;  // still open
@@ -408,7 +425,7 @@ void TSynCppSyn::ModernBlockComment() {
   }
 }
 
-void TSynCppSyn::ModernBracketProc() {
+inline void TSynCppSyn::ModernBracketProc() {
   if (At(1) != '[') return ModernSymbolProc();
   // [[attribute, ...]] as one token when it closes on its line; else the "[[" alone.
   m_tokenKind = tkAttribute;
@@ -443,7 +460,7 @@ void TSynCppSyn::ModernBracketProc() {
   }
 }
 
-void TSynCppSyn::ModernSymbolProc() {
+inline void TSynCppSyn::ModernSymbolProc() {
   m_tokenKind = tkSymbol;
   ++m_run;
 }
