@@ -96,7 +96,24 @@ void TSynJavaSyn::InitModernProcTable() {
   m_modernProcTable['@'] = &Call<&TSynJavaSyn::ModernAtProc>;
 }
 
-void TSynJavaSyn::ModernAdvanceToken() {
+void TSynJavaSyn::ModernNextToken() {
+  ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ModernScanToLineEnd() {
+  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    ModernAdvanceToken();
+  }
+}
+
+inline void TSynJavaSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   switch (m_range) {
     case BlockComment:
@@ -114,16 +131,16 @@ void TSynJavaSyn::ModernAdvanceToken() {
   }
 }
 
-void TSynJavaSyn::ModernNullProc() {
+inline void TSynJavaSyn::ModernNullProc() {
   m_tokenKind = EndOfLine;
 }
 
-void TSynJavaSyn::ModernSpaceProc() {
+inline void TSynJavaSyn::ModernSpaceProc() {
   m_tokenKind = Space;
   m_run = Skip(m_line, m_run + 1, kSpaceChars);
 }
 
-void TSynJavaSyn::ModernIdentProc() {
+inline void TSynJavaSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
@@ -148,7 +165,7 @@ void TSynJavaSyn::ModernIdentProc() {
   m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, Identifier);
 }
 
-void TSynJavaSyn::ModernNumberProc() {
+inline void TSynJavaSyn::ModernNumberProc() {
   // 0x1F_FFL, 0b1010, 1_000, 3.14e-2f, 0x1.8p3d: the scan position is on a digit or on a
   // "." before one.
   m_tokenKind = Number;
@@ -173,13 +190,13 @@ void TSynJavaSyn::ModernNumberProc() {
   }
 }
 
-void TSynJavaSyn::ModernDotProc() {
+inline void TSynJavaSyn::ModernDotProc() {
   if (IsDigit(At(1))) return ModernNumberProc();
   m_tokenKind = Symbol;
   m_run += At(1) == '.' && At(2) == '.' ? 3 : 1;  // varargs
 }
 
-void TSynJavaSyn::ModernStringProc() {
+inline void TSynJavaSyn::ModernStringProc() {
   m_tokenKind = String;
   if (At(1) == '"' && At(2) == '"') {
     // A text block opens with three quotes and nothing but blanks to the line's end.
@@ -204,7 +221,7 @@ void TSynJavaSyn::ModernStringProc() {
   }
 }
 
-void TSynJavaSyn::ModernTextBlockBody() {
+inline void TSynJavaSyn::ModernTextBlockBody() {
   for (;;) {
     m_run = Skip(m_line, m_run, kStringBody);
     const unsigned char c = At();
@@ -222,7 +239,7 @@ void TSynJavaSyn::ModernTextBlockBody() {
   }
 }
 
-void TSynJavaSyn::ModernCharProc() {
+inline void TSynJavaSyn::ModernCharProc() {
   m_tokenKind = String;
   ++m_run;
   for (;;) {
@@ -238,7 +255,7 @@ void TSynJavaSyn::ModernCharProc() {
   }
 }
 
-void TSynJavaSyn::ModernSlashProc() {
+inline void TSynJavaSyn::ModernSlashProc() {
   if (At(1) == '/') {
     m_tokenKind = Comment;
     while (At() != 0) ++m_run;
@@ -255,7 +272,7 @@ void TSynJavaSyn::ModernSlashProc() {
   ModernOperatorProc();
 }
 
-void TSynJavaSyn::ModernCommentBody() {
+inline void TSynJavaSyn::ModernCommentBody() {
   for (;;) {
     m_run = Skip(m_line, m_run, kCommentBody);
     if (At() == 0) return;
@@ -268,7 +285,7 @@ void TSynJavaSyn::ModernCommentBody() {
   }
 }
 
-void TSynJavaSyn::ModernAtProc() {
+inline void TSynJavaSyn::ModernAtProc() {
   // @Name, @a.b.Name; "@interface" declares an annotation type.
   if (!kIdentStart[At(1)]) return ModernSymbolProc();
   const int start = m_run + 1;
@@ -284,7 +301,7 @@ void TSynJavaSyn::ModernAtProc() {
   m_run = run;
 }
 
-void TSynJavaSyn::ModernOperatorProc() {
+inline void TSynJavaSyn::ModernOperatorProc() {
   // "->" of lambdas and switch rules and "::" of method references are one token each;
   // other operators go character by character.
   m_tokenKind = Symbol;
@@ -294,7 +311,7 @@ void TSynJavaSyn::ModernOperatorProc() {
     ++m_run;
 }
 
-void TSynJavaSyn::ModernSymbolProc() {
+inline void TSynJavaSyn::ModernSymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
