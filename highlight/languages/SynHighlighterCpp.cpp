@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -415,7 +416,7 @@ inline void TSynCppSyn::CommentContinuation() {
 inline void TSynCppSyn::BlockCommentLoop() {
   const char* p = m_line + m_run;
   for (;; ++p) {
-    while (!Is(static_cast<unsigned char>(*p), cCommentStop)) ++p;
+    p = FindAnyOrEnd(p, "*\r\n");
     const auto c = static_cast<unsigned char>(*p);
     if (Is(c, cLineEnd)) break;
     if (c == '*' && p[1] == '/') {
@@ -430,9 +431,7 @@ inline void TSynCppSyn::BlockCommentLoop() {
 }
 
 inline void TSynCppSyn::SkipToLineEnd() {
-  const char* p = m_line + m_run;
-  while (!Is(static_cast<unsigned char>(*p), cLineEnd)) ++p;
-  m_run = static_cast<int>(p - m_line);
+  m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run, "\r\n") - m_line);
 }
 
 inline bool TSynCppSyn::LineEndInContinuation() {

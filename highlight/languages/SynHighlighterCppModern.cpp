@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/languages/SynHighlighterCpp.h"
 
 namespace {
@@ -406,14 +407,13 @@ inline void TSynCppSyn::ModernSlashProc() {
 
 inline void TSynCppSyn::ModernLineComment() {
   m_tokenKind = tkComment;
-  m_run = Skip(m_line, m_run, kCommentBody);
-  while (At() != 0) m_run = Skip(m_line, m_run + 1, kCommentBody);
+  m_run = static_cast<int>(FindEnd(m_line + m_run) - m_line);
   m_range = m_run > 0 && m_line[m_run - 1] == '\\' ? kContinuedComment : kNormal;
 }
 
 inline void TSynCppSyn::ModernBlockComment() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '*') - m_line);
     if (At() == 0) return;  // still open
     if (At(1) == '/') {
       m_run += 2;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -296,8 +297,7 @@ inline void TSynJavaSyn::SlashProc() {
   switch (At(1)) {
     case '/':
       m_tokenKind = Comment;
-      m_run += 2;
-      while (!IsLineBreakOrNul(At())) ++m_run;
+      m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run + 2, "\r\n") - m_line);
       break;
     case '*':
       if (At(2) == '*') {
@@ -324,7 +324,7 @@ inline void TSynJavaSyn::SlashProc() {
 
 inline void TSynJavaSyn::ScanCommentBody() {
   for (;;) {
-    while (!kCommentStops[At()]) ++m_run;
+    m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run, "*\r\n") - m_line);
     if (At() != '*') return;  // the line ends inside the comment
     ++m_run;
     if (At() == '/') {

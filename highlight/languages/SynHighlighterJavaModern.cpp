@@ -5,6 +5,7 @@
 #include <string>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/languages/SynHighlighterJava.h"
 
 namespace {
@@ -258,7 +259,7 @@ inline void TSynJavaSyn::ModernCharProc() {
 inline void TSynJavaSyn::ModernSlashProc() {
   if (At(1) == '/') {
     m_tokenKind = Comment;
-    while (At() != 0) ++m_run;
+    m_run = static_cast<int>(FindEnd(m_line + m_run) - m_line);
     return;
   }
   if (At(1) == '*') {
@@ -274,7 +275,7 @@ inline void TSynJavaSyn::ModernSlashProc() {
 
 inline void TSynJavaSyn::ModernCommentBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '*') - m_line);
     if (At() == 0) return;
     if (At(1) == '/') {
       m_run += 2;

@@ -81,6 +81,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   }
 
   void InitProcTable();
+  void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void IdentProc();
   void NumberProc();
   void VariableProc();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/SynScanner.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 
@@ -501,20 +502,6 @@ inline void TSynPHPSyn::ModernString(unsigned char quote) {
   m_run = run;
 }
 
-namespace {
-
-// The first `byte` or the line's NUL from `from`: comments run long, and the C library
-// searches many bytes a step.
-const char* FindByteOrEnd(const char* from, char byte) {
-#if defined(__GLIBC__)
-  return strchrnul(from, byte);
-#else
-  while (*from != 0 && *from != byte) ++from;
-  return from;
-#endif
-}
-
-}  // namespace
 
 // "//" and "#" comments end at the line's end or before a "?>", which ends PHP's block.
 inline void TSynPHPSyn::ModernComment() {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "highlight/SynTextSearch.h"
+
 namespace {
 
 const bool kRegistered = RegisterHighlighterClass<TSynPerlSyn>("TSynPerlSyn");
@@ -280,9 +282,7 @@ inline void TSynPerlSyn::SpaceProc() {
 
 inline void TSynPerlSyn::CommentProc() {
   m_tokenKind = Comment;
-  int run = m_run + 1;
-  while (!Is(ByteAt(run), kEndOfLine)) ++run;
-  m_run = run;
+  m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run + 1, "\r\n") - m_line);
 }
 
 inline void TSynPerlSyn::DoubleQuoteProc() {
