@@ -34,7 +34,6 @@ enum : std::uint8_t {
   cNumber = 8,        // bytes a number may hold
   cHexDigit = 16,     // hexadecimal digits
   cLetter = 32,       // "A" to "Z", "a" to "z", "_": a number followed by one is malformed
-  cCommentStop = 64,  // line ends and "*": where a block comment may stop
 };
 
 constexpr std::array<std::uint8_t, 256> kClass = [] {
@@ -52,7 +51,6 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   add(0, 0, cLineEnd);
   add(10, 10, cLineEnd);
   add(13, 13, cLineEnd);
-  for (unsigned char c : {'\0', '\n', '\r', '*'}) add(c, c, cCommentStop);
   add('A', 'F', cNumber | cHexDigit);
   add('a', 'f', cNumber | cHexDigit);
   for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);

@@ -47,7 +47,6 @@ constexpr auto kIdentStart = ByteClass([](int c) { return IsLetter(c) || c == '_
 constexpr auto kIdentChars =
     ByteClass([](int c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kRawBody = ByteClass([](int c) { return c != 0 && c != ')'; });

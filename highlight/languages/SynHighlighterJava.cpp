@@ -33,9 +33,6 @@ constexpr auto kNumberChars = ByteClass([](int c) {
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops =
-    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
 
 bool IsWordChar(unsigned char c) {
   return kWordChars[c];

@@ -33,7 +33,6 @@ constexpr auto kIdentStart =
 constexpr auto kIdentChars =
     ByteClass([](int c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '$' || c >= 0x80; });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kStringBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kCharBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 // Digits with underscores, hex digits too, and the letters of suffixes and exponents.

@@ -29,14 +29,11 @@ constexpr auto kNumberChars = ByteClass([](int c) {
   return (c >= '0' && c <= '9') || c == '.' || c == '-' || (c >= 'a' && c <= 'f') ||
          (c >= 'A' && c <= 'F') || c == 'x' || c == 'X' || c == 'l' || c == 'L';
 });
-constexpr auto kLineEnds = ByteClass([](int c) { return IsLineEndByte(c); });
 // Where a string body has to look closer: a line end, its quote or a backslash.
 constexpr auto kSingleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '\'' || c == '\\'; });
 constexpr auto kDoubleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '"' || c == '\\'; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops = ByteClass([](int c) { return IsLineEndByte(c) || c == '*'; });
 
 unsigned char ByteAt(const char* line, int i) {
   return static_cast<unsigned char>(line[i]);

@@ -21,6 +21,10 @@ enum : std::uint8_t {
   kAfterDollar = 16,  // the bytes that make "$" plus one byte a punctuation variable
   kAfterCaret = 32,   // the letters that make "$^" plus one letter a variable
   kSpecialWord = 64,  // $ % x: the first bytes of a word that may take a short form
+  // The first bytes the modern rules look at in code before the classic ones do: quotes,
+  // "<" of a here-document, "/" of a pattern, and the first letters of q qq qw qx qr m s
+  // tr y (kModernStarts in SynHighlighterPerlModern.cpp).
+  kModernStart = 128,
 };
 
 // Built at compile time, so testing a byte costs one load and no guard.
@@ -52,6 +56,7 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
   markEach("ADFILPTWX", kAfterCaret);
   markEach("$%x", kSpecialWord);
+  markEach("\"'`</qmsty", kModernStart);
   return t;
 }();
 
@@ -216,6 +221,29 @@ QM_INLINE_CALLEES void TSynPerlSyn::ForEachToken(TTokenVisitor visit, void* cont
       return;
     NextToken();
   }
+}
+
+// The modern rules' entry, here so that the line loops have it inline: it notes what the
+// token before leaves for a "/", and sends a code token to the modern rules only where one
+// of theirs may start.
+inline bool TSynPerlSyn::ModernProc() {
+  if (m_run == 0) {
+    m_heredocsOpened = 0;
+    m_quoteOpenAt = -1;
+    m_patternAllowed = true;
+  } else if (m_tokenKind != Space && m_tokenKind != Comment) {
+    // The token before this one, still current in kind, from where it started.
+    const char last = m_line[m_run - 1];
+    if (m_tokenKind == Symbol || m_tokenKind == Operator)
+      m_patternAllowed =
+          !(m_run - m_lastTokenStart == 1 && (last == ')' || last == ']' || last == '}'));
+    else
+      m_patternAllowed = m_tokenKind == Key;
+  }
+  m_lastTokenStart = m_run;
+  const unsigned char c = At();
+  if (c != 0 && m_range == 0 && m_run != 0 && !Is(c, kModernStart)) return false;
+  return ModernRules();
 }
 
 // The commonest rules first, each by a test of its own, which the branch predictor follows

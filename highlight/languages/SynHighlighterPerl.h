@@ -76,7 +76,8 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   void NextToken();  // AdvanceToken, inline in the line loops
 
   // The modern rules (SynHighlighterPerlModern.cpp): true when they took the token.
-  bool ModernProc();
+  bool ModernProc();  // inline in the line loops; ModernRules the rest
+  bool ModernRules();
   bool ModernLineProc();
   bool ModernHeredocLine();
   bool ModernQuoteStart();
