@@ -176,11 +176,12 @@ QM_INLINE_CALLEES void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
 }
 
 QM_INLINE_CALLEES void TSynCppSyn::ScanToLineEnd() {
-  if (m_syntax == TSynSyntax::Modern) {
+  m_stateOnly = true;
+  if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
-    return;
-  }
-  while (m_tokenKind != tkNull) NextToken();
+  else
+    while (m_tokenKind != tkNull) NextToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynCppSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -224,15 +225,25 @@ inline void TSynCppSyn::NextToken() {
 // ---- first-byte rules ----
 
 inline void TSynCppSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
+  if (m_stateOnly) {
+    while (Is(static_cast<unsigned char>(*p), cWord)) ++p;
+    m_run = static_cast<int>(p - m_line);
+    m_tokenKind = tkIdentifier;
+    return;
+  }
+  // The table matches exactly, so the word's last bytes reject most words at once.
+  const TSynValueTable& values = CharValues();
   TSynHashSum sum = 0;
-  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p)
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) {
     sum += static_cast<TSynHashSum>(values[c]);
-  const int hash = HashOfSum(sum);
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
   m_run = static_cast<int>(p - m_line);
-  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
+  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), HashOfSum(sum), lastBytes,
+                                  tkIdentifier);
 }
 
 inline void TSynCppSyn::DotProc() {

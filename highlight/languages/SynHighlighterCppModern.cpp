@@ -204,6 +204,15 @@ inline void TSynCppSyn::ModernIdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
   std::uint64_t lastBytes = 0;
+  if (m_stateOnly) {
+    m_run = Skip(m_line, m_run, kIdentChars);
+    // Only an encoding prefix before a quote changes what follows.
+    if (At() != '"' && At() != '\'') {
+      m_tokenKind = tkIdentifier;
+      return;
+    }
+    m_run = start;
+  }
   while (kIdentChars[bytes[m_run]]) {
     const unsigned char c = bytes[m_run++];
     hash += kModernValues[c];

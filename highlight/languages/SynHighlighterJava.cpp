@@ -199,11 +199,12 @@ QM_INLINE_CALLEES void TSynJavaSyn::BeginLine(const char* text, int lineNumber) 
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ScanToLineEnd() {
-  if (m_syntax == TSynSyntax::Modern) {
+  m_stateOnly = true;
+  if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
-    return;
-  }
-  while (m_tokenKind != EndOfLine) NextToken();
+  else
+    while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -230,14 +231,25 @@ inline void TSynJavaSyn::NextToken() {
 }
 
 inline void TSynJavaSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
-  const int start = m_run;
-  TSynHashSum hash = 0;
-  while (IsWordChar(At())) {
-    hash += static_cast<TSynHashSum>(values[At()]);
-    ++m_run;
+  if (m_stateOnly) {
+    m_tokenKind = Identifier;
+    m_run = Skip(m_line, m_run, kWordChars);
+    return;
   }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, HashOfSum(hash), Identifier);
+  // The table matches exactly, so the word's last bytes reject most words at once.
+  const TSynValueTable& values = CharValues();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  const int start = m_run;
+  int run = m_run;
+  TSynHashSum hash = 0;
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c = bytes[run]; IsWordChar(c); c = bytes[++run]) {
+    hash += static_cast<TSynHashSum>(values[c]);
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
+  m_run = run;
+  m_tokenKind =
+      m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes, Identifier);
 }
 
 inline void TSynJavaSyn::NumberProc() {

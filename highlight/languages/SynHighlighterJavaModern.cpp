@@ -143,6 +143,15 @@ inline void TSynJavaSyn::ModernSpaceProc() {
 inline void TSynJavaSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  if (m_stateOnly) {
+    // "non-sealed" stays one token, as a walk that looks words up has it.
+    m_run = Skip(m_line, m_run, kIdentChars);
+    if (At() != '-') {
+      m_tokenKind = Identifier;
+      return;
+    }
+    m_run = start;
+  }
   int hash = 0;
   std::uint64_t lastBytes = 0;
   while (kIdentChars[bytes[m_run]]) {

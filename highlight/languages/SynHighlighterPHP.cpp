@@ -197,11 +197,12 @@ QM_INLINE_CALLEES void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ScanToLineEnd() {
-  if (m_syntax == TSynSyntax::Modern) {
+  m_stateOnly = true;
+  if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
-    return;
-  }
-  while (m_tokenKind != EndOfLine) NextToken();
+  else
+    while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -239,6 +240,11 @@ inline void TSynPHPSyn::NextToken() {
 }
 
 inline void TSynPHPSyn::IdentProc() {
+  if (m_stateOnly) {
+    m_tokenKind = Identifier;
+    m_run = Skip(m_line, m_run, kIdentChars);
+    return;
+  }
   const TSynValueTable& values = CharValues();
   const char* line = m_line;
   int i = m_run;

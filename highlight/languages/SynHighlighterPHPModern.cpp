@@ -419,7 +419,14 @@ inline void TSynPHPSyn::ModernCodeToken() {
 // A name, or a qualified one (App\Models\User, \strlen), which is never a keyword.
 inline void TSynPHPSyn::ModernWord() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
-  if (bytes[m_run] != '\\') {
+  if (m_stateOnly && bytes[m_run] != '\\') {
+    const int run = Skip(m_line, m_run, kNameBytes);
+    if (bytes[run] != '\\' || !kNameStart[bytes[run + 1]]) {
+      m_tokenKind = Identifier;
+      m_run = run;
+      return;
+    }
+  } else if (bytes[m_run] != '\\') {
     // One pass gathers the byte codes' hash with the last bytes, for the words in small
     // letters that nearly every keyword is; a word with capitals is added up again by the
     // letters' values for the table that ignores case.
