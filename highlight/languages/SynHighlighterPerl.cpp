@@ -211,7 +211,9 @@ QM_INLINE_CALLEES void TSynPerlSyn::BeginLine(const char* text, int lineNumber) 
 }
 
 QM_INLINE_CALLEES void TSynPerlSyn::ScanToLineEnd() {
+  m_stateOnly = true;
   while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynPerlSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -375,6 +377,17 @@ inline void TSynPerlSyn::WordProc() {
   const unsigned char first = At();
   if (Is(first, kSpecialWord) && SpecialWordForm()) return;
   int run = m_run;
+  if (m_stateOnly) {
+    while (Is(ByteAt(run), kWordScan)) ++run;
+    int next = run;
+    while (ByteAt(next) - 1u < 32u) ++next;  // the blanks and breaks before the next token
+    if (ByteAt(next) != '/') {
+      m_tokenKind = Identifier;
+      m_run = run;
+      return;
+    }
+    run = m_run;
+  }
   TSynHashSum hash = 0;  // the sum of the byte codes, as kCharValues gives them
   std::uint64_t lastBytes = 0;
   for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) {

@@ -98,6 +98,9 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   // a keyword (split /,/), not after a value (a / b). Decided by the token before.
   bool m_patternAllowed = true;
   int m_lastTokenStart = 0;
+  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
+  // matters to the line state only where a "/" follows it, as pattern or division.
+  bool m_stateOnly = false;
 
   // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();
