@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "highlight/SynTextSearch.h"
@@ -211,6 +212,17 @@ QM_INLINE_CALLEES void TSynPerlSyn::BeginLine(const char* text, int lineNumber) 
 }
 
 QM_INLINE_CALLEES void TSynPerlSyn::ScanToLineEnd() {
+  if (m_syntax != TSynSyntax::Modern) {
+    // The classic rules carry nothing from one line to the next (every line starts from the
+    // same state), so no token on the rest of the line can change what is saved after it:
+    // the scan goes straight to the line's end, where the walk would stop.
+    if (m_tokenKind != EndOfLine) {
+      m_run += static_cast<int>(std::strlen(m_line + m_run));
+      m_tokenPos = m_run;
+      m_tokenKind = EndOfLine;
+    }
+    return;
+  }
   m_stateOnly = true;
   while (m_tokenKind != EndOfLine) NextToken();
   m_stateOnly = false;
