@@ -393,21 +393,24 @@ inline void TSynCppSyn::DirectiveContinuation() {
 // Runs to the end of the line, stopping short of a comment so that it becomes a token of its
 // own; may stop at once and leave an empty token when the text starts with one.
 inline void TSynCppSyn::DirectiveLoop() {
+  const char* p = m_line + m_run;
   for (;;) {
-    if (At() == '/' && At(1) == '/') return;
-    if (At() == '/' && At(1) == '*') {
+    if (*p == '/' && p[1] == '/') break;
+    if (*p == '/' && p[1] == '*') {
       m_range = rsDirectiveComment;
-      m_directiveCommentPos = m_run;
-      return;
+      m_directiveCommentPos = static_cast<int>(p - m_line);
+      break;
     }
-    if (At() == '\\' && At(1) == 0) {
-      ++m_run;
+    if (*p == '\\' && p[1] == 0) {
+      ++p;
       m_range = rsContinuedDirective;
-      return;
+      break;
     }
-    ++m_run;
-    if (Is(At(), cLineEnd)) return;
+    // Past the first byte only a "/", a backslash or the line's end can stop it.
+    p = FindAnyOrEnd(p + 1, "/\\\r\n");
+    if (Is(static_cast<unsigned char>(*p), cLineEnd)) break;
   }
+  m_run = static_cast<int>(p - m_line);
 }
 
 // ---- comments ----

@@ -50,8 +50,6 @@ constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kRawBody = ByteClass([](int c) { return c != 0 && c != ')'; });
-// What a directive runs over before it looks closer: a comment may start at "/".
-constexpr auto kDirectiveBody = ByteClass([](int c) { return c != 0 && c != '/'; });
 // Characters a raw string's delimiter may hold: printable, but no blank, parenthesis or
 // backslash.
 constexpr auto kDelimiterChars = ByteClass(
@@ -389,7 +387,7 @@ inline void TSynCppSyn::ModernDirectiveBody() {
   // Up to a comment or the line's end; a backslash last on the line continues it.
   m_tokenKind = tkDirective;
   for (;;) {
-    m_run = Skip(m_line, m_run, kDirectiveBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '/') - m_line);
     if (At() == 0) break;
     if ((At(1) == '/' || At(1) == '*') && m_run > m_tokenPos) return;  // the comment's token
     if (At(1) == '/' || At(1) == '*') return ModernSlashProc();
