@@ -4,6 +4,7 @@
 // a short run is quicker in a byte loop.
 #pragma once
 
+#include <array>
 #include <cstring>
 
 // The first `byte` at or after `from`, else the line's NUL.
@@ -24,4 +25,16 @@ inline const char* FindEnd(const char* from) {
 // The first byte of `set` at or after `from`, else the line's NUL.
 inline const char* FindAnyOrEnd(const char* from, const char* set) {
   return from + std::strcspn(from, set);
+}
+
+// Skip (SynScanTools.h) four bytes a step: each byte is read only after the one before it
+// was found in the class, so a class without NUL never reads past the line's end.
+inline int SkipRun(const char* line, int from, const std::array<bool, 256>& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  for (;; from += 4) {
+    if (!cls[bytes[from]]) return from;
+    if (!cls[bytes[from + 1]]) return from + 1;
+    if (!cls[bytes[from + 2]]) return from + 2;
+    if (!cls[bytes[from + 3]]) return from + 3;
+  }
 }

@@ -194,7 +194,7 @@ inline void TSynCppSyn::ModernNullProc() {
 
 inline void TSynCppSyn::ModernSpaceProc() {
   m_tokenKind = tkSpace;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
 }
 
 inline void TSynCppSyn::ModernIdentProc() {
@@ -203,7 +203,7 @@ inline void TSynCppSyn::ModernIdentProc() {
   int hash = 0;
   std::uint64_t lastBytes = 0;
   if (m_stateOnly) {
-    m_run = Skip(m_line, m_run, kIdentChars);
+    m_run = SkipRun(m_line, m_run, kIdentChars);
     // Only an encoding prefix before a quote changes what follows.
     if (At() != '"' && At() != '\'') {
       m_tokenKind = tkIdentifier;
@@ -305,7 +305,7 @@ inline void TSynCppSyn::ModernQuoteProc() {
 inline void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
   const TByteClass& body = quote == '"' ? kDoubleBody : kSingleBody;
   for (;;) {
-    m_run = Skip(m_line, m_run, body);
+    m_run = SkipRun(m_line, m_run, body);
     const unsigned char c = At();
     if (c == 0) return;  // unterminated: the literal ends with its line
     if (c == '\\') {
@@ -341,7 +341,7 @@ inline void TSynCppSyn::ModernRawStart() {
   ++m_run;
   // The first line has the delimiter itself to look for.
   for (;;) {
-    m_run = Skip(m_line, m_run, kRawBody);
+    m_run = SkipRun(m_line, m_run, kRawBody);
     if (At() == 0) {
       m_range = RawState(m_line + delimiter, length);
       return;
@@ -360,7 +360,7 @@ inline void TSynCppSyn::ModernRawBody() {
   const int length = static_cast<int>((m_range >> 4) & 0x1F);
   const TLineState code = m_range >> 9;
   for (;;) {
-    m_run = Skip(m_line, m_run, kRawBody);
+    m_run = SkipRun(m_line, m_run, kRawBody);
     if (At() == 0) return;  // still open
     ++m_run;
     int i = 0;

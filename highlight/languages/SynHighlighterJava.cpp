@@ -233,7 +233,7 @@ inline void TSynJavaSyn::NextToken() {
 inline void TSynJavaSyn::IdentProc() {
   if (m_stateOnly) {
     m_tokenKind = Identifier;
-    m_run = Skip(m_line, m_run, kWordChars);
+    m_run = SkipRun(m_line, m_run, kWordChars);
     return;
   }
   // The table matches exactly, so the word's last bytes reject most words at once.

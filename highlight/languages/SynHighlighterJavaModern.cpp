@@ -137,7 +137,7 @@ inline void TSynJavaSyn::ModernNullProc() {
 
 inline void TSynJavaSyn::ModernSpaceProc() {
   m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
 }
 
 inline void TSynJavaSyn::ModernIdentProc() {
@@ -145,7 +145,7 @@ inline void TSynJavaSyn::ModernIdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   if (m_stateOnly) {
     // "non-sealed" stays one token, as a walk that looks words up has it.
-    m_run = Skip(m_line, m_run, kIdentChars);
+    m_run = SkipRun(m_line, m_run, kIdentChars);
     if (At() != '-') {
       m_tokenKind = Identifier;
       return;
@@ -218,7 +218,7 @@ inline void TSynJavaSyn::ModernStringProc() {
   }
   ++m_run;
   for (;;) {
-    m_run = Skip(m_line, m_run, kStringBody);
+    m_run = SkipRun(m_line, m_run, kStringBody);
     const unsigned char c = At();
     if (c == 0) return;  // unterminated: ends with its line
     if (c == '\\') {
@@ -232,7 +232,7 @@ inline void TSynJavaSyn::ModernStringProc() {
 
 inline void TSynJavaSyn::ModernTextBlockBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kStringBody);
+    m_run = SkipRun(m_line, m_run, kStringBody);
     const unsigned char c = At();
     if (c == 0) return;  // the block goes on
     if (c == '\\') {

@@ -242,7 +242,7 @@ inline void TSynPHPSyn::NextToken() {
 inline void TSynPHPSyn::IdentProc() {
   if (m_stateOnly) {
     m_tokenKind = Identifier;
-    m_run = Skip(m_line, m_run, kIdentChars);
+    m_run = SkipRun(m_line, m_run, kIdentChars);
     return;
   }
   const TSynValueTable& values = CharValues();

@@ -314,7 +314,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
   const TRule rule = kRules[c];
   if (rule == kSpaceRule) {
     m_tokenKind = Space;
-    m_run = Skip(m_line, m_run + 1, kSpaceBytes);
+    m_run = SkipRun(m_line, m_run + 1, kSpaceBytes);
     return;
   }
   if (rule == kNullRule) {
@@ -356,7 +356,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
       return;
     case kVariableRule:
       m_tokenKind = Variable;
-      m_run = Skip(m_line, m_run + 1, kNameBytes);
+      m_run = SkipRun(m_line, m_run + 1, kNameBytes);
       return;
     case kSingleRule:
       m_range = (m_range & ~kModeMask) | kSingle;
@@ -420,7 +420,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
 inline void TSynPHPSyn::ModernWord() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   if (m_stateOnly && bytes[m_run] != '\\') {
-    const int run = Skip(m_line, m_run, kNameBytes);
+    const int run = SkipRun(m_line, m_run, kNameBytes);
     if (bytes[run] != '\\' || !kNameStart[bytes[run + 1]]) {
       m_tokenKind = Identifier;
       m_run = run;
@@ -495,7 +495,7 @@ inline void TSynPHPSyn::ModernString(unsigned char quote) {
   const TByteClass& text = quote == '\'' ? kSingleText : quote == '"' ? kDoubleText : kBacktickText;
   int run = quote == '`' ? m_run + 1 : m_run;
   for (;;) {
-    run = Skip(m_line, run, text);
+    run = SkipRun(m_line, run, text);
     const char c = m_line[run];
     if (c == 0) break;
     if (c == '\\') {
