@@ -256,6 +256,10 @@ inline bool TSynPerlSyn::ModernProc() {
   }
   m_lastTokenStart = m_run;
   const unsigned char c = At();
+  if (c == 0 && m_heredocsOpened == 0) {  // the line's end, with no here-document to follow
+    m_tokenKind = EndOfLine;
+    return true;
+  }
   if (c != 0 && m_range == 0 && m_run != 0 && !Is(c, kModernStart)) return false;
   return ModernRules();
 }
