@@ -175,12 +175,16 @@ QM_INLINE_CALLEES void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
     NextToken();
 }
 
-QM_INLINE_CALLEES void TSynCppSyn::ScanToLineEnd() {
-  m_stateOnly = true;
+void TSynCppSyn::ScanToLineEnd() {
   if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
   else
-    while (m_tokenKind != tkNull) NextToken();
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != tkNull) NextToken();
   m_stateOnly = false;
 }
 

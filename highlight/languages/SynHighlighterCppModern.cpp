@@ -135,7 +135,9 @@ void TSynCppSyn::ModernNextToken() {
 }
 
 QM_INLINE_CALLEES void TSynCppSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
   while (m_tokenKind != tkNull) ModernAdvanceToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynCppSyn::ModernForEachToken(TTokenVisitor visit, void* context) {

@@ -198,12 +198,16 @@ QM_INLINE_CALLEES void TSynJavaSyn::BeginLine(const char* text, int lineNumber) 
     NextToken();
 }
 
-QM_INLINE_CALLEES void TSynJavaSyn::ScanToLineEnd() {
-  m_stateOnly = true;
+void TSynJavaSyn::ScanToLineEnd() {
   if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
   else
-    while (m_tokenKind != EndOfLine) NextToken();
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) NextToken();
   m_stateOnly = false;
 }
 

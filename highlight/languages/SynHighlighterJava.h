@@ -66,6 +66,7 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
 
   void InitProcTable();
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
+  void ClassicScanToLineEnd();
 
   // The modern rules (SynHighlighterJavaModern.cpp).
   void InitModernProcTable();

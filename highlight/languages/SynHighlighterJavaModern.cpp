@@ -101,7 +101,9 @@ void TSynJavaSyn::ModernNextToken() {
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
   while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ModernForEachToken(TTokenVisitor visit, void* context) {

@@ -196,12 +196,16 @@ QM_INLINE_CALLEES void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
   NextToken();
 }
 
-QM_INLINE_CALLEES void TSynPHPSyn::ScanToLineEnd() {
-  m_stateOnly = true;
+void TSynPHPSyn::ScanToLineEnd() {
   if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
   else
-    while (m_tokenKind != EndOfLine) NextToken();
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) NextToken();
   m_stateOnly = false;
 }
 

@@ -221,7 +221,9 @@ void TSynPHPSyn::ModernBeginLine(const char* text, int lineNumber) {
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
   while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  m_stateOnly = false;
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
