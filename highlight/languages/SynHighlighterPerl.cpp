@@ -244,15 +244,12 @@ inline bool TSynPerlSyn::ModernProc() {
   if (m_run == 0) {
     m_heredocsOpened = 0;
     m_quoteOpenAt = -1;
-    m_patternAllowed = true;
+    m_valueKind = -1;
   } else if (m_tokenKind != Space && m_tokenKind != Comment) {
     // The token before this one, still current in kind, from where it started.
-    const char last = m_line[m_run - 1];
-    if (m_tokenKind == Symbol || m_tokenKind == Operator)
-      m_patternAllowed =
-          !(m_run - m_lastTokenStart == 1 && (last == ')' || last == ']' || last == '}'));
-    else
-      m_patternAllowed = m_tokenKind == Key;
+    m_valueKind = m_tokenKind;
+    m_valueStart = m_lastTokenStart;
+    m_valueEnd = m_run;
   }
   m_lastTokenStart = m_run;
   const unsigned char c = At();

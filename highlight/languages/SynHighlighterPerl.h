@@ -94,10 +94,13 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   int m_heredocsOpened = 0;
   THeredocLabel m_heredocs[2] = {};
   int m_quoteOpenAt = -1;  // the opening delimiter of a quote-like operator just read
-  // Whether a "/" here starts a pattern: at a line's start and after an operator, a "(" or
-  // a keyword (split /,/), not after a value (a / b). Decided by the token before.
-  bool m_patternAllowed = true;
+  // Whether a "/" starts a pattern is decided by the token before it that is no blank or
+  // comment (PatternAllowed), which is noted here; its kind is -1 at a line's start.
   int m_lastTokenStart = 0;
+  int m_valueKind = -1;
+  int m_valueStart = 0;
+  int m_valueEnd = 0;
+  bool PatternAllowed() const;
   // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
   // matters to the line state only where a "/" follows it, as pattern or division.
   bool m_stateOnly = false;

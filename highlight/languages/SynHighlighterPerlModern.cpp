@@ -182,8 +182,19 @@ bool TSynPerlSyn::ModernRules() {
     return true;
   }
   if (c == '<') return ModernHeredocStart();
-  if (c == '/') return m_patternAllowed && ModernPattern();
+  if (c == '/') return PatternAllowed() && ModernPattern();
   return ModernQuoteStart();
+}
+
+// At a line's start and after an operator, a "(" or a keyword (split /,/) a "/" starts a
+// pattern; after a value (a / b, f() / 2) it divides.
+bool TSynPerlSyn::PatternAllowed() const {
+  if (m_valueKind < 0) return true;
+  if (m_valueKind == Symbol || m_valueKind == Operator) {
+    const char last = m_line[m_valueEnd - 1];
+    return !(m_valueEnd - m_valueStart == 1 && (last == ')' || last == ']' || last == '}'));
+  }
+  return m_valueKind == Key;
 }
 
 // A pattern "/.../" with its modifiers, closed on its line; one that is not is left to the
