@@ -155,24 +155,26 @@ TSynCharSet TSynCppSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
 void TSynCppSyn::AdvanceToken() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernNextToken();
-    return;
-  }
-  NextToken();
+  else
+    ClassicNextToken();
 }
 
 // The line loops choose the rules once a line and have them inline (a function defined out
 // of line is not inlined into the scanner base's loops when the code is position-independent).
-QM_INLINE_CALLEES void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
+void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
   m_directiveCommentPos = -1;
   m_firstVisible = -1;
   StartLine(text, lineNumber);
-  if (m_syntax == TSynSyntax::Modern)
-    ModernNextToken();
-  else
-    NextToken();
+  AdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ClassicNextToken() {
+  NextToken();
 }
 
 void TSynCppSyn::ScanToLineEnd() {

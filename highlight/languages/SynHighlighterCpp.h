@@ -88,6 +88,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void BuildDispatch();
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
+  void ClassicNextToken();
 
   // The modern rules (SynHighlighterCppModern.cpp).
   void BuildModernDispatch();

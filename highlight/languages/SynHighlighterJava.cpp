@@ -180,22 +180,24 @@ TSynCharSet TSynJavaSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
 void TSynJavaSyn::AdvanceToken() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernNextToken();
-    return;
-  }
-  NextToken();
+  else
+    ClassicNextToken();
 }
 
 // The line loops choose the rules once a line and have them inline (a function defined out
 // of line is not inlined into the scanner base's loops when the code is position-independent).
-QM_INLINE_CALLEES void TSynJavaSyn::BeginLine(const char* text, int lineNumber) {
+void TSynJavaSyn::BeginLine(const char* text, int lineNumber) {
   StartLine(text, lineNumber);
-  if (m_syntax == TSynSyntax::Modern)
-    ModernNextToken();
-  else
-    NextToken();
+  AdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ClassicNextToken() {
+  NextToken();
 }
 
 void TSynJavaSyn::ScanToLineEnd() {

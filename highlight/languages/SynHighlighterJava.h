@@ -67,6 +67,7 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   void InitProcTable();
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
+  void ClassicNextToken();
 
   // The modern rules (SynHighlighterJavaModern.cpp).
   void InitModernProcTable();

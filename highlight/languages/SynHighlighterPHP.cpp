@@ -177,22 +177,27 @@ TSynCharSet TSynPHPSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
 void TSynPHPSyn::AdvanceToken() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernNextToken();
-    return;
-  }
-  NextToken();
+  else
+    ClassicNextToken();
 }
 
 // The line loops have the rules inline (a function defined out of line is not inlined into
 // the scanner base's loops when the code is position-independent).
-QM_INLINE_CALLEES void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
+void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
   if (m_syntax == TSynSyntax::Modern) {
     ModernBeginLine(text, lineNumber);
-    return;
+  } else {
+    StartLine(text, lineNumber);
+    ClassicNextToken();
   }
-  StartLine(text, lineNumber);
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ClassicNextToken() {
   NextToken();
 }
 

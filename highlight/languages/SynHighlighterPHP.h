@@ -83,6 +83,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void InitProcTable();
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
+  void ClassicNextToken();
   void IdentProc();
   void NumberProc();
   void VariableProc();
