@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ enum : std::uint8_t {
   cNumber = 8,        // bytes a number may hold
   cHexDigit = 16,     // hexadecimal digits
   cLetter = 32,       // "A" to "Z", "a" to "z", "_": a number followed by one is malformed
-  cCommentStop = 64,  // line ends and "*": where a block comment may stop
 };
 
 constexpr std::array<std::uint8_t, 256> kClass = [] {
@@ -51,7 +51,6 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
   add(0, 0, cLineEnd);
   add(10, 10, cLineEnd);
   add(13, 13, cLineEnd);
-  for (unsigned char c : {'\0', '\n', '\r', '*'}) add(c, c, cCommentStop);
   add('A', 'F', cNumber | cHexDigit);
   add('a', 'f', cNumber | cHexDigit);
   for (unsigned char c : {'+', '-', '.', 'L', 'U', 'X', 'l', 'u', 'x'}) add(c, c, cNumber);
@@ -127,27 +126,27 @@ TSynCppSyn::TSynCppSyn(TComponent* owner)
 
 void TSynCppSyn::BuildDispatch() {
   for (unsigned c = 0; c < 256; ++c) {
-    TRule rule = &TSynCppSyn::UnknownProc;
+    TRule rule = &Call<&TSynCppSyn::UnknownProc>;
     if (Is(static_cast<unsigned char>(c), cSpace))
-      rule = &TSynCppSyn::SpaceProc;
+      rule = &Call<&TSynCppSyn::SpaceProc, TSynCppSyn>;
     else if (Is(static_cast<unsigned char>(c), cLetter))
-      rule = &TSynCppSyn::IdentProc;
+      rule = &Call<&TSynCppSyn::IdentProc>;
     else if (IsDigit(static_cast<unsigned char>(c)))
-      rule = &TSynCppSyn::NumberProc;
+      rule = &Call<&TSynCppSyn::NumberProc>;
     m_dispatch[c] = rule;
   }
-  m_dispatch[0] = &TSynCppSyn::NullProc;
-  m_dispatch['\n'] = &TSynCppSyn::LFProc;
-  m_dispatch['\r'] = &TSynCppSyn::CRProc;
-  m_dispatch['.'] = &TSynCppSyn::DotProc;
-  m_dispatch['"'] = &TSynCppSyn::StringProc;
-  m_dispatch['\''] = &TSynCppSyn::CharProc;
-  m_dispatch['#'] = &TSynCppSyn::DirectiveProc;
-  m_dispatch['/'] = &TSynCppSyn::SlashProc;
+  m_dispatch[0] = &Call<&TSynCppSyn::NullProc, TSynCppSyn>;
+  m_dispatch['\n'] = &Call<&TSynCppSyn::LFProc, TSynCppSyn>;
+  m_dispatch['\r'] = &Call<&TSynCppSyn::CRProc, TSynCppSyn>;
+  m_dispatch['.'] = &Call<&TSynCppSyn::DotProc>;
+  m_dispatch['"'] = &Call<&TSynCppSyn::StringProc>;
+  m_dispatch['\''] = &Call<&TSynCppSyn::CharProc>;
+  m_dispatch['#'] = &Call<&TSynCppSyn::DirectiveProc>;
+  m_dispatch['/'] = &Call<&TSynCppSyn::SlashProc>;
   for (unsigned char c : {'!', '%', '&', '*', '+', '-', ':', '<', '=', '>', '^', '|'})
-    m_dispatch[c] = &TSynCppSyn::OperatorProc;
+    m_dispatch[c] = &Call<&TSynCppSyn::OperatorProc>;
   for (unsigned char c : {'(', ')', ',', ';', '?', '[', ']', '{', '}', '~'})
-    m_dispatch[c] = &TSynCppSyn::SymbolProc;
+    m_dispatch[c] = &Call<&TSynCppSyn::SymbolProc>;
   // "@", "$", backslash, backquote and 127 to 255 keep the unrecognized-byte rule.
 }
 
@@ -156,20 +155,58 @@ TSynCharSet TSynCppSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
+void TSynCppSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernNextToken();
+  else
+    ClassicNextToken();
+}
+
+// The line loops choose the rules once a line and have them inline (a function defined out
+// of line is not inlined into the scanner base's loops when the code is position-independent).
 void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
   m_directiveCommentPos = -1;
   m_firstVisible = -1;
-  TSynScanner::BeginLine(text, lineNumber);
+  StartLine(text, lineNumber);
+  AdvanceToken();
 }
 
-void TSynCppSyn::AdvanceToken() {
+QM_INLINE_CALLEES void TSynCppSyn::ClassicNextToken() {
+  NextToken();
+}
+
+void TSynCppSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernScanToLineEnd();
+  else
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != tkNull) NextToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ForEachToken(TTokenVisitor visit, void* context) {
   if (m_syntax == TSynSyntax::Modern) {
-    ModernAdvanceToken();
+    ModernForEachToken(visit, context);
     return;
   }
+  while (m_tokenKind != tkNull) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+inline void TSynCppSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_range == rsNormal) [[likely]] {
-    (this->*m_dispatch[At()])();
+    m_dispatch[At()](*this);
     return;
   }
   switch (m_range) {
@@ -187,25 +224,35 @@ void TSynCppSyn::AdvanceToken() {
       return;
     default:
       m_range = rsNormal;
-      (this->*m_dispatch[At()])();
+      m_dispatch[At()](*this);
   }
 }
 
 // ---- first-byte rules ----
 
-void TSynCppSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
+inline void TSynCppSyn::IdentProc() {
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
+  if (m_stateOnly) {
+    while (Is(static_cast<unsigned char>(*p), cWord)) ++p;
+    m_run = static_cast<int>(p - m_line);
+    m_tokenKind = tkIdentifier;
+    return;
+  }
+  // The table matches exactly, so the word's last bytes reject most words at once.
+  const TSynValueTable& values = CharValues();
   TSynHashSum sum = 0;
-  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p)
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c; Is(c = static_cast<unsigned char>(*p), cWord); ++p) {
     sum += static_cast<TSynHashSum>(values[c]);
-  const int hash = HashOfSum(sum);
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
+  }
   m_run = static_cast<int>(p - m_line);
-  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), hash, tkIdentifier);
+  m_tokenKind = m_keywords.Lookup(word, static_cast<int>(p - word), HashOfSum(sum), lastBytes,
+                                  tkIdentifier);
 }
 
-void TSynCppSyn::DotProc() {
+inline void TSynCppSyn::DotProc() {
   if (IsDigit(At(1))) {
     NumberProc();
     return;
@@ -214,7 +261,7 @@ void TSynCppSyn::DotProc() {
   m_run += (At(1) == '.' && At(2) == '.') ? 3 : 1;
 }
 
-void TSynCppSyn::CharProc() {
+inline void TSynCppSyn::CharProc() {
   m_tokenKind = tkChar;
   do {
     if (At() == '\\' && (At(1) == '\'' || At(1) == '\\')) ++m_run;
@@ -223,7 +270,7 @@ void TSynCppSyn::CharProc() {
   if (At() == '\'') ++m_run;
 }
 
-void TSynCppSyn::SlashProc() {
+inline void TSynCppSyn::SlashProc() {
   m_tokenKind = tkSymbol;
   switch (At(1)) {
     case '/':
@@ -245,7 +292,7 @@ void TSynCppSyn::SlashProc() {
   }
 }
 
-void TSynCppSyn::OperatorProc() {
+inline void TSynCppSyn::OperatorProc() {
   m_tokenKind = tkSymbol;
   const unsigned char first = At();
   const unsigned char next = At(1);
@@ -276,24 +323,24 @@ void TSynCppSyn::OperatorProc() {
   }
 }
 
-void TSynCppSyn::SymbolProc() {
+inline void TSynCppSyn::SymbolProc() {
   m_tokenKind = tkSymbol;
   ++m_run;
 }
 
-void TSynCppSyn::UnknownProc() {
+inline void TSynCppSyn::UnknownProc() {
   m_tokenKind = tkUnknown;
   ++m_run;
 }
 
 // ---- strings ----
 
-void TSynCppSyn::StringProc() {
+inline void TSynCppSyn::StringProc() {
   m_tokenKind = tkString;
   StringLoop();
 }
 
-void TSynCppSyn::StringContinuation() {
+inline void TSynCppSyn::StringContinuation() {
   if (LineEndInContinuation()) return;
   m_range = rsNormal;
   m_tokenKind = tkString;
@@ -306,7 +353,7 @@ void TSynCppSyn::StringContinuation() {
 
 // A backslash takes the quote or backslash after it into the string; one at the very end of
 // the line carries the string over to the next line.
-void TSynCppSyn::StringLoop() {
+inline void TSynCppSyn::StringLoop() {
   do {
     if (At() == '\\') {
       if (At(1) == 0) {
@@ -323,7 +370,7 @@ void TSynCppSyn::StringLoop() {
 
 // ---- directives ----
 
-void TSynCppSyn::DirectiveProc() {
+inline void TSynCppSyn::DirectiveProc() {
   if (m_firstVisible < 0) {
     // Found once per line, so a line of many stray "#" stays linear. Stops at this "#" at
     // the latest.
@@ -342,7 +389,7 @@ void TSynCppSyn::DirectiveProc() {
   DirectiveLoop();
 }
 
-void TSynCppSyn::DirectiveContinuation() {
+inline void TSynCppSyn::DirectiveContinuation() {
   if (LineEndInContinuation()) return;
   m_range = rsNormal;
   m_tokenKind = tkDirective;
@@ -351,27 +398,30 @@ void TSynCppSyn::DirectiveContinuation() {
 
 // Runs to the end of the line, stopping short of a comment so that it becomes a token of its
 // own; may stop at once and leave an empty token when the text starts with one.
-void TSynCppSyn::DirectiveLoop() {
+inline void TSynCppSyn::DirectiveLoop() {
+  const char* p = m_line + m_run;
   for (;;) {
-    if (At() == '/' && At(1) == '/') return;
-    if (At() == '/' && At(1) == '*') {
+    if (*p == '/' && p[1] == '/') break;
+    if (*p == '/' && p[1] == '*') {
       m_range = rsDirectiveComment;
-      m_directiveCommentPos = m_run;
-      return;
+      m_directiveCommentPos = static_cast<int>(p - m_line);
+      break;
     }
-    if (At() == '\\' && At(1) == 0) {
-      ++m_run;
+    if (*p == '\\' && p[1] == 0) {
+      ++p;
       m_range = rsContinuedDirective;
-      return;
+      break;
     }
-    ++m_run;
-    if (Is(At(), cLineEnd)) return;
+    // Past the first byte only a "/", a backslash or the line's end can stop it.
+    p = FindAnyOrEnd(p + 1, "/\\\r\n");
+    if (Is(static_cast<unsigned char>(*p), cLineEnd)) break;
   }
+  m_run = static_cast<int>(p - m_line);
 }
 
 // ---- comments ----
 
-void TSynCppSyn::CommentContinuation() {
+inline void TSynCppSyn::CommentContinuation() {
   if (LineEndInContinuation()) return;
   m_tokenKind = tkComment;
   if (m_run == m_directiveCommentPos) m_run += 2;
@@ -381,10 +431,10 @@ void TSynCppSyn::CommentContinuation() {
 // Takes comment text up to and including "*/", or up to a line break or the end of the line,
 // where the comment stays open. A comment opened inside a directive hands the rest of its
 // line back to the directive.
-void TSynCppSyn::BlockCommentLoop() {
+inline void TSynCppSyn::BlockCommentLoop() {
   const char* p = m_line + m_run;
   for (;; ++p) {
-    while (!Is(static_cast<unsigned char>(*p), cCommentStop)) ++p;
+    p = FindAnyOrEnd(p, "*\r\n");
     const auto c = static_cast<unsigned char>(*p);
     if (Is(c, cLineEnd)) break;
     if (c == '*' && p[1] == '/') {
@@ -398,13 +448,11 @@ void TSynCppSyn::BlockCommentLoop() {
   m_run = static_cast<int>(p - m_line);
 }
 
-void TSynCppSyn::SkipToLineEnd() {
-  const char* p = m_line + m_run;
-  while (!Is(static_cast<unsigned char>(*p), cLineEnd)) ++p;
-  m_run = static_cast<int>(p - m_line);
+inline void TSynCppSyn::SkipToLineEnd() {
+  m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run, "\r\n") - m_line);
 }
 
-bool TSynCppSyn::LineEndInContinuation() {
+inline bool TSynCppSyn::LineEndInContinuation() {
   switch (At()) {
     case 0:
       NullProc();
@@ -425,7 +473,7 @@ bool TSynCppSyn::LineEndInContinuation() {
 // The token starts at a digit or at a "." before a digit. Each following byte a number may
 // hold either joins the token or ends it; the shape rules only ever turn the kind into a
 // more specific one or into a malformed number.
-void TSynCppSyn::NumberProc() {
+inline void TSynCppSyn::NumberProc() {
   m_tokenKind = At() == '.' ? tkFloat : tkNumber;
   ++m_run;
   while (Is(At(), cNumber) && NumberStep()) {
@@ -435,7 +483,7 @@ void TSynCppSyn::NumberProc() {
 
 // Examines the byte at the scan position; true when it was taken and the number goes on.
 // Each form of byte has its own rule.
-bool TSynCppSyn::NumberStep() {
+inline bool TSynCppSyn::NumberStep() {
   switch (At()) {
     case '.':
       return PointStep();
@@ -485,25 +533,25 @@ bool TSynCppSyn::NumberStep() {
   }
 }
 
-bool TSynCppSyn::TakeNumberByte() {
+inline bool TSynCppSyn::TakeNumberByte() {
   ++m_run;
   return true;
 }
 
 // Ends the number as malformed; the byte at the scan position is not taken.
-bool TSynCppSyn::MalformedNumber() {
+inline bool TSynCppSyn::MalformedNumber() {
   m_tokenKind = tkUnknown;
   return false;
 }
 
-bool TSynCppSyn::PointStep() {
+inline bool TSynCppSyn::PointStep() {
   if (At(1) == '.') return false;  // a range of operators, not a fraction
   if (m_tokenKind == tkHex) return MalformedNumber();
   m_tokenKind = tkFloat;
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::ExponentSignStep() {
+inline bool TSynCppSyn::ExponentSignStep() {
   const unsigned char before = At(-1);
   if (m_tokenKind != tkFloat || (before != 'e' && before != 'E')) return false;
   const unsigned char after = At(1);
@@ -515,7 +563,7 @@ bool TSynCppSyn::ExponentSignStep() {
   return true;
 }
 
-bool TSynCppSyn::ExponentStep() {
+inline bool TSynCppSyn::ExponentStep() {
   if (m_tokenKind == tkHex) return TakeNumberByte();
   if (!IsDigit(At(-1))) return false;
   if (NumberHolds('E', 'e')) return MalformedNumber();
@@ -525,7 +573,7 @@ bool TSynCppSyn::ExponentStep() {
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::FloatSuffixStep() {
+inline bool TSynCppSyn::FloatSuffixStep() {
   if (m_tokenKind == tkHex) return TakeNumberByte();
   if (NumberHolds('F', 'f')) return MalformedNumber();
   if (m_tokenKind == tkFloat) {
@@ -536,19 +584,19 @@ bool TSynCppSyn::FloatSuffixStep() {
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::LongSuffixStep() {
+inline bool TSynCppSyn::LongSuffixStep() {
   if (NumberHolds('L', 'l')) return MalformedNumber();
   if (m_tokenKind == tkFloat && (At(-1) == 'F' || At(-1) == 'f')) return false;
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::UnsignedSuffixStep() {
+inline bool TSynCppSyn::UnsignedSuffixStep() {
   if (m_tokenKind == tkFloat) return false;
   if (NumberHolds('U', 'u')) return MalformedNumber();
   return TakeNumberByte();
 }
 
-bool TSynCppSyn::HexPrefixStep() {
+inline bool TSynCppSyn::HexPrefixStep() {
   const unsigned char after = At(1);
   if (m_run == m_tokenPos + 1 && m_line[m_tokenPos] == '0' && Is(after, cHexDigit)) {
     m_tokenKind = tkHex;
@@ -564,7 +612,7 @@ bool TSynCppSyn::HexPrefixStep() {
 }
 
 // The duplicate-suffix checks look back over the number's own bytes, which are few.
-bool TSynCppSyn::NumberHolds(char upper, char lower) const {
+inline bool TSynCppSyn::NumberHolds(char upper, char lower) const {
   for (int i = m_tokenPos; i < m_run; ++i)
     if (m_line[i] == upper || m_line[i] == lower) return true;
   return false;

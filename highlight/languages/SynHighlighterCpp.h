@@ -54,6 +54,8 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
 
   void BeginLine(const char* text, int lineNumber) override;
   void AdvanceToken() override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
   // Modern states are wider: an open raw string keeps its delimiter in the upper bits.
   void RestoreLineState(TLineState value) override {
@@ -80,13 +82,20 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   static const TSynValueTable& CharValues();
 
  private:
-  using TRule = void (TSynCppSyn::*)();
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TRule = void (*)(TSynCppSyn&);
 
   void BuildDispatch();
+  void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
+  void ClassicScanToLineEnd();
+  void ClassicNextToken();
 
   // The modern rules (SynHighlighterCppModern.cpp).
   void BuildModernDispatch();
-  void ModernAdvanceToken();
+  void ModernScanToLineEnd();
+  void ModernForEachToken(TTokenVisitor visit, void* context);
+  void ModernAdvanceToken();  // inline in its unit; the others call ModernNextToken
+  void ModernNextToken();
   void ModernNullProc();
   void ModernSpaceProc();
   void ModernIdentProc();
@@ -164,6 +173,9 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TRule, 256> m_dispatch{};
+  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
+  // never changes the line state, so words are not looked up among the keywords.
+  bool m_stateOnly = false;
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.
   int m_directiveCommentPos = -1;

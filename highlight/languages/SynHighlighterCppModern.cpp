@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/languages/SynHighlighterCpp.h"
 
 namespace {
@@ -46,12 +47,9 @@ constexpr auto kIdentStart = ByteClass([](int c) { return IsLetter(c) || c == '_
 constexpr auto kIdentChars =
     ByteClass([](int c) { return IsLetter(c) || IsDigit(c) || c == '_' || c >= 0x80; });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kRawBody = ByteClass([](int c) { return c != 0 && c != ')'; });
-// What a directive runs over before it looks closer: a comment may start at "/".
-constexpr auto kDirectiveBody = ByteClass([](int c) { return c != 0 && c != '/'; });
 // Characters a raw string's delimiter may hold: printable, but no blank, parenthesis or
 // backslash.
 constexpr auto kDelimiterChars = ByteClass(
@@ -132,7 +130,26 @@ void TSynCppSyn::BuildModernDispatch() {
   m_modernDispatch['['] = &Call<&TSynCppSyn::ModernBracketProc>;
 }
 
-void TSynCppSyn::ModernAdvanceToken() {
+void TSynCppSyn::ModernNextToken() {
+  ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != tkNull) ModernAdvanceToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != tkNull) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    ModernAdvanceToken();
+  }
+}
+
+inline void TSynCppSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   const TLineState construct = m_range & kConstructMask;
   if (construct == kNormal) [[likely]] {
@@ -166,7 +183,7 @@ void TSynCppSyn::ModernAdvanceToken() {
   m_modernDispatch[At()](*this);
 }
 
-void TSynCppSyn::ModernNullProc() {
+inline void TSynCppSyn::ModernNullProc() {
   m_tokenKind = tkNull;
   // A directive ends with its line unless a backslash continued it; an empty line ends
   // whatever a backslash continued onto it.
@@ -177,16 +194,25 @@ void TSynCppSyn::ModernNullProc() {
     m_range = kNormal;
 }
 
-void TSynCppSyn::ModernSpaceProc() {
+inline void TSynCppSyn::ModernSpaceProc() {
   m_tokenKind = tkSpace;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
 }
 
-void TSynCppSyn::ModernIdentProc() {
+inline void TSynCppSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   int hash = 0;
   std::uint64_t lastBytes = 0;
+  if (m_stateOnly) {
+    m_run = SkipRun(m_line, m_run, kIdentChars);
+    // Only an encoding prefix before a quote changes what follows.
+    if (At() != '"' && At() != '\'') {
+      m_tokenKind = tkIdentifier;
+      return;
+    }
+    m_run = start;
+  }
   while (kIdentChars[bytes[m_run]]) {
     const unsigned char c = bytes[m_run++];
     hash += kModernValues[c];
@@ -211,7 +237,7 @@ void TSynCppSyn::ModernIdentProc() {
   m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, tkIdentifier);
 }
 
-void TSynCppSyn::ModernNumberProc() {
+inline void TSynCppSyn::ModernNumberProc() {
   // The scan position is on a digit, or on a "." before one.
   const auto digitsOf = [this](bool hex) {
     for (;;) {
@@ -266,22 +292,22 @@ void TSynCppSyn::ModernNumberProc() {
   m_tokenKind = kind;
 }
 
-void TSynCppSyn::ModernDotProc() {
+inline void TSynCppSyn::ModernDotProc() {
   if (IsDigit(At(1))) return ModernNumberProc();
   ModernSymbolProc();
 }
 
-void TSynCppSyn::ModernQuoteProc() {
+inline void TSynCppSyn::ModernQuoteProc() {
   const unsigned char quote = At();
   m_tokenKind = quote == '"' ? tkString : tkChar;
   ++m_run;
   ModernQuotedBody(quote);
 }
 
-void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
+inline void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
   const TByteClass& body = quote == '"' ? kDoubleBody : kSingleBody;
   for (;;) {
-    m_run = Skip(m_line, m_run, body);
+    m_run = SkipRun(m_line, m_run, body);
     const unsigned char c = At();
     if (c == 0) return;  // unterminated: the literal ends with its line
     if (c == '\\') {
@@ -298,12 +324,12 @@ void TSynCppSyn::ModernQuotedBody(unsigned char quote) {
   }
 }
 
-void TSynCppSyn::ModernLiteralSuffix() {
+inline void TSynCppSyn::ModernLiteralSuffix() {
   // "text"sv, 'c'_u8: a suffix right after the closing quote is the literal's.
   if (kIdentStart[At()]) m_run = Skip(m_line, m_run, kIdentChars);
 }
 
-void TSynCppSyn::ModernRawStart() {
+inline void TSynCppSyn::ModernRawStart() {
   // On the quote after the prefix's R.
   m_tokenKind = tkString;
   ++m_run;
@@ -317,7 +343,7 @@ void TSynCppSyn::ModernRawStart() {
   ++m_run;
   // The first line has the delimiter itself to look for.
   for (;;) {
-    m_run = Skip(m_line, m_run, kRawBody);
+    m_run = SkipRun(m_line, m_run, kRawBody);
     if (At() == 0) {
       m_range = RawState(m_line + delimiter, length);
       return;
@@ -332,11 +358,11 @@ void TSynCppSyn::ModernRawStart() {
   }
 }
 
-void TSynCppSyn::ModernRawBody() {
+inline void TSynCppSyn::ModernRawBody() {
   const int length = static_cast<int>((m_range >> 4) & 0x1F);
   const TLineState code = m_range >> 9;
   for (;;) {
-    m_run = Skip(m_line, m_run, kRawBody);
+    m_run = SkipRun(m_line, m_run, kRawBody);
     if (At() == 0) return;  // still open
     ++m_run;
     int i = 0;
@@ -350,7 +376,7 @@ void TSynCppSyn::ModernRawBody() {
   }
 }
 
-void TSynCppSyn::ModernDirectiveProc() {
+inline void TSynCppSyn::ModernDirectiveProc() {
   // Only the first visible character of a line starts a directive.
   for (int i = 0; i < m_run; ++i)
     if (!kSpaceChars[static_cast<unsigned char>(m_line[i])]) return ModernSymbolProc();
@@ -359,11 +385,11 @@ void TSynCppSyn::ModernDirectiveProc() {
   ModernDirectiveBody();
 }
 
-void TSynCppSyn::ModernDirectiveBody() {
+inline void TSynCppSyn::ModernDirectiveBody() {
   // Up to a comment or the line's end; a backslash last on the line continues it.
   m_tokenKind = tkDirective;
   for (;;) {
-    m_run = Skip(m_line, m_run, kDirectiveBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '/') - m_line);
     if (At() == 0) break;
     if ((At(1) == '/' || At(1) == '*') && m_run > m_tokenPos) return;  // the comment's token
     if (At(1) == '/' || At(1) == '*') return ModernSlashProc();
@@ -372,7 +398,7 @@ void TSynCppSyn::ModernDirectiveBody() {
   if (m_run > 0 && m_line[m_run - 1] == '\\') m_range = kContinuedDirective;
 }
 
-void TSynCppSyn::ModernSlashProc() {
+inline void TSynCppSyn::ModernSlashProc() {
   if (At(1) == '/') {
     m_run += 2;
     return ModernLineComment();
@@ -387,16 +413,15 @@ void TSynCppSyn::ModernSlashProc() {
   ModernSymbolProc();
 }
 
-void TSynCppSyn::ModernLineComment() {
+inline void TSynCppSyn::ModernLineComment() {
   m_tokenKind = tkComment;
-  m_run = Skip(m_line, m_run, kCommentBody);
-  while (At() != 0) m_run = Skip(m_line, m_run + 1, kCommentBody);
+  m_run = static_cast<int>(FindEnd(m_line + m_run) - m_line);
   m_range = m_run > 0 && m_line[m_run - 1] == '\\' ? kContinuedComment : kNormal;
 }
 
-void TSynCppSyn::ModernBlockComment() {
+inline void TSynCppSyn::ModernBlockComment() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '*') - m_line);
     if (At() == 0) return;  // still open
     if (At(1) == '/') {
       m_run += 2;
@@ -408,7 +433,7 @@ void TSynCppSyn::ModernBlockComment() {
   }
 }
 
-void TSynCppSyn::ModernBracketProc() {
+inline void TSynCppSyn::ModernBracketProc() {
   if (At(1) != '[') return ModernSymbolProc();
   // [[attribute, ...]] as one token when it closes on its line; else the "[[" alone.
   m_tokenKind = tkAttribute;
@@ -443,7 +468,7 @@ void TSynCppSyn::ModernBracketProc() {
   }
 }
 
-void TSynCppSyn::ModernSymbolProc() {
+inline void TSynCppSyn::ModernSymbolProc() {
   m_tokenKind = tkSymbol;
   ++m_run;
 }

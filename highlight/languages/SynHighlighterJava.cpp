@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -32,9 +33,6 @@ constexpr auto kNumberChars = ByteClass([](int c) {
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops =
-    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
 
 bool IsWordChar(unsigned char c) {
   return kWordChars[c];
@@ -112,32 +110,32 @@ TSynJavaSyn::TSynJavaSyn(TComponent* owner)
 
 void TSynJavaSyn::InitProcTable() {
   for (int c = 0; c < 256; ++c) {
-    TProc proc = &TSynJavaSyn::UnknownProc;  // backslash, backquote, 127 to 191, 215, 247
+    TProc proc = &Call<&TSynJavaSyn::UnknownProc>;  // backslash, backquote, 127 to 191, 215, 247
     if (c == 0) {
-      proc = &TSynJavaSyn::NullProc;
+      proc = &Call<&TSynJavaSyn::NullProc, TSynJavaSyn>;
     } else if (c == '\n') {
-      proc = &TSynJavaSyn::LFProc;
+      proc = &Call<&TSynJavaSyn::LFProc, TSynJavaSyn>;
     } else if (c == '\r') {
-      proc = &TSynJavaSyn::CRProc;
+      proc = &Call<&TSynJavaSyn::CRProc, TSynJavaSyn>;
     } else if (c <= 32) {
-      proc = &TSynJavaSyn::SpaceProc;
+      proc = &Call<&TSynJavaSyn::SpaceProc, TSynJavaSyn>;
     } else if (c >= '0' && c <= '9') {
-      proc = &TSynJavaSyn::NumberProc;
+      proc = &Call<&TSynJavaSyn::NumberProc>;
     } else if (IsWordChar(static_cast<unsigned char>(c))) {
-      proc = &TSynJavaSyn::IdentProc;
+      proc = &Call<&TSynJavaSyn::IdentProc>;
     } else {
       switch (c) {
         case '.':
-          proc = &TSynJavaSyn::DotProc;
+          proc = &Call<&TSynJavaSyn::DotProc>;
           break;
         case '"':
-          proc = &TSynJavaSyn::DoubleQuoteProc;
+          proc = &Call<&TSynJavaSyn::DoubleQuoteProc>;
           break;
         case '\'':
-          proc = &TSynJavaSyn::SingleQuoteProc;
+          proc = &Call<&TSynJavaSyn::SingleQuoteProc>;
           break;
         case '/':
-          proc = &TSynJavaSyn::SlashProc;
+          proc = &Call<&TSynJavaSyn::SlashProc>;
           break;
         case '!':
         case '%':
@@ -150,7 +148,7 @@ void TSynJavaSyn::InitProcTable() {
         case '>':
         case '^':
         case '|':
-          proc = &TSynJavaSyn::OperatorProc;
+          proc = &Call<&TSynJavaSyn::OperatorProc>;
           break;
         case '(':
         case ')':
@@ -163,11 +161,11 @@ void TSynJavaSyn::InitProcTable() {
         case '{':
         case '}':
         case '~':
-          proc = &TSynJavaSyn::SymbolProc;
+          proc = &Call<&TSynJavaSyn::SymbolProc>;
           break;
         case '@':
         case '#':
-          proc = &TSynJavaSyn::InvalidSymbolProc;
+          proc = &Call<&TSynJavaSyn::InvalidSymbolProc>;
           break;
         default:
           break;
@@ -182,38 +180,91 @@ TSynCharSet TSynJavaSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
 void TSynJavaSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernNextToken();
+  else
+    ClassicNextToken();
+}
+
+// The line loops choose the rules once a line and have them inline (a function defined out
+// of line is not inlined into the scanner base's loops when the code is position-independent).
+void TSynJavaSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  AdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ClassicNextToken() {
+  NextToken();
+}
+
+void TSynJavaSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernScanToLineEnd();
+  else
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ForEachToken(TTokenVisitor visit, void* context) {
   if (m_syntax == TSynSyntax::Modern) {
-    ModernAdvanceToken();
+    ModernForEachToken(visit, context);
     return;
   }
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+inline void TSynJavaSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_range == BlockComment || m_range == DocumentComment) {
     CommentContinuationProc();
   } else {
     m_range = Normal;  // a restored state of any other value scans, and ends, as Normal
-    (this->*m_procTable[At()])();
+    m_procTable[At()](*this);
   }
 }
 
-void TSynJavaSyn::IdentProc() {
+inline void TSynJavaSyn::IdentProc() {
+  if (m_stateOnly) {
+    m_tokenKind = Identifier;
+    m_run = SkipRun(m_line, m_run, kWordChars);
+    return;
+  }
+  // The table matches exactly, so the word's last bytes reject most words at once.
   const TSynValueTable& values = CharValues();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
+  int run = m_run;
   TSynHashSum hash = 0;
-  while (IsWordChar(At())) {
-    hash += static_cast<TSynHashSum>(values[At()]);
-    ++m_run;
+  std::uint64_t lastBytes = 0;
+  for (unsigned char c = bytes[run]; IsWordChar(c); c = bytes[++run]) {
+    hash += static_cast<TSynHashSum>(values[c]);
+    lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
   }
-  m_tokenKind = m_keywords.Lookup(m_line + start, m_run - start, HashOfSum(hash), Identifier);
+  m_run = run;
+  m_tokenKind =
+      m_keywords.Lookup(m_line + start, run - start, HashOfSum(hash), lastBytes, Identifier);
 }
 
-void TSynJavaSyn::NumberProc() {
+inline void TSynJavaSyn::NumberProc() {
   m_tokenKind = Number;
   ++m_run;
   ScanNumberTail();
 }
 
-void TSynJavaSyn::DotProc() {
+inline void TSynJavaSyn::DotProc() {
   if (At(1) >= '0' && At(1) <= '9') {
     m_tokenKind = Number;
     m_run += 2;
@@ -224,24 +275,24 @@ void TSynJavaSyn::DotProc() {
   }
 }
 
-void TSynJavaSyn::ScanNumberTail() {
+inline void TSynJavaSyn::ScanNumberTail() {
   // Signs and suffix letters ride along, so "1e-5" and "5-3" are single numbers.
   while (IsNumberChar(At()) && !(At() == '.' && At(1) == '.')) ++m_run;
 }
 
-void TSynJavaSyn::DoubleQuoteProc() {
+inline void TSynJavaSyn::DoubleQuoteProc() {
   m_tokenKind = String;
   // Three quotes in a row must not close at the second or third.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
   ScanStringBody('"');
 }
 
-void TSynJavaSyn::SingleQuoteProc() {
+inline void TSynJavaSyn::SingleQuoteProc() {
   m_tokenKind = String;
   ScanStringBody('\'');
 }
 
-void TSynJavaSyn::ScanStringBody(unsigned char quote) {
+inline void TSynJavaSyn::ScanStringBody(unsigned char quote) {
   for (;;) {
     const unsigned char c = At();
     if (IsLineBreakOrNul(c)) break;
@@ -257,12 +308,11 @@ void TSynJavaSyn::ScanStringBody(unsigned char quote) {
   if (At() != 0) ++m_run;  // the closing quote, or the line break that cut the string
 }
 
-void TSynJavaSyn::SlashProc() {
+inline void TSynJavaSyn::SlashProc() {
   switch (At(1)) {
     case '/':
       m_tokenKind = Comment;
-      m_run += 2;
-      while (!IsLineBreakOrNul(At())) ++m_run;
+      m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run + 2, "\r\n") - m_line);
       break;
     case '*':
       if (At(2) == '*') {
@@ -287,9 +337,9 @@ void TSynJavaSyn::SlashProc() {
   }
 }
 
-void TSynJavaSyn::ScanCommentBody() {
+inline void TSynJavaSyn::ScanCommentBody() {
   for (;;) {
-    while (!kCommentStops[At()]) ++m_run;
+    m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run, "*\r\n") - m_line);
     if (At() != '*') return;  // the line ends inside the comment
     ++m_run;
     if (At() == '/') {
@@ -300,7 +350,7 @@ void TSynJavaSyn::ScanCommentBody() {
   }
 }
 
-void TSynJavaSyn::CommentContinuationProc() {
+inline void TSynJavaSyn::CommentContinuationProc() {
   switch (At()) {
     case 0:
       NullProc();
@@ -318,7 +368,7 @@ void TSynJavaSyn::CommentContinuationProc() {
   }
 }
 
-void TSynJavaSyn::OperatorProc() {
+inline void TSynJavaSyn::OperatorProc() {
   m_tokenKind = Symbol;
   const char* text = m_line + m_run;
   int length = 1;
@@ -362,17 +412,17 @@ void TSynJavaSyn::OperatorProc() {
   m_run += length;
 }
 
-void TSynJavaSyn::SymbolProc() {
+inline void TSynJavaSyn::SymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
 
-void TSynJavaSyn::InvalidSymbolProc() {
+inline void TSynJavaSyn::InvalidSymbolProc() {
   m_tokenKind = InvalidSymbol;
   ++m_run;
 }
 
-void TSynJavaSyn::UnknownProc() {
+inline void TSynJavaSyn::UnknownProc() {
   m_tokenKind = Unrecognized;
   ++m_run;
 }

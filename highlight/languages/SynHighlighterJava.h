@@ -39,6 +39,9 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   std::string LanguageName() const override { return "Java"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
 
   TSynHighlighterAttributes* CommentAttri() const { return m_commentAttri; }
@@ -58,13 +61,20 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   static const TSynValueTable& CharValues();
 
  private:
-  using TProc = void (TSynJavaSyn::*)();
+  // Plain functions, as calls through them are cheaper than through member pointers.
+  using TProc = void (*)(TSynJavaSyn&);
 
   void InitProcTable();
+  void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
+  void ClassicScanToLineEnd();
+  void ClassicNextToken();
 
   // The modern rules (SynHighlighterJavaModern.cpp).
   void InitModernProcTable();
-  void ModernAdvanceToken();
+  void ModernScanToLineEnd();
+  void ModernForEachToken(TTokenVisitor visit, void* context);
+  void ModernAdvanceToken();  // inline in its unit; the others call ModernNextToken
+  void ModernNextToken();
   void ModernNullProc();
   void ModernSpaceProc();
   void ModernIdentProc();
@@ -78,7 +88,6 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
   void ModernSymbolProc();
   void ModernCommentBody();
   void ModernTextBlockBody();
-  // Plain functions, as calls through them are cheaper than through member pointers.
   using TModernProc = void (*)(TSynJavaSyn&);
   std::array<TModernProc, 256> m_modernProcTable{};
 
@@ -113,6 +122,9 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
+  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
+  // never changes the line state, so words are not looked up among the keywords.
+  bool m_stateOnly = false;
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/languages/SynHighlighterJava.h"
 
 namespace {
@@ -32,7 +33,6 @@ constexpr auto kIdentStart =
 constexpr auto kIdentChars =
     ByteClass([](int c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '$' || c >= 0x80; });
 constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
-constexpr auto kCommentBody = ByteClass([](int c) { return c != 0 && c != '*'; });
 constexpr auto kStringBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kCharBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 // Digits with underscores, hex digits too, and the letters of suffixes and exponents.
@@ -96,7 +96,26 @@ void TSynJavaSyn::InitModernProcTable() {
   m_modernProcTable['@'] = &Call<&TSynJavaSyn::ModernAtProc>;
 }
 
-void TSynJavaSyn::ModernAdvanceToken() {
+void TSynJavaSyn::ModernNextToken() {
+  ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynJavaSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    ModernAdvanceToken();
+  }
+}
+
+inline void TSynJavaSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
   switch (m_range) {
     case BlockComment:
@@ -114,18 +133,27 @@ void TSynJavaSyn::ModernAdvanceToken() {
   }
 }
 
-void TSynJavaSyn::ModernNullProc() {
+inline void TSynJavaSyn::ModernNullProc() {
   m_tokenKind = EndOfLine;
 }
 
-void TSynJavaSyn::ModernSpaceProc() {
+inline void TSynJavaSyn::ModernSpaceProc() {
   m_tokenKind = Space;
-  m_run = Skip(m_line, m_run + 1, kSpaceChars);
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
 }
 
-void TSynJavaSyn::ModernIdentProc() {
+inline void TSynJavaSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  if (m_stateOnly) {
+    // "non-sealed" stays one token, as a walk that looks words up has it.
+    m_run = SkipRun(m_line, m_run, kIdentChars);
+    if (At() != '-') {
+      m_tokenKind = Identifier;
+      return;
+    }
+    m_run = start;
+  }
   int hash = 0;
   std::uint64_t lastBytes = 0;
   while (kIdentChars[bytes[m_run]]) {
@@ -148,7 +176,7 @@ void TSynJavaSyn::ModernIdentProc() {
   m_tokenKind = ModernKeywords().Lookup(m_line + start, length, hash, lastBytes, Identifier);
 }
 
-void TSynJavaSyn::ModernNumberProc() {
+inline void TSynJavaSyn::ModernNumberProc() {
   // 0x1F_FFL, 0b1010, 1_000, 3.14e-2f, 0x1.8p3d: the scan position is on a digit or on a
   // "." before one.
   m_tokenKind = Number;
@@ -173,13 +201,13 @@ void TSynJavaSyn::ModernNumberProc() {
   }
 }
 
-void TSynJavaSyn::ModernDotProc() {
+inline void TSynJavaSyn::ModernDotProc() {
   if (IsDigit(At(1))) return ModernNumberProc();
   m_tokenKind = Symbol;
   m_run += At(1) == '.' && At(2) == '.' ? 3 : 1;  // varargs
 }
 
-void TSynJavaSyn::ModernStringProc() {
+inline void TSynJavaSyn::ModernStringProc() {
   m_tokenKind = String;
   if (At(1) == '"' && At(2) == '"') {
     // A text block opens with three quotes and nothing but blanks to the line's end.
@@ -192,7 +220,7 @@ void TSynJavaSyn::ModernStringProc() {
   }
   ++m_run;
   for (;;) {
-    m_run = Skip(m_line, m_run, kStringBody);
+    m_run = SkipRun(m_line, m_run, kStringBody);
     const unsigned char c = At();
     if (c == 0) return;  // unterminated: ends with its line
     if (c == '\\') {
@@ -204,9 +232,9 @@ void TSynJavaSyn::ModernStringProc() {
   }
 }
 
-void TSynJavaSyn::ModernTextBlockBody() {
+inline void TSynJavaSyn::ModernTextBlockBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kStringBody);
+    m_run = SkipRun(m_line, m_run, kStringBody);
     const unsigned char c = At();
     if (c == 0) return;  // the block goes on
     if (c == '\\') {
@@ -222,7 +250,7 @@ void TSynJavaSyn::ModernTextBlockBody() {
   }
 }
 
-void TSynJavaSyn::ModernCharProc() {
+inline void TSynJavaSyn::ModernCharProc() {
   m_tokenKind = String;
   ++m_run;
   for (;;) {
@@ -238,10 +266,10 @@ void TSynJavaSyn::ModernCharProc() {
   }
 }
 
-void TSynJavaSyn::ModernSlashProc() {
+inline void TSynJavaSyn::ModernSlashProc() {
   if (At(1) == '/') {
     m_tokenKind = Comment;
-    while (At() != 0) ++m_run;
+    m_run = static_cast<int>(FindEnd(m_line + m_run) - m_line);
     return;
   }
   if (At(1) == '*') {
@@ -255,9 +283,9 @@ void TSynJavaSyn::ModernSlashProc() {
   ModernOperatorProc();
 }
 
-void TSynJavaSyn::ModernCommentBody() {
+inline void TSynJavaSyn::ModernCommentBody() {
   for (;;) {
-    m_run = Skip(m_line, m_run, kCommentBody);
+    m_run = static_cast<int>(FindByteOrEnd(m_line + m_run, '*') - m_line);
     if (At() == 0) return;
     if (At(1) == '/') {
       m_run += 2;
@@ -268,7 +296,7 @@ void TSynJavaSyn::ModernCommentBody() {
   }
 }
 
-void TSynJavaSyn::ModernAtProc() {
+inline void TSynJavaSyn::ModernAtProc() {
   // @Name, @a.b.Name; "@interface" declares an annotation type.
   if (!kIdentStart[At(1)]) return ModernSymbolProc();
   const int start = m_run + 1;
@@ -284,7 +312,7 @@ void TSynJavaSyn::ModernAtProc() {
   m_run = run;
 }
 
-void TSynJavaSyn::ModernOperatorProc() {
+inline void TSynJavaSyn::ModernOperatorProc() {
   // "->" of lambdas and switch rules and "::" of method references are one token each;
   // other operators go character by character.
   m_tokenKind = Symbol;
@@ -294,7 +322,7 @@ void TSynJavaSyn::ModernOperatorProc() {
     ++m_run;
 }
 
-void TSynJavaSyn::ModernSymbolProc() {
+inline void TSynJavaSyn::ModernSymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }

@@ -5,6 +5,7 @@
 #include "highlight/languages/SynHighlighterPHP.h"
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -28,14 +29,11 @@ constexpr auto kNumberChars = ByteClass([](int c) {
   return (c >= '0' && c <= '9') || c == '.' || c == '-' || (c >= 'a' && c <= 'f') ||
          (c >= 'A' && c <= 'F') || c == 'x' || c == 'X' || c == 'l' || c == 'L';
 });
-constexpr auto kLineEnds = ByteClass([](int c) { return IsLineEndByte(c); });
 // Where a string body has to look closer: a line end, its quote or a backslash.
 constexpr auto kSingleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '\'' || c == '\\'; });
 constexpr auto kDoubleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '"' || c == '\\'; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops = ByteClass([](int c) { return IsLineEndByte(c) || c == '*'; });
 
 unsigned char ByteAt(const char* line, int i) {
   return static_cast<unsigned char>(line[i]);
@@ -179,11 +177,57 @@ TSynCharSet TSynPHPSyn::WordCharacters() const {
   return set;
 }
 
+// The entries choose the syntax and go on to its rules (calls in last place, so neither
+// pays for the registers the other's inline rules save).
 void TSynPHPSyn::AdvanceToken() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernNextToken();
+  else
+    ClassicNextToken();
+}
+
+// The line loops have the rules inline (a function defined out of line is not inlined into
+// the scanner base's loops when the code is position-independent).
+void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
   if (m_syntax == TSynSyntax::Modern) {
-    ModernAdvanceToken();
+    ModernBeginLine(text, lineNumber);
+  } else {
+    StartLine(text, lineNumber);
+    ClassicNextToken();
+  }
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ClassicNextToken() {
+  NextToken();
+}
+
+void TSynPHPSyn::ScanToLineEnd() {
+  if (m_syntax == TSynSyntax::Modern)
+    ModernScanToLineEnd();
+  else
+    ClassicScanToLineEnd();
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ClassicScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  if (m_syntax == TSynSyntax::Modern) {
+    ModernForEachToken(visit, context);
     return;
   }
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+inline void TSynPHPSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_range == Normal) [[likely]] {
     m_procTable[At()](this);
@@ -204,7 +248,12 @@ void TSynPHPSyn::AdvanceToken() {
   }
 }
 
-void TSynPHPSyn::IdentProc() {
+inline void TSynPHPSyn::IdentProc() {
+  if (m_stateOnly) {
+    m_tokenKind = Identifier;
+    m_run = SkipRun(m_line, m_run, kIdentChars);
+    return;
+  }
   const TSynValueTable& values = CharValues();
   const char* line = m_line;
   int i = m_run;
@@ -215,7 +264,7 @@ void TSynPHPSyn::IdentProc() {
   m_run = i;
 }
 
-void TSynPHPSyn::NumberProc() {
+inline void TSynPHPSyn::NumberProc() {
   m_tokenKind = Number;
   const char* line = m_line;
   int i = m_run + 1;
@@ -225,22 +274,22 @@ void TSynPHPSyn::NumberProc() {
   m_run = i;
 }
 
-void TSynPHPSyn::VariableProc() {
+inline void TSynPHPSyn::VariableProc() {
   m_tokenKind = Variable;
   int i = m_run + 1;
   while (kIdentChars[ByteAt(m_line, i)]) ++i;
   m_run = i;
 }
 
-void TSynPHPSyn::SingleQuoteProc() {
+inline void TSynPHPSyn::SingleQuoteProc() {
   OpenString('\'', SingleQuotedString);
 }
 
-void TSynPHPSyn::DoubleQuoteProc() {
+inline void TSynPHPSyn::DoubleQuoteProc() {
   OpenString('"', DoubleQuotedString);
 }
 
-void TSynPHPSyn::OpenString(unsigned char quote, TRangeState open) {
+inline void TSynPHPSyn::OpenString(unsigned char quote, TRangeState open) {
   m_tokenKind = String;
   m_range = open;
   ++m_run;
@@ -249,7 +298,7 @@ void TSynPHPSyn::OpenString(unsigned char quote, TRangeState open) {
   if (m_range != Normal && (At() == '\n' || At() == '\r')) ++m_run;
 }
 
-void TSynPHPSyn::ScanStringBody(unsigned char quote) {
+inline void TSynPHPSyn::ScanStringBody(unsigned char quote) {
   const auto& stops = quote == '\'' ? kSingleQuoteStops : kDoubleQuoteStops;
   const char* line = m_line;
   int i = m_run;
@@ -271,18 +320,16 @@ void TSynPHPSyn::ScanStringBody(unsigned char quote) {
   m_run = i;
 }
 
-void TSynPHPSyn::HashCommentProc() {
+inline void TSynPHPSyn::HashCommentProc() {
   m_tokenKind = Comment;
   ToLineEnd();
 }
 
-void TSynPHPSyn::ToLineEnd() {
-  int i = m_run + 1;
-  while (!kLineEnds[ByteAt(m_line, i)]) ++i;
-  m_run = i;
+inline void TSynPHPSyn::ToLineEnd() {
+  m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run + 1, "\r\n") - m_line);
 }
 
-void TSynPHPSyn::SlashProc() {
+inline void TSynPHPSyn::SlashProc() {
   switch (At(1)) {
     case '*':
       m_tokenKind = Comment;
@@ -305,23 +352,22 @@ void TSynPHPSyn::SlashProc() {
   }
 }
 
-void TSynPHPSyn::ScanBlockCommentBody() {
-  const char* line = m_line;
-  int i = m_run;
+inline void TSynPHPSyn::ScanBlockCommentBody() {
+  const char* p = m_line + m_run;
   for (;;) {
-    while (!kCommentStops[ByteAt(line, i)]) ++i;
-    if (line[i] != '*') break;  // the line ends inside the comment
-    ++i;
-    if (line[i] == '/') {
-      ++i;
+    p = FindAnyOrEnd(p, "*\r\n");
+    if (*p != '*') break;  // the line ends inside the comment
+    ++p;
+    if (*p == '/') {
+      ++p;
       m_range = Normal;
       break;
     }
   }
-  m_run = i;
+  m_run = static_cast<int>(p - m_line);
 }
 
-bool TSynPHPSyn::LineEndInConstruct() {
+inline bool TSynPHPSyn::LineEndInConstruct() {
   switch (At()) {
     case 0:
       NullProc();
@@ -337,24 +383,24 @@ bool TSynPHPSyn::LineEndInConstruct() {
   }
 }
 
-void TSynPHPSyn::BlockCommentContinuationProc() {
+inline void TSynPHPSyn::BlockCommentContinuationProc() {
   if (LineEndInConstruct()) return;
   m_tokenKind = Comment;
   ScanBlockCommentBody();
 }
 
-void TSynPHPSyn::StringContinuationProc() {
+inline void TSynPHPSyn::StringContinuationProc() {
   if (LineEndInConstruct()) return;
   m_tokenKind = String;
   ScanStringBody(m_range == SingleQuotedString ? '\'' : '"');
 }
 
-void TSynPHPSyn::InvalidSymbolProc() {
+inline void TSynPHPSyn::InvalidSymbolProc() {
   m_tokenKind = InvalidSymbol;
   ++m_run;
 }
 
-void TSynPHPSyn::UnknownProc() {
+inline void TSynPHPSyn::UnknownProc() {
   m_tokenKind = Unrecognized;
   ++m_run;
 }
@@ -362,29 +408,29 @@ void TSynPHPSyn::UnknownProc() {
 // The operators, one rule per shape so that the dispatch picks the shape. Each takes the
 // longest of its forms that the text holds; longer runs ("===", "<<<") become several tokens.
 
-void TSynPHPSyn::SymbolProc() {
+inline void TSynPHPSyn::SymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
 
-void TSynPHPSyn::AssignOperatorProc() {
+inline void TSynPHPSyn::AssignOperatorProc() {
   m_tokenKind = Symbol;
   m_run += At(1) == '=' ? 2 : 1;
 }
 
-void TSynPHPSyn::DoubledOperatorProc() {
+inline void TSynPHPSyn::DoubledOperatorProc() {
   m_tokenKind = Symbol;
   const unsigned char next = At(1);
   m_run += next == At() || next == '=' ? 2 : 1;
 }
 
-void TSynPHPSyn::MinusProc() {
+inline void TSynPHPSyn::MinusProc() {
   m_tokenKind = Symbol;
   const unsigned char next = At(1);
   m_run += next == '-' || next == '=' || next == '>' ? 2 : 1;
 }
 
-void TSynPHPSyn::LessProc() {
+inline void TSynPHPSyn::LessProc() {
   m_tokenKind = Symbol;
   const unsigned char next = At(1);
   if (next == '<')
@@ -393,13 +439,13 @@ void TSynPHPSyn::LessProc() {
     m_run += next == '=' ? 2 : 1;
 }
 
-void TSynPHPSyn::EqualProc() {
+inline void TSynPHPSyn::EqualProc() {
   m_tokenKind = Symbol;
   const unsigned char next = At(1);
   m_run += next == '=' || next == '>' ? 2 : 1;
 }
 
-void TSynPHPSyn::GreaterProc() {
+inline void TSynPHPSyn::GreaterProc() {
   m_tokenKind = Symbol;
   const unsigned char next = At(1);
   m_run += next == '=' || next == '>' ? 2 : 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "highlight/SynKeywordTable.h"
@@ -41,6 +42,11 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   std::string LanguageName() const override { return "PHP"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // The line loops choose the rules once a line, not once a token, so that each runs with
+  // its rules inline.
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
   // The modern state is all 32 bits: the open construct, the attribute's brackets and a
   // heredoc's label (see SynHighlighterPHPModern.cpp); the classic one is a byte.
@@ -75,6 +81,9 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   }
 
   void InitProcTable();
+  void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
+  void ClassicScanToLineEnd();
+  void ClassicNextToken();
   void IdentProc();
   void NumberProc();
   void VariableProc();
@@ -108,7 +117,12 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
 
   // The modern rules (SynHighlighterPHPModern.cpp).
   void InitModernKeywords();
-  void ModernAdvanceToken();
+  void ModernBeginLine(const char* text, int lineNumber);
+  void ModernScanToLineEnd();
+  void ModernForEachToken(TTokenVisitor visit, void* context);
+  void ModernAdvanceToken();  // inline in its unit; the others call ModernNextToken
+  void ModernNextToken();
+  void ModernConstructToken();
   void ModernCodeToken();
   bool ModernHeredocLine();
   void ModernWord();
@@ -134,13 +148,17 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
+  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
+  // never changes the line state, so words are not looked up among the keywords.
+  bool m_stateOnly = false;
 
   TSynKeywordTable m_modernKeywords;
   TSynKeywordTable m_modernLowerKeywords;  // the same in small letters, matched exactly
-  // Facts about the line so far, cleared at its start.
-  bool m_modernProperty = false;    // after "->" or "?->": a word is a property's name
-  bool m_modernAfterYield = false;  // "yield from"
-  int m_modernLabelAt = -1;         // where a heredoc's closing label stands on this line
+  // Facts about the line so far, cleared at its start. The token before this one may have
+  // left these: after "->" or "?->" a word is a property's name; "yield from".
+  enum : std::uint8_t { kAfterArrow = 1, kAfterYield = 2 };
+  std::uint8_t m_modernAfter = 0;
+  int m_modernLabelAt = -1;  // where a heredoc's closing label stands on this line
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

@@ -9,11 +9,13 @@
 // heredoc or nowdoc bits 8-31 a hash of its label, which a body line must match to close
 // it. A label of another hash never closes it; two labels of the same 24-bit hash are
 // taken for one.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/SynScanner.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 
@@ -53,14 +55,22 @@ constexpr auto kNameStart = ByteClass([](int c) {
 });
 constexpr auto kNameBytes =
     ByteClass([](int c) { return kNameStart[c] || (c >= '0' && c <= '9'); });
+// A name's bytes, and among them the capitals, in one load.
+enum : std::uint8_t { kNameByteFlag = 1, kCapitalFlag = 2 };
+constexpr auto kWordFlags = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<size_t>(c)] = static_cast<std::uint8_t>(
+        (kNameBytes[static_cast<size_t>(c)] ? kNameByteFlag : 0) |
+        (c >= 'A' && c <= 'Z' ? kCapitalFlag : 0));
+  return t;
+}();
 constexpr auto kBlank = ByteClass([](int c) { return c == ' ' || c == '\t'; });
 constexpr auto kSpaceBytes = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDigits = ByteClass([](int c) { return (c >= '0' && c <= '9') || c == '_'; });
 constexpr auto kHexDigits = ByteClass([](int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '_';
 });
-constexpr auto kCommentText = ByteClass([](int c) { return c != 0 && c != '*'; });
-constexpr auto kLineCommentText = ByteClass([](int c) { return c != 0 && c != '?'; });
 constexpr auto kSingleText = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kDoubleText = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kBacktickText = ByteClass([](int c) { return c != 0 && c != '`' && c != '\\'; });
@@ -203,17 +213,45 @@ void TSynPHPSyn::InitModernKeywords() {
   m_modernLowerKeywords.AddList(lower, Key);
 }
 
-QM_INLINE_CALLEES void TSynPHPSyn::ModernAdvanceToken() {
-  m_tokenPos = m_run;
-  if (m_run == 0) {
-    m_modernProperty = false;
-    m_modernAfterYield = false;
-    m_modernLabelAt = -1;
-  }
-  switch (m_range & kModeMask) {
-    case kNormal:
-      ModernCodeToken();
+void TSynPHPSyn::ModernBeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  m_modernAfter = 0;
+  m_modernLabelAt = -1;
+  ModernAdvanceToken();
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ModernScanToLineEnd() {
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
       return;
+    ModernAdvanceToken();
+  }
+}
+
+// Code is the common case and stays inline in the line loops; an open construct is met at
+// most once a line.
+inline void TSynPHPSyn::ModernAdvanceToken() {
+  m_tokenPos = m_run;
+  if ((m_range & kModeMask) == kNormal) [[likely]] {
+    ModernCodeToken();
+    return;
+  }
+  ModernConstructToken();
+}
+
+void TSynPHPSyn::ModernNextToken() {
+  ModernAdvanceToken();
+}
+
+void TSynPHPSyn::ModernConstructToken() {
+  switch (m_range & kModeMask) {
     case kSingle:
       if (At() == 0) break;
       ModernString('\'');
@@ -278,7 +316,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
   const TRule rule = kRules[c];
   if (rule == kSpaceRule) {
     m_tokenKind = Space;
-    m_run = Skip(m_line, m_run + 1, kSpaceBytes);
+    m_run = SkipRun(m_line, m_run + 1, kSpaceBytes);
     return;
   }
   if (rule == kNullRule) {
@@ -286,13 +324,13 @@ inline void TSynPHPSyn::ModernCodeToken() {
     return;
   }
   // Whether this token leaves an attribute's name due (after "#[" or a "," in it), follows
-  // an arrow or a "yield"; each is cleared only where it was set.
-  const bool nameDue = (m_range & kAttrNameDue) != 0;
-  if (nameDue) m_range &= ~kAttrNameDue;
-  const bool property = m_modernProperty;
-  if (property) m_modernProperty = false;
-  const bool afterYield = m_modernAfterYield;
-  if (afterYield) m_modernAfterYield = false;
+  // an arrow or a "yield"; each holds for this token only, and most tokens have none.
+  const TLineState nameDue = m_range & kAttrNameDue;
+  const std::uint8_t after = m_modernAfter;
+  if ((nameDue | after) != 0) [[unlikely]] {
+    m_range &= ~kAttrNameDue;
+    m_modernAfter = 0;
+  }
   switch (rule) {
     case kWordRule:
     case kBackslashRule:
@@ -304,14 +342,15 @@ inline void TSynPHPSyn::ModernCodeToken() {
       ModernWord();
       if (nameDue && m_tokenKind == Identifier) {
         m_tokenKind = Attribute;
-      } else if (property && m_tokenKind == Key) {
+      } else if ((after & kAfterArrow) != 0 && m_tokenKind == Key) {
         m_tokenKind = Identifier;
-      } else if (m_tokenKind == Identifier && afterYield && m_run - m_tokenPos == 4 &&
+      } else if (m_tokenKind == Identifier && (after & kAfterYield) != 0 &&
+                 m_run - m_tokenPos == 4 &&
                  StartsWithCaseless(m_line + m_tokenPos, "from")) {
         m_tokenKind = Key;
       } else if (m_tokenKind == Key && m_run - m_tokenPos == 5 &&
                  StartsWithCaseless(m_line + m_tokenPos, "yield")) {
-        m_modernAfterYield = true;
+        m_modernAfter = kAfterYield;
       }
       return;
     case kNumberRule:
@@ -319,7 +358,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
       return;
     case kVariableRule:
       m_tokenKind = Variable;
-      m_run = Skip(m_line, m_run + 1, kNameBytes);
+      m_run = SkipRun(m_line, m_run + 1, kNameBytes);
       return;
     case kSingleRule:
       m_range = (m_range & ~kModeMask) | kSingle;
@@ -369,7 +408,7 @@ inline void TSynPHPSyn::ModernCodeToken() {
       return;
     case kMinusRule:
       ModernOperator();
-      m_modernProperty = m_run - m_tokenPos == 2 && At(-1) == '>';
+      if (m_run - m_tokenPos == 2 && At(-1) == '>') m_modernAfter = kAfterArrow;
       return;
     default:
       ModernOperator();
@@ -382,27 +421,40 @@ inline void TSynPHPSyn::ModernCodeToken() {
 // A name, or a qualified one (App\Models\User, \strlen), which is never a keyword.
 inline void TSynPHPSyn::ModernWord() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
-  if (bytes[m_run] != '\\') {
-    // One pass gathers both hashes: the byte codes' with the last bytes for a word without
-    // capitals, the letters' values for one with them.
-    const TSynValueTable& values = CharValues();
+  if (m_stateOnly && bytes[m_run] != '\\') {
+    const int run = SkipRun(m_line, m_run, kNameBytes);
+    if (bytes[run] != '\\' || !kNameStart[bytes[run + 1]]) {
+      m_tokenKind = Identifier;
+      m_run = run;
+      return;
+    }
+  } else if (bytes[m_run] != '\\') {
+    // One pass gathers the byte codes' hash with the last bytes, for the words in small
+    // letters that nearly every keyword is; a word with capitals is added up again by the
+    // letters' values for the table that ignores case.
     int run = m_run;
     int byteSum = 0;
-    TSynHashSum valueSum = 0;
     std::uint64_t lastBytes = 0;
-    bool capitals = false;
-    for (unsigned char c = bytes[run]; kNameBytes[c]; c = bytes[++run]) {
+    std::uint8_t seen = 0;
+    for (unsigned char c = bytes[run];; c = bytes[++run]) {
+      const std::uint8_t flags = kWordFlags[c];
+      if ((flags & kNameByteFlag) == 0) break;
       byteSum += c;
-      valueSum += static_cast<TSynHashSum>(values[c]);
       lastBytes = TSynKeywordTable::ShiftIn(lastBytes, c);
-      capitals |= c >= 'A' && c <= 'Z';
+      seen |= flags;
     }
     if (bytes[run] != '\\' || !kNameStart[bytes[run + 1]]) {
       const int length = run - m_run;
-      m_tokenKind = capitals ? m_modernKeywords.Lookup(m_line + m_run, length, HashOfSum(valueSum),
-                                                       Identifier)
-                             : m_modernLowerKeywords.Lookup(m_line + m_run, length, byteSum,
-                                                            lastBytes, Identifier);
+      if ((seen & kCapitalFlag) != 0) {
+        const TSynValueTable& values = CharValues();
+        TSynHashSum valueSum = 0;
+        for (int i = m_run; i < run; ++i) valueSum += static_cast<TSynHashSum>(values[bytes[i]]);
+        m_tokenKind =
+            m_modernKeywords.Lookup(m_line + m_run, length, HashOfSum(valueSum), Identifier);
+      } else {
+        m_tokenKind =
+            m_modernLowerKeywords.Lookup(m_line + m_run, length, byteSum, lastBytes, Identifier);
+      }
       m_run = run;
       return;
     }
@@ -445,7 +497,7 @@ inline void TSynPHPSyn::ModernString(unsigned char quote) {
   const TByteClass& text = quote == '\'' ? kSingleText : quote == '"' ? kDoubleText : kBacktickText;
   int run = quote == '`' ? m_run + 1 : m_run;
   for (;;) {
-    run = Skip(m_line, run, text);
+    run = SkipRun(m_line, run, text);
     const char c = m_line[run];
     if (c == 0) break;
     if (c == '\\') {
@@ -459,31 +511,32 @@ inline void TSynPHPSyn::ModernString(unsigned char quote) {
   m_run = run;
 }
 
+
 // "//" and "#" comments end at the line's end or before a "?>", which ends PHP's block.
 inline void TSynPHPSyn::ModernComment() {
   m_tokenKind = Comment;
-  int run = m_run + 1;
+  const char* p = m_line + m_run + 1;
   for (;;) {
-    run = Skip(m_line, run, kLineCommentText);
-    if (m_line[run] == 0 || m_line[run + 1] == '>') break;
-    ++run;
+    p = FindByteOrEnd(p, '?');
+    if (*p == 0 || p[1] == '>') break;
+    ++p;
   }
-  m_run = run;
+  m_run = static_cast<int>(p - m_line);
 }
 
 inline void TSynPHPSyn::ModernBlockComment() {
-  int run = m_run;
+  const char* p = m_line + m_run;
   for (;;) {
-    run = Skip(m_line, run, kCommentText);
-    if (m_line[run] == 0) break;
-    ++run;
-    if (m_line[run] == '/') {
-      ++run;
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) break;
+    ++p;
+    if (*p == '/') {
+      ++p;
       m_range &= ~kModeMask;
       break;
     }
   }
-  m_run = run;
+  m_run = static_cast<int>(p - m_line);
 }
 
 // "#[" opens an attribute; any other "#" a comment.
@@ -552,7 +605,7 @@ inline void TSynPHPSyn::ModernQuestion() {
   if (At(1) == '-' && At(2) == '>') {
     m_tokenKind = Symbol;
     m_run += 3;
-    m_modernProperty = true;
+    m_modernAfter = kAfterArrow;
     return;
   }
   if (At(1) == '>') {

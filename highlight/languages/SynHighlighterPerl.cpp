@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "highlight/SynTextSearch.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ enum : std::uint8_t {
   kAfterDollar = 16,  // the bytes that make "$" plus one byte a punctuation variable
   kAfterCaret = 32,   // the letters that make "$^" plus one letter a variable
   kSpecialWord = 64,  // $ % x: the first bytes of a word that may take a short form
+  // The first bytes the modern rules look at in code before the classic ones do: quotes,
+  // "<" of a here-document, "/" of a pattern, and the first letters of q qq qw qx qr m s
+  // tr y (kModernStarts in SynHighlighterPerlModern.cpp).
+  kModernStart = 128,
 };
 
 // Built at compile time, so testing a byte costs one load and no guard.
@@ -50,6 +57,7 @@ constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
   markEach("\"\\`!#$%&'()*+-./:;<=>?@[]_~|", kAfterDollar);
   markEach("ADFILPTWX", kAfterCaret);
   markEach("$%x", kSpecialWord);
+  markEach("\"'`</qmsty", kModernStart);
   return t;
 }();
 
@@ -192,10 +200,70 @@ TSynCharSet TSynPerlSyn::WordCharacters() const {
   return set;
 }
 
-// The commonest rules first, each by a test of its own, which the branch predictor follows
-// better than one jump through a table; the rest by a switch. TSynScannerOf's line loop has
-// this function and its rules inline.
 void TSynPerlSyn::AdvanceToken() {
+  NextToken();
+}
+
+// The line loops have the rules inline (a function defined out of line is not inlined into
+// TSynScannerOf's loops when the code is position-independent).
+QM_INLINE_CALLEES void TSynPerlSyn::BeginLine(const char* text, int lineNumber) {
+  StartLine(text, lineNumber);
+  NextToken();
+}
+
+QM_INLINE_CALLEES void TSynPerlSyn::ScanToLineEnd() {
+  if (m_syntax != TSynSyntax::Modern) {
+    // The classic rules carry nothing from one line to the next (every line starts from the
+    // same state), so no token on the rest of the line can change what is saved after it:
+    // the scan goes straight to the line's end, where the walk would stop.
+    if (m_tokenKind != EndOfLine) {
+      m_run += static_cast<int>(std::strlen(m_line + m_run));
+      m_tokenPos = m_run;
+      m_tokenKind = EndOfLine;
+    }
+    return;
+  }
+  m_stateOnly = true;
+  while (m_tokenKind != EndOfLine) NextToken();
+  m_stateOnly = false;
+}
+
+QM_INLINE_CALLEES void TSynPerlSyn::ForEachToken(TTokenVisitor visit, void* context) {
+  while (m_tokenKind != EndOfLine) {
+    if (!visit(context, m_tokenPos, m_run - m_tokenPos, m_tokenKind,
+               TSynScanner::CurrentTokenStyle()))
+      return;
+    NextToken();
+  }
+}
+
+// The modern rules' entry, here so that the line loops have it inline: it notes what the
+// token before leaves for a "/", and sends a code token to the modern rules only where one
+// of theirs may start.
+inline bool TSynPerlSyn::ModernProc() {
+  if (m_run == 0) {
+    m_heredocsOpened = 0;
+    m_quoteOpenAt = -1;
+    m_valueKind = -1;
+  } else if (m_tokenKind != Space && m_tokenKind != Comment) {
+    // The token before this one, still current in kind, from where it started.
+    m_valueKind = m_tokenKind;
+    m_valueStart = m_lastTokenStart;
+    m_valueEnd = m_run;
+  }
+  m_lastTokenStart = m_run;
+  const unsigned char c = At();
+  if (c == 0 && m_heredocsOpened == 0) {  // the line's end, with no here-document to follow
+    m_tokenKind = EndOfLine;
+    return true;
+  }
+  if (c != 0 && m_range == 0 && m_run != 0 && !Is(c, kModernStart)) return false;
+  return ModernRules();
+}
+
+// The commonest rules first, each by a test of its own, which the branch predictor follows
+// better than one jump through a table; the rest by a switch.
+inline void TSynPerlSyn::NextToken() {
   m_tokenPos = m_run;
   if (m_syntax == TSynSyntax::Modern && ModernProc()) return;
   const TRule rule = kRules[At()];
@@ -248,28 +316,26 @@ void TSynPerlSyn::AdvanceToken() {
   }
 }
 
-void TSynPerlSyn::SpaceProc() {
+inline void TSynPerlSyn::SpaceProc() {
   m_tokenKind = Space;
   int run = m_run + 1;
   while (Is(ByteAt(run), kWhite)) ++run;
   m_run = run;
 }
 
-void TSynPerlSyn::CommentProc() {
+inline void TSynPerlSyn::CommentProc() {
   m_tokenKind = Comment;
-  int run = m_run + 1;
-  while (!Is(ByteAt(run), kEndOfLine)) ++run;
-  m_run = run;
+  m_run = static_cast<int>(FindAnyOrEnd(m_line + m_run + 1, "\r\n") - m_line);
 }
 
-void TSynPerlSyn::DoubleQuoteProc() {
+inline void TSynPerlSyn::DoubleQuoteProc() {
   m_tokenKind = String;
   // Three quotes in a row open one string: the second and third do not close it.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
   ScanQuoted('"', true);
 }
 
-void TSynPerlSyn::SingleQuoteProc() {
+inline void TSynPerlSyn::SingleQuoteProc() {
   m_tokenKind = String;
   ScanQuoted('\'', false);
 }
@@ -277,7 +343,7 @@ void TSynPerlSyn::SingleQuoteProc() {
 // From the opening quote to the closing one, or to the end of the line. A backslash
 // escapes the one byte after it, so "C:\\" closes at its last quote (tested by the
 // "escaped backslash" cases); a backslash never escapes a line end.
-void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
+inline void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
   int run = m_run;
   while (!Is(ByteAt(run), kEndOfLine)) {
     if (backslashEscapes && ByteAt(run) == '\\' &&
@@ -291,7 +357,7 @@ void TSynPerlSyn::ScanQuoted(unsigned char quote, bool backslashEscapes) {
 }
 
 // The punctuation variables and the short forms of "%" and "x"; true when one was taken.
-bool TSynPerlSyn::SpecialWordForm() {
+inline bool TSynPerlSyn::SpecialWordForm() {
   const unsigned char first = At();
   const unsigned char next = At(1);
   if (first == '$') {
@@ -320,10 +386,21 @@ bool TSynPerlSyn::SpecialWordForm() {
   return false;
 }
 
-void TSynPerlSyn::WordProc() {
+inline void TSynPerlSyn::WordProc() {
   const unsigned char first = At();
   if (Is(first, kSpecialWord) && SpecialWordForm()) return;
   int run = m_run;
+  if (m_stateOnly) {
+    while (Is(ByteAt(run), kWordScan)) ++run;
+    int next = run;
+    while (ByteAt(next) - 1u < 32u) ++next;  // the blanks and breaks before the next token
+    if (ByteAt(next) != '/') {
+      m_tokenKind = Identifier;
+      m_run = run;
+      return;
+    }
+    run = m_run;
+  }
   TSynHashSum hash = 0;  // the sum of the byte codes, as kCharValues gives them
   std::uint64_t lastBytes = 0;
   for (unsigned char c = first; Is(c, kWordScan); c = ByteAt(++run)) {
@@ -335,7 +412,7 @@ void TSynPerlSyn::WordProc() {
                                   lastBytes, Identifier);
 }
 
-void TSynPerlSyn::NumberProc() {
+inline void TSynPerlSyn::NumberProc() {
   if (At() == '.') {
     const unsigned char next = At(1);
     if (next == '.') {
@@ -364,7 +441,7 @@ void TSynPerlSyn::NumberProc() {
 // The multi-byte operator symbols, longest first; the first byte alone is the fallback.
 //   !=  !~   &&=  &&  &=   **=  **  *=   ++  +=   --  -=  ->   /=   ::
 //   <<=  <=>  <<  <=   ==  =>  =~   >>=  >>  >=   ^=   ||=  ||  |=
-void TSynPerlSyn::OperatorProc() {
+inline void TSynPerlSyn::OperatorProc() {
   m_tokenKind = Symbol;
   const unsigned char first = At();
   const unsigned char next = At(1);

@@ -39,6 +39,9 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   TSynCharSet WordCharacters() const override;
 
   void AdvanceToken() override;
+  void BeginLine(const char* text, int lineNumber) override;
+  void ScanToLineEnd() override;
+  void ForEachToken(TTokenVisitor visit, void* context) override;
   bool HasModernSyntax() const override { return true; }
   // With the classic rules nothing carries over from one line to the next; the modern ones
   // keep whether documentation or the data after __END__ goes on, and the quoted text or
@@ -70,9 +73,11 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   unsigned char ByteAt(int column) const { return static_cast<unsigned char>(m_line[column]); }
 
   void FillKeywords();
+  void NextToken();  // AdvanceToken, inline in the line loops
 
   // The modern rules (SynHighlighterPerlModern.cpp): true when they took the token.
-  bool ModernProc();
+  bool ModernProc();  // inline in the line loops; ModernRules the rest
+  bool ModernRules();
   bool ModernLineProc();
   bool ModernHeredocLine();
   bool ModernQuoteStart();
@@ -89,10 +94,16 @@ class TSynPerlSyn final : public TSynScannerOf<TSynPerlSyn> {
   int m_heredocsOpened = 0;
   THeredocLabel m_heredocs[2] = {};
   int m_quoteOpenAt = -1;  // the opening delimiter of a quote-like operator just read
-  // Whether a "/" here starts a pattern: at a line's start and after an operator, a "(" or
-  // a keyword (split /,/), not after a value (a / b). Decided by the token before.
-  bool m_patternAllowed = true;
+  // Whether a "/" starts a pattern is decided by the token before it that is no blank or
+  // comment (PatternAllowed), which is noted here; its kind is -1 at a line's start.
   int m_lastTokenStart = 0;
+  int m_valueKind = -1;
+  int m_valueStart = 0;
+  int m_valueEnd = 0;
+  bool PatternAllowed() const;
+  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
+  // matters to the line state only where a "/" follows it, as pattern or division.
+  bool m_stateOnly = false;
 
   // The rules of AdvanceToken that take more than a line of it.
   void SpaceProc();

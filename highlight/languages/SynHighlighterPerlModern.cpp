@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
+#include "highlight/SynTextSearch.h"
 #include "highlight/languages/SynHighlighterPerl.h"
 
 namespace {
@@ -92,7 +93,8 @@ constexpr auto kWordBytes = ByteClass([](int c) {
 constexpr auto kLetters =
     ByteClass([](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 constexpr auto kBlank = ByteClass([](int c) { return c == ' ' || c == '\t'; });
-// The first bytes the modern rules look at in code before the classic ones do.
+// The first bytes the modern rules look at in code before the classic ones do (kModernStart
+// in SynHighlighterPerl.cpp, which sends only these here in the middle of a code line).
 constexpr auto kModernStarts = ByteClass([](int c) {
   return c == '"' || c == '\'' || c == '`' || c == '<' || c == '/' || c == 'q' || c == 'm' ||
          c == 's' || c == 't' || c == 'y';
@@ -146,21 +148,8 @@ std::uint32_t Fold12(std::uint32_t hash24) {
 }  // namespace
 
 // Everything the modern rules take before the classic ones: true when they took the token.
-bool TSynPerlSyn::ModernProc() {
-  if (m_run == 0) {
-    m_heredocsOpened = 0;
-    m_quoteOpenAt = -1;
-    m_patternAllowed = true;
-  } else if (m_tokenKind != Space && m_tokenKind != Comment) {
-    // The token before this one, still current in kind, from where it started.
-    const char last = m_line[m_run - 1];
-    if (m_tokenKind == Symbol || m_tokenKind == Operator)
-      m_patternAllowed =
-          !(m_run - m_lastTokenStart == 1 && (last == ')' || last == ']' || last == '}'));
-    else
-      m_patternAllowed = m_tokenKind == Key;
-  }
-  m_lastTokenStart = m_run;
+// ModernProc has noted what the token before leaves and sent the rest to the classic rules.
+bool TSynPerlSyn::ModernRules() {
   if (At() == 0) {
     ModernEndOfLine();
     return true;
@@ -193,8 +182,19 @@ bool TSynPerlSyn::ModernProc() {
     return true;
   }
   if (c == '<') return ModernHeredocStart();
-  if (c == '/') return m_patternAllowed && ModernPattern();
+  if (c == '/') return PatternAllowed() && ModernPattern();
   return ModernQuoteStart();
+}
+
+// At a line's start and after an operator, a "(" or a keyword (split /,/) a "/" starts a
+// pattern; after a value (a / b, f() / 2) it divides.
+bool TSynPerlSyn::PatternAllowed() const {
+  if (m_valueKind < 0) return true;
+  if (m_valueKind == Symbol || m_valueKind == Operator) {
+    const char last = m_line[m_valueEnd - 1];
+    return !(m_valueEnd - m_valueStart == 1 && (last == ')' || last == ']' || last == '}'));
+  }
+  return m_valueKind == Key;
 }
 
 // A pattern "/.../" with its modifiers, closed on its line; one that is not is left to the
@@ -415,8 +415,12 @@ void TSynPerlSyn::ModernQuoteBody() {
   const auto open = static_cast<char>(s.delimiter);
   const auto close = static_cast<char>(Closing(s.delimiter));
   const bool nests = open != close;
+  // Quoted text runs long (whole lines of it), so the C library finds the next byte that
+  // matters: a backslash or a delimiter.
+  const char stops[4] = {'\\', close, nests ? open : '\0', '\0'};
   int run = m_run;
   for (;;) {
+    run = static_cast<int>(FindAnyOrEnd(m_line + run, stops) - m_line);
     const char c = m_line[run];
     if (c == 0) break;
     if (c == '\\') {
