@@ -4,6 +4,7 @@
 #include "highlight/languages/SynHighlighterHtml.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "highlight/SynScanTools.h"
@@ -89,29 +90,27 @@ constexpr bool IsFollowingSpace(unsigned char c) {
 }
 
 // Characters that end a run of plain text or make the text rule look closer.
-const std::array<bool, 256>& TextStops() {
-  static const std::array<bool, 256> stops = [] {
-    std::array<bool, 256> s{};
-    for (int c = 0; c < 32; ++c) s[static_cast<size_t>(c)] = true;
-    s['<'] = true;
-    s['&'] = true;
-    return s;
-  }();
-  return stops;
+constexpr auto kTextStops = ByteClass([](int c) { return c < 32 || c == '<' || c == '&'; });
+
+// What ends a quoted value: its quote or the line's end.
+constexpr auto kStringStops =
+    ByteClass([](int c) { return c == 0 || c == '\r' || c == '\n' || c == '"'; });
+
+// The first position at or after `run` whose byte is in `stops`, four bytes a step: most
+// runs of text are long, and the unrolled test keeps the loop's own cost off each byte.
+inline int SkipToStop(const unsigned char* line, int run, const std::array<bool, 256>& stops) {
+  while (true) {
+    if (stops[line[run]]) return run;
+    if (stops[line[run + 1]]) return run + 1;
+    if (stops[line[run + 2]]) return run + 2;
+    if (stops[line[run + 3]]) return run + 3;
+    run += 4;
+  }
 }
 
 // Characters that end an attribute name or other word inside a tag.
-const std::array<bool, 256>& IdentifierStops() {
-  static const std::array<bool, 256> stops = [] {
-    std::array<bool, 256> s{};
-    for (int c = 0; c <= 32; ++c) s[static_cast<size_t>(c)] = true;
-    s['"'] = true;
-    s['='] = true;
-    s['>'] = true;
-    return s;
-  }();
-  return stops;
-}
+constexpr auto kIdentifierStops =
+    ByteClass([](int c) { return c <= 32 || c == '"' || c == '=' || c == '>'; });
 
 // The entity table split by the letter after "&" (small), each list in table order, so that
 // the first match is the one a walk of the whole table finds.
@@ -185,7 +184,6 @@ TSynHTMLSyn::TSynHTMLSyn(TComponent* owner)
   SetKindStyle(Value, m_valueAttri);
 
   AddTagNames();
-  MakeDispatchTable();
   m_range = InText;
   SetDefaultFilter("HTML Document (*.htm,*.html)|*.htm;*.html");
   m_entityIndex = -1;
@@ -204,42 +202,22 @@ void TSynHTMLSyn::AddTagNames() {
       start = comma + 1;
     }
   }
-}
-
-void TSynHTMLSyn::MakeDispatchTable() {
-  for (int c = 0; c < 256; ++c) {
-    TRule rule = &Call<&TSynHTMLSyn::WordRule>;
-    switch (c) {
-      case 0:
-        rule = &Call<&TSynHTMLSyn::EndOfLineRule>;
-        break;
-      case '\n':
-        rule = &Call<&TSynHTMLSyn::LineFeedRule>;
-        break;
-      case '\r':
-        rule = &Call<&TSynHTMLSyn::CarriageReturnRule>;
-        break;
-      case '"':
-        rule = &Call<&TSynHTMLSyn::StringRule>;
-        break;
-      case '&':
-        rule = &Call<&TSynHTMLSyn::AmpersandRule>;
-        break;
-      case '<':
-        rule = &Call<&TSynHTMLSyn::TagOpenRule>;
-        break;
-      case '=':
-        rule = &Call<&TSynHTMLSyn::EqualsRule>;
-        break;
-      case '>':
-        rule = &Call<&TSynHTMLSyn::TagCloseRule>;
-        break;
-      default:
-        if (c <= 32) rule = &Call<&TSynHTMLSyn::SpaceRule>;
-        break;
+  // The buckets again as packed names: tag words are letters, "!", "/" and then digits, and
+  // each of those bytes matches by its value only itself (a letter also its other case,
+  // digits each other, but the digits' own values in the hash tell them apart), so a packed
+  // comparison of the case-folded bytes decides as the bucket's test does.
+  for (int b = 0; b < kBucketCount; ++b) {
+    m_tagStart[static_cast<size_t>(b)] = static_cast<std::uint16_t>(m_tags.size());
+    for (const TSynKeywordTable::Entry& e : m_keywords.Bucket(b)) {
+      if (e.keyword.size() > static_cast<size_t>(kTagPackBytes))
+        throw std::logic_error("tag name too long to pack: " + e.keyword);
+      TPackedTag tag{};
+      PackTag(reinterpret_cast<const unsigned char*>(e.keyword.data()),
+              static_cast<int>(e.keyword.size()), tag);
+      m_tags.push_back(tag);
     }
-    m_dispatch[static_cast<size_t>(c)] = rule;
   }
+  m_tagStart[kBucketCount] = static_cast<std::uint16_t>(m_tags.size());
 }
 
 TSynCharSet TSynHTMLSyn::WordCharacters() const {
@@ -247,7 +225,10 @@ TSynCharSet TSynHTMLSyn::WordCharacters() const {
   return set;
 }
 
-void TSynHTMLSyn::AdvanceToken() {
+// The rules are inline: in position-independent code a function with external linkage could
+// be replaced at load time, so the compiler would call each one rather than inline it into
+// the line loop.
+inline void TSynHTMLSyn::AdvanceToken() {
   m_tokenPos = m_run;
   switch (m_range) {
     case InAsp:
@@ -260,18 +241,55 @@ void TSynHTMLSyn::AdvanceToken() {
       TextRule();
       break;
     default:
-      m_dispatch[At()](*this);
+      Dispatch(At());
+      break;
+  }
+}
+
+// A switch rather than a table of rule functions: the compiler inlines every rule into the
+// line loop, where the scan position and state stay in registers between tokens.
+inline void TSynHTMLSyn::Dispatch(unsigned char c) {
+  switch (c) {
+    case 0:
+      EndOfLineRule();
+      break;
+    case '\n':
+      LineFeedRule();
+      break;
+    case '\r':
+      CarriageReturnRule();
+      break;
+    case '"':
+      StringRule();
+      break;
+    case '&':
+      AmpersandRule();
+      break;
+    case '<':
+      TagOpenRule();
+      break;
+    case '=':
+      EqualsRule();
+      break;
+    case '>':
+      TagCloseRule();
+      break;
+    default:
+      if (c <= 32)
+        SpaceRule();
+      else
+        WordRule();
       break;
   }
 }
 
 // ---- dispatch rules ----
 
-void TSynHTMLSyn::EndOfLineRule() {
+inline void TSynHTMLSyn::EndOfLineRule() {
   m_tokenKind = EndOfLine;
 }
 
-void TSynHTMLSyn::SpaceRule() {
+inline void TSynHTMLSyn::SpaceRule() {
   const unsigned char* line = Bytes();
   int run = m_run + 1;
   while (IsFollowingSpace(line[run])) ++run;
@@ -279,18 +297,18 @@ void TSynHTMLSyn::SpaceRule() {
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::LineFeedRule() {
+inline void TSynHTMLSyn::LineFeedRule() {
   ++m_run;
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::CarriageReturnRule() {
+inline void TSynHTMLSyn::CarriageReturnRule() {
   ++m_run;
   if (At() == '\n') ++m_run;
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::StringRule() {
+inline void TSynHTMLSyn::StringRule() {
   if (m_range == ValueNext) {
     m_tokenKind = Value;
     m_range = InTag;
@@ -298,21 +316,20 @@ void TSynHTMLSyn::StringRule() {
     m_tokenKind = String;
   }
   const unsigned char* line = Bytes();
-  int run = m_run + 1;
   // The string ends with its line when no closing quote follows; nothing records it.
-  while (line[run] != '"' && !IsLineBreakOrEnd(line[run])) ++run;
+  int run = SkipToStop(line, m_run + 1, kStringStops);
   if (line[run] == '"') ++run;
   m_run = run;
 }
 
-int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
+inline int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
   int len = 2;
   while (IsDigit(At(len))) ++len;
   terminated = At(len) == ';';
   return len;
 }
 
-void TSynHTMLSyn::AmpersandRule() {
+inline void TSynHTMLSyn::AmpersandRule() {
   // The pending entity is checked again at the scan position: a state restored from outside
   // may reach this rule with an index left over from another line.
   if (m_entityIndex >= 0 && EntityAt(m_run) == m_entityIndex) {
@@ -331,7 +348,7 @@ void TSynHTMLSyn::AmpersandRule() {
   m_range = InText;
 }
 
-void TSynHTMLSyn::TagOpenRule() {
+inline void TSynHTMLSyn::TagOpenRule() {
   if (At(1) == '!' && At(2) == '-' && At(3) == '-') {
     m_run += 4;
     m_tokenKind = Comment;
@@ -347,19 +364,19 @@ void TSynHTMLSyn::TagOpenRule() {
   }
 }
 
-void TSynHTMLSyn::EqualsRule() {
+inline void TSynHTMLSyn::EqualsRule() {
   ++m_run;
   m_tokenKind = Symbol;
   m_range = ValueNext;
 }
 
-void TSynHTMLSyn::TagCloseRule() {
+inline void TSynHTMLSyn::TagCloseRule() {
   ++m_run;
   m_tokenKind = Symbol;
   m_range = InText;
 }
 
-void TSynHTMLSyn::WordRule() {
+inline void TSynHTMLSyn::WordRule() {
   switch (m_range) {
     case TagNameNext:
       m_range = InTag;
@@ -377,7 +394,7 @@ void TSynHTMLSyn::WordRule() {
 
 // ---- state rules ----
 
-int TSynHTMLSyn::EntityAt(int pos) const {
+inline int TSynHTMLSyn::EntityAt(int pos) const {
   const unsigned char* at = Bytes() + pos;
   for (const std::int16_t index : EntitiesByLetter()[LowerAscii(at[1])]) {
     const std::string_view entity = kEntities[static_cast<size_t>(index)];
@@ -391,18 +408,18 @@ int TSynHTMLSyn::EntityAt(int pos) const {
   return -1;
 }
 
-void TSynHTMLSyn::TextRule() {
+inline void TSynHTMLSyn::TextRule() {
   const unsigned char* line = Bytes();
   const unsigned char first = line[m_run];
   if (first < 32 || first == '<') {
-    m_dispatch[first](*this);
+    Dispatch(first);
     return;
   }
   m_tokenKind = Text;
-  const std::array<bool, 256>& stops = TextStops();
+  const TByteClass& stops = kTextStops;
   int run = m_run;
   while (true) {
-    while (!stops[line[run]]) ++run;
+    run = SkipToStop(line, run, stops);
     if (line[run] != '&') break;
     if (line[run + 1] == '#') {
       m_run = run;
@@ -425,11 +442,11 @@ void TSynHTMLSyn::TextRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::AspRule() {
+inline void TSynHTMLSyn::AspRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    m_dispatch[line[run]](*this);
+    Dispatch(line[run]);
     return;
   }
   m_tokenKind = ASP;
@@ -444,11 +461,11 @@ void TSynHTMLSyn::AspRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::CommentRule() {
+inline void TSynHTMLSyn::CommentRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    m_dispatch[line[run]](*this);
+    Dispatch(line[run]);
     return;
   }
   m_tokenKind = Comment;
@@ -463,7 +480,7 @@ void TSynHTMLSyn::CommentRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::TagNameRule() {
+inline void TSynHTMLSyn::TagNameRule() {
   const TSynValueTable& values = CharValues();
   const unsigned char* line = Bytes();
   int run = m_run;
@@ -475,10 +492,22 @@ void TSynHTMLSyn::TagNameRule() {
   for (; kDigits[line[run]]; ++run)
     if (hash < kBucketCount) hash += line[run] - '0';
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
+  m_tokenKind = TagKind(m_tokenPos, run, hash);
 }
 
-void TSynHTMLSyn::ValueWordRule() {
+inline int TSynHTMLSyn::TagKind(int start, int end, int hash) const {
+  if (hash >= kBucketCount) return Identifier;
+  const int length = end - start;
+  if (length > kTagPackBytes) return UndefKey;
+  TPackedTag word{};
+  PackTag(Bytes() + start, length, word);
+  const auto bucket = static_cast<size_t>(hash);
+  for (unsigned k = m_tagStart[bucket]; k < m_tagStart[bucket + 1]; ++k)
+    if (m_tags[k].low == word.low && m_tags[k].high == word.high) return Key;
+  return UndefKey;
+}
+
+inline void TSynHTMLSyn::ValueWordRule() {
   const unsigned char* line = Bytes();
   int run = m_run + 1;
   while (line[run] > 32 && line[run] != '>') ++run;
@@ -486,10 +515,9 @@ void TSynHTMLSyn::ValueWordRule() {
   m_tokenKind = Value;
 }
 
-void TSynHTMLSyn::IdentifierRule() {
+inline void TSynHTMLSyn::IdentifierRule() {
   const unsigned char* line = Bytes();
-  int run = m_run + 1;
-  while (!IdentifierStops()[line[run]]) ++run;
+  const int run = SkipToStop(line, m_run + 1, kIdentifierStops);
   m_run = run;
   m_tokenKind = Identifier;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
@@ -68,11 +70,26 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
-  // Plain functions, each with its rule inlined: cheaper to call than member pointers.
-  using TRule = void (*)(TSynHTMLSyn&);
-
-  void MakeDispatchTable();
   void AddTagNames();
+  // A tag word's bytes with letters in small case, packed eight to a number.
+  static constexpr int kTagPackBytes = 16;
+  struct TPackedTag {
+    std::uint64_t low;
+    std::uint64_t high;
+  };
+  static void PackTag(const unsigned char* bytes, int length, TPackedTag& out) {
+    for (int i = 0; i < length; ++i) {
+      const std::uint64_t folded = bytes[i] | 0x20u;
+      if (i < 8)
+        out.low |= folded << (8 * i);
+      else
+        out.high |= folded << (8 * (i - 8));
+    }
+  }
+  // The kind of the tag word [start, end) with its hash, as the keyword buckets give it.
+  int TagKind(int start, int end, int hash) const;
+  // The rule of the token that starts with `c` outside text, comments and server script.
+  void Dispatch(unsigned char c);
 
   // Dispatch rules.
   void EndOfLineRule();
@@ -100,8 +117,10 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   // Length of "&#" and its digits at the scan position, and whether ";" follows them.
   int NumericReferenceLength(bool& terminated) const;
 
-  std::array<TRule, 256> m_dispatch{};
   TSynKeywordTable m_keywords;
+  // The tag names of each bucket, packed (m_tagStart[b] to m_tagStart[b + 1]).
+  std::array<std::uint16_t, kBucketCount + 1> m_tagStart{};
+  std::vector<TPackedTag> m_tags;
   int m_entityIndex = -1;
 
   TSynHighlighterAttributes* m_aspAttri = nullptr;

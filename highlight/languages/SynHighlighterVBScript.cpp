@@ -158,12 +158,15 @@ TSynCharSet TSynVBScriptSyn::WordCharacters() const {
   return set;
 }
 
-void TSynVBScriptSyn::AdvanceToken() {
+// The rules are inline: in position-independent code a function with external linkage could
+// be replaced at load time, so the compiler would call each one rather than inline it into
+// the line loop.
+inline void TSynVBScriptSyn::AdvanceToken() {
   m_tokenPos = m_run;
   m_procTable[At()](*this);
 }
 
-void TSynVBScriptSyn::IdentProc() {
+inline void TSynVBScriptSyn::IdentProc() {
   const TSynValueTable& values = CharValues();
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
@@ -190,52 +193,52 @@ void TSynVBScriptSyn::IdentProc() {
     }
 }
 
-void TSynVBScriptSyn::NumberProc() {
+inline void TSynVBScriptSyn::NumberProc() {
   // No sign and no "&H": "1E-5" and "&H1F" fall apart into several tokens.
   m_tokenKind = Number;
   m_run = Skip(m_line, m_run + 1, kNumberChars);
 }
 
-void TSynVBScriptSyn::ApostropheProc() {
+inline void TSynVBScriptSyn::ApostropheProc() {
   // "Rem" is only a reserved word here; the apostrophe is the one comment.
   m_tokenKind = Comment;
   m_run = Skip(m_line, m_run + 1, kCommentBody);
 }
 
-void TSynVBScriptSyn::StringProc() {
+inline void TSynVBScriptSyn::StringProc() {
   m_tokenKind = String;
   // After two more quotes the search starts at the third, so """a" is one token.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
   ScanDelimited(kStringBody);
 }
 
-void TSynVBScriptSyn::DateProc() {
+inline void TSynVBScriptSyn::DateProc() {
   m_tokenKind = String;
   ScanDelimited(kDateBody);
 }
 
-void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
+inline void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
   // The byte at the scan position opens the token (or is the last of the skipped quotes).
   m_run = Skip(m_line, m_run + 1, body);
   if (At() != 0) ++m_run;  // the closing delimiter, or the line break that cut the token
 }
 
-void TSynVBScriptSyn::LowerProc() {
+inline void TSynVBScriptSyn::LowerProc() {
   m_tokenKind = Symbol;
   m_run += At(1) == '=' || At(1) == '>' ? 2 : 1;
 }
 
-void TSynVBScriptSyn::GreaterProc() {
+inline void TSynVBScriptSyn::GreaterProc() {
   m_tokenKind = Symbol;
   m_run += At(1) == '=' ? 2 : 1;
 }
 
-void TSynVBScriptSyn::SymbolProc() {
+inline void TSynVBScriptSyn::SymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
 
-void TSynVBScriptSyn::UnknownProc() {
+inline void TSynVBScriptSyn::UnknownProc() {
   m_tokenKind = Identifier;
   ++m_run;
 }
