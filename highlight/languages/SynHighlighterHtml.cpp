@@ -484,24 +484,35 @@ inline void TSynHTMLSyn::TagNameRule() {
   const TSynValueTable& values = CharValues();
   const unsigned char* line = Bytes();
   int run = m_run;
-  // Only hashes below the table matter; stopping the sum there keeps long words from
-  // overflowing it.
-  int hash = 0;
-  for (; kTagLetters[line[run]]; ++run)
-    if (hash < kBucketCount) hash += values[line[run]];
-  for (; kDigits[line[run]]; ++run)
-    if (hash < kBucketCount) hash += line[run] - '0';
+  // Summed without a bound: the values are small and never negative, so the sum passes the
+  // table's end exactly when a sum stopped there would, and 64 bits do not overflow.
+  std::uint64_t sum = 0;
+  std::uint64_t last = 0;  // the last eight bytes, case-folded
+  for (unsigned char c = line[run]; kTagLetters[c]; c = line[++run]) {
+    sum += static_cast<std::uint64_t>(values[c]);
+    last = last << 8 | (c | 0x20u);
+  }
+  for (unsigned char c = line[run]; kDigits[c]; c = line[++run]) {
+    sum += static_cast<std::uint64_t>(c - '0');
+    last = last << 8 | c;
+  }
   m_run = run;
-  m_tokenKind = TagKind(m_tokenPos, run, hash);
+  m_tokenKind = sum >= static_cast<std::uint64_t>(kBucketCount)
+                    ? static_cast<int>(Identifier)
+                    : TagKind(m_tokenPos, run, static_cast<int>(sum), last);
 }
 
-inline int TSynHTMLSyn::TagKind(int start, int end, int hash) const {
-  if (hash >= kBucketCount) return Identifier;
+inline int TSynHTMLSyn::TagKind(int start, int end, int hash, std::uint64_t last) const {
   const int length = end - start;
+  const auto bucket = static_cast<size_t>(hash);
+  if (length <= 8) {
+    for (unsigned k = m_tagStart[bucket]; k < m_tagStart[bucket + 1]; ++k)
+      if (m_tags[k].last == last && m_tags[k].length == length) return Key;
+    return UndefKey;
+  }
   if (length > kTagPackBytes) return UndefKey;
   TPackedTag word{};
   PackTag(Bytes() + start, length, word);
-  const auto bucket = static_cast<size_t>(hash);
   for (unsigned k = m_tagStart[bucket]; k < m_tagStart[bucket + 1]; ++k)
     if (m_tags[k].low == word.low && m_tags[k].high == word.high) return Key;
   return UndefKey;

@@ -73,21 +73,27 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   void AddTagNames();
   // A tag word's bytes with letters in small case, packed eight to a number.
   static constexpr int kTagPackBytes = 16;
+  // `last` holds the last eight bytes shifted in one by one, as the tag rule gathers them.
   struct TPackedTag {
     std::uint64_t low;
     std::uint64_t high;
+    std::uint64_t last;
+    int length;
   };
   static void PackTag(const unsigned char* bytes, int length, TPackedTag& out) {
+    out.length = length;
     for (int i = 0; i < length; ++i) {
       const std::uint64_t folded = bytes[i] | 0x20u;
       if (i < 8)
         out.low |= folded << (8 * i);
       else
         out.high |= folded << (8 * (i - 8));
+      out.last = out.last << 8 | folded;
     }
   }
-  // The kind of the tag word [start, end) with its hash, as the keyword buckets give it.
-  int TagKind(int start, int end, int hash) const;
+  // The kind of the tag word [start, end) with its hash below the table's end and its last
+  // bytes, as the keyword buckets give it.
+  int TagKind(int start, int end, int hash, std::uint64_t last) const;
   // The rule of the token that starts with `c` outside text, comments and server script.
   void Dispatch(unsigned char c);
 
