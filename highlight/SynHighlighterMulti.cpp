@@ -36,15 +36,6 @@ bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// An expression of plain bytes only, which matches just those bytes (the engine folds ASCII
-// letters only), so that a search for the bytes finds what the engine would: the markers of
-// the classic pages ("<%", "%>", "</script>") are all such. A letter first, without case,
-// would need two searches, and is left to the engine.
-bool IsPlainLiteral(const std::string& expr, bool caseless) {
-  return !expr.empty() && expr.find_first_of("\\^$.|?*+()[]{}") == std::string::npos &&
-         !(caseless && IsAsciiLetter(expr[0]));
-}
-
 bool IsMetaByte(char c) {
   return c == '\0' || std::strchr("\\^$.|?*+()[]{}", c) != nullptr;
 }
@@ -81,8 +72,11 @@ bool HasTopLevelBar(const std::string& e) {
 
 // The bytes every match begins with: the expression's leading plain or escaped bytes, up to
 // one a quantifier follows. Empty when a letter would lead without case (FindPlainLiteral
-// looks for its first byte as it is).
-std::string RequiredStart(const std::string& e, bool caseless) {
+// looks for its first byte as it is). `whole` when they are all of the expression, which
+// then matches just those bytes (the engine folds ASCII letters only): the markers of the
+// classic pages ("<%", "%>", "</script>", "<\\?") are all such, and are found without it.
+std::string RequiredStart(const std::string& e, bool caseless, bool& whole) {
+  whole = false;
   if (HasTopLevelBar(e)) return {};
   std::string prefix;
   size_t i = 0;
@@ -102,6 +96,7 @@ std::string RequiredStart(const std::string& e, bool caseless) {
     i = next;
   }
   if (!prefix.empty() && caseless && IsAsciiLetter(prefix[0])) return {};
+  whole = !prefix.empty() && i == e.size();
   return prefix;
 }
 
@@ -218,19 +213,18 @@ void TgmScheme::SetServes(TgmSchemeSyntax value) {
 
 void TgmScheme::BuildStartRegex() {
   m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
-  m_startLiteral = IsPlainLiteral(m_startExpr, !m_caseSensitive);
-  m_startRequired = RequiredStart(m_startExpr, !m_caseSensitive);
+  m_startRequired = RequiredStart(m_startExpr, !m_caseSensitive, m_startLiteral);
 }
 
 void TgmScheme::BuildEndRegex() {
   m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
-  m_endLiteral = IsPlainLiteral(m_endExpr, !m_caseSensitive);
-  m_endRequired = RequiredStart(m_endExpr, !m_caseSensitive);
+  m_endRequired = RequiredStart(m_endExpr, !m_caseSensitive, m_endLiteral);
 }
 
 bool TgmScheme::SearchStart(std::string_view subject, int& position, int& length) {
   const TRegex& start = StartRegex();  // compiled all the same: an invalid one raises
-  if (m_startLiteral) return FindPlainLiteral(m_startExpr, !m_caseSensitive, subject, position, length);
+  if (m_startLiteral)
+    return FindPlainLiteral(m_startRequired, !m_caseSensitive, subject, position, length);
   // Most lines lack the bytes a match begins with, and a search for them is far cheaper
   // than the engine's start.
   int at = 0;
@@ -243,7 +237,8 @@ bool TgmScheme::SearchStart(std::string_view subject, int& position, int& length
 
 bool TgmScheme::SearchEnd(std::string_view subject, int& position, int& length) {
   const TRegex& end = EndRegex();
-  if (m_endLiteral) return FindPlainLiteral(m_endExpr, !m_caseSensitive, subject, position, length);
+  if (m_endLiteral)
+    return FindPlainLiteral(m_endRequired, !m_caseSensitive, subject, position, length);
   int at = 0;
   int n = 0;
   if (!m_endRequired.empty() && !FindPlainLiteral(m_endRequired, !m_caseSensitive, subject, at, n))

@@ -91,10 +91,12 @@ class TgmScheme {
   TgmSchemeSyntax m_serves = TgmSchemeSyntax::Both;
   std::unique_ptr<TRegex> m_startRegex;
   std::unique_ptr<TRegex> m_endRegex;
-  bool m_startLiteral = false;  // set with the compiled start: its expression is plain bytes
-  bool m_endLiteral = false;
-  std::string m_startRequired;  // the bytes every match of the start begins with
+  // Set with the compiled expressions: the bytes every match begins with, and whether they
+  // are the whole match.
+  std::string m_startRequired;
   std::string m_endRequired;
+  bool m_startLiteral = false;
+  bool m_endLiteral = false;
 };
 
 class TgmSchemes {

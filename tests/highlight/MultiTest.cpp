@@ -648,13 +648,13 @@ TEST(Multi, MarkerSearchAgreesWithTheExpression) {
   const char* expressions[] = {
       "<%", "%>", "</script>", "<script language=\"javascript\">", "<script language=\"javascript1.1\">",
       "</script\\s*>", "<\\?", "\\?>", "<\\?(?:php(?!\\w)|=|(?=\\s|$))", "ab*c", "a|<b", "x{2}y",
-      "Script>", "<[sS]", "\\<b", "<b(?<=a<b)",
+      "Script>", "<[sS]", "\\<b", "<b(?<=a<b)", "\\.x", "a\\\\b", "%>}",
   };
   const char* subjects[] = {
       "", "<", "<%", "a <% b %> c", "%%>", "</SCRIPT>", "</ScRiPt >", "x</script\t>",
       "<script language=\"JavaScript\">", "<SCRIPT LANGUAGE=\"javascript1x1\">",
       "<script language=\"javascript1.1\">", "<?php echo ?>", "<?=", "<?xml", "<? ", "ac abbc",
-      "<b a<b", "xxy xy", "script> Script>", "<<%%>>", "\xe9<%\xff",
+      "<b a<b", "xxy xy", "script> Script>", "<<%%>>", "\xe9<%\xff", "a.x .x", "%>}", "a\\b",
   };
   for (const bool caseSensitive : {true, false}) {
     for (const char* expression : expressions) {
