@@ -615,6 +615,16 @@ bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
   const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
   if (last && !visit) {
     inCharge->ScanToLineEnd();
+  } else if (last && m_stretchStart == 0) {
+    // A line's only stretch: its columns are the line's, so the visitor sees the tokens
+    // straight from the highlighter's loop. That loop stops at the line's end or where the
+    // visitor stops it.
+    inCharge->ForEachToken(visit, context);
+    if (!inCharge->IsLineEnd()) {
+      m_tokenPos = inCharge->CurrentTokenStart();
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      return false;
+    }
   } else {
     TStretchWalk walk{visit, context, m_stretchStart,
                       last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};
