@@ -5,6 +5,8 @@
 #include "highlight/languages/SynHighlighterVBScript.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
@@ -31,6 +33,17 @@ constexpr bool IsLetter(int c) {
 // Digits keep their own bytes and "_" becomes 127, so neither ever equals a letter.
 constexpr std::uint64_t ShiftInFolded(std::uint64_t packed, unsigned char c) {
   return packed << 8 | (c | 0x20u);
+}
+// Eight bytes loaded from memory as the number ShiftIn would build from them in order.
+inline std::uint64_t ToBigEndian(std::uint64_t loaded) {
+  if constexpr (std::endian::native == std::endian::big) return loaded;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(loaded);
+#else
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((loaded >> (8 * i)) & 0xFF);
+  return swapped;
+#endif
 }
 std::uint64_t PackFolded(std::string_view word) {
   std::uint64_t packed = 0;
@@ -226,10 +239,21 @@ inline void TSynVBScriptSyn::IdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
   int run = start;
-  std::uint64_t packed = 0;
-  for (unsigned char c = bytes[run]; kIdentChars[c]; c = bytes[++run]) packed = ShiftInFolded(packed, c);
+  run = SkipRun(m_line, run + 1, kIdentChars);
   m_run = run;
-  if (run - start <= 8) {
+  const int length = run - start;
+  if (length <= 8) {
+    std::uint64_t packed = 0;
+    if (run >= 8) {
+      // The eight bytes that end with the word lie in the line: one load, every byte folded
+      // as ShiftInFolded folds it, and the bytes before the word masked off.
+      std::uint64_t last8 = 0;
+      std::memcpy(&last8, bytes + run - 8, 8);
+      packed = ToBigEndian(last8) | 0x2020202020202020ull;
+      if (length < 8) packed &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      for (int i = start; i < run; ++i) packed = ShiftInFolded(packed, bytes[i]);
+    }
     // The packed bytes are the whole word: equal to a keyword's exactly when the word is
     // that keyword in some case, which is what the buckets' test decides.
     m_tokenKind = ShortKeywordKind(packed);
