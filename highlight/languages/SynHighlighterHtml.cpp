@@ -3,7 +3,9 @@
 // the ampersand rule can return the reference as a token of its own.
 #include "highlight/languages/SynHighlighterHtml.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -106,6 +108,30 @@ inline int SkipToStop(const unsigned char* line, int run, const std::array<bool,
     if (stops[line[run + 3]]) return run + 3;
     run += 4;
   }
+}
+
+// The first position at or after `from` whose byte is outside the class, four bytes a step
+// (the class never holds NUL).
+inline int SkipWhile(const unsigned char* line, int from, const TByteClass& cls) {
+  while (true) {
+    if (!cls[line[from]]) return from;
+    if (!cls[line[from + 1]]) return from + 1;
+    if (!cls[line[from + 2]]) return from + 2;
+    if (!cls[line[from + 3]]) return from + 3;
+    from += 4;
+  }
+}
+
+// Eight bytes loaded from memory as the number shifting them in one by one would build.
+inline std::uint64_t ToBigEndian(std::uint64_t loaded) {
+  if constexpr (std::endian::native == std::endian::big) return loaded;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(loaded);
+#else
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((loaded >> (8 * i)) & 0xFF);
+  return swapped;
+#endif
 }
 
 // Characters that end an attribute name or other word inside a tag.
@@ -218,6 +244,12 @@ void TSynHTMLSyn::AddTagNames() {
     }
   }
   m_tagStart[kBucketCount] = static_cast<std::uint16_t>(m_tags.size());
+  for (const TPackedTag& tag : m_tags) {
+    if (tag.length > 8 || IsShortTag(tag.last)) continue;
+    std::size_t slot = ShortTagSlot(tag.last);
+    while (m_shortTags[slot] != 0) slot = (slot + 1) % kShortTagSlots;
+    m_shortTags[slot] = tag.last;
+  }
 }
 
 TSynCharSet TSynHTMLSyn::WordCharacters() const {
@@ -481,25 +513,46 @@ inline void TSynHTMLSyn::CommentRule() {
 }
 
 inline void TSynHTMLSyn::TagNameRule() {
-  const TSynValueTable& values = CharValues();
   const unsigned char* line = Bytes();
-  int run = m_run;
+  const int start = m_run;
+  const int run = SkipWhile(line, SkipWhile(line, start, kTagLetters), kDigits);
+  m_run = run;
+  const int length = run - start;
+  if (length <= 8) {
+    std::uint64_t packed = 0;
+    if (run >= 8) {
+      // The eight bytes that end with the word lie in the line: one load, letters folded
+      // (the other bytes of a tag word keep their value under the fold), the bytes before
+      // the word masked off.
+      std::uint64_t last8 = 0;
+      std::memcpy(&last8, line + run - 8, 8);
+      packed = ToBigEndian(last8) | 0x2020202020202020ull;
+      if (length < 8) packed &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      for (int i = start; i < run; ++i) packed = packed << 8 | (line[i] | 0x20u);
+    }
+    // A tag name's word has its hash, which lies within the table.
+    if (IsShortTag(packed)) {
+      m_tokenKind = Key;
+      return;
+    }
+  }
   // Summed without a bound: the values are small and never negative, so the sum passes the
   // table's end exactly when a sum stopped there would, and 64 bits do not overflow.
+  const TSynValueTable& values = CharValues();
   std::uint64_t sum = 0;
   std::uint64_t last = 0;  // the last eight bytes, case-folded
-  for (unsigned char c = line[run]; kTagLetters[c]; c = line[++run]) {
-    sum += static_cast<std::uint64_t>(values[c]);
+  for (int i = start; i < run; ++i) {
+    const unsigned char c = line[i];
+    sum += static_cast<std::uint64_t>(IsDigit(c) ? c - '0' : values[c]);
     last = last << 8 | (c | 0x20u);
   }
-  for (unsigned char c = line[run]; kDigits[c]; c = line[++run]) {
-    sum += static_cast<std::uint64_t>(c - '0');
-    last = last << 8 | c;
-  }
-  m_run = run;
-  m_tokenKind = sum >= static_cast<std::uint64_t>(kBucketCount)
-                    ? static_cast<int>(Identifier)
-                    : TagKind(m_tokenPos, run, static_cast<int>(sum), last);
+  if (sum >= static_cast<std::uint64_t>(kBucketCount))
+    m_tokenKind = Identifier;
+  else if (length <= 8)
+    m_tokenKind = UndefKey;
+  else
+    m_tokenKind = TagKind(start, run, static_cast<int>(sum), last);
 }
 
 inline int TSynHTMLSyn::TagKind(int start, int end, int hash, std::uint64_t last) const {

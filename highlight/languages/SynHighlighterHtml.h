@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,6 +128,19 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   // The tag names of each bucket, packed (m_tagStart[b] to m_tagStart[b + 1]).
   std::array<std::uint16_t, kBucketCount + 1> m_tagStart{};
   std::vector<TPackedTag> m_tags;
+  // The names of up to eight bytes again, packed case-folded as `last` (which is then the
+  // whole name), in an open-addressed table; 0 marks a free slot, as no name packs to 0.
+  static constexpr std::size_t kShortTagSlots = 1024;
+  static std::size_t ShortTagSlot(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 54);
+  }
+  bool IsShortTag(std::uint64_t packed) const {
+    for (std::size_t slot = ShortTagSlot(packed);; slot = (slot + 1) % kShortTagSlots) {
+      if (m_shortTags[slot] == packed) return packed != 0;
+      if (m_shortTags[slot] == 0) return false;
+    }
+  }
+  std::array<std::uint64_t, kShortTagSlots> m_shortTags{};
   int m_entityIndex = -1;
 
   TSynHighlighterAttributes* m_aspAttri = nullptr;
