@@ -21,13 +21,108 @@
 #include "highlight/SynHighlighterMulti.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstring>
 
 namespace {
 
 void UpperAscii(std::string& text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsMetaByte(char c) {
+  return c == '\0' || std::strchr("\\^$.|?*+()[]{}", c) != nullptr;
+}
+bool IsQuantifierByte(char c) {
+  return c == '?' || c == '*' || c == '+' || c == '{';
+}
+
+// Whether an alternative ("|") stands outside every group and class: then no byte is
+// common to all matches.
+bool HasTopLevelBar(const std::string& e) {
+  int depth = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      if (c == ']') inClass = false;
+    } else if (c == '[') {
+      inClass = true;
+      // A "]" right after "[" or "[^" is a member, not the end.
+      if (i + 1 < e.size() && e[i + 1] == '^') ++i;
+      if (i + 1 < e.size() && e[i + 1] == ']') ++i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == '|' && depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The bytes every match begins with: the expression's leading plain or escaped bytes, up to
+// one a quantifier follows. Empty when a letter would lead without case (FindPlainLiteral
+// looks for its first byte as it is). `whole` when they are all of the expression, which
+// then matches just those bytes (the engine folds ASCII letters only): the markers of the
+// classic pages ("<%", "%>", "</script>", "<\\?") are all such, and are found without it.
+std::string RequiredStart(const std::string& e, bool caseless, bool& whole) {
+  whole = false;
+  if (HasTopLevelBar(e)) return {};
+  std::string prefix;
+  size_t i = 0;
+  while (i < e.size()) {
+    char c = e[i];
+    size_t next = i + 1;
+    if (c == '\\') {
+      if (i + 1 >= e.size()) break;
+      c = e[i + 1];
+      if (std::isalnum(static_cast<unsigned char>(c))) break;  // \d, \x41, \Q ... are no bytes
+      next = i + 2;
+    } else if (IsMetaByte(c)) {
+      break;
+    }
+    if (next < e.size() && IsQuantifierByte(e[next])) break;
+    prefix += c;
+    i = next;
+  }
+  if (!prefix.empty() && caseless && IsAsciiLetter(prefix[0])) return {};
+  whole = !prefix.empty() && i == e.size();
+  return prefix;
+}
+
+// The first place of `literal` in `subject`, letters of either case when `caseless`.
+bool FindPlainLiteral(const std::string& literal, bool caseless, std::string_view subject,
+                      int& position, int& length) {
+  const size_t n = literal.size();
+  if (subject.size() < n) return false;
+  const char* begin = subject.data();
+  const char* last = begin + (subject.size() - n);  // the last place a match can start
+  for (const char* p = begin; p <= last; ++p) {
+    p = static_cast<const char*>(std::memchr(p, literal[0], static_cast<size_t>(last - p) + 1));
+    if (!p) return false;
+    size_t k = 1;
+    for (; k < n; ++k) {
+      const char a = p[k];
+      const char b = literal[k];
+      if (a != b && !(caseless && IsAsciiLetter(b) && (a | 0x20) == (b | 0x20))) break;
+    }
+    if (k == n) {
+      position = static_cast<int>(p - begin);
+      length = static_cast<int>(n);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -118,10 +213,37 @@ void TgmScheme::SetServes(TgmSchemeSyntax value) {
 
 void TgmScheme::BuildStartRegex() {
   m_startRegex = std::make_unique<TRegex>(m_startExpr, !m_caseSensitive);
+  m_startRequired = RequiredStart(m_startExpr, !m_caseSensitive, m_startLiteral);
 }
 
 void TgmScheme::BuildEndRegex() {
   m_endRegex = std::make_unique<TRegex>(m_endExpr, !m_caseSensitive);
+  m_endRequired = RequiredStart(m_endExpr, !m_caseSensitive, m_endLiteral);
+}
+
+bool TgmScheme::SearchStart(std::string_view subject, int& position, int& length) {
+  const TRegex& start = StartRegex();  // compiled all the same: an invalid one raises
+  if (m_startLiteral)
+    return FindPlainLiteral(m_startRequired, !m_caseSensitive, subject, position, length);
+  // Most lines lack the bytes a match begins with, and a search for them is far cheaper
+  // than the engine's start.
+  int at = 0;
+  int n = 0;
+  if (!m_startRequired.empty() &&
+      !FindPlainLiteral(m_startRequired, !m_caseSensitive, subject, at, n))
+    return false;
+  return start.Search(subject, position, length);
+}
+
+bool TgmScheme::SearchEnd(std::string_view subject, int& position, int& length) {
+  const TRegex& end = EndRegex();
+  if (m_endLiteral)
+    return FindPlainLiteral(m_endRequired, !m_caseSensitive, subject, position, length);
+  int at = 0;
+  int n = 0;
+  if (!m_endRequired.empty() && !FindPlainLiteral(m_endRequired, !m_caseSensitive, subject, at, n))
+    return false;
+  return end.Search(subject, position, length);
 }
 
 // ---- TgmSchemes ----
@@ -276,7 +398,7 @@ void TSynMultiSyn::FindMarkers() {
       if (!scheme->TakesPart(this)) return;
       int pos = 0;
       int len = 0;
-      if (!scheme->EndRegex().Search(m_line.substr(static_cast<size_t>(offset)), pos, len)) return;
+      if (!scheme->SearchEnd(m_line.substr(static_cast<size_t>(offset)), pos, len)) return;
       m_markers.push_back({open, offset + pos + 1, len, false});
       offset += pos + len;
       open = -1;
@@ -341,7 +463,7 @@ int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
     TgmScheme* scheme = m_schemes.Items(i);
     int pos = 0;
     int len = 0;
-    if (!scheme->StartRegex().Search(rest, pos, len)) continue;
+    if (!scheme->SearchStart(rest, pos, len)) continue;
     if (best >= 0 && pos >= position) continue;
     best = i;
     position = pos;
@@ -493,6 +615,16 @@ bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
   const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
   if (last && !visit) {
     inCharge->ScanToLineEnd();
+  } else if (last && m_stretchStart == 0) {
+    // A line's only stretch: its columns are the line's, so the visitor sees the tokens
+    // straight from the highlighter's loop. That loop stops at the line's end or where the
+    // visitor stops it.
+    inCharge->ForEachToken(visit, context);
+    if (!inCharge->IsLineEnd()) {
+      m_tokenPos = inCharge->CurrentTokenStart();
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      return false;
+    }
   } else {
     TStretchWalk walk{visit, context, m_stretchStart,
                       last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};

@@ -66,6 +66,10 @@ class TgmScheme {
     if (!m_endRegex) BuildEndRegex();
     return *m_endRegex;
   }
+  // The first match of the start or end in `subject`, as the compiled expression finds it;
+  // an expression of plain bytes is found without the engine.
+  bool SearchStart(std::string_view subject, int& position, int& length);
+  bool SearchEnd(std::string_view subject, int& position, int& length);
 
  private:
   friend class TSynMultiSyn;
@@ -87,6 +91,12 @@ class TgmScheme {
   TgmSchemeSyntax m_serves = TgmSchemeSyntax::Both;
   std::unique_ptr<TRegex> m_startRegex;
   std::unique_ptr<TRegex> m_endRegex;
+  // Set with the compiled expressions: the bytes every match begins with, and whether they
+  // are the whole match.
+  std::string m_startRequired;
+  std::string m_endRequired;
+  bool m_startLiteral = false;
+  bool m_endLiteral = false;
 };
 
 class TgmSchemes {
@@ -254,6 +264,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
     std::vector<int> schemes;        // in list order
     std::vector<int> groupOf;        // per entry of `schemes`; -1 without literal bytes
     std::vector<const TRegex*> probes;  // per group, a start whose quick refusal answers for it
+
   };
   TStartPlan m_plan;
 };

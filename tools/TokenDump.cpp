@@ -524,15 +524,23 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
     to += s.size();
   };
   const size_t n = bytes.size();
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t i = 0;
   while (i < n) {
-    // Byte by byte: runs between specials are short, shorter than a copy call is worth.
-    const char c = bytes[i];
-    if (!kSpecial[static_cast<unsigned char>(c)]) {
-      *to++ = c;
-      ++i;
+    // Eight plain bytes are tested together and copied in one move; up to the next special
+    // byte by byte, since runs between specials are often shorter than a copy call is worth.
+    // (The caller reserved room for every byte, so the wide copy stays within it.)
+    if (i + 8 <= n && !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] |
+                         kSpecial[u[i + 3]] | kSpecial[u[i + 4]] | kSpecial[u[i + 5]] |
+                         kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
+      std::memcpy(to, u + i, 8);
+      to += 8;
+      i += 8;
       continue;
     }
+    while (i < n && !kSpecial[u[i]]) *to++ = static_cast<char>(u[i++]);
+    if (i == n) break;
+    const char c = bytes[i];
     switch (c) {
       case '<':
         put("&lt;");

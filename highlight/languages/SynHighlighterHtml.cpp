@@ -3,7 +3,10 @@
 // the ampersand rule can return the reference as a token of its own.
 #include "highlight/languages/SynHighlighterHtml.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "highlight/SynScanTools.h"
@@ -89,29 +92,51 @@ constexpr bool IsFollowingSpace(unsigned char c) {
 }
 
 // Characters that end a run of plain text or make the text rule look closer.
-const std::array<bool, 256>& TextStops() {
-  static const std::array<bool, 256> stops = [] {
-    std::array<bool, 256> s{};
-    for (int c = 0; c < 32; ++c) s[static_cast<size_t>(c)] = true;
-    s['<'] = true;
-    s['&'] = true;
-    return s;
-  }();
-  return stops;
+constexpr auto kTextStops = ByteClass([](int c) { return c < 32 || c == '<' || c == '&'; });
+
+// What ends a quoted value: its quote or the line's end.
+constexpr auto kStringStops =
+    ByteClass([](int c) { return c == 0 || c == '\r' || c == '\n' || c == '"'; });
+
+// The first position at or after `run` whose byte is in `stops`, four bytes a step: most
+// runs of text are long, and the unrolled test keeps the loop's own cost off each byte.
+inline int SkipToStop(const unsigned char* line, int run, const std::array<bool, 256>& stops) {
+  while (true) {
+    if (stops[line[run]]) return run;
+    if (stops[line[run + 1]]) return run + 1;
+    if (stops[line[run + 2]]) return run + 2;
+    if (stops[line[run + 3]]) return run + 3;
+    run += 4;
+  }
+}
+
+// The first position at or after `from` whose byte is outside the class, four bytes a step
+// (the class never holds NUL).
+inline int SkipWhile(const unsigned char* line, int from, const TByteClass& cls) {
+  while (true) {
+    if (!cls[line[from]]) return from;
+    if (!cls[line[from + 1]]) return from + 1;
+    if (!cls[line[from + 2]]) return from + 2;
+    if (!cls[line[from + 3]]) return from + 3;
+    from += 4;
+  }
+}
+
+// Eight bytes loaded from memory as the number shifting them in one by one would build.
+inline std::uint64_t ToBigEndian(std::uint64_t loaded) {
+  if constexpr (std::endian::native == std::endian::big) return loaded;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(loaded);
+#else
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((loaded >> (8 * i)) & 0xFF);
+  return swapped;
+#endif
 }
 
 // Characters that end an attribute name or other word inside a tag.
-const std::array<bool, 256>& IdentifierStops() {
-  static const std::array<bool, 256> stops = [] {
-    std::array<bool, 256> s{};
-    for (int c = 0; c <= 32; ++c) s[static_cast<size_t>(c)] = true;
-    s['"'] = true;
-    s['='] = true;
-    s['>'] = true;
-    return s;
-  }();
-  return stops;
-}
+constexpr auto kIdentifierStops =
+    ByteClass([](int c) { return c <= 32 || c == '"' || c == '=' || c == '>'; });
 
 // The entity table split by the letter after "&" (small), each list in table order, so that
 // the first match is the one a walk of the whole table finds.
@@ -185,7 +210,6 @@ TSynHTMLSyn::TSynHTMLSyn(TComponent* owner)
   SetKindStyle(Value, m_valueAttri);
 
   AddTagNames();
-  MakeDispatchTable();
   m_range = InText;
   SetDefaultFilter("HTML Document (*.htm,*.html)|*.htm;*.html");
   m_entityIndex = -1;
@@ -204,41 +228,27 @@ void TSynHTMLSyn::AddTagNames() {
       start = comma + 1;
     }
   }
-}
-
-void TSynHTMLSyn::MakeDispatchTable() {
-  for (int c = 0; c < 256; ++c) {
-    TRule rule = &Call<&TSynHTMLSyn::WordRule>;
-    switch (c) {
-      case 0:
-        rule = &Call<&TSynHTMLSyn::EndOfLineRule>;
-        break;
-      case '\n':
-        rule = &Call<&TSynHTMLSyn::LineFeedRule>;
-        break;
-      case '\r':
-        rule = &Call<&TSynHTMLSyn::CarriageReturnRule>;
-        break;
-      case '"':
-        rule = &Call<&TSynHTMLSyn::StringRule>;
-        break;
-      case '&':
-        rule = &Call<&TSynHTMLSyn::AmpersandRule>;
-        break;
-      case '<':
-        rule = &Call<&TSynHTMLSyn::TagOpenRule>;
-        break;
-      case '=':
-        rule = &Call<&TSynHTMLSyn::EqualsRule>;
-        break;
-      case '>':
-        rule = &Call<&TSynHTMLSyn::TagCloseRule>;
-        break;
-      default:
-        if (c <= 32) rule = &Call<&TSynHTMLSyn::SpaceRule>;
-        break;
+  // The buckets again as packed names: tag words are letters, "!", "/" and then digits, and
+  // each of those bytes matches by its value only itself (a letter also its other case,
+  // digits each other, but the digits' own values in the hash tell them apart), so a packed
+  // comparison of the case-folded bytes decides as the bucket's test does.
+  for (int b = 0; b < kBucketCount; ++b) {
+    m_tagStart[static_cast<size_t>(b)] = static_cast<std::uint16_t>(m_tags.size());
+    for (const TSynKeywordTable::Entry& e : m_keywords.Bucket(b)) {
+      if (e.keyword.size() > static_cast<size_t>(kTagPackBytes))
+        throw std::logic_error("tag name too long to pack: " + e.keyword);
+      TPackedTag tag{};
+      PackTag(reinterpret_cast<const unsigned char*>(e.keyword.data()),
+              static_cast<int>(e.keyword.size()), tag);
+      m_tags.push_back(tag);
     }
-    m_dispatch[static_cast<size_t>(c)] = rule;
+  }
+  m_tagStart[kBucketCount] = static_cast<std::uint16_t>(m_tags.size());
+  for (const TPackedTag& tag : m_tags) {
+    if (tag.length > 8 || IsShortTag(tag.last)) continue;
+    std::size_t slot = ShortTagSlot(tag.last);
+    while (m_shortTags[slot] != 0) slot = (slot + 1) % kShortTagSlots;
+    m_shortTags[slot] = tag.last;
   }
 }
 
@@ -247,7 +257,10 @@ TSynCharSet TSynHTMLSyn::WordCharacters() const {
   return set;
 }
 
-void TSynHTMLSyn::AdvanceToken() {
+// The rules are inline: in position-independent code a function with external linkage could
+// be replaced at load time, so the compiler would call each one rather than inline it into
+// the line loop.
+inline void TSynHTMLSyn::AdvanceToken() {
   m_tokenPos = m_run;
   switch (m_range) {
     case InAsp:
@@ -260,18 +273,55 @@ void TSynHTMLSyn::AdvanceToken() {
       TextRule();
       break;
     default:
-      m_dispatch[At()](*this);
+      Dispatch(At());
+      break;
+  }
+}
+
+// A switch rather than a table of rule functions: the compiler inlines every rule into the
+// line loop, where the scan position and state stay in registers between tokens.
+inline void TSynHTMLSyn::Dispatch(unsigned char c) {
+  switch (c) {
+    case 0:
+      EndOfLineRule();
+      break;
+    case '\n':
+      LineFeedRule();
+      break;
+    case '\r':
+      CarriageReturnRule();
+      break;
+    case '"':
+      StringRule();
+      break;
+    case '&':
+      AmpersandRule();
+      break;
+    case '<':
+      TagOpenRule();
+      break;
+    case '=':
+      EqualsRule();
+      break;
+    case '>':
+      TagCloseRule();
+      break;
+    default:
+      if (c <= 32)
+        SpaceRule();
+      else
+        WordRule();
       break;
   }
 }
 
 // ---- dispatch rules ----
 
-void TSynHTMLSyn::EndOfLineRule() {
+inline void TSynHTMLSyn::EndOfLineRule() {
   m_tokenKind = EndOfLine;
 }
 
-void TSynHTMLSyn::SpaceRule() {
+inline void TSynHTMLSyn::SpaceRule() {
   const unsigned char* line = Bytes();
   int run = m_run + 1;
   while (IsFollowingSpace(line[run])) ++run;
@@ -279,18 +329,18 @@ void TSynHTMLSyn::SpaceRule() {
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::LineFeedRule() {
+inline void TSynHTMLSyn::LineFeedRule() {
   ++m_run;
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::CarriageReturnRule() {
+inline void TSynHTMLSyn::CarriageReturnRule() {
   ++m_run;
   if (At() == '\n') ++m_run;
   m_tokenKind = Space;
 }
 
-void TSynHTMLSyn::StringRule() {
+inline void TSynHTMLSyn::StringRule() {
   if (m_range == ValueNext) {
     m_tokenKind = Value;
     m_range = InTag;
@@ -298,21 +348,20 @@ void TSynHTMLSyn::StringRule() {
     m_tokenKind = String;
   }
   const unsigned char* line = Bytes();
-  int run = m_run + 1;
   // The string ends with its line when no closing quote follows; nothing records it.
-  while (line[run] != '"' && !IsLineBreakOrEnd(line[run])) ++run;
+  int run = SkipToStop(line, m_run + 1, kStringStops);
   if (line[run] == '"') ++run;
   m_run = run;
 }
 
-int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
+inline int TSynHTMLSyn::NumericReferenceLength(bool& terminated) const {
   int len = 2;
   while (IsDigit(At(len))) ++len;
   terminated = At(len) == ';';
   return len;
 }
 
-void TSynHTMLSyn::AmpersandRule() {
+inline void TSynHTMLSyn::AmpersandRule() {
   // The pending entity is checked again at the scan position: a state restored from outside
   // may reach this rule with an index left over from another line.
   if (m_entityIndex >= 0 && EntityAt(m_run) == m_entityIndex) {
@@ -331,7 +380,7 @@ void TSynHTMLSyn::AmpersandRule() {
   m_range = InText;
 }
 
-void TSynHTMLSyn::TagOpenRule() {
+inline void TSynHTMLSyn::TagOpenRule() {
   if (At(1) == '!' && At(2) == '-' && At(3) == '-') {
     m_run += 4;
     m_tokenKind = Comment;
@@ -347,19 +396,19 @@ void TSynHTMLSyn::TagOpenRule() {
   }
 }
 
-void TSynHTMLSyn::EqualsRule() {
+inline void TSynHTMLSyn::EqualsRule() {
   ++m_run;
   m_tokenKind = Symbol;
   m_range = ValueNext;
 }
 
-void TSynHTMLSyn::TagCloseRule() {
+inline void TSynHTMLSyn::TagCloseRule() {
   ++m_run;
   m_tokenKind = Symbol;
   m_range = InText;
 }
 
-void TSynHTMLSyn::WordRule() {
+inline void TSynHTMLSyn::WordRule() {
   switch (m_range) {
     case TagNameNext:
       m_range = InTag;
@@ -377,7 +426,7 @@ void TSynHTMLSyn::WordRule() {
 
 // ---- state rules ----
 
-int TSynHTMLSyn::EntityAt(int pos) const {
+inline int TSynHTMLSyn::EntityAt(int pos) const {
   const unsigned char* at = Bytes() + pos;
   for (const std::int16_t index : EntitiesByLetter()[LowerAscii(at[1])]) {
     const std::string_view entity = kEntities[static_cast<size_t>(index)];
@@ -391,18 +440,18 @@ int TSynHTMLSyn::EntityAt(int pos) const {
   return -1;
 }
 
-void TSynHTMLSyn::TextRule() {
+inline void TSynHTMLSyn::TextRule() {
   const unsigned char* line = Bytes();
   const unsigned char first = line[m_run];
   if (first < 32 || first == '<') {
-    m_dispatch[first](*this);
+    Dispatch(first);
     return;
   }
   m_tokenKind = Text;
-  const std::array<bool, 256>& stops = TextStops();
+  const TByteClass& stops = kTextStops;
   int run = m_run;
   while (true) {
-    while (!stops[line[run]]) ++run;
+    run = SkipToStop(line, run, stops);
     if (line[run] != '&') break;
     if (line[run + 1] == '#') {
       m_run = run;
@@ -425,11 +474,11 @@ void TSynHTMLSyn::TextRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::AspRule() {
+inline void TSynHTMLSyn::AspRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    m_dispatch[line[run]](*this);
+    Dispatch(line[run]);
     return;
   }
   m_tokenKind = ASP;
@@ -444,11 +493,11 @@ void TSynHTMLSyn::AspRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::CommentRule() {
+inline void TSynHTMLSyn::CommentRule() {
   const unsigned char* line = Bytes();
   int run = m_run;
   if (IsLineBreakOrEnd(line[run])) {
-    m_dispatch[line[run]](*this);
+    Dispatch(line[run]);
     return;
   }
   m_tokenKind = Comment;
@@ -463,22 +512,66 @@ void TSynHTMLSyn::CommentRule() {
   m_run = run;
 }
 
-void TSynHTMLSyn::TagNameRule() {
-  const TSynValueTable& values = CharValues();
+inline void TSynHTMLSyn::TagNameRule() {
   const unsigned char* line = Bytes();
-  int run = m_run;
-  // Only hashes below the table matter; stopping the sum there keeps long words from
-  // overflowing it.
-  int hash = 0;
-  for (; kTagLetters[line[run]]; ++run)
-    if (hash < kBucketCount) hash += values[line[run]];
-  for (; kDigits[line[run]]; ++run)
-    if (hash < kBucketCount) hash += line[run] - '0';
+  const int start = m_run;
+  const int run = SkipWhile(line, SkipWhile(line, start, kTagLetters), kDigits);
   m_run = run;
-  m_tokenKind = m_keywords.Lookup(m_line + m_tokenPos, run - m_tokenPos, hash, Identifier);
+  const int length = run - start;
+  if (length <= 8) {
+    std::uint64_t packed = 0;
+    if (run >= 8) {
+      // The eight bytes that end with the word lie in the line: one load, letters folded
+      // (the other bytes of a tag word keep their value under the fold), the bytes before
+      // the word masked off.
+      std::uint64_t last8 = 0;
+      std::memcpy(&last8, line + run - 8, 8);
+      packed = ToBigEndian(last8) | 0x2020202020202020ull;
+      if (length < 8) packed &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      for (int i = start; i < run; ++i) packed = packed << 8 | (line[i] | 0x20u);
+    }
+    // A tag name's word has its hash, which lies within the table.
+    if (IsShortTag(packed)) {
+      m_tokenKind = Key;
+      return;
+    }
+  }
+  // Summed without a bound: the values are small and never negative, so the sum passes the
+  // table's end exactly when a sum stopped there would, and 64 bits do not overflow.
+  const TSynValueTable& values = CharValues();
+  std::uint64_t sum = 0;
+  std::uint64_t last = 0;  // the last eight bytes, case-folded
+  for (int i = start; i < run; ++i) {
+    const unsigned char c = line[i];
+    sum += static_cast<std::uint64_t>(IsDigit(c) ? c - '0' : values[c]);
+    last = last << 8 | (c | 0x20u);
+  }
+  if (sum >= static_cast<std::uint64_t>(kBucketCount))
+    m_tokenKind = Identifier;
+  else if (length <= 8)
+    m_tokenKind = UndefKey;
+  else
+    m_tokenKind = TagKind(start, run, static_cast<int>(sum), last);
 }
 
-void TSynHTMLSyn::ValueWordRule() {
+inline int TSynHTMLSyn::TagKind(int start, int end, int hash, std::uint64_t last) const {
+  const int length = end - start;
+  const auto bucket = static_cast<size_t>(hash);
+  if (length <= 8) {
+    for (unsigned k = m_tagStart[bucket]; k < m_tagStart[bucket + 1]; ++k)
+      if (m_tags[k].last == last && m_tags[k].length == length) return Key;
+    return UndefKey;
+  }
+  if (length > kTagPackBytes) return UndefKey;
+  TPackedTag word{};
+  PackTag(Bytes() + start, length, word);
+  for (unsigned k = m_tagStart[bucket]; k < m_tagStart[bucket + 1]; ++k)
+    if (m_tags[k].low == word.low && m_tags[k].high == word.high) return Key;
+  return UndefKey;
+}
+
+inline void TSynHTMLSyn::ValueWordRule() {
   const unsigned char* line = Bytes();
   int run = m_run + 1;
   while (line[run] > 32 && line[run] != '>') ++run;
@@ -486,10 +579,9 @@ void TSynHTMLSyn::ValueWordRule() {
   m_tokenKind = Value;
 }
 
-void TSynHTMLSyn::IdentifierRule() {
+inline void TSynHTMLSyn::IdentifierRule() {
   const unsigned char* line = Bytes();
-  int run = m_run + 1;
-  while (!IdentifierStops()[line[run]]) ++run;
+  const int run = SkipToStop(line, m_run + 1, kIdentifierStops);
   m_run = run;
   m_tokenKind = Identifier;
 }

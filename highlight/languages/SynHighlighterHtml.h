@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "highlight/SynKeywordTable.h"
 #include "highlight/SynScanner.h"
@@ -68,11 +71,32 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   const TSynKeywordTable& Keywords() const { return m_keywords; }
 
  private:
-  // Plain functions, each with its rule inlined: cheaper to call than member pointers.
-  using TRule = void (*)(TSynHTMLSyn&);
-
-  void MakeDispatchTable();
   void AddTagNames();
+  // A tag word's bytes with letters in small case, packed eight to a number.
+  static constexpr int kTagPackBytes = 16;
+  // `last` holds the last eight bytes shifted in one by one, as the tag rule gathers them.
+  struct TPackedTag {
+    std::uint64_t low;
+    std::uint64_t high;
+    std::uint64_t last;
+    int length;
+  };
+  static void PackTag(const unsigned char* bytes, int length, TPackedTag& out) {
+    out.length = length;
+    for (int i = 0; i < length; ++i) {
+      const std::uint64_t folded = bytes[i] | 0x20u;
+      if (i < 8)
+        out.low |= folded << (8 * i);
+      else
+        out.high |= folded << (8 * (i - 8));
+      out.last = out.last << 8 | folded;
+    }
+  }
+  // The kind of the tag word [start, end) with its hash below the table's end and its last
+  // bytes, as the keyword buckets give it.
+  int TagKind(int start, int end, int hash, std::uint64_t last) const;
+  // The rule of the token that starts with `c` outside text, comments and server script.
+  void Dispatch(unsigned char c);
 
   // Dispatch rules.
   void EndOfLineRule();
@@ -100,8 +124,23 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   // Length of "&#" and its digits at the scan position, and whether ";" follows them.
   int NumericReferenceLength(bool& terminated) const;
 
-  std::array<TRule, 256> m_dispatch{};
   TSynKeywordTable m_keywords;
+  // The tag names of each bucket, packed (m_tagStart[b] to m_tagStart[b + 1]).
+  std::array<std::uint16_t, kBucketCount + 1> m_tagStart{};
+  std::vector<TPackedTag> m_tags;
+  // The names of up to eight bytes again, packed case-folded as `last` (which is then the
+  // whole name), in an open-addressed table; 0 marks a free slot, as no name packs to 0.
+  static constexpr std::size_t kShortTagSlots = 1024;
+  static std::size_t ShortTagSlot(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 54);
+  }
+  bool IsShortTag(std::uint64_t packed) const {
+    for (std::size_t slot = ShortTagSlot(packed);; slot = (slot + 1) % kShortTagSlots) {
+      if (m_shortTags[slot] == packed) return packed != 0;
+      if (m_shortTags[slot] == 0) return false;
+    }
+  }
+  std::array<std::uint64_t, kShortTagSlots> m_shortTags{};
   int m_entityIndex = -1;
 
   TSynHighlighterAttributes* m_aspAttri = nullptr;

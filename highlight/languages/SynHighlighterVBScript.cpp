@@ -4,6 +4,9 @@
 // string token and opens the next, which draws the same.
 #include "highlight/languages/SynHighlighterVBScript.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "highlight/SynScanTools.h"
@@ -31,6 +34,17 @@ constexpr bool IsLetter(int c) {
 constexpr std::uint64_t ShiftInFolded(std::uint64_t packed, unsigned char c) {
   return packed << 8 | (c | 0x20u);
 }
+// Eight bytes loaded from memory as the number ShiftIn would build from them in order.
+inline std::uint64_t ToBigEndian(std::uint64_t loaded) {
+  if constexpr (std::endian::native == std::endian::big) return loaded;
+#if defined(__GNUC__) || defined(__clang__)
+  return __builtin_bswap64(loaded);
+#else
+  std::uint64_t swapped = 0;
+  for (int i = 0; i < 8; ++i) swapped = swapped << 8 | ((loaded >> (8 * i)) & 0xFF);
+  return swapped;
+#endif
+}
 std::uint64_t PackFolded(std::string_view word) {
   std::uint64_t packed = 0;
   for (char c : word) packed = ShiftInFolded(packed, static_cast<unsigned char>(c));
@@ -48,6 +62,68 @@ constexpr auto kStringBody =
     ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '"'; });
 constexpr auto kDateBody =
     ByteClass([](int c) { return c != 0 && c != 10 && c != 13 && c != '#'; });
+
+// The first position at or after `from` whose byte is outside the class, four bytes a step
+// (the class never holds NUL).
+inline int SkipRun(const char* line, int from, const TByteClass& cls) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  while (true) {
+    if (!cls[bytes[from]]) return from;
+    if (!cls[bytes[from + 1]]) return from + 1;
+    if (!cls[bytes[from + 2]]) return from + 2;
+    if (!cls[bytes[from + 3]]) return from + 3;
+    from += 4;
+  }
+}
+
+// The rule for each first byte, for AdvanceToken's switch.
+enum : unsigned char {
+  kRuleUnknown,
+  kRuleEnd,
+  kRuleLF,
+  kRuleCR,
+  kRuleSpace,
+  kRuleNumber,
+  kRuleIdent,
+  kRuleApostrophe,
+  kRuleString,
+  kRuleDate,
+  kRuleLower,
+  kRuleGreater,
+  kRuleSymbol,
+};
+constexpr std::array<unsigned char, 256> kFirstByteRule = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    unsigned char rule = kRuleUnknown;
+    if (c == 0)
+      rule = kRuleEnd;
+    else if (c == '\n')
+      rule = kRuleLF;
+    else if (c == '\r')
+      rule = kRuleCR;
+    else if (c <= 32)
+      rule = kRuleSpace;
+    else if (IsDigit(c))
+      rule = kRuleNumber;
+    else if (IsLetter(c) || c == '_')
+      rule = kRuleIdent;
+    else if (c == '\'')
+      rule = kRuleApostrophe;
+    else if (c == '"')
+      rule = kRuleString;
+    else if (c == '#')
+      rule = kRuleDate;
+    else if (c == '<')
+      rule = kRuleLower;
+    else if (c == '>')
+      rule = kRuleGreater;
+    else if (std::string_view("&()*+,-./:;=^{}").find(static_cast<char>(c)) != std::string_view::npos)
+      rule = kRuleSymbol;
+    t[static_cast<size_t>(c)] = rule;
+  }
+  return t;
+}();
 
 // The table is filled before the class joins the class list, as every instance expects.
 const bool kRegistered =
@@ -93,63 +169,13 @@ TSynVBScriptSyn::TSynVBScriptSyn(TComponent* owner)
       if (e.keyword.size() <= 8) m_shortKeywords.push_back({PackFolded(e.keyword), e.kind});
   }
   m_shortStart[kBucketCount] = static_cast<std::uint16_t>(m_shortKeywords.size());
-  InitProcTable();
-}
-
-void TSynVBScriptSyn::InitProcTable() {
-  for (int c = 0; c < 256; ++c) {
-    TProc proc = &Call<&TSynVBScriptSyn::UnknownProc>;
-    if (c == 0) {
-      proc = &Call<&TSynVBScriptSyn::NullProc, TSynVBScriptSyn>;
-    } else if (c == '\n') {
-      proc = &Call<&TSynVBScriptSyn::LFProc, TSynVBScriptSyn>;
-    } else if (c == '\r') {
-      proc = &Call<&TSynVBScriptSyn::CRProc, TSynVBScriptSyn>;
-    } else if (c <= 32) {
-      proc = &Call<&TSynVBScriptSyn::SpaceProc, TSynVBScriptSyn>;
-    } else if (IsDigit(c)) {
-      proc = &Call<&TSynVBScriptSyn::NumberProc>;
-    } else if (IsLetter(c) || c == '_') {
-      proc = &Call<&TSynVBScriptSyn::IdentProc>;
-    } else {
-      switch (c) {
-        case '\'':
-          proc = &Call<&TSynVBScriptSyn::ApostropheProc>;
-          break;
-        case '"':
-          proc = &Call<&TSynVBScriptSyn::StringProc>;
-          break;
-        case '#':
-          proc = &Call<&TSynVBScriptSyn::DateProc>;
-          break;
-        case '<':
-          proc = &Call<&TSynVBScriptSyn::LowerProc>;
-          break;
-        case '>':
-          proc = &Call<&TSynVBScriptSyn::GreaterProc>;
-          break;
-        case '&':
-        case '(':
-        case ')':
-        case '*':
-        case '+':
-        case ',':
-        case '-':
-        case '.':
-        case '/':
-        case ':':
-        case ';':
-        case '=':
-        case '^':
-        case '{':
-        case '}':
-          proc = &Call<&TSynVBScriptSyn::SymbolProc>;
-          break;
-        default:
-          break;
-      }
-    }
-    m_procTable[static_cast<size_t>(c)] = proc;
+  for (int b = 0; b < kBucketCount; ++b)
+    for (const TSynKeywordTable::Entry& e : m_keywords.Bucket(b))
+      m_longestKeyword = std::max(m_longestKeyword, static_cast<int>(e.keyword.size()));
+  for (const TShortKeyword& k : m_shortKeywords) {
+    std::size_t slot = ShortSlot(k.packed);
+    while (m_shortSlots[slot].packed != 0) slot = (slot + 1) % kShortSlots;
+    m_shortSlots[slot] = k;
   }
 }
 
@@ -158,84 +184,137 @@ TSynCharSet TSynVBScriptSyn::WordCharacters() const {
   return set;
 }
 
-void TSynVBScriptSyn::AdvanceToken() {
+// The rules are inline: in position-independent code a function with external linkage could
+// be replaced at load time, so the compiler would call each one rather than inline it into
+// the line loop.
+inline void TSynVBScriptSyn::AdvanceToken() {
   m_tokenPos = m_run;
-  m_procTable[At()](*this);
+  // A switch rather than the table of rule functions: every rule inlines into the loop.
+  const unsigned char c = At();
+  switch (kFirstByteRule[c]) {
+    case kRuleEnd:
+      NullProc();
+      break;
+    case kRuleLF:
+      LFProc();
+      break;
+    case kRuleCR:
+      CRProc();
+      break;
+    case kRuleSpace:
+      m_tokenKind = Space;
+      m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
+      break;
+    case kRuleNumber:
+      NumberProc();
+      break;
+    case kRuleIdent:
+      IdentProc();
+      break;
+    case kRuleApostrophe:
+      ApostropheProc();
+      break;
+    case kRuleString:
+      StringProc();
+      break;
+    case kRuleDate:
+      DateProc();
+      break;
+    case kRuleLower:
+      LowerProc();
+      break;
+    case kRuleGreater:
+      GreaterProc();
+      break;
+    case kRuleSymbol:
+      SymbolProc();
+      break;
+    default:
+      UnknownProc();
+      break;
+  }
 }
 
-void TSynVBScriptSyn::IdentProc() {
-  const TSynValueTable& values = CharValues();
+inline void TSynVBScriptSyn::IdentProc() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
   const int start = m_run;
   int run = start;
-  TSynHashSum sum = 0;
-  std::uint64_t packed = 0;
-  for (unsigned char c = bytes[run]; kIdentChars[c]; c = bytes[++run]) {
-    sum += static_cast<TSynHashSum>(values[c]);
-    packed = ShiftInFolded(packed, c);
-  }
-  const int hash = HashOfSum(sum);
+  run = SkipRun(m_line, run + 1, kIdentChars);
   m_run = run;
-  m_tokenKind = Identifier;
-  if (hash >= kBucketCount || !m_bucketUsed[static_cast<size_t>(hash)]) return;
-  if (run - start > 8) {
-    m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, Identifier);
+  const int length = run - start;
+  if (length <= 8) {
+    std::uint64_t packed = 0;
+    if (run >= 8) {
+      // The eight bytes that end with the word lie in the line: one load, every byte folded
+      // as ShiftInFolded folds it, and the bytes before the word masked off.
+      std::uint64_t last8 = 0;
+      std::memcpy(&last8, bytes + run - 8, 8);
+      packed = ToBigEndian(last8) | 0x2020202020202020ull;
+      if (length < 8) packed &= (std::uint64_t{1} << (8 * length)) - 1;
+    } else {
+      for (int i = start; i < run; ++i) packed = ShiftInFolded(packed, bytes[i]);
+    }
+    // The packed bytes are the whole word: equal to a keyword's exactly when the word is
+    // that keyword in some case, which is what the buckets' test decides.
+    m_tokenKind = ShortKeywordKind(packed);
     return;
   }
-  const auto bucket = static_cast<size_t>(hash);
-  for (unsigned k = m_shortStart[bucket]; k < m_shortStart[bucket + 1]; ++k)
-    if (m_shortKeywords[k].packed == packed) {
-      m_tokenKind = m_shortKeywords[k].kind;
-      return;
-    }
+  m_tokenKind = Identifier;
+  if (run - start > m_longestKeyword) return;
+  const TSynValueTable& values = CharValues();
+  TSynHashSum sum = 0;
+  for (int i = start; i < run; ++i) sum += static_cast<TSynHashSum>(values[bytes[i]]);
+  const int hash = HashOfSum(sum);
+  if (hash >= kBucketCount || !m_bucketUsed[static_cast<size_t>(hash)]) return;
+  m_tokenKind = m_keywords.Lookup(m_line + start, run - start, hash, Identifier);
 }
 
-void TSynVBScriptSyn::NumberProc() {
+inline void TSynVBScriptSyn::NumberProc() {
   // No sign and no "&H": "1E-5" and "&H1F" fall apart into several tokens.
   m_tokenKind = Number;
-  m_run = Skip(m_line, m_run + 1, kNumberChars);
+  m_run = SkipRun(m_line, m_run + 1, kNumberChars);
 }
 
-void TSynVBScriptSyn::ApostropheProc() {
+inline void TSynVBScriptSyn::ApostropheProc() {
   // "Rem" is only a reserved word here; the apostrophe is the one comment.
   m_tokenKind = Comment;
-  m_run = Skip(m_line, m_run + 1, kCommentBody);
+  m_run = SkipRun(m_line, m_run + 1, kCommentBody);
 }
 
-void TSynVBScriptSyn::StringProc() {
+inline void TSynVBScriptSyn::StringProc() {
   m_tokenKind = String;
   // After two more quotes the search starts at the third, so """a" is one token.
   if (At(1) == '"' && At(2) == '"') m_run += 2;
   ScanDelimited(kStringBody);
 }
 
-void TSynVBScriptSyn::DateProc() {
+inline void TSynVBScriptSyn::DateProc() {
   m_tokenKind = String;
   ScanDelimited(kDateBody);
 }
 
-void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
+inline void TSynVBScriptSyn::ScanDelimited(const std::array<bool, 256>& body) {
   // The byte at the scan position opens the token (or is the last of the skipped quotes).
-  m_run = Skip(m_line, m_run + 1, body);
+  m_run = SkipRun(m_line, m_run + 1, body);
   if (At() != 0) ++m_run;  // the closing delimiter, or the line break that cut the token
 }
 
-void TSynVBScriptSyn::LowerProc() {
+inline void TSynVBScriptSyn::LowerProc() {
   m_tokenKind = Symbol;
   m_run += At(1) == '=' || At(1) == '>' ? 2 : 1;
 }
 
-void TSynVBScriptSyn::GreaterProc() {
+inline void TSynVBScriptSyn::GreaterProc() {
   m_tokenKind = Symbol;
   m_run += At(1) == '=' ? 2 : 1;
 }
 
-void TSynVBScriptSyn::SymbolProc() {
+inline void TSynVBScriptSyn::SymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
 
-void TSynVBScriptSyn::UnknownProc() {
+inline void TSynVBScriptSyn::UnknownProc() {
   m_tokenKind = Identifier;
   ++m_run;
 }

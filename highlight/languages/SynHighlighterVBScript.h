@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <string>
@@ -48,11 +49,6 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   static const TSynValueTable& CharValues();
 
  private:
-  // The dispatch table holds plain functions, each with its rule inlined: calling through
-  // them is markedly faster than through member-function pointers (highlight_scan_bench).
-  using TProc = void (*)(TSynVBScriptSyn&);
-
-  void InitProcTable();
   void IdentProc();
   void NumberProc();
   void ApostropheProc();
@@ -86,7 +82,21 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   };
   std::array<std::uint16_t, kBucketCount + 1> m_shortStart{};
   std::vector<TShortKeyword> m_shortKeywords;
-  std::array<TProc, 256> m_procTable{};
+  // The same keywords in an open-addressed table by their packed bytes (0 marks a free slot:
+  // no word packs to 0), so that a short word needs neither its hash nor its bucket.
+  static constexpr std::size_t kShortSlots = 512;
+  static std::size_t ShortSlot(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 55);
+  }
+  int ShortKeywordKind(std::uint64_t packed) const {
+    for (std::size_t slot = ShortSlot(packed);; slot = (slot + 1) % kShortSlots) {
+      const TShortKeyword& k = m_shortSlots[slot];
+      if (k.packed == packed) return k.kind;
+      if (k.packed == 0) return Identifier;
+    }
+  }
+  std::array<TShortKeyword, kShortSlots> m_shortSlots{};
+  int m_longestKeyword = 0;
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

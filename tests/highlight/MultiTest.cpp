@@ -639,3 +639,48 @@ TEST(MultiContext, LinesScannedAloneFromStateAndContextEqualTheContinuousScan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scheme's own search for its markers (plain bytes without the engine, or the bytes every
+// match begins with first) must find what the compiled expression finds.
+TEST(Multi, MarkerSearchAgreesWithTheExpression) {
+  const char* expressions[] = {
+      "<%", "%>", "</script>", "<script language=\"javascript\">", "<script language=\"javascript1.1\">",
+      "</script\\s*>", "<\\?", "\\?>", "<\\?(?:php(?!\\w)|=|(?=\\s|$))", "ab*c", "a|<b", "x{2}y",
+      "Script>", "<[sS]", "\\<b", "<b(?<=a<b)", "\\.x", "a\\\\b", "%>}",
+  };
+  const char* subjects[] = {
+      "", "<", "<%", "a <% b %> c", "%%>", "</SCRIPT>", "</ScRiPt >", "x</script\t>",
+      "<script language=\"JavaScript\">", "<SCRIPT LANGUAGE=\"javascript1x1\">",
+      "<script language=\"javascript1.1\">", "<?php echo ?>", "<?=", "<?xml", "<? ", "ac abbc",
+      "<b a<b", "xxy xy", "script> Script>", "<<%%>>", "\xe9<%\xff", "a.x .x", "%>}", "a\\b",
+  };
+  for (const bool caseSensitive : {true, false}) {
+    for (const char* expression : expressions) {
+      TSynMultiSyn multi;
+      TgmScheme* scheme = multi.Schemes()->Add();
+      scheme->SetCaseSensitive(caseSensitive);
+      scheme->SetStartExpr(expression);
+      scheme->SetEndExpr(expression);
+      for (const char* subject : subjects) {
+        SCOPED_TRACE(std::string(expression) + " in \"" + subject + "\"" +
+                     (caseSensitive ? "" : " without case"));
+        int wantPos = -1, wantLen = -1;
+        const bool want = scheme->StartRegex().Search(subject, wantPos, wantLen);
+        int pos = -1, len = -1;
+        EXPECT_EQ(scheme->SearchStart(subject, pos, len), want);
+        if (want) {
+          EXPECT_EQ(std::make_pair(pos, len), std::make_pair(wantPos, wantLen));
+        }
+        pos = len = -1;
+        EXPECT_EQ(scheme->SearchEnd(subject, pos, len), want);
+        if (want) {
+          EXPECT_EQ(std::make_pair(pos, len), std::make_pair(wantPos, wantLen));
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
