@@ -66,6 +66,7 @@ class TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
   explicit TSynXMLSyn(TComponent* owner = nullptr);
 
   std::string_view ClassName() const override { return "TSynXMLSyn"; }
+  void Assign(const TPersistent& source) override;
   std::string LanguageName() const override { return "XML document"; }
   TSynCharSet WordCharacters() const override;
 

@@ -1,0 +1,64 @@
+// The editor model's background scan of line states: started when a long stretch is left
+// to scan, fed into the line-state cache in short turns, thrown away when the text or the
+// highlighter changes under it (and started again from the valid lines).
+#include <algorithm>
+#include <thread>
+
+#include "highlight/SynHighlighterCopy.h"
+#include "platform/editor/BackgroundScan.h"
+#include "platform/editor/EditorModel.h"
+
+namespace {
+// Threads at most: more would take cores from everything else for little gain.
+constexpr int kMaxScanThreads = 4;
+}  // namespace
+
+void TEditorModel::StopBackgroundScan() {
+  m_scan.reset();
+}
+
+bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
+  if (m_states.Complete() || !m_highlighter) {
+    StopBackgroundScan();
+    return false;
+  }
+  if (m_scan && (m_scanGeneration != m_states.Generation() || m_scan->Failed()))
+    StopBackgroundScan();
+  if (!m_scan) {
+    const int first = std::max(m_states.ValidThrough(), 0);
+    if (m_scanNoCopy || m_states.Count() - first < std::max(m_scanOptions.minLines, 1))
+      return false;
+    int threads = m_scanOptions.threads;
+    if (threads <= 0)
+      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
+                           kMaxScanThreads);
+    std::vector<std::unique_ptr<TSynHighlighterCopy>> copies;
+    for (int i = 0; i < threads; ++i) {
+      std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
+      if (!copy) {
+        m_scanNoCopy = true;
+        return false;
+      }
+      copies.push_back(std::move(copy));
+    }
+    const TLineContext context =
+        m_highlighter->CarriesLineContext() ? m_states.StartContextWords(first) : TLineContext();
+    m_scan = std::make_unique<TBackgroundScan>(
+        m_buffer.Snapshot(), m_buffer.LineStart(TLineIndex(first)), m_states.StartState(first),
+        context, std::move(copies), m_scanOptions.chunkBytes);
+    m_scanGeneration = m_states.Generation();
+    m_scanFirst = first;
+  }
+  const auto until = std::chrono::steady_clock::now() + budget;
+  TScannedLines lines;
+  while (m_scan->Take(lines)) {
+    if (!m_states.TakeScanned(m_scanFirst + lines.first, lines.states, lines.contexts, lines.pool,
+                              m_scanGeneration)) {
+      StopBackgroundScan();
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= until) break;
+  }
+  if (m_states.Complete() || m_scan->Done()) StopBackgroundScan();
+  return true;
+}
