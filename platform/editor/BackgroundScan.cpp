@@ -46,19 +46,20 @@ void Restore(TSynCustomHighlighter& hl, TLineState state, const TLineContext& co
 
 TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte,
                                  TLineState startState, TLineContext startContext,
-                                 std::vector<std::unique_ptr<TSynHighlighterCopy>> copies,
+                                 std::unique_ptr<TSynHighlighterCopy> highlighter, int threads,
                                  size_t chunkBytes)
     : m_text(std::move(text)),
-      m_copies(std::move(copies)),
+      m_highlighter(std::move(highlighter)),
+      m_threadCount(std::max(threads, 1)),
       m_trueState(startState),
       m_trueContext(std::move(startContext)) {
-  m_contexts = !m_copies.empty() && m_copies.front()->Top().CarriesLineContext();
+  m_contexts = m_highlighter && m_highlighter->Top().CarriesLineContext();
   Plan(fromByte, std::max<size_t>(chunkBytes, 1));
-  if (m_copies.empty()) m_failed = true;
-  for (auto& copy : m_copies) {
-    TSynCustomHighlighter* hl = &copy->Top();
-    m_threads.emplace_back([this, hl] { Work(*hl); });
+  if (!m_highlighter) {
+    m_failed = true;
+    return;
   }
+  for (int i = 0; i < m_threadCount; ++i) m_threads.emplace_back([this] { Work(); });
 }
 
 TBackgroundScan::~TBackgroundScan() {
@@ -147,7 +148,25 @@ void TBackgroundScan::ScanChunk(TSynCustomHighlighter& hl, TChunk& chunk, TLineS
   if (m_contexts) chunk.contexts[static_cast<size_t>(k)] = pool.Number(scratch);
 }
 
-void TBackgroundScan::Work(TSynCustomHighlighter& hl) {
+void TBackgroundScan::Work() {
+  std::unique_ptr<TSynHighlighterCopy> mine;
+  try {
+    mine = TSynHighlighterCopy::Make(m_highlighter->Top());
+  } catch (...) {
+  }
+  if (mine) {
+    WorkWith(mine->Top());
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_failed = true;
+    m_stop = true;
+  }
+  m_wake.notify_all();
+}
+
+void TBackgroundScan::WorkWith(TSynCustomHighlighter& hl) {
   // The guess every chunk but the first starts from.
   hl.ResetLineState();
   const TLineState guessState = hl.SaveLineState();
@@ -155,7 +174,7 @@ void TBackgroundScan::Work(TSynCustomHighlighter& hl) {
   if (m_contexts) hl.SaveLineContext(guessContext, -1);
 
   const int count = ChunkCount();
-  const int ahead = kAheadPerThread * static_cast<int>(m_copies.size());
+  const int ahead = kAheadPerThread * m_threadCount;
   std::unique_lock<std::mutex> lock(m_lock);
   try {
     while (!m_stop) {

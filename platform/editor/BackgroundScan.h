@@ -41,11 +41,12 @@ class TBackgroundScan {
   static constexpr size_t kDefaultChunkBytes = 1 << 20;
 
   // Scans the lines of `text` from byte `fromByte` (a line start) to the end, the first of
-  // them from `startState` and `startContext`, with one thread per copy.
+  // them from `startState` and `startContext`, on `threads` threads. Each thread makes its
+  // own copy of `highlighter`, which nobody scans with, so the editor's thread only pays
+  // for one.
   TBackgroundScan(TTextSnapshot text, std::int64_t fromByte, TLineState startState,
-                  TLineContext startContext,
-                  std::vector<std::unique_ptr<TSynHighlighterCopy>> copies,
-                  size_t chunkBytes = kDefaultChunkBytes);
+                  TLineContext startContext, std::unique_ptr<TSynHighlighterCopy> highlighter,
+                  int threads, size_t chunkBytes = kDefaultChunkBytes);
   // Stops the threads; each stops after the line it is scanning.
   ~TBackgroundScan();
   TBackgroundScan(const TBackgroundScan&) = delete;
@@ -73,7 +74,8 @@ class TBackgroundScan {
   };
 
   void Plan(std::int64_t fromByte, size_t chunkBytes);
-  void Work(TSynCustomHighlighter& highlighter);
+  void Work();
+  void WorkWith(TSynCustomHighlighter& highlighter);
   // From the given start state: every line of the chunk (`fix` false), or (`fix` true) as
   // far as the states differ from those the chunk holds.
   void ScanChunk(TSynCustomHighlighter& highlighter, TChunk& chunk, TLineState state,
@@ -82,7 +84,8 @@ class TBackgroundScan {
   void ConfirmReady();
 
   TTextSnapshot m_text;
-  std::vector<std::unique_ptr<TSynHighlighterCopy>> m_copies;
+  std::unique_ptr<TSynHighlighterCopy> m_highlighter;
+  int m_threadCount = 0;
   std::vector<TChunk> m_chunks;
   bool m_contexts = false;
 

@@ -32,20 +32,16 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     if (threads <= 0)
       threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
                            kMaxScanThreads);
-    std::vector<std::unique_ptr<TSynHighlighterCopy>> copies;
-    for (int i = 0; i < threads; ++i) {
-      std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
-      if (!copy) {
-        m_scanNoCopy = true;
-        return false;
-      }
-      copies.push_back(std::move(copy));
+    std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
+    if (!copy) {
+      m_scanNoCopy = true;
+      return false;
     }
     const TLineContext context =
         m_highlighter->CarriesLineContext() ? m_states.StartContextWords(first) : TLineContext();
     m_scan = std::make_unique<TBackgroundScan>(
         m_buffer.Snapshot(), m_buffer.LineStart(TLineIndex(first)), m_states.StartState(first),
-        context, std::move(copies), m_scanOptions.chunkBytes);
+        context, std::move(copy), threads, m_scanOptions.chunkBytes);
     m_scanGeneration = m_states.Generation();
     m_scanFirst = first;
   }

@@ -73,14 +73,13 @@ std::vector<TStart> Parallel(const std::string& text, TSynCustomHighlighter& hl,
                              size_t chunkBytes, int threads) {
   TTextBuffer buffer(64);  // small blocks, so that chunks also span pieces
   buffer.Assign(text);
-  std::vector<std::unique_ptr<TSynHighlighterCopy>> copies;
-  for (int i = 0; i < threads; ++i) copies.push_back(TSynHighlighterCopy::Make(hl));
-  if (!copies.front()) return {};
+  std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(hl);
+  if (!copy) return {};
   hl.ResetLineState();
   const TLineState start = hl.SaveLineState();
   TLineContext context;
   if (hl.CarriesLineContext()) hl.SaveLineContext(context, -1);
-  TBackgroundScan scan(buffer.Snapshot(), 0, start, context, std::move(copies), chunkBytes);
+  TBackgroundScan scan(buffer.Snapshot(), 0, start, context, std::move(copy), threads, chunkBytes);
   std::vector<TStart> out;
   TScannedLines lines;
   while (!scan.Done() && !scan.Failed()) {
