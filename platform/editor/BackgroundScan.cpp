@@ -59,16 +59,25 @@ TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte,
     m_failed = true;
     return;
   }
-  for (int i = 0; i < m_threadCount; ++i) m_threads.emplace_back([this] { Work(); });
+  m_running = m_threadCount;
+  for (int i = 0; i < m_threadCount; ++i)
+    m_threads.emplace_back([this] {
+      Work();
+      m_running.fetch_sub(1);
+    });
 }
 
 TBackgroundScan::~TBackgroundScan() {
+  RequestStop();
+  for (std::thread& t : m_threads) t.join();
+}
+
+void TBackgroundScan::RequestStop() {
   {
     const std::lock_guard<std::mutex> hold(m_lock);
     m_stop = true;
   }
   m_wake.notify_all();
-  for (std::thread& t : m_threads) t.join();
 }
 
 void TBackgroundScan::Plan(std::int64_t fromByte, size_t chunkBytes) {

@@ -47,8 +47,12 @@ class TBackgroundScan {
   TBackgroundScan(TTextSnapshot text, std::int64_t fromByte, TLineState startState,
                   TLineContext startContext, std::unique_ptr<TSynHighlighterCopy> highlighter,
                   int threads, size_t chunkBytes = kDefaultChunkBytes);
-  // Stops the threads; each stops after the line it is scanning.
+  // Stops the threads and waits for them; each stops after the line it is scanning.
   ~TBackgroundScan();
+  // Asks the threads to stop without waiting for them.
+  void RequestStop();
+  // Every thread has stopped, so destroying the scan waits for nothing.
+  bool Stopped() const { return m_running.load() == 0; }
   TBackgroundScan(const TBackgroundScan&) = delete;
   TBackgroundScan& operator=(const TBackgroundScan&) = delete;
 
@@ -100,6 +104,7 @@ class TBackgroundScan {
   std::deque<TScannedLines> m_ready;
 
   std::atomic<bool> m_stop{false};
+  std::atomic<int> m_running{0};
   std::atomic<bool> m_failed{false};
   std::vector<std::thread> m_threads;
 };

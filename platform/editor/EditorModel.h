@@ -477,6 +477,9 @@ class TEditorModel {
   // m_scanGeneration, from line m_scanFirst on.
   void StopBackgroundScan();
   std::unique_ptr<TBackgroundScan> m_scan;
+  // Scans thrown away whose threads may still be finishing a line: a long line must not
+  // keep the editor waiting, so they are destroyed once stopped (or with the model).
+  std::vector<std::unique_ptr<TBackgroundScan>> m_stoppingScans;
   std::uint64_t m_scanGeneration = 0;
   int m_scanFirst = 0;
   // The attached highlighter has a class that cannot be copied: scan here.

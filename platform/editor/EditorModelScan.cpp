@@ -14,10 +14,17 @@ constexpr int kMaxScanThreads = 4;
 }  // namespace
 
 void TEditorModel::StopBackgroundScan() {
+  std::erase_if(m_stoppingScans, [](const auto& scan) { return scan->Stopped(); });
+  if (!m_scan) return;
+  m_scan->RequestStop();
+  // A finished scan's threads have nothing left to scan: waiting for them costs nothing.
+  if (!m_scan->Stopped() && !m_scan->Done()) m_stoppingScans.push_back(std::move(m_scan));
   m_scan.reset();
 }
 
 bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
+  if (!m_stoppingScans.empty())
+    std::erase_if(m_stoppingScans, [](const auto& scan) { return scan->Stopped(); });
   if (m_states.Complete() || !m_highlighter) {
     StopBackgroundScan();
     return false;
