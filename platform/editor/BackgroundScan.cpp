@@ -8,8 +8,9 @@
 
 namespace {
 
-// Chunks scanned ahead of the first unfinished one, per thread: enough to keep the threads
-// busy while one chunk is being put right, without holding the states of the whole text.
+// Chunks scanned ahead of the first one not taken yet, per thread: enough to keep the
+// threads busy while one chunk is being put right, without holding the states of the whole
+// text when the editor is slow to take them.
 constexpr int kAheadPerThread = 4;
 
 // Numbers contexts in a chunk's own pool; neighbouring lines mostly share theirs.
@@ -201,7 +202,7 @@ void TBackgroundScan::WorkWith(TSynCustomHighlighter& hl) {
         ConfirmReady();
         continue;
       }
-      if (m_nextToScan < count && m_nextToScan < m_nextToConfirm + ahead) {
+      if (m_nextToScan < count && m_nextToScan < m_taken + ahead) {
         const int k = m_nextToScan++;
         TChunk& chunk = m_chunks[static_cast<size_t>(k)];
         chunk.status = TStatus::kScanning;
@@ -269,6 +270,7 @@ bool TBackgroundScan::Take(TScannedLines& out) {
   out = std::move(m_ready.front());
   m_ready.pop_front();
   ++m_taken;
+  m_wake.notify_all();
   return true;
 }
 
