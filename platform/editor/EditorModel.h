@@ -305,7 +305,8 @@ class TEditorModel {
   // Idle-time scanning on other threads: when enough of the text is left and the highlighter
   // can be copied, starts a background scan of the rest (again after an edit or a change of
   // the highlighter threw the last one away) and takes what it found for about `budget`.
-  // False when no background scan is in charge, so that ContinueScan does the work here.
+  // A scan starts at the call after the one that found it due. False when no background
+  // scan is in charge, so that ContinueScan does the work here.
   bool BackgroundScan(std::chrono::microseconds budget);
   bool BackgroundScanRunning() const { return m_scan != nullptr; }
   struct TBackgroundScanOptions {
@@ -484,6 +485,8 @@ class TEditorModel {
   int m_scanFirst = 0;
   // The attached highlighter has a class that cannot be copied: scan here.
   bool m_scanNoCopy = false;
+  // A background scan starts at the next call.
+  bool m_scanStartDue = false;
   TBackgroundScanOptions m_scanOptions;
 
   TReplaceTextHandler m_onReplaceText;

@@ -27,6 +27,7 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     std::erase_if(m_stoppingScans, [](const auto& scan) { return scan->Stopped(); });
   if (m_states.Complete() || !m_highlighter) {
     StopBackgroundScan();
+    m_scanStartDue = false;
     return false;
   }
   if (m_scan && (m_scanGeneration != m_states.Generation() || m_scan->Failed()))
@@ -35,6 +36,13 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     const int first = std::max(m_states.ValidThrough(), 0);
     if (m_scanNoCopy || m_states.Count() - first < std::max(m_scanOptions.minLines, 1))
       return false;
+    // Starting costs the copy of the highlighter: not in the turn that asked (which after a
+    // load or a key also paints), but in one of its own.
+    if (!m_scanStartDue) {
+      m_scanStartDue = true;
+      return true;
+    }
+    m_scanStartDue = false;
     int threads = m_scanOptions.threads;
     if (threads <= 0)
       threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,

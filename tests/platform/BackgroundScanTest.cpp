@@ -300,10 +300,11 @@ TEST(BackgroundScan, SwitchingHighlighterOrClosingWhileScanningIsSafe) {
     model->SetScanBudget(10);
     model->SetText(text);
     model->SetHighlighter(all.MultiHTML);
-    model->BackgroundScan(std::chrono::microseconds(0));
+    for (int call = 0; call < 2; ++call) model->BackgroundScan(std::chrono::microseconds(0));
     EXPECT_TRUE(model->BackgroundScanRunning());
     model->SetHighlighter(all.MultiPHP);
-    model->BackgroundScan(std::chrono::microseconds(0));
+    for (int call = 0; call < 2; ++call) model->BackgroundScan(std::chrono::microseconds(0));
+    EXPECT_TRUE(model->BackgroundScanRunning());
     if (round == 1) {
       FinishScan(*model);
       ExpectSame(Sequential(LinesOf(*model), *all.MultiPHP), Starts(model->LineStates()),
