@@ -386,22 +386,29 @@ void BM_PaintScreen(benchmark::State& state) {
   state.counters["columns"] = kScreenColumns;
 }
 
-// A screen of wide characters (CJK, two cells each) and the same screen in ASCII: each wide
-// character's glyph comes from the fallback font, centred in its two cells.
+// Editors of their own, cleared before the application ends (they must not outlive it).
+std::map<size_t, std::unique_ptr<TEditorControl>> g_screenEditors;
+std::map<int, std::unique_ptr<TEditorControl>> g_matchingEditors;
+
+// A screen of wide characters (CJK, two cells each), the same screen in ASCII, and one of
+// Cyrillic (one cell each, beyond the font's first 256 characters): each wide character's
+// glyph comes from the fallback font, centred in its two cells; a Cyrillic one is drawn
+// from the glyph that shaping it once gave.
 void BM_PaintScreenWide(benchmark::State& state) {
-  static std::unique_ptr<TEditorControl> editors[2];
-  const bool wide = state.range(0) != 0;
-  auto& editor = editors[wide];
+  const auto kind = static_cast<size_t>(state.range(0));
+  const bool wide = kind == 1;
+  auto& editor = g_screenEditors[kind];
   if (!editor) {
     editor = ScreenEditor();
+    const char* const pairs[] = {"ab", "\xE6\x96\x87", "\xD0\x96\xD1\x8B"};
     std::string line;
-    for (int i = 0; i < kScreenColumns / 2; ++i) line += wide ? "\xE6\x96\x87" : "ab";
+    for (int i = 0; i < kScreenColumns / 2; ++i) line += pairs[kind];
     std::string text;
     for (int k = 0; k < kScreenLines; ++k) text += line + "\r\n";
     editor->SetText(text);
   }
   for (auto _ : state) Paint(*editor);
-  state.SetLabel(wide ? "CJK" : "ASCII");
+  state.SetLabel(wide ? "CJK" : kind == 2 ? "Cyrillic" : "ASCII");
 }
 
 // A screen never painted before, as Page Down brings one: the median and the worst of the
@@ -715,8 +722,7 @@ void AwaitMatch(TEditorControl& editor) {
 // word's occurrences and a bracket with its partner, both in view. An editor of its own, since
 // marking, once on, stays on.
 void BM_PaintScreenMatching(benchmark::State& state) {
-  static std::map<int, std::unique_ptr<TEditorControl>> editors;
-  auto& own = editors[static_cast<int>(state.range(0))];
+  auto& own = g_matchingEditors[static_cast<int>(state.range(0))];
   if (!own) {
     own = ScreenEditor();
     own->LoadFromFile(HtmlFile(static_cast<int>(state.range(0))));
@@ -810,6 +816,7 @@ void Register() {
   benchmark::RegisterBenchmark("BM_PaintScreenWide", BM_PaintScreenWide)
       ->Arg(0)
       ->Arg(1)
+      ->Arg(2)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_PageDownPaint", BM_PageDownPaint)
       ->Apply(SizeArgs)
@@ -889,6 +896,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   g_editors.clear();
   g_wrappedEditors.clear();
+  g_screenEditors.clear();
+  g_matchingEditors.clear();
   g_highlighters = nullptr;
   return 0;
 }

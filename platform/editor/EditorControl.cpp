@@ -31,6 +31,7 @@
 #include "platform/editor/EditorModel.h"
 #include "platform/editor/EditorMouse.h"
 #include "platform/editor/EditorPainter.h"
+#include "platform/editor/EditorScrollBar.h"
 #include "platform/editor/GutterDigits.h"
 #include "platform/editor/EditorTokenCache.h"
 #include "platform/editor/TextMarks.h"
@@ -172,6 +173,9 @@ TEditorControl::TEditorControl(QWidget* parent)
   viewport()->setAutoFillBackground(false);
   // Painting covers the whole text area and gutter, so Qt need not clear under it first.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // Bars that repaint only what a new value changes: see TEditorScrollBar.
+  setVerticalScrollBar(new TEditorScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new TEditorScrollBar(Qt::Horizontal, this));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(1);

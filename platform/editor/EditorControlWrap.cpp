@@ -406,6 +406,7 @@ void TEditorControl::PaintWrapped(QPainter& painter, const QRect& area,
   if (TextAreaLeft() > 0 && area.left() < TextAreaLeft()) {
     TEditorPainter::PaintGutterRows(
         painter, m_gutter, QRect(0, area.top(), TextAreaLeft(), area.height()), lineHeight,
-        rowLines, m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>());
+        rowLines, m_bookmarkGlyphs ? std::span<const int>(m_bookmarks) : std::span<const int>(),
+        m_gutterDigits.get());
   }
 }

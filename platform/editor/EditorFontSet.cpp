@@ -96,12 +96,13 @@ const TEditorFontSet::TFallbackGlyph& TEditorFontSet::Fallback(TFontStyles style
   TFallbackGlyph found;
   QTextLayout layout(QString::fromUcs4(&c, 1), Variant(styles).font);
   layout.beginLayout();
-  layout.createLine();
+  const QTextLine line = layout.createLine();
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
   if (runs.size() == 1 && runs[0].glyphIndexes().size() == 1) {
     found.raw = runs[0].rawFont();
     found.glyph = runs[0].glyphIndexes()[0];
+    found.offset = runs[0].positions()[0] - QPointF(0, line.ascent());
     const QList<QPointF> advances = found.raw.advancesForGlyphIndexes({found.glyph});
     found.advance = advances.isEmpty() ? 0 : advances[0].x();
   }

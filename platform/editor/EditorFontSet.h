@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
 #include <QRawFont>
 #include <array>
 #include <cstdint>
@@ -32,6 +33,10 @@ class TEditorFontSet {
   const QRawFont& RawFont(TFontStyles styles) const { return Variant(styles).raw; }
   // Glyph of a character below 256 in a variant; 0 when it has none.
   quint32 Glyph(TFontStyles styles, char32_t c) const { return Variant(styles).glyphs[c & 0xFF]; }
+  // The same for every character below 256 at once, for a run of them.
+  const std::array<quint32, 256>& GlyphTable(TFontStyles styles) const {
+    return Variant(styles).glyphs;
+  }
   // True when the character can go into a glyph run of the plain font: the font has it.
   bool JoinsRuns(char32_t c) const {
     return c < 0x100 && c != 0x7F && c >= 0x20 && m_baseHas[static_cast<size_t>(c)];
@@ -44,6 +49,8 @@ class TEditorFontSet {
     QRawFont raw;
     quint32 glyph = 0;
     qreal advance = 0;
+    // Where shaping puts the glyph from the pen's point on the baseline.
+    QPointF offset;
   };
   const TFallbackGlyph& Fallback(TFontStyles styles, char32_t c) const;
 

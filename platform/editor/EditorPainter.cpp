@@ -201,6 +201,7 @@ bool TEditorPainter::EmitCachedTokens(std::string_view line,
 
 bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors& colors) {
   const int tabWidth = m_model.TabWidth();
+  m_joinableRuns = 0;
   m_byte = std::max(m_byte, from);
   while (m_byte < to) {
     if (m_column >= m_endColumn) return false;
@@ -241,13 +242,21 @@ bool TEditorPainter::Emit(std::string_view line, int from, int to, const TColors
 
 void TEditorPainter::AppendCells(int cells, char32_t c, bool alone, const TColors& colors) {
   TRun* last = m_runs.empty() ? nullptr : &m_runs.back();
-  if (!alone && last && !last->alone && last->colors.foreground == colors.foreground &&
-      last->colors.background == colors.background && last->colors.styles == colors.styles) {
+  // Within one token the last run took these colours already: no need to compare them again.
+  const bool joins =
+      !alone && last && !last->alone &&
+      (m_joinableRuns == m_runs.size() ||
+       (last->colors.foreground == colors.foreground &&
+        last->colors.background == colors.background && last->colors.styles == colors.styles));
+  if (joins)
     last->cells += cells;
-  } else {
+  else
     m_runs.push_back({m_column, cells, static_cast<int>(m_chars.size()), colors, alone});
-  }
-  m_chars.insert(m_chars.end(), static_cast<size_t>(alone ? 1 : cells), c);
+  m_joinableRuns = alone ? 0 : m_runs.size();
+  if (alone || cells == 1)
+    m_chars.push_back(c);
+  else
+    m_chars.insert(m_chars.end(), static_cast<size_t>(cells), c);
   m_column += cells;
 }
 
@@ -292,21 +301,61 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
   const qreal cell = m_fonts.CellWidth();
   for (const TRun& run : m_runs) {
     const qreal x = X(run.column, textLeft, leftColumn);
-    if (run.colors.background != m_defaultBackground)
+    if (run.colors.background != m_defaultBackground) {
+      FlushLone();
       m_painter.fillRect(QRectF(x, y, run.cells * cell, height), run.colors.background);
+    }
     if (run.alone && run.cells > 1) {
       DrawWide(run, x, y, baseline);
     } else if (run.alone) {
-      m_painter.setFont(m_fonts.Font(run.colors.styles));
-      m_painter.setPen(run.colors.foreground);
-      m_painter.drawText(QPointF(x, baseline),
-                         FromCodePoint(m_chars[static_cast<size_t>(run.first)]));
+      DrawLone(run, x, baseline);
     } else {
       DrawGlyphs(run, x, baseline);
     }
   }
+  FlushLone();
   FlushGlyphs();
   FlushWide();
+}
+
+void TEditorPainter::DrawLone(const TRun& run, qreal x, int baseline) {
+  DrawCharacter(m_chars[static_cast<size_t>(run.first)], run.colors.styles, run.colors.foreground,
+                QPointF(x, baseline));
+}
+
+void TEditorPainter::DrawCharacter(char32_t c, TFontStyles styles, const QColor& color,
+                                   QPointF at) {
+  // Shaping the character at every paint cost a line of such characters a millisecond; the
+  // glyph shaping gave it once is drawn in the same place instead. Lines under or through
+  // text are left to the text drawing that knows where they go.
+  if (!m_settings.shapeLoneCharacters && !(styles & (fsUnderline | fsStrikeOut))) {
+    const TEditorFontSet::TFallbackGlyph& glyph = m_fonts.Fallback(styles, c);
+    if (glyph.raw.isValid()) {
+      if (!m_loneGlyphs.empty() && (!(*m_loneFont == glyph.raw) || m_loneColor != color))
+        FlushLone();
+      m_loneFont = &glyph.raw;
+      m_loneColor = color;
+      m_loneGlyphs.push_back(glyph.glyph);
+      m_lonePositions.push_back(at + glyph.offset);
+      return;
+    }
+  }
+  FlushLone();
+  m_painter.setFont(m_fonts.Font(styles));
+  m_painter.setPen(color);
+  m_painter.drawText(at, FromCodePoint(c));
+}
+
+void TEditorPainter::FlushLone() {
+  if (m_loneGlyphs.empty()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(*m_loneFont);
+  glyphs.setGlyphIndexes(QList<quint32>(m_loneGlyphs.begin(), m_loneGlyphs.end()));
+  glyphs.setPositions(QList<QPointF>(m_lonePositions.begin(), m_lonePositions.end()));
+  m_painter.setPen(m_loneColor);
+  m_painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  m_loneGlyphs.clear();
+  m_lonePositions.clear();
 }
 
 void TEditorPainter::FlushWide() {
@@ -342,6 +391,7 @@ void TEditorPainter::DrawWide(const TRun& run, qreal x, int y, int baseline) {
     m_widePositions.emplace_back(x + (box - glyph.advance) / 2, baseline);
     return;
   }
+  FlushLone();
   const QFont& font = m_fonts.Font(run.colors.styles);
   const QString text = FromCodePoint(c);
   const qreal advance = glyph.raw.isValid() ? glyph.advance
@@ -364,6 +414,7 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
   const QRawFont& raw = m_fonts.RawFont(styles);
   const qreal cell = m_fonts.CellWidth();
   if (styles & (fsUnderline | fsStrikeOut)) {
+    FlushLone();
     const qreal thickness = std::max<qreal>(1, raw.isValid() ? raw.lineThickness() : 1);
     const qreal width = run.cells * cell;
     if (styles & fsUnderline)
@@ -386,21 +437,35 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
     batch->glyphs.clear();
     batch->positions.clear();
   }
+  // Written in place: appending a glyph at a time cost a screen more than looking them up.
+  const std::array<quint32, 256>& table = m_fonts.GlyphTable(styles);
+  const bool valid = raw.isValid();
+  const qsizetype at = batch->glyphs.size();
+  batch->glyphs.resize(at + run.cells);
+  batch->positions.resize(at + run.cells);
+  quint32* glyphs = batch->glyphs.data() + at;
+  QPointF* positions = batch->positions.data() + at;
+  qsizetype count = 0;
+  const char32_t* chars = m_chars.data() + run.first;
   for (int i = 0; i < run.cells; ++i) {
-    const char32_t c = m_chars[static_cast<size_t>(run.first + i)];
+    const char32_t c = chars[i];
     if (c == ' ') continue;
-    const quint32 glyph = m_fonts.Glyph(styles, c);
+    const quint32 glyph = table[c & 0xFF];
     if (glyph == 0) {
       // The variant lacks a glyph the plain font has: let Qt find one.
+      FlushLone();
       m_painter.setFont(m_fonts.Font(styles));
       m_painter.setPen(run.colors.foreground);
       m_painter.drawText(QPointF(x + i * cell, baseline), FromCodePoint(c));
       continue;
     }
-    if (!raw.isValid()) continue;
-    batch->glyphs.push_back(glyph);
-    batch->positions.push_back(QPointF(x + i * cell, baseline));
+    if (!valid) continue;
+    glyphs[count] = glyph;
+    positions[count] = QPointF(x + i * cell, baseline);
+    ++count;
   }
+  batch->glyphs.resize(at + count);
+  batch->positions.resize(at + count);
 }
 
 void TEditorPainter::FlushGlyphs() {
@@ -448,24 +513,35 @@ void TEditorPainter::DrawLineEnd(const TLineSelection& selection, int y, qreal t
   const qreal x = X(m_lineEnd, textLeft, leftColumn);
   if (!selected && colors.background != m_defaultBackground)
     m_painter.fillRect(QRectF(x, y, cell, height), colors.background);
-  m_painter.setFont(m_fonts.Font(colors.styles));
-  m_painter.setPen(selected ? m_settings.selForeground : colors.foreground);
-  m_painter.drawText(QPointF(x, y + m_fonts.Ascent()), FromCodePoint(kLineEndMark));
+  DrawCharacter(kLineEndMark, colors.styles,
+                selected ? m_settings.selForeground : colors.foreground,
+                QPointF(x, y + m_fonts.Ascent()));
+  FlushLone();
 }
 
 void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gutter,
                                      const QRect& rect, int lineHeight,
-                                     std::span<const int> rowLines,
-                                     std::span<const int> bookmarks) {
+                                     std::span<const int> rowLines, std::span<const int> bookmarks,
+                                     TGutterDigits* digits) {
   painter.fillRect(rect, gutter.color);
   painter.setFont(gutter.font);
   const QFontMetrics metrics(gutter.font);
   const int boxWidth = std::max(8, metrics.horizontalAdvance(QLatin1Char('0')) + 4);
+  const bool glyphs = digits && gutter.showLineNumbers && digits->Begin(gutter.font);
+  if (glyphs) {
+    for (size_t row = 0; row < rowLines.size(); ++row)
+      if (rowLines[row] >= 0)
+        digits->Add(QRect(rect.left(), static_cast<int>(row) * lineHeight,
+                          rect.width() - gutter.rightOffset, lineHeight),
+                    rowLines[row] + 1);
+    painter.setPen(gutter.fontColor);
+    digits->Flush(painter);
+  }
   for (size_t row = 0; row < rowLines.size(); ++row) {
     const int line = rowLines[row];
     if (line < 0) continue;
     const int y = static_cast<int>(row) * lineHeight;
-    if (gutter.showLineNumbers) {
+    if (gutter.showLineNumbers && !glyphs) {
       painter.setPen(gutter.fontColor);
       painter.drawText(QRect(rect.left(), y, rect.width() - gutter.rightOffset, lineHeight),
                        Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));

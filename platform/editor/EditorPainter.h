@@ -34,6 +34,10 @@ struct TEditorPaintSettings {
   // Behind the bracket or tag at the caret and its partner.
   QColor matchBackground;
   bool showSpecialChars = false;
+  // Characters the font's first 256 glyphs lack, drawn as text shaped at every paint (the
+  // painter's former way) rather than as the glyphs shaping gave them once; for tests that
+  // compare the two.
+  bool shapeLoneCharacters = false;
 };
 
 class TEditorPainter {
@@ -68,10 +72,10 @@ class TEditorPainter {
                  std::span<const std::pair<int, int>> matches = {});
 
   // The gutter of a wrapped view: `rowLines[i]` is the line whose number row i shows, -1
-  // on the rows that continue a line.
+  // on the rows that continue a line. `digits` as for PaintGutter.
   static void PaintGutterRows(QPainter& painter, const TEditorGutter& gutter, const QRect& rect,
                               int lineHeight, std::span<const int> rowLines,
-                              std::span<const int> bookmarks);
+                              std::span<const int> bookmarks, TGutterDigits* digits = nullptr);
 
   // Paints the gutter in `rect` for view rows firstRow .. lastRow, row 0 showing line `top`
   // (0-based): line numbers and the glyphs of `bookmarks` (bookmark n on line
@@ -116,6 +120,11 @@ class TEditorPainter {
   void DrawGlyphs(const TRun& run, qreal x, int baseline);
   void DrawWide(const TRun& run, qreal x, int y, int baseline);
   void FlushWide();
+  // A character of one cell outside the font's first 256, drawn alone.
+  void DrawLone(const TRun& run, qreal x, int baseline);
+  // One character with its pen point at `at`: from its glyph, else as text.
+  void DrawCharacter(char32_t c, TFontStyles styles, const QColor& color, QPointF at);
+  void FlushLone();
   void FlushGlyphs();
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
@@ -151,6 +160,15 @@ class TEditorPainter {
   TColors m_wideColors;
   std::vector<quint32> m_wideGlyphs;
   std::vector<QPointF> m_widePositions;
+  // The number of runs while the last one has the colours of the token being emitted; 0
+  // while that is not known.
+  size_t m_joinableRuns = 0;
+  // Lone characters in a row that share a font and colour, drawn together before anything
+  // painted after them.
+  const QRawFont* m_loneFont = nullptr;
+  QColor m_loneColor;
+  std::vector<quint32> m_loneGlyphs;
+  std::vector<QPointF> m_lonePositions;
   int m_byte = 0;
   int m_column = 0;
   int m_endColumn = 0;  // right edge of the painted columns

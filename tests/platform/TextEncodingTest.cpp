@@ -53,7 +53,12 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
   struct Case {
     const char* name;
     std::string bytes;
-    TEncoding expected;
+    // Plain pointers rather than a TEncoding: GCC 12 at -O3 takes a table of strings this
+    // long for uninitialised and fails the release build.
+    struct {
+      const char* name;
+      bool bom;
+    } expected;
     std::string text;  // the decoded text, line breaks as LF
   };
   const Case cases[] = {
@@ -133,7 +138,7 @@ TEST(TextEncoding, AFilesEncodingIsFoundFromItsBytes) {
   for (const Case& c : cases) {
     TEditorModel m;
     m.LoadFromBytes(c.bytes);
-    EXPECT_EQ(Describe(m.Encoding()), Describe(c.expected)) << c.name;
+    EXPECT_EQ(Describe(m.Encoding()), Describe({c.expected.name, c.expected.bom})) << c.name;
     EXPECT_EQ(m.LineString(0), c.text) << c.name;
     EXPECT_EQ(m.SaveToBytes(), c.bytes) << c.name << ": written back as it was";
   }

@@ -747,6 +747,84 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorRepaintTest, ::testing::ValuesIn(kRepaintCa
                            return name;
                          });
 
+// The scroll bar repaints only where a new value changes it. After every Page Down, and at
+// either end, what the window shows of the bar is what painting it whole shows; on a long
+// text, where a page moves the slider by less than a pixel, the bar is hardly painted at all.
+struct TBarCase {
+  const char* name;
+  int lines;
+  bool sliderStill;  // a page is too few lines to move the slider
+};
+
+const TBarCase kBarCases[] = {
+    {"a short text moves the slider", 60, false},
+    {"a long text leaves it in place", 300000, true},
+};
+
+class EditorScrollBarTest : public EditorPaintTest,
+                            public ::testing::WithParamInterface<TBarCase> {};
+
+// A widget as its window holds it; null when the platform keeps no image of the window.
+QImage ShownPart(QWidget& widget) {
+  QBackingStore* store = widget.window()->backingStore();
+  if (!store || store->paintDevice()->devType() != QInternal::Image) return {};
+  const auto* image = static_cast<const QImage*>(store->paintDevice());
+  const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+  return image->copy(QRect(at, widget.size())).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_P(EditorScrollBarTest, WhatIsShownIsWhatAFullPaintShows) {
+  const TBarCase& c = GetParam();
+  std::string text;
+  for (int i = 0; i < c.lines; ++i) text += "line " + std::to_string(i) + "\n";
+  m_editor->SetText(text);
+  m_editor->SetCaretXY({1, 1});
+  QApplication::processEvents();
+  QScrollBar& bar = *m_editor->verticalScrollBar();
+  auto whole = [&] { return bar.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  if (ShownPart(bar).isNull()) GTEST_SKIP() << "the platform keeps no image of the window";
+  ASSERT_EQ(ShownPart(bar), whole());
+  int paints = 0;
+  int largest = 0;  // pixels of the largest paint
+  TPaintWatcher watcher([&](const QRegion& region) {
+    ++paints;
+    int pixels = 0;
+    for (const QRect& rect : region) pixels += rect.width() * rect.height();
+    largest = std::max(largest, pixels);
+  });
+  const int top = m_editor->TopLine();
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    // Only the key's paints: grabbing the bar paints it too.
+    bar.installEventFilter(&watcher);
+    QTest::keyClick(m_editor.get(), Qt::Key_PageDown);
+    QApplication::processEvents();
+    bar.removeEventFilter(&watcher);
+    EXPECT_EQ(ShownPart(bar), whole());
+  }
+  EXPECT_GT(m_editor->TopLine(), top);
+  if (c.sliderStill) {
+    EXPECT_LE(paints, 1);
+  } else {
+    EXPECT_GT(paints, 0);
+    EXPECT_LT(largest, bar.width() * bar.height());
+  }
+  // To the last line and back: the arrows' ends.
+  for (const int key : {Qt::Key_End, Qt::Key_Home}) {
+    QTest::keyClick(m_editor.get(), Qt::Key(key), kCtrl);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownPart(bar), whole());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, EditorScrollBarTest, ::testing::ValuesIn(kBarCases),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
 // With the caret line and the bracket pair drawn: moving the caret, typing and the partner
 // found at idle time repaint every row whose look they change, and no more than some rows.
 const TRepaintCase kLookRepaintCases[] = {
