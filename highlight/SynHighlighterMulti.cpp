@@ -707,13 +707,15 @@ int TSynMultiSyn::CurrentTokenKind() const {
 }
 
 TLineState TSynMultiSyn::PackWide(TLineState state) const {
-  const auto found = std::find(m_wideStates.begin(), m_wideStates.end(), state);
-  auto number = static_cast<TLineState>(found - m_wideStates.begin());
-  if (found == m_wideStates.end()) {
+  const std::lock_guard<std::mutex> hold(m_wide->lock);
+  std::vector<TLineState>& wide = m_wide->states;
+  const auto found = std::find(wide.begin(), wide.end(), state);
+  auto number = static_cast<TLineState>(found - wide.begin());
+  if (found == wide.end()) {
     // More distinct wide states than the field can number would take a highlighter with
     // tens of millions of them; those beyond read back as 0 rather than overflow the field.
     if (number >= TMultiLineState::kWide - 1) return TMultiLineState::kWide | number;
-    m_wideStates.push_back(state);
+    wide.push_back(state);
   }
   return TMultiLineState::kWide | number;
 }
@@ -721,7 +723,9 @@ TLineState TSynMultiSyn::PackWide(TLineState state) const {
 TLineState TSynMultiSyn::UnpackInner(TLineState field) const {
   if (field < TMultiLineState::kWide) return field;
   const TLineState number = field & ~TMultiLineState::kWide;
-  return number < m_wideStates.size() ? m_wideStates[number] : 0;
+  const std::lock_guard<std::mutex> hold(m_wide->lock);
+  const std::vector<TLineState>& wide = m_wide->states;
+  return number < wide.size() ? wide[number] : 0;
 }
 
 TLineState TSynMultiSyn::SaveLineState() const {

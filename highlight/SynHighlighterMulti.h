@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,6 +196,11 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void SaveLineContext(TLineContext& out, int line) const override;
   void RestoreLineContext(TLineContextReader& in, int line) override;
 
+  // From now on this instance numbers its wide inner states in `other`'s table, so that the
+  // line states of the two mean the same: a copy that scans on another thread shares its
+  // original's table.
+  void ShareWideStates(const TSynMultiSyn& other) { m_wide = other.m_wide; }
+
   // The markers found in the current line, in line order.
   const std::vector<TgmMarker>& Markers() const { return m_markers; }
   std::string MarkerText(const TgmMarker& marker) const;
@@ -250,8 +256,13 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   TSynCustomHighlighter* m_scanInCharge = nullptr;
   int m_nextMarkerPos = 0;
   // Inner states too wide for the line state, in the order first met; a number stays valid
-  // for the instance's life, so stored line states keep their meaning.
-  mutable std::vector<TLineState> m_wideStates;
+  // for the table's life, so stored line states keep their meaning. Shared with copies that
+  // scan on other threads, hence the lock.
+  struct TWideStates {
+    std::mutex lock;
+    std::vector<TLineState> states;
+  };
+  std::shared_ptr<TWideStates> m_wide = std::make_shared<TWideStates>();
   mutable bool m_askingModern = false;  // a loop of defaults must not recurse for ever
   // The schemes taking part, with those whose starts begin with the same literal bytes in
   // one group, so that a line is turned away after one look for each group's bytes rather

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 TSynKeywordTable::TSynKeywordTable(const TSynValueTable& values, int bucketCount, TMatch match,
@@ -50,6 +51,9 @@ void TSynKeywordTable::SetBucketDefault(int bucket, int kind) {
 }
 
 void TSynKeywordTable::Flatten() const {
+  static std::mutex flattening;
+  const std::lock_guard<std::mutex> lock(flattening);
+  if (!m_flatStale) return;
   m_flatFilters.clear();
   m_flatBuckets.clear();
   m_flatEntries.clear();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,7 +65,7 @@ class TSynKeywordTable {
   }
   int Lookup(const char* word, int length, int hash, std::uint64_t lastBytes,
              int beyondKind) const {
-    if (!m_flatShortCandidates) [[unlikely]]
+    if (m_flatStale || !m_flatShortCandidates) [[unlikely]]
       return Lookup(word, length, hash, beyondKind);  // and flattens a stale table
     const auto h = static_cast<std::uint32_t>(hash);  // a negative hash is beyond too
     if (h >= m_flatBucketCount) return beyondKind;
@@ -138,7 +139,24 @@ class TSynKeywordTable {
   const TSynValueTable& m_values;
   TMatch m_match;
   std::vector<TBucket> m_buckets;
-  mutable bool m_flatStale = true;
+  // Tables shared by every instance of a language are looked up from several scanning
+  // threads at once, so the first lookup's flattening is published with a fence and done
+  // under a lock; afterwards the test is a plain load.
+  struct TStaleFlag {
+    std::atomic<bool> stale{true};
+    TStaleFlag() = default;
+    TStaleFlag(const TStaleFlag& other) : stale(other.stale.load(std::memory_order_acquire)) {}
+    TStaleFlag& operator=(const TStaleFlag& other) {
+      stale.store(other.stale.load(std::memory_order_acquire), std::memory_order_release);
+      return *this;
+    }
+    operator bool() const { return stale.load(std::memory_order_acquire); }
+    TStaleFlag& operator=(bool value) {
+      stale.store(value, std::memory_order_release);
+      return *this;
+    }
+  };
+  mutable TStaleFlag m_flatStale;
   // Flattened, with exact matching, one default for all buckets, and every bucket's short
   // offsets within their four bits: what the lookup with last bytes needs.
   mutable bool m_flatShortCandidates = false;

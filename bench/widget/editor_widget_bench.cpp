@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -320,13 +321,21 @@ TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlig
   return *editor;
 }
 
+qint64 ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // From the file's first painted screen until idle time has scanned every line state: the
 // background work the user never waits for, but which must end.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
   qint64 longestTurn = 0;
+  qint64 longestCpuTurn = 0;
   int64_t turns = 0;
   int64_t longTurns = 0;
+  int64_t longCpuTurns = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto editor = ScreenEditor();
@@ -338,12 +347,16 @@ void BM_IdleScanToComplete(benchmark::State& state) {
     // wait behind the background scan.
     QElapsedTimer turn;
     while (!editor->Model().ScanComplete()) {
+      const qint64 cpuBefore = ThreadCpuNs();
       turn.start();
       QCoreApplication::processEvents();
       const qint64 took = turn.nsecsElapsed();
+      const qint64 cpu = ThreadCpuNs() - cpuBefore;
       longestTurn = std::max(longestTurn, took);
+      longestCpuTurn = std::max(longestCpuTurn, cpu);
       ++turns;
       if (took > 5'000'000) ++longTurns;
+      if (cpu > 5'000'000) ++longCpuTurns;
     }
     state.PauseTiming();
     editor.reset();
@@ -352,6 +365,14 @@ void BM_IdleScanToComplete(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
   state.counters["longest_turn_ms"] = static_cast<double>(longestTurn) / 1e6;
   state.counters["turns_over_5ms_pct"] = turns ? 100.0 * static_cast<double>(longTurns) / static_cast<double>(turns) : 0.0;
+  // The share alone hides them when most turns are empty polls.
+  state.counters["turns_over_5ms"] =
+      static_cast<double>(longTurns) / static_cast<double>(state.iterations());
+  // The editor thread's own time in a turn: on a busy machine a turn is also long when the
+  // thread merely waited for a core.
+  state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpuTurn) / 1e6;
+  state.counters["turns_over_5ms_cpu"] =
+      static_cast<double>(longCpuTurns) / static_cast<double>(state.iterations());
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -784,9 +805,11 @@ void Register() {
   benchmark::RegisterBenchmark("BM_LoadToFirstPaintUtf16", BM_LoadToFirstPaintUtf16)
       ->Apply(SizeArgs)
       ->Iterations(3);
+  // Real time: the scan's threads do the work while the editor's thread waits.
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
       ->Apply(SizeArgs)
-      ->Iterations(2);
+      ->Iterations(2)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);

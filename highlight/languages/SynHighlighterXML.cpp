@@ -91,6 +91,12 @@ TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InTe
   SetDefaultFilter("XML Document (*.xml,*.xsd,*.xsl,*.xslt,*.dtd)|*.xml;*.xsd;*.xsl;*.xslt;*.dtd");
 }
 
+void TSynXMLSyn::Assign(const TPersistent& source) {
+  TSynScannerOf::Assign(source);
+  if (const auto* xml = dynamic_cast<const TSynXMLSyn*>(&source))
+    m_wantBracesParsed = xml->m_wantBracesParsed;
+}
+
 void TSynXMLSyn::MakeDispatchTable() {
   for (unsigned c = 0; c < 256; ++c) {
     TRule rule = &TSynXMLSyn::CurrentStateRule;

@@ -67,6 +67,7 @@ class QM_LANGUAGE_CLASS TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
   explicit TSynXMLSyn(TComponent* owner = nullptr);
 
   std::string_view ClassName() const override { return "TSynXMLSyn"; }
+  void Assign(const TPersistent& source) override;
   std::string LanguageName() const override { return "XML document"; }
   TSynCharSet WordCharacters() const override;
 

@@ -46,6 +46,10 @@ constexpr int kEditScanBudget = 2000;
 // steps of two hundred lines (a millisecond even for lines of a kilobyte).
 constexpr int kIdleScanStep = 200;
 constexpr int kIdleSliceMs = 4;
+// While other threads scan, what they found is taken in turns of at most a millisecond,
+// looked for every two milliseconds.
+constexpr std::chrono::microseconds kBackgroundTakeBudget{1000};
+constexpr int kBackgroundPollMs = 2;
 // Lines longer than this count their bytes as their width instead of being measured.
 constexpr int kMeasureLimit = 4096;
 // The horizontal range when the caret may go past the line ends.
@@ -849,6 +853,10 @@ void TEditorControl::ContinueTicks() {
 }
 
 void TEditorControl::IdleScan() {
+  if (m_model->BackgroundScan(kBackgroundTakeBudget)) {
+    if (!m_model->ScanComplete()) m_scanTimer->start(kBackgroundPollMs);
+    return;
+  }
   QElapsedTimer clock;
   clock.start();
   bool done = m_model->ScanComplete();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/editor/BackgroundScan.h"
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorSearch.h"
 #include "platform/editor/TextFile.h"
@@ -419,6 +420,8 @@ void TEditorModel::ClearUndo() {
 
 void TEditorModel::SetHighlighter(TSynCustomHighlighter* highlighter) {
   if (highlighter == m_highlighter) return;
+  StopBackgroundScan();
+  m_scanNoCopy = false;
   if (m_highlighter) {
     m_highlighter->RemoveChangeListener<&TEditorModel::HighlighterChanged>(this);
     m_highlighter->RemoveFreeNotification(m_link.get());
@@ -433,12 +436,16 @@ void TEditorModel::SetHighlighter(TSynCustomHighlighter* highlighter) {
 }
 
 void TEditorModel::HighlighterChanged(TSynCustomHighlighter*) {
+  // A background scan's copies have the settings as they were.
+  StopBackgroundScan();
+  m_scanNoCopy = false;
   // Styles or settings changed: the view re-measures and repaints; line states stay.
   if (m_onHighlighterChange) m_onHighlighterChange();
 }
 
 void TEditorModel::HighlighterDestroyed() {
   // The highlighter is half gone: drop it without calling it again.
+  StopBackgroundScan();
   m_highlighter = nullptr;
   m_states.SetHighlighter(nullptr);
   if (m_onHighlighterChange) m_onHighlighterChange();

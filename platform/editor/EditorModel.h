@@ -13,6 +13,7 @@
 // SelEnd) count the bytes of Text() from 1, each line break as two.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "platform/text/TextEncoding.h"
 
 struct TTextFileInfo;
+class TBackgroundScan;
 
 // Caret moves the keyboard makes; with `select` they extend the selection instead.
 enum class TCaretMove {
@@ -300,6 +302,20 @@ class TEditorModel {
   bool ScanComplete() const { return m_states.Complete(); }
   // Lines scanned at most per edit before the rest is left for painting and idle time.
   void SetScanBudget(int lines) { m_states.SetScanBudget(lines); }
+  // Idle-time scanning on other threads: when enough of the text is left and the highlighter
+  // can be copied, starts a background scan of the rest (again after an edit or a change of
+  // the highlighter threw the last one away) and takes what it found for about `budget`.
+  // A scan starts at the call after the one that found it due. False when no background
+  // scan is in charge, so that ContinueScan does the work here.
+  bool BackgroundScan(std::chrono::microseconds budget);
+  bool BackgroundScanRunning() const { return m_scan != nullptr; }
+  struct TBackgroundScanOptions {
+    size_t chunkBytes = 1 << 20;
+    int threads = 0;            // 0: up to four, one core left to the editor
+    int minLines = 20000;       // fewer left than this are scanned here
+  };
+  // Tests force tiny chunks and background scans of short texts.
+  void SetBackgroundScanOptions(const TBackgroundScanOptions& options) { m_scanOptions = options; }
   const TLineStateCache& LineStates() const { return m_states; }
 
   // ---- Notifications
@@ -457,6 +473,21 @@ class TEditorModel {
 
   TSynCustomHighlighter* m_highlighter = nullptr;
   std::unique_ptr<THighlighterLink> m_link;
+
+  // The running background scan, for the text and highlighter of line-state generation
+  // m_scanGeneration, from line m_scanFirst on.
+  void StopBackgroundScan();
+  std::unique_ptr<TBackgroundScan> m_scan;
+  // Scans thrown away whose threads may still be finishing a line: a long line must not
+  // keep the editor waiting, so they are destroyed once stopped (or with the model).
+  std::vector<std::unique_ptr<TBackgroundScan>> m_stoppingScans;
+  std::uint64_t m_scanGeneration = 0;
+  int m_scanFirst = 0;
+  // The attached highlighter has a class that cannot be copied: scan here.
+  bool m_scanNoCopy = false;
+  // A background scan starts at the next call.
+  bool m_scanStartDue = false;
+  TBackgroundScanOptions m_scanOptions;
 
   TReplaceTextHandler m_onReplaceText;
   bool m_searchWrapped = false;

@@ -41,6 +41,7 @@ void TLineStateCache::RestoreStart(int line) const {
 }
 
 void TLineStateCache::FullRescan() {
+  ++m_generation;
   const int n = m_source.LineCount();
   m_starts.assign(static_cast<size_t>(n), kUnscanned);
   m_untrusted.clear();
@@ -116,6 +117,7 @@ void TLineStateCache::LinesDeleted(int line, int count) {
   if (line < 0 || line >= Count() || count <= 0) return;
   count = std::min(count, Count() - line);
   if (count == Count()) {
+    ++m_generation;
     m_starts.clear();
     m_contexts.clear();
     m_untrusted.clear();
@@ -130,6 +132,7 @@ void TLineStateCache::LinesDeleted(int line, int count) {
 
 void TLineStateCache::LinesReplaced(int line, int oldCount, int newCount) {
   if (line < 0 || line >= Count() || oldCount <= 0 || newCount <= 0) return;
+  ++m_generation;
   oldCount = std::min(oldCount, Count() - line);
   const int delta = newCount - oldCount;
   const auto at = m_starts.begin() + line + 1;
@@ -239,4 +242,42 @@ bool TLineStateCache::ContinueScan(int maxLines) {
 void TLineStateCache::EnsureValidThrough(int line) {
   while (m_validThrough < line && !Scan(std::max(1, line - m_validThrough), false)) {
   }
+}
+
+bool TLineStateCache::TakeScanned(int first, std::span<const TLineState> states,
+                                  std::span<const std::uint32_t> contexts,
+                                  const std::vector<TLineContext>& pool,
+                                  std::uint64_t generation) {
+  const int size = static_cast<int>(states.size());
+  if (generation != m_generation || !m_highlighter || first < 0 || first > m_validThrough + 1 ||
+      size > Count() - first || (!m_contexts.empty() && contexts.size() != states.size()))
+    return false;
+  const int last = first + size - 1;
+  if (last <= m_validThrough) return true;
+  std::vector<std::uint32_t> numbers;
+  if (!m_contexts.empty()) {
+    if (std::any_of(contexts.begin(), contexts.end(),
+                    [&pool](std::uint32_t n) { return n >= pool.size(); }))
+      return false;
+    numbers.resize(pool.size());
+    for (size_t i = 0; i < pool.size(); ++i) {
+      const auto [it, added] =
+          m_poolIndex.emplace(pool[i], static_cast<std::uint32_t>(m_pool.size()));
+      if (added) m_pool.push_back(pool[i]);
+      numbers[i] = it->second;
+    }
+  }
+  for (int k = m_validThrough + 1; k <= last; ++k) {
+    const auto at = static_cast<size_t>(k - first);
+    m_starts[static_cast<size_t>(k)] = states[at];
+    if (!m_contexts.empty()) m_contexts[static_cast<size_t>(k)] = numbers[contexts[at]];
+  }
+  m_validThrough = last;
+  // The untrusted stretches lie below the valid lines.
+  while (!m_untrusted.empty() && m_untrusted.front().last <= last)
+    m_untrusted.erase(m_untrusted.begin());
+  if (!m_untrusted.empty() && m_untrusted.front().first <= last)
+    m_untrusted.front().first = last + 1;
+  if (m_validThrough >= Count() - 1) m_untrusted.clear();
+  return true;
 }

@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "highlight/SynHighlighter.h"
@@ -80,6 +81,19 @@ class TLineStateCache {
   // Scans as far as needed for `line`'s start state to be up to date.
   void EnsureValidThrough(int line);
 
+  // The words of the line's start context; valid as StartState is.
+  const TLineContext& StartContextWords(int line) const { return m_pool[StartContext(line)]; }
+
+  // Goes up with every change of the text or the highlighter, so that states found
+  // elsewhere for the text as it stood can be told from states of the text as it stands.
+  std::uint64_t Generation() const { return m_generation; }
+  // Start states of lines first .. first+states.size()-1, found elsewhere for the text of
+  // generation `generation`, their contexts numbered in `pool`. Taken only while nothing
+  // changed since and when they go on from the valid lines; false when refused.
+  bool TakeScanned(int first, std::span<const TLineState> states,
+                   std::span<const std::uint32_t> contexts, const std::vector<TLineContext>& pool,
+                   std::uint64_t generation);
+
   // Lines scanned at most per edit before the rest is left for ContinueScan.
   void SetScanBudget(int lines) { m_budget = lines > 0 ? lines : 1; }
 
@@ -110,4 +124,5 @@ class TLineStateCache {
   // Untrusted stored states: sorted, apart, all below the valid lines.
   std::vector<TRange> m_untrusted;
   int m_budget = kUnbounded;
+  std::uint64_t m_generation = 0;
 };

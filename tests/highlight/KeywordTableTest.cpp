@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "highlight/SynKeywordTable.h"
 
@@ -19,6 +21,26 @@ const TSynValueTable& LetterValues() {
 }
 
 enum { kIdent = 0, kKey = 1, kOther = 2, kBeyond = 3 };
+
+// A table shared by every instance of a language may get its first lookups from several
+// scanning threads at once (the thread sanitizer build shows a race if flattening is not
+// guarded); each must see the whole table.
+TEST(KeywordTable, FirstLookupsFromSeveralThreadsAtOnce) {
+  TSynKeywordTable table(LetterValues(), 40, TSynKeywordTable::TMatch::Exact, kIdent);
+  table.Add("if", kKey);
+  table.Add("fi", kOther);
+  const TSynKeywordTable& shared = table;
+  std::vector<int> found(8, -1);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < found.size(); ++t)
+    threads.emplace_back([&shared, &found, t] {
+      const std::uint64_t last = TSynKeywordTable::ShiftIn(TSynKeywordTable::ShiftIn(0, 'f'), 'i');
+      found[t] = t % 2 ? shared.Lookup("fi", 2, 15, kBeyond)
+                       : shared.Lookup("fi", 2, 15, last, kBeyond);
+    });
+  for (std::thread& t : threads) t.join();
+  for (int kind : found) EXPECT_EQ(kind, kOther);
+}
 
 TEST(KeywordTable, LookupByValueAndExact) {
   struct Case {

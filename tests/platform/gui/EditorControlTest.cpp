@@ -26,6 +26,10 @@
 
 #include "platform/editor/CharNav.h"
 #include "platform/editor/EditorModel.h"
+#include "platform/editor/LineStateCache.h"
+#include "platform/editor/TextBuffer.h"
+#include "app/Highlighters.h"
+#include "highlight/SynHighlighterMulti.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "tests/support/TestHighlighters.h"
 
@@ -206,6 +210,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditorKeysTest, ::testing::ValuesIn(kKeyCases),
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// A long page's line states are found on other threads while the editor takes keys: typed
+// text during the scan throws its results away, and in the end every line has the state one
+// scan from the top gives.
+TEST_F(EditorWidgetTest, LongTextIsScannedInTheBackgroundWhileKeysAreTyped) {
+  THighlighters all;
+  std::string page;
+  for (int k = 0; k < 40000; ++k)
+    page += k % 7 == 0 ? "<script>var a = 1; /* note\n" : k % 7 == 3 ? "*/ a++;</script>\n"
+                                                       : "<p class=\"x\">text &amp; more\n";
+  m_editor->SetText(page);
+  m_editor->SetHighlighter(all.MultiHTML);
+  bool ranInBackground = false;
+  int keys = 0;
+  while (!m_editor->Model().ScanComplete()) {
+    QApplication::processEvents();
+    ranInBackground = ranInBackground || m_editor->Model().BackgroundScanRunning();
+    if (ranInBackground && keys < 3) {
+      QTest::keyClick(m_editor.get(), Qt::Key_Slash);
+      QTest::keyClick(m_editor.get(), Qt::Key_Asterisk);
+      ++keys;
+    }
+  }
+  EXPECT_TRUE(ranInBackground);
+  TTextBuffer text;
+  std::string lines;
+  const TTextBuffer& shown = m_editor->Model().Buffer();
+  for (int k = 0; k < shown.LineCount(); ++k) {
+    if (k > 0) lines += '\n';
+    lines += shown.Line(TLineIndex(k));
+  }
+  text.Assign(lines);
+  TLineStateCache fresh(text);
+  fresh.SetHighlighter(all.MultiHTML);
+  const TLineStateCache& got = m_editor->Model().LineStates();
+  ASSERT_EQ(got.Count(), fresh.Count());
+  for (int k = 0; k < fresh.Count(); ++k) {
+    ASSERT_EQ(got.StartState(k), fresh.StartState(k)) << "line " << k + 1;
+    ASSERT_EQ(got.StartContextWords(k), fresh.StartContextWords(k)) << "line " << k + 1;
+  }
+}
 
 TEST_F(EditorWidgetTest, UndoAndRedoKeysRestoreTypedText) {
   SetMarked(*m_editor, "a|");
