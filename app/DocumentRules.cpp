@@ -27,8 +27,8 @@ int EmptyLinesOf(std::string_view block) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   for (; i + 16 <= n; i += 16) {
-    const auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
     const unsigned before = (mask << 1) | (afterLf ? 1u : 0u);
     count += __builtin_popcount(mask & before & 0xFFFFu);
     afterLf = (mask & 0x8000u) != 0;
@@ -51,7 +51,8 @@ int EmptyLineCount(std::span<const std::string_view> blocks) {
   RunParts(parts, [&](int part) {
     const size_t first = blocks.size() * static_cast<size_t>(part) / static_cast<size_t>(parts);
     const size_t last = blocks.size() * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-    for (size_t b = first; b < last; ++b) counts[static_cast<size_t>(part)] += EmptyLinesOf(blocks[b]);
+    for (size_t b = first; b < last; ++b)
+      counts[static_cast<size_t>(part)] += EmptyLinesOf(blocks[b]);
   });
   int total = 0;
   for (int count : counts) total += count;

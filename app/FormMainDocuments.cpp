@@ -29,7 +29,6 @@
 #include "app/FormMain.h"
 #include "app/FrozenDrawing.h"
 #include "app/Highlighters.h"
-#include "platform/editor/TextBuffer.h"
 #include "app/LocaleFormats.h"
 #include "app/NumberGrouping.h"
 #include "app/PathShortening.h"
@@ -40,6 +39,7 @@
 #include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/SafeSave.h"
+#include "platform/editor/TextBuffer.h"
 
 namespace {
 

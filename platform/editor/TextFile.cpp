@@ -34,8 +34,8 @@ bool IsContinuation(char c) {
 // the UTF-8 counts of bytes [0, scanned) to `utf8`, exactly as one check from the start
 // would count them. `anyCr` tells whether a CR was among the bytes. False when the file
 // ended early (it shrank meanwhile); a failed read leaves its errno in `error`.
-bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8,
-                 size_t& scanned, bool& anyCr, int& error) {
+bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8, size_t& scanned,
+                 bool& anyCr, int& error) {
   struct TPart {
     size_t begin = 0;
     size_t end = 0;
@@ -51,7 +51,8 @@ bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8,
   const int count = PartCount(size, kPartBytes);
   std::vector<TPart> parts(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    parts[static_cast<size_t>(i)].begin = size / static_cast<size_t>(count) * static_cast<size_t>(i);
+    parts[static_cast<size_t>(i)].begin =
+        size / static_cast<size_t>(count) * static_cast<size_t>(i);
     parts[static_cast<size_t>(i)].end =
         i + 1 == count ? size : size / static_cast<size_t>(count) * static_cast<size_t>(i + 1);
   }
