@@ -30,7 +30,9 @@ int EmptyLinesOf(std::string_view block) {
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
     const unsigned before = (mask << 1) | (afterLf ? 1u : 0u);
-    count += __builtin_popcount(mask & before & 0xFFFFu);
+    // Empty lines are few in most files: one step per empty line beats a population count,
+    // which the baseline instruction set leaves to a library call.
+    for (unsigned empty = mask & before & 0xFFFFu; empty; empty &= empty - 1) ++count;
     afterLf = (mask & 0x8000u) != 0;
   }
 #endif
