@@ -49,6 +49,9 @@ bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8,
     TUtf8Counts utf8;
   };
   const int count = PartCount(size, kPartBytes);
+  // A file not in memory yet is fetched from the disk front to back, as the plain reading
+  // would, rather than from as many places as there are parts.
+  if (count > 1) ::posix_fadvise(fd, 0, static_cast<off_t>(size), POSIX_FADV_WILLNEED);
   std::vector<TPart> parts(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     parts[static_cast<size_t>(i)].begin =
