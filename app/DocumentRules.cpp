@@ -3,8 +3,62 @@
 // result equals the search-from-the-start-again loop without its quadratic time.
 #include "app/DocumentRules.h"
 
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/editor/ParallelParts.h"
+
 bool IsDoubleSpaced(int lineCount, int emptyCount) {
   return lineCount >= 2 && emptyCount == lineCount / 2;
+}
+
+namespace {
+
+// Lines of the block that are empty: an LF at its start or after another LF.
+int EmptyLinesOf(std::string_view block) {
+  const char* p = block.data();
+  const size_t n = block.size();
+  int count = 0;
+  size_t i = 0;
+  bool afterLf = true;  // a block starts a line
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= n; i += 16) {
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
+    const unsigned before = (mask << 1) | (afterLf ? 1u : 0u);
+    // Empty lines are few in most files: one step per empty line beats a population count,
+    // which the baseline instruction set leaves to a library call.
+    for (unsigned empty = mask & before & 0xFFFFu; empty; empty &= empty - 1) ++count;
+    afterLf = (mask & 0x8000u) != 0;
+  }
+#endif
+  for (; i < n; ++i) {
+    const bool isLf = p[i] == '\n';
+    if (isLf && afterLf) ++count;
+    afterLf = isLf;
+  }
+  return count;
+}
+
+}  // namespace
+
+int EmptyLineCount(std::span<const std::string_view> blocks) {
+  // A part is worth a thread from about 4 MB on (blocks are some 64 KB).
+  const int parts = PartCount(blocks.size(), 64);
+  std::vector<int> counts(static_cast<size_t>(parts), 0);
+  RunParts(parts, [&](int part) {
+    const size_t first = blocks.size() * static_cast<size_t>(part) / static_cast<size_t>(parts);
+    const size_t last = blocks.size() * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+    for (size_t b = first; b < last; ++b)
+      counts[static_cast<size_t>(part)] += EmptyLinesOf(blocks[b]);
+  });
+  int total = 0;
+  for (int count : counts) total += count;
+  return total;
 }
 
 std::string RemoveLineFeedCarriageReturns(std::string_view text) {

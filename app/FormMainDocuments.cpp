@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/BusyCursor.h"
 #include "app/ColourSchemes.h"
@@ -37,6 +39,7 @@
 #include "app/session/Session.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/SafeSave.h"
+#include "platform/editor/TextBuffer.h"
 
 namespace {
 
@@ -241,10 +244,11 @@ void TFormMain::AskDoubleSpaced(TTabSheet& sheet) {
   TEditorControl& editor = *sheet.Editor();
   const int lines = editor.LineCount();
   if (lines < 2) return;
-  int empty = 0;
-  for (int i = 0; i < lines; ++i)
-    if (editor.Line(i).empty()) ++empty;
-  if (!IsDoubleSpaced(lines, empty)) return;
+  const TTextBuffer& buffer = editor.Model().Buffer();
+  std::vector<std::string_view> blocks;
+  blocks.reserve(static_cast<size_t>(buffer.ChunkCount()));
+  for (int b = 0; b < buffer.ChunkCount(); ++b) blocks.push_back(buffer.Chunk(b).bytes);
+  if (!IsDoubleSpaced(lines, EmptyLineCount(blocks))) return;
   const QString text = QStringLiteral("The file \"") + sheet.Caption() +
                        QStringLiteral(
                            "\" contains double-space UNIX-style lines.\r\n\r\n"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Whole-process start-up of quillmere, from exec to the first paint of the main window
 # (QM_EXIT_AFTER_FIRST_PAINT makes it end there), under a private Xvfb, timed by hyperfine:
-# with no files, and with a 10 MB HTML page on the command line. The floor is an empty Qt
+# with no files, and with a 10 MB and a 100 MB HTML page on the command line, beside vim
+# showing the 100 MB page where vim is installed. The floor is an empty Qt
 # window doing the same (bench/startup_floor), so the figures read as ratios to what any Qt
 # program pays. Every run starts from an empty settings folder, so no run reopens the files of
 # an earlier one; the table gives medians.
@@ -40,32 +41,55 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
-# A 10 MB page: the same block of markup, script and style, numbered so no two lines repeat.
+# Pages of 10 and 100 MB: the same block of markup, script and style, numbered so no two lines
+# repeat.
+make_page() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+path, target = sys.argv[1], int(sys.argv[2])
+out = ['<html><head><title>Start-up</title></head><body>\n']
+size = len(out[0])
+i = 0
+while True:
+    block = ('<div class="row r%d"><a href="/item/%d.html" title="Item %d">Item %d</a> &amp; more</div>\n'
+             '<script language="javascript">var count%d = %d; document.write("<b>" + count%d + "</b>");</script>\n'
+             '<style type="text/css">.r%d { color: #%06x; margin: %dpx; }</style>\n'
+             '<!-- comment %d -->\n<p>Plain text of paragraph %d, with <i>emphasis</i> and <b>strength</b>.</p>\n'
+             % (i, i, i, i, i, i, i, i, i * 2654435761 % 16777216, i % 40, i, i))
+    out.append(block)
+    size += len(block)
+    i += 1
+    if i % 2000 == 0 and size >= target:
+        break
+out.append('</body></html>\n')
+open(path, 'w').write(''.join(out))
+PY
+}
 page=$work/page.html
-{
-  echo '<html><head><title>Start-up</title></head><body>'
-  i=0
-  while :; do
-    printf '<div class="row r%d"><a href="/item/%d.html" title="Item %d">Item %d</a> &amp; more</div>\n' \
-      "$i" "$i" "$i" "$i"
-    printf '<script language="javascript">var count%d = %d; document.write("<b>" + count%d + "</b>");</script>\n' \
-      "$i" "$i" "$i"
-    printf '<style type="text/css">.r%d { color: #%06x; margin: %dpx; }</style>\n' "$i" "$((i * 2654435761 % 16777216))" "$((i % 40))"
-    printf '<!-- comment %d -->\n<p>Plain text of paragraph %d, with <i>emphasis</i> and <b>strength</b>.</p>\n' "$i" "$i"
-    i=$((i + 1))
-    [ $((i % 2000)) = 0 ] && [ "$(stat -c %s "$page")" -ge 10485760 ] && break
-  done
-  echo '</body></html>'
-} >"$page"
-size=$(stat -c %s "$page")
-echo "page: $size bytes; cores: $(nproc)"
+make_page "$page" 10485760
+page100=$work/page-100mb.html
+make_page "$page100" 100000000
+echo "pages: $(stat -c %s "$page") and $(stat -c %s "$page100") bytes; cores: $(nproc)"
+
+# The peer: vim without settings shows the 100 MB page in a terminal and quits. It gets a
+# terminal of its own from script(1), since it draws nothing without one.
+peer=()
+if command -v vim >/dev/null && command -v script >/dev/null; then
+  peer=(-n "vim -u NONE, 100 MB HTML (in a pty)"
+        "script -qec 'vim -u NONE -c q $page100' /dev/null")
+else
+  echo "vim or script is missing: the peer is left out"
+fi
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+cat "$page100" >/dev/null
 hyperfine --warmup 3 --runs 30 -N --prepare "rm -rf $XDG_CONFIG_HOME" \
   -n "empty Qt window (floor)" "$floor" \
   -n "quillmere, no files" "$program" \
   -n "quillmere, 10 MB HTML" "$program $page" \
+  -n "quillmere, 100 MB HTML" "$program $page100" \
+  "${peer[@]}" \
   --export-json "$work/startup.json" >/dev/null
 python3 - "$work/startup.json" <<'PY'
 import json, sys

@@ -5,9 +5,42 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/editor/ParallelParts.h"
 #include "platform/editor/TextArena.h"
 
 namespace {
+
+// Appends to `starts` the offset after every LF of data[pos, size) that is not its end. Lines
+// of a few dozen bytes make one memchr per line cost more than the search itself, so the
+// bytes are compared sixteen at a time.
+void AppendLineStarts(const char* data, size_t pos, size_t size,
+                      std::vector<std::uint32_t>& starts) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; pos + 16 <= size; pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    while (mask) {
+      const size_t next = pos + static_cast<size_t>(__builtin_ctz(mask)) + 1;
+      if (next < size) starts.push_back(static_cast<std::uint32_t>(next));
+      mask &= mask - 1;
+    }
+  }
+#endif
+  while (pos < size) {
+    const void* nl = std::memchr(data + pos, '\n', size - pos);
+    if (!nl) break;
+    pos = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+    if (pos < size) starts.push_back(static_cast<std::uint32_t>(pos));
+  }
+}
+
+// A loaded text's lines are indexed by several threads from this many blocks on.
+constexpr size_t kParallelBlocks = 256;
 
 // Collects the bytes of rebuilt blocks in one working string and marks where they are cut
 // into blocks near the block size, always just after an LF. The blocks' own strings are made
@@ -136,15 +169,7 @@ void TTextBuffer::IndexLines(TBlock& block, size_t fromLine) {
   fromLine = std::min(fromLine, block.starts.empty() ? 0 : block.starts.size() - 1);
   block.starts.resize(fromLine + 1);
   if (fromLine == 0) block.starts[0] = 0;
-  const char* data = block.Bytes().data();
-  const size_t size = block.Size();
-  size_t pos = block.starts[fromLine];
-  while (pos < size) {
-    const void* nl = std::memchr(data + pos, '\n', size - pos);
-    if (!nl) break;
-    pos = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
-    if (pos < size) block.starts.push_back(static_cast<std::uint32_t>(pos));
-  }
+  AppendLineStarts(block.Bytes().data(), block.starts[fromLine], block.Size(), block.starts);
 }
 
 int TTextBuffer::LineCount() const {
@@ -245,11 +270,18 @@ void TTextBuffer::Adopt(std::shared_ptr<const TTextArena> arena, size_t length) 
     TBlock block;
     block.arena = TTextArena::Hold(arena, pos, end);
     block.loaded = std::string_view(data + pos, end - pos);
-    IndexLines(block, 0);
-    Count(block);
     m_blocks.push_back(std::move(block));
     pos = end;
   }
+  // The cuts take one short search per block; finding every line is the work worth sharing.
+  const size_t blocks = m_blocks.size();
+  const int parts = blocks >= kParallelBlocks ? PartCount(blocks, kParallelBlocks / 2) : 1;
+  RunParts(parts, [&](int part) {
+    const size_t first = blocks * static_cast<size_t>(part) / static_cast<size_t>(parts);
+    const size_t last = blocks * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
+    for (size_t b = first; b < last; ++b) IndexLines(m_blocks[b], 0);
+  });
+  for (const TBlock& block : m_blocks) Count(block);
 }
 
 TTextBuffer::TChunk TTextBuffer::Chunk(int index) const {

@@ -13,10 +13,104 @@
 #include <memory>
 #include <vector>
 
+#include "platform/editor/ParallelParts.h"
 #include "platform/editor/TextArena.h"
 #include "platform/editor/TextBuffer.h"
 
 namespace {
+
+// Big files are read by several threads at once, each into its own part of the arena: the
+// copies and the page faults of the fresh memory then share the cores.
+constexpr size_t kParallelFrom = TTextFile::kParallelFrom;
+constexpr size_t kPartBytes = TTextFile::kReadPart;
+// A thread reads this much at a time and checks it as UTF-8 while it is still in the cache.
+constexpr size_t kPiece = 512 * 1024;
+
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Reads bytes [0, size) of `fd` into `data` in parts on several threads; with `check`, adds
+// the UTF-8 counts of bytes [0, scanned) to `utf8`, exactly as one check from the start
+// would count them. `anyCr` tells whether a CR was among the bytes. False when the file
+// ended early (it shrank meanwhile); a failed read leaves its errno in `error`.
+bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8, size_t& scanned,
+                 bool& anyCr, int& error) {
+  struct TPart {
+    size_t begin = 0;
+    size_t end = 0;
+    bool complete = false;
+    int error = 0;
+    bool cr = false;
+    // The check starts after the continuation bytes a sequence of the part before may own
+    // and stops before a sequence the part's end may cut; the gaps are judged afterwards.
+    size_t judgedFrom = 0;
+    size_t judgedTo = 0;
+    TUtf8Counts utf8;
+  };
+  const int count = PartCount(size, kPartBytes);
+  // A file not in memory yet is fetched from the disk front to back, as the plain reading
+  // would, rather than from as many places as there are parts.
+  if (count > 1) ::posix_fadvise(fd, 0, static_cast<off_t>(size), POSIX_FADV_WILLNEED);
+  std::vector<TPart> parts(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    parts[static_cast<size_t>(i)].begin =
+        size / static_cast<size_t>(count) * static_cast<size_t>(i);
+    parts[static_cast<size_t>(i)].end =
+        i + 1 == count ? size : size / static_cast<size_t>(count) * static_cast<size_t>(i + 1);
+  }
+  RunParts(count, [&](int i) {
+    TPart& part = parts[static_cast<size_t>(i)];
+    size_t at = part.begin;
+    bool judging = false;
+    while (at < part.end) {
+      const size_t want = std::min(kPiece, part.end - at);
+      const ssize_t got = ::pread(fd, data + at, want, static_cast<off_t>(at));
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        part.error = errno;
+        return;
+      }
+      if (got == 0) return;
+      if (!part.cr) part.cr = std::memchr(data + at, '\r', static_cast<size_t>(got)) != nullptr;
+      at += static_cast<size_t>(got);
+      if (!check) continue;
+      if (!judging) {
+        size_t from = part.begin;
+        if (i > 0)
+          while (from < at && from < part.begin + 3 && IsContinuation(data[from])) ++from;
+        if (from == at && at < part.end) continue;
+        part.judgedFrom = part.judgedTo = from;
+        judging = true;
+      }
+      part.judgedTo += ScanUtf8(data + part.judgedTo, at - part.judgedTo, part.utf8, false);
+    }
+    part.complete = true;
+  });
+  anyCr = false;
+  for (const TPart& part : parts) {
+    if (part.error) {
+      error = part.error;
+      return false;
+    }
+    if (!part.complete) return false;
+    anyCr = anyCr || part.cr;
+  }
+  if (!check) return true;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const TPart& part = parts[i];
+    utf8.multiByte += part.utf8.multiByte;
+    utf8.invalid += part.utf8.invalid;
+    if (i + 1 < parts.size()) {
+      // No sequence runs over the next part's first judged byte, so the gap is judged on
+      // its own as the whole check would judge it.
+      const size_t gapEnd = parts[i + 1].judgedFrom;
+      ScanUtf8(data + part.judgedTo, gapEnd - part.judgedTo, utf8, true);
+    }
+  }
+  scanned = parts.back().judgedTo;
+  return true;
+}
 
 std::string SystemMessage(int error) {
   return std::strerror(error);
@@ -54,10 +148,17 @@ size_t NormalizeBreaks(char* buf, size_t start, size_t n, TBreaksSeen& seen) {
 }
 
 // Bytes [start, size) of `arena` are a file's text in UTF-8; makes them the buffer's lines.
+// `noCr`: the bytes are known to hold no CR, so there is nothing to rewrite.
 TTextFileInfo AdoptFile(std::shared_ptr<TTextArena> arena, size_t start, size_t size,
-                        TTextBuffer& buffer) {
+                        TTextBuffer& buffer, bool noCr = false) {
   TBreaksSeen seen;
-  size_t length = NormalizeBreaks(arena->Data(), start, size, seen);
+  size_t length;
+  if (noCr && start == 0) {
+    seen.lf = std::memchr(arena->Data(), '\n', size) != nullptr;
+    length = size;
+  } else {
+    length = NormalizeBreaks(arena->Data(), start, size, seen);
+  }
   // The break after the last line ends that line and serves as the store's final LF; a
   // text without one gets it added.
   if (length == 0 || arena->Data()[length - 1] != '\n') arena->Data()[length++] = '\n';
@@ -90,11 +191,12 @@ class TFd {
 };
 
 // The decoded file becomes the buffer's text: in place when it is the file's own bytes.
+// `noCr`: the file's bytes are known to hold no CR.
 TTextFileInfo AdoptDecoded(std::shared_ptr<TTextArena> arena, size_t size, TDecodedText decoded,
-                           TTextBuffer& buffer) {
+                           TTextBuffer& buffer, bool noCr = false) {
   TTextFileInfo info;
   if (decoded.asIs) {
-    info = AdoptFile(std::move(arena), decoded.bomLength, size, buffer);
+    info = AdoptFile(std::move(arena), decoded.bomLength, size, buffer, noCr);
   } else {
     arena.reset();
     auto text = std::make_shared<TTextArena>(decoded.text.size() + 1);
@@ -229,6 +331,24 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
       if (errno != EINTR) fail(errno);
     }
   };
+  // Whether bytes [0, crFreeTo) were seen to hold no CR.
+  size_t crFreeTo = 0;
+  if (capacity - 1 >= kParallelFrom) {
+    int error = 0;
+    bool anyCr = true;
+    if (ReadInParts(fd.Get(), arena->Data(), capacity - 1, !encoding, utf8, scanned, anyCr,
+                    error)) {
+      size = capacity - 1;
+      if (!anyCr) crFreeTo = size;
+    } else {
+      if (error) fail(error);
+      // It shrank while it was read: read it again from the start, one piece after another.
+      utf8 = TUtf8Counts();
+      scanned = 0;
+    }
+    // The plain reading goes on from here, and finds out whether the file grew meanwhile.
+    if (::lseek(fd.Get(), static_cast<off_t>(size), SEEK_SET) < 0) fail(errno);
+  }
   while (true) {
     if (size + 1 == capacity) {
       // Full as the file's size said: either at its end, or it grew meanwhile.
@@ -270,7 +390,7 @@ TTextFileInfo TTextFile::Load(const std::string& path, TTextBuffer& buffer,
     }
   }
   // Only now is the buffer's old text replaced, so a failed read leaves it alone.
-  return AdoptDecoded(std::move(arena), size, std::move(decoded), buffer);
+  return AdoptDecoded(std::move(arena), size, std::move(decoded), buffer, crFreeTo == size);
 }
 
 std::string TTextFile::Serialize(const TTextBuffer& buffer, TLineBreak lineBreak, bool noLines,

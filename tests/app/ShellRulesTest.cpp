@@ -2,6 +2,8 @@
 // double-spaced test and its conversion, and when two paths are one document.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <set>
 
 #include "app/CommandLine.h"
@@ -150,6 +152,29 @@ TEST(DocumentRules, DoubleSpacedCounts) {
   };
   for (auto [lines, empty, want] : cases)
     EXPECT_EQ(IsDoubleSpaced(lines, empty), want) << lines << " lines, " << empty << " empty";
+}
+
+// Empty lines are counted however the text is cut into blocks: a run of LFs across a
+// block's end, an empty first line of a block, LFs on both sides of a sixteen-byte step.
+TEST(DocumentRules, EmptyLinesAreCountedAcrossBlocks) {
+  const std::pair<std::vector<std::string_view>, int> cases[] = {
+      {{"\n"}, 1},
+      {{"a\n"}, 0},
+      {{"a\n", "\n", "b\n"}, 1},
+      {{"a\n\n", "\n\nb\n"}, 3},
+      {{"\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"}, 18},
+      {{"0123456789abcde\n\nx\n", "0123456789abcdef0123456789abcd\n\n"}, 2},
+      {{"0123456789abcdef\n", "\n"}, 1},
+      {{"a\n\nb\n\nc\n\nd\n\ne\n\nf\n\ng\n\nh\n\n"}, 8},
+  };
+  for (const auto& [blocks, want] : cases)
+    EXPECT_EQ(EmptyLineCount(blocks), want) << ::testing::PrintToString(blocks);
+  // Enough blocks to be counted on several threads.
+  std::vector<std::string> owned(1000);
+  for (size_t b = 0; b < owned.size(); ++b)
+    owned[b] = b % 2 ? "\n" + std::string(b % 40, 'x') + "\n\n" : std::string("y\n");
+  const std::vector<std::string_view> many(owned.begin(), owned.end());
+  EXPECT_EQ(EmptyLineCount(many), 2 * 500);
 }
 
 TEST(DocumentRules, LineFeedCarriageReturnRemoval) {

@@ -117,6 +117,106 @@ TEST(TextFile, ACrLfAcrossTheReadChunkStaysOneBreak) {
   EXPECT_EQ(m.LineBreak(), TLineBreak::lbCRLF);
 }
 
+// A big file is read in parts on several threads: whatever stands where one part ends and
+// the next begins (a character, a stray byte, a break) is read as the plain reading of the
+// same bytes reads it. A file of 2.5 parts is cut in two halves on any machine with two
+// cores. The UTF-8 decision is put on its edge (as many valid sequences as stray bytes,
+// or one fewer), so that one byte judged wrongly at the cut changes the encoding.
+TEST(TextFile, ABigFileReadInPartsReadsAsItsBytesDoAtTheCut) {
+  using namespace std::string_literals;
+  const size_t size = 2 * TTextFile::kReadPart + TTextFile::kReadPart / 2;
+  ASSERT_GE(size, TTextFile::kParallelFrom);
+  const size_t cut = size / 2;
+  struct Case {
+    const char* name;
+    std::string at;  // put so that its `before` bytes stand before the cut
+    size_t before;
+    const char* lineBreak = "\n";
+  };
+  const Case cases[] = {
+      {"two-byte letter", "\xc3\xa9", 1},
+      {"three-byte letter, one before", "\xe2\x82\xac", 1},
+      {"three-byte letter, two before", "\xe2\x82\xac", 2},
+      {"four-byte letter, one before", "\xf0\x9f\x98\x80", 1},
+      {"four-byte letter, three before", "\xf0\x9f\x98\x80", 3},
+      {"cut-short letter", "\xe2\x82x", 1},
+      {"lead without its bytes", "\xe2x", 1},
+      {"five continuation bytes", "\x80\x80\x80\x80\x80", 2},
+      {"continuation bytes after a letter", "\xc3\xa9\x80\x80\x80\x80", 2},
+      {"NUL bytes", "\0\0\xc3\xa9\0"s, 3},
+      {"CR LF in a CR LF file", "\r\n", 1, "\r\n"},
+      {"CR alone in an LF file", "\rx", 1},
+      {"LF at the cut", "\n\n", 1},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    for (const int below : {0, 1}) {
+      // Lines of 60 bytes, none ending near the cut, where the case's bytes are put.
+      const std::string_view lineBreak = c.lineBreak;
+      const std::string line = std::string(60, 'x') + std::string(lineBreak);
+      std::string bytes;
+      bytes.reserve(size);
+      while (bytes.size() + line.size() <= cut - 16) bytes += line;
+      bytes.append(cut + 16 - bytes.size(), 'x');
+      bytes += lineBreak;
+      while (bytes.size() + line.size() <= size) bytes += line;
+      bytes.append(size - bytes.size(), 'x');
+      bytes.replace(cut - c.before, c.at.size(), c.at);
+      // Stray bytes or valid letters in the first line even out the counts of the case's
+      // bytes (the rest is ASCII).
+      TUtf8Counts counts;
+      ScanUtf8(c.at.data(), c.at.size(), counts, true);
+      // Bytes that are all ASCII leave the decision alone.
+      if (below && counts.invalid + counts.multiByte == 0) continue;
+      const long lead = static_cast<long>(counts.invalid) - static_cast<long>(counts.multiByte);
+      const long wanted = lead - below;  // letters minus stray bytes to put in
+      std::string evening;
+      for (long k = 0; k < wanted; ++k) evening += "\xc3\xa9";
+      for (long k = wanted; k < 0; ++k) evening += "\xff";
+      ASSERT_LT(evening.size(), 60u) << c.name;
+      bytes.replace(0, evening.size(), evening);
+      const fs::path file = dir / "big.txt";
+      WriteFile(file, bytes);
+      TEditorModel read;
+      read.LoadFromFile(file.string());
+      TEditorModel plain;
+      plain.LoadFromBytes(bytes);
+      const std::string name = std::string(c.name) + (below ? ", one letter short" : "");
+      EXPECT_EQ(read.Encoding(), plain.Encoding()) << name;
+      EXPECT_EQ(read.LineBreak(), plain.LineBreak()) << name;
+      EXPECT_EQ(read.LineCount(), plain.LineCount()) << name;
+      EXPECT_TRUE(read.SaveToBytes() == plain.SaveToBytes()) << name;
+      if (!below) {
+        EXPECT_NO_THROW(read.Buffer().Check()) << name;
+        EXPECT_TRUE(plain.Encoding().IsUtf8()) << name;
+      }
+    }
+  }
+}
+
+// Read as an encoding the user chose, the parts are taken as they are.
+TEST(TextFile, ABigFileReadInPartsInAChosenEncodingKeepsItsBytes) {
+  const size_t size = 2 * TTextFile::kReadPart + TTextFile::kReadPart / 2;
+  std::string bytes;
+  for (size_t i = 0; bytes.size() < size; ++i)
+    bytes += i % 7 == 0 ? "caf\xe9 \xe2\x82\xac\r\n" : "plain line\r\n";
+  TempDir dir;
+  WriteFile(dir / "big.txt", bytes);
+  for (const char* name : {"UTF-8", "WINDOWS-1252"}) {
+    TEncoding encoding;
+    ASSERT_TRUE(EncodingByName(name, encoding));
+    TEditorModel read;
+    read.LoadFromFile((dir / "big.txt").string(), &encoding);
+    TEditorModel plain;
+    plain.LoadFromBytes(bytes, &encoding);
+    EXPECT_EQ(read.Encoding(), plain.Encoding()) << name;
+    EXPECT_EQ(read.LineBreak(), TLineBreak::lbCRLF) << name;
+    EXPECT_TRUE(read.SaveToBytes() == bytes) << name;
+    EXPECT_EQ(read.LineCount(), plain.LineCount()) << name;
+    EXPECT_TRUE(read.Line(TLineIndex(7)) == plain.Line(TLineIndex(7))) << name;
+  }
+}
+
 TEST(TextFile, SaveReplacesTheFileAndKeepsItsPermissions) {
   TempDir dir;
   const fs::path file = dir / "page.html";
