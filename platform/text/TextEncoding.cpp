@@ -335,8 +335,11 @@ bool DecodeUtf32(std::string_view bytes, bool big, std::string& out) {
     if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
     PutUtf8(w, u);
   }
+  // The bytes after the last whole unit stay as they are, where the encoder gives them back
+  // as they came: not if they read as a character, which it would write as a unit.
   for (size_t i = units * 4; i < bytes.size(); ++i) {
-    if (p[i] < 0x80) return false;
+    char32_t cp;
+    if (p[i] < 0x80 || SequenceAt(p + i, bytes.size() - i, cp) > 0) return false;
     *w++ = static_cast<char>(p[i]);
   }
   out.resize(static_cast<size_t>(w - out.data()));

@@ -201,6 +201,11 @@ TEST(TextEncoding, NoFinalBreakGetsTheFilesOwnBreakInItsEncoding) {
       // The odd byte is kept; the break the rule adds comes after it.
       {"UTF-16 LE with an odd high last byte", "\xff\xfeh\0\n\0\xe9"s, "UTF-16LE",
        "\xff\xfeh\0\n\0\xe9\n\0"s},
+      // Bytes after the last whole unit that read as a character would be written back as a
+      // unit of their own: the file is read as the bytes it is instead.
+      {"UTF-32 LE with a character's bytes after the last unit",
+       "\xff\xfe\0\0h\0\0\0\n\0\0\0\xd7\x89"s, "UTF-32LE",
+       "\xff\xfe\0\0h\0\0\0\n\0\0\0\xd7\x89\n"s},
   };
   for (const TRoundTrip& c : cases) {
     TEncoding encoding;
