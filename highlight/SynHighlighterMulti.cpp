@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -748,7 +749,15 @@ void TSynMultiSyn::RestoreLineState(TLineState value) {
     scheme = -1;
   m_currentScheme = scheme;
   TSynCustomHighlighter* h = InCharge();
-  if (h) h->RestoreLineState(UnpackInner(state.inner));
+  if (!h) return;
+  // An embedding highlighter never saves 0 and keeps its state when asked to restore it; a
+  // state that holds 0 for one (from elsewhere) starts it afresh instead of from whatever
+  // it scanned last.
+  const TLineState inner = UnpackInner(state.inner);
+  if (inner == 0 && dynamic_cast<TSynMultiSyn*>(h))
+    h->ResetLineState();
+  else
+    h->RestoreLineState(inner);
 }
 
 void TSynMultiSyn::SaveLineContext(TLineContext& out, int line) const {
@@ -758,9 +767,18 @@ void TSynMultiSyn::SaveLineContext(TLineContext& out, int line) const {
   const bool lives = m_savedDefaultKnown && m_lineNumber == line;
   out.push_back(lives ? 1 : 0);
   out.push_back(lives ? m_savedDefaultState : 0);
-  // A scheme's highlighter starts every block afresh, so only the default's context counts.
   if (m_defaultHighlighter && m_defaultHighlighter->CarriesLineContext())
     m_defaultHighlighter->SaveLineContext(out, line);
+  // A scheme's highlighter starts every block afresh, but one that embeds languages itself
+  // (a PHP page in a Markdown fence) carries its own context from line to line of the block.
+  // Its words follow their count, so that a reader can pass over them.
+  const size_t count = out.size();
+  out.push_back(0);
+  if (TSynCustomHighlighter* scheme = InCharge();
+      scheme && scheme != m_defaultHighlighter && scheme->CarriesLineContext()) {
+    scheme->SaveLineContext(out, line);
+    out[count] = static_cast<TLineState>(out.size() - count - 1);
+  }
 }
 
 void TSynMultiSyn::RestoreLineContext(TLineContextReader& in, int line) {
@@ -770,6 +788,13 @@ void TSynMultiSyn::RestoreLineContext(TLineContextReader& in, int line) {
   m_lineNumber = line - 1;
   if (m_defaultHighlighter && m_defaultHighlighter->CarriesLineContext())
     m_defaultHighlighter->RestoreLineContext(in, line);
+  // The line state, restored first, named the scheme in charge.
+  const auto count = std::min<std::ptrdiff_t>(in.Take(), in.end - in.at);
+  TLineContextReader words{in.at, in.at + count};
+  in.at += count;
+  if (TSynCustomHighlighter* scheme = InCharge();
+      scheme && scheme != m_defaultHighlighter && scheme->CarriesLineContext())
+    scheme->RestoreLineContext(words, line);
 }
 
 void TSynMultiSyn::ResetLineState() {

@@ -622,18 +622,39 @@ TEST(MultiContext, LinesScannedAloneFromStateAndContextEqualTheContinuousScan) {
       {"script block over lines", {"\"t<s>q", "<?x?>w", "</s>z"}},
   };
   for (const TRow& r : rows) {
-    TNested n;
-    std::vector<TLineState> starts;
-    std::vector<TLineContext> contexts;
-    const std::vector<std::string> continuous = ContinuousScan(n.outer, r.lines, starts, contexts);
-    for (size_t k = r.lines.size(); k-- > 0;) {
-      n.outer.RestoreLineState(starts[k]);
-      TLineContextReader in{contexts[k].data(), contexts[k].data() + contexts[k].size()};
-      n.outer.RestoreLineContext(in, static_cast<int>(k));
-      EXPECT_EQ(TokensOf(n.outer, r.lines[k], static_cast<int>(k)) + "|" +
-                    std::to_string(n.outer.SaveLineState()),
-                continuous[k])
-          << r.name << ", line " << k;
+    // The page alone, and the page as a fenced block of a document, where the embedding
+    // highlighter is a scheme's and not the default.
+    for (const bool fenced : {false, true}) {
+      TNested n;
+      TTestSyn text;
+      TSynMultiSyn document;
+      document.SetDefaultHighlighter(&text);
+      TgmScheme* fence = document.Schemes()->Add();
+      fence->SetStartExpr("^```p$");
+      fence->SetEndExpr("^```$");
+      fence->SetHighlighter(&n.outer);
+      TSynCustomHighlighter& h = fenced ? static_cast<TSynCustomHighlighter&>(document) : n.outer;
+      std::vector<const char*> lines = r.lines;
+      if (fenced) {
+        lines.insert(lines.begin(), "```p");
+        lines.push_back("```");
+      }
+      std::vector<TLineState> starts;
+      std::vector<TLineContext> contexts;
+      const std::vector<std::string> continuous = ContinuousScan(h, lines, starts, contexts);
+      // Nothing the continuous scan left in the instances may help (another document may
+      // have used them since).
+      n.outer.ResetLineState();
+      h.ResetLineState();
+      for (size_t k = lines.size(); k-- > 0;) {
+        h.RestoreLineState(starts[k]);
+        TLineContextReader in{contexts[k].data(), contexts[k].data() + contexts[k].size()};
+        h.RestoreLineContext(in, static_cast<int>(k));
+        EXPECT_EQ(TokensOf(h, lines[k], static_cast<int>(k)) + "|" +
+                      std::to_string(h.SaveLineState()),
+                  continuous[k])
+            << r.name << (fenced ? " (fenced)" : "") << ", line " << k;
+      }
     }
   }
 }
