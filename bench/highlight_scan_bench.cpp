@@ -1,6 +1,9 @@
 // Full re-scan throughput of the configured instances over real files, and the HTML export
 // over the same files. Tokens go to a sink that discards them, so only scanning is timed.
-//   highlight_scan_bench --corpus=DIR [benchmark flags]
+//   highlight_scan_bench --corpus=DIR [--check-states] [benchmark flags]
+// With --check-states it first makes sure, for every instance it has, that the line
+// states the scan reaches (with ScanToLineEnd's short cuts) are those of a token-by-token
+// walk on every line of the corpus, and stops with an error where they are not.
 // DIR is what bench/make-corpus.sh (in the shared bench folder) builds: corpus.css, .js, ...,
 // and bench/make-script-corpus.sh: corpus.sh, .py, .ts, .json, .yaml, .md.
 #include <benchmark/benchmark.h>
@@ -36,11 +39,65 @@ THighlighters& Instances() {
   return instances;
 }
 
+struct TConfig {
+  const TInput* input;
+  std::string instance;
+  std::string dialect;
+  TSynSyntax syntax;
+  std::string label;
+};
+
+std::vector<TConfig>& Configs() {
+  static std::vector<TConfig> configs;
+  return configs;
+}
+
+// The states (and contexts) after every line, walked token by token or scanned.
+std::vector<std::pair<TLineState, TLineContext>> StatesAfterLines(TSynCustomHighlighter& h,
+                                                                  const TTextLines& lines,
+                                                                  bool walk) {
+  std::vector<std::pair<TLineState, TLineContext>> out;
+  out.reserve(lines.size());
+  h.ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    h.BeginLine(lines[k].data(), static_cast<int>(k));
+    if (walk) {
+      while (!h.IsLineEnd()) h.AdvanceToken();
+    } else {
+      h.ScanToLineEnd();
+    }
+    TLineContext context;
+    if (h.CarriesLineContext()) h.SaveLineContext(context, static_cast<int>(k));
+    out.emplace_back(h.SaveLineState(), std::move(context));
+  }
+  return out;
+}
+
+// False, with the first line that differs printed, where a scan's states are not the walk's.
+bool CheckStates(const TConfig& c) {
+  TSynCustomHighlighter* h = Instances().Find(c.instance);
+  if (!h) return true;
+  if (!c.dialect.empty()) Instances().SetSQLDialect(c.dialect);
+  Instances().SetSyntax(c.syntax);
+  const auto walked = StatesAfterLines(*h, c.input->lines, true);
+  const auto scanned = StatesAfterLines(*h, c.input->lines, false);
+  for (size_t k = 0; k < walked.size(); ++k) {
+    if (walked[k] != scanned[k]) {
+      std::fprintf(stderr, "%s: line %zu: the scan ends in state %u, the walk in %u%s\n",
+                   c.label.c_str(), k + 1, scanned[k].first, walked[k].first,
+                   walked[k].first == scanned[k].first ? " (their contexts differ)" : "");
+      return false;
+    }
+  }
+  return true;
+}
+
 void Register(const TInput* input, const std::string& instance, const std::string& dialect,
               TSynSyntax syntax) {
   const bool modern = syntax == TSynSyntax::Modern;
   std::string label = instance + (modern ? "@modern" : "") + (dialect.empty() ? "" : "@" + dialect) +
                       "/" + input->name;
+  Configs().push_back({input, instance, dialect, syntax, label});
   benchmark::RegisterBenchmark(("scan/" + label).c_str(), [=](benchmark::State& state) {
     TSynCustomHighlighter* h = Instances().Find(instance);
     if (!h) {
@@ -72,8 +129,11 @@ void Register(const TInput* input, const std::string& instance, const std::strin
 
 int main(int argc, char** argv) {
   std::string corpus;
-  for (int i = 1; i < argc; ++i)
+  bool checkStates = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--corpus=", 9) == 0) corpus = argv[i] + 9;
+    if (std::strcmp(argv[i], "--check-states") == 0) checkStates = true;
+  }
   benchmark::Initialize(&argc, argv);
   if (corpus.empty()) {
     std::fprintf(stderr, "usage: highlight_scan_bench --corpus=DIR [benchmark flags]\n");
@@ -125,6 +185,13 @@ int main(int argc, char** argv) {
         }
       }
     }
+  }
+  if (checkStates) {
+    bool good = true;
+    for (const TConfig& c : Configs()) good = CheckStates(c) && good;
+    if (!good) return 1;
+    std::fprintf(stderr, "line states: every scan reaches the walk's, over %zu instances\n",
+                 Configs().size());
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
