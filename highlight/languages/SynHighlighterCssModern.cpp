@@ -604,3 +604,88 @@ void TSynCssSyn::ModernSymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
+
+namespace {
+
+// The end of a string's body from `run`, as ModernStringBody finds it: after the closing
+// quote, at the line's end, or (true) at the line's end after a backslash that carries the
+// string on to the next line.
+template <unsigned char kQuote>
+bool SkipStringBody(const char* line, int& run) {
+  for (;;) {
+    run = FindStop<false, kQuote, '\\'>(line, run);
+    const char c = line[run];
+    if (c == 0) return false;
+    if (c == '\\') {
+      if (line[run + 1] == 0) {
+        ++run;
+        return true;
+      }
+      run += 2;
+      continue;
+    }
+    ++run;
+    return false;
+  }
+}
+
+}  // namespace
+
+// What the modern state holds changes only at a brace, a quote or a "/*" that starts a
+// token. None of those can sit inside another token but a string or a comment, or follow a
+// backslash, which every rule takes together with the byte after it (the strings as an
+// escape, the names as part of the name, and a backslash starts a name when it starts a
+// token). So the walk's state at the line's end follows from those bytes alone, whatever
+// kinds the words between them have.
+void TSynCssSyn::ModernScanToLineEnd() {
+  const char* line = m_line;
+  int run = m_run;
+  TLineState range = m_range;
+  // A comment or string the current token leaves open goes on first, as ModernContinuation
+  // takes it; at the line's end it stays open.
+  if ((range & 3) == kComment) {
+    if (SkipCommentBody(line, run)) range &= ~3u;
+  } else if ((range & 3) != kNormal && line[run] != 0) {
+    const bool goesOn = (range & 3) == kDoubleString ? SkipStringBody<'"'>(line, run)
+                                                     : SkipStringBody<'\''>(line, run);
+    if (!goesOn) range &= ~3u;
+  }
+  while ((range & 3) == kNormal) {
+    run = FindStop<false, '{', '}', '"', '\'', '/', '\\'>(line, run);
+    const char c = line[run];
+    if (c == 0) break;
+    switch (c) {
+      case '{':
+      case '}': {
+        const int depth = static_cast<int>((range >> 8) & 0xFF);
+        const int next = c == '{' ? (depth < 255 ? depth + 1 : depth) : (depth > 0 ? depth - 1 : 0);
+        range = (range & 3u) | (static_cast<TLineState>(next) << 8);
+        ++run;
+        break;
+      }
+      case '"':
+      case '\'': {
+        range = (range & ~3u) | (c == '"' ? kDoubleString : kSingleString);
+        ++run;
+        const bool goesOn =
+            c == '"' ? SkipStringBody<'"'>(line, run) : SkipStringBody<'\''>(line, run);
+        if (!goesOn) range &= ~3u;
+        break;
+      }
+      case '/':
+        if (line[run + 1] != '*') {
+          ++run;
+          break;
+        }
+        range = (range & ~3u) | kComment;
+        run += 2;
+        if (SkipCommentBody(line, run)) range &= ~3u;
+        break;
+      default:  // a backslash, with the byte it takes
+        run += line[run + 1] != 0 ? 2 : 1;
+        break;
+    }
+  }
+  m_run = run;
+  m_range = range;
+}
