@@ -206,21 +206,19 @@ void TSynCssSyn::AdvanceToken() {
 // alone: the rest of the line is passed over sixteen bytes at a time, unseen by anyone.
 void TSynCssSyn::ScanToLineEnd() {
   if (m_tokenKind == EndOfLine) return;
-  if (m_syntax == TSynSyntax::Modern)
-    ModernScanToLineEnd();
-  else
-    ClassicScanToLineEnd();
-  m_tokenPos = m_run;
-  m_tokenKind = EndOfLine;
+  if (m_syntax == TSynSyntax::Modern) return ModernScanToLineEnd();
+  ClassicScanToLineEnd();
 }
 
-void TSynCssSyn::ClassicScanToLineEnd() {
+inline void TSynCssSyn::ClassicScanToLineEnd() {
   const char* line = m_line;
   int run = m_run;
   TLineState range = m_range;
   for (;;) {
     if (range == BlockComment) {
-      if (!SkipCommentBody(line, run)) break;
+      const TBodyEnd end = SkipCommentBody(line, run);
+      run = end.run;
+      if (end.open) break;
       range = Normal;
     }
     run = FindStop<false, '/', '\''>(line, run);
@@ -241,17 +239,16 @@ void TSynCssSyn::ClassicScanToLineEnd() {
     if (line[run] != 0) ++run;
   }
   m_run = run;
+  m_tokenPos = run;
+  m_tokenKind = EndOfLine;
   m_range = range;
 }
 
-bool TSynCssSyn::SkipCommentBody(const char* line, int& run) {
+TSynCssSyn::TBodyEnd TSynCssSyn::SkipCommentBody(const char* line, int run) {
   for (;;) {
     run = FindStop<false, '*'>(line, run);
-    if (line[run] == 0) return false;
-    if (line[run + 1] == '/') {
-      run += 2;
-      return true;
-    }
+    if (line[run] == 0) return {run, true};
+    if (line[run + 1] == '/') return {run + 2, false};
     ++run;
   }
 }

@@ -114,8 +114,18 @@ class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // Takes the character at the scan position (never NUL), then runs to the "*/" that
   // closes the comment or to the line's end.
   void ScanCommentBody();
-  // From `run` in a comment: past the "*/" that closes it (true), or to the line's end.
-  static bool SkipCommentBody(const char* line, int& run);
+  // Where the body of a comment or string scanned from some position ends, and whether it
+  // is still open there, at the line's end.
+  struct TBodyEnd {
+    int run;
+    bool open;
+  };
+  // Past the "*/" that closes the comment, or to the line's end.
+  static TBodyEnd SkipCommentBody(const char* line, int run);
+  // As ModernStringBody: past the closing quote, or to the line's end, where only a
+  // backslash before it keeps the string open.
+  template <unsigned char kQuote>
+  static TBodyEnd SkipStringBody(const char* line, int run);
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;

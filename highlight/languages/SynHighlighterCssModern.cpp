@@ -605,31 +605,17 @@ void TSynCssSyn::ModernSymbolProc() {
   ++m_run;
 }
 
-namespace {
-
-// The end of a string's body from `run`, as ModernStringBody finds it: after the closing
-// quote, at the line's end, or (true) at the line's end after a backslash that carries the
-// string on to the next line.
 template <unsigned char kQuote>
-bool SkipStringBody(const char* line, int& run) {
+TSynCssSyn::TBodyEnd TSynCssSyn::SkipStringBody(const char* line, int run) {
   for (;;) {
     run = FindStop<false, kQuote, '\\'>(line, run);
     const char c = line[run];
-    if (c == 0) return false;
-    if (c == '\\') {
-      if (line[run + 1] == 0) {
-        ++run;
-        return true;
-      }
-      run += 2;
-      continue;
-    }
-    ++run;
-    return false;
+    if (c == 0) return {run, false};
+    if (c != '\\') return {run + 1, false};
+    if (line[run + 1] == 0) return {run + 1, true};  // the escaped line break
+    run += 2;
   }
 }
-
-}  // namespace
 
 // What the modern state holds changes only at a brace, a quote or a "/*" that starts a
 // token. None of those can sit inside another token but a string or a comment, or follow a
@@ -643,12 +629,12 @@ void TSynCssSyn::ModernScanToLineEnd() {
   TLineState range = m_range;
   // A comment or string the current token leaves open goes on first, as ModernContinuation
   // takes it; at the line's end it stays open.
-  if ((range & 3) == kComment) {
-    if (SkipCommentBody(line, run)) range &= ~3u;
-  } else if ((range & 3) != kNormal && line[run] != 0) {
-    const bool goesOn = (range & 3) == kDoubleString ? SkipStringBody<'"'>(line, run)
-                                                     : SkipStringBody<'\''>(line, run);
-    if (!goesOn) range &= ~3u;
+  if ((range & 3) != kNormal && line[run] != 0) {
+    const TBodyEnd end = (range & 3) == kComment        ? SkipCommentBody(line, run)
+                         : (range & 3) == kDoubleString ? SkipStringBody<'"'>(line, run)
+                                                        : SkipStringBody<'\''>(line, run);
+    run = end.run;
+    if (!end.open) range &= ~3u;
   }
   while ((range & 3) == kNormal) {
     run = FindStop<false, '{', '}', '"', '\'', '/', '\\'>(line, run);
@@ -665,27 +651,29 @@ void TSynCssSyn::ModernScanToLineEnd() {
       }
       case '"':
       case '\'': {
-        range = (range & ~3u) | (c == '"' ? kDoubleString : kSingleString);
-        ++run;
-        const bool goesOn =
-            c == '"' ? SkipStringBody<'"'>(line, run) : SkipStringBody<'\''>(line, run);
-        if (!goesOn) range &= ~3u;
+        const TBodyEnd end =
+            c == '"' ? SkipStringBody<'"'>(line, run + 1) : SkipStringBody<'\''>(line, run + 1);
+        run = end.run;
+        if (end.open) range = (range & ~3u) | (c == '"' ? kDoubleString : kSingleString);
         break;
       }
-      case '/':
+      case '/': {
         if (line[run + 1] != '*') {
           ++run;
           break;
         }
-        range = (range & ~3u) | kComment;
-        run += 2;
-        if (SkipCommentBody(line, run)) range &= ~3u;
+        const TBodyEnd end = SkipCommentBody(line, run + 2);
+        run = end.run;
+        if (end.open) range = (range & ~3u) | kComment;
         break;
+      }
       default:  // a backslash, with the byte it takes
         run += line[run + 1] != 0 ? 2 : 1;
         break;
     }
   }
   m_run = run;
+  m_tokenPos = run;
+  m_tokenKind = EndOfLine;
   m_range = range;
 }
