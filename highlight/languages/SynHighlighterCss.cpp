@@ -201,6 +201,58 @@ void TSynCssSyn::AdvanceToken() {
   }
 }
 
+// Only a comment runs over a line end, and nothing but a string or a comment holds a "/" or
+// a quote, so the walk's state at the line's end follows from the comments and strings
+// alone: the rest of the line is passed over sixteen bytes at a time, unseen by anyone.
+void TSynCssSyn::ScanToLineEnd() {
+  if (m_tokenKind == EndOfLine) return;
+  if (m_syntax == TSynSyntax::Modern) return ModernScanToLineEnd();
+  ClassicScanToLineEnd();
+}
+
+inline void TSynCssSyn::ClassicScanToLineEnd() {
+  const char* line = m_line;
+  int run = m_run;
+  TLineState range = m_range;
+  for (;;) {
+    if (range == BlockComment) {
+      const TBodyEnd end = SkipCommentBody(line, run);
+      run = end.run;
+      if (end.open) break;
+      range = Normal;
+    }
+    run = FindStop<false, '/', '\''>(line, run);
+    const char c = line[run];
+    if (c == 0) break;
+    if (c == '/') {
+      // "/*" opens a comment whose "*/" is looked for after it, as SlashProc does.
+      if (line[run + 1] == '*') {
+        range = BlockComment;
+        ++run;
+      }
+      ++run;
+      continue;
+    }
+    // StringProc's string: no escapes, and it ends at its quote or a line break.
+    if (line[run + 1] == '\'' && line[run + 2] == '\'') run += 2;
+    run = FindStop<false, '\n', '\r', '\''>(line, run + 1);
+    if (line[run] != 0) ++run;
+  }
+  m_run = run;
+  m_tokenPos = run;
+  m_tokenKind = EndOfLine;
+  m_range = range;
+}
+
+TSynCssSyn::TBodyEnd TSynCssSyn::SkipCommentBody(const char* line, int run) {
+  for (;;) {
+    run = FindStop<false, '*'>(line, run);
+    if (line[run] == 0) return {run, true};
+    if (line[run + 1] == '/') return {run + 2, false};
+    ++run;
+  }
+}
+
 void TSynCssSyn::HexProc() {
   m_tokenKind = Number;
   m_run = Skip(m_line, m_run + 1, kHexDigits);

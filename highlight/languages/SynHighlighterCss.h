@@ -42,6 +42,8 @@ class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   std::string LanguageName() const override { return "Cascading style sheets"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // Runs to the line's end looking only at what can change the line state.
+  void ScanToLineEnd() override;
   bool HasModernSyntax() const override { return true; }
   // Modern states keep the brace depth above the low byte.
   void RestoreLineState(TLineState value) override {
@@ -79,6 +81,7 @@ class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
       ModernContinuation();
   }
   void ModernContinuation();
+  void ModernScanToLineEnd();
   void ModernSpaceProc();
   void ModernSlashProc();
   void ModernCommentBody();
@@ -97,6 +100,7 @@ class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   void ModernNullProc();
   int ModernDepth() const { return static_cast<int>((m_range >> 8) & 0xFF); }
 
+  void ClassicScanToLineEnd();
   void HexProc();
   void StringProc();
   void BracketProc();
@@ -110,6 +114,18 @@ class QM_LANGUAGE_CLASS TSynCssSyn final : public TSynScannerOf<TSynCssSyn> {
   // Takes the character at the scan position (never NUL), then runs to the "*/" that
   // closes the comment or to the line's end.
   void ScanCommentBody();
+  // Where the body of a comment or string scanned from some position ends, and whether it
+  // is still open there, at the line's end.
+  struct TBodyEnd {
+    int run;
+    bool open;
+  };
+  // Past the "*/" that closes the comment, or to the line's end.
+  static TBodyEnd SkipCommentBody(const char* line, int run);
+  // As ModernStringBody: past the closing quote, or to the line's end, where only a
+  // backslash before it keeps the string open.
+  template <unsigned char kQuote>
+  static TBodyEnd SkipStringBody(const char* line, int run);
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;

@@ -604,3 +604,76 @@ void TSynCssSyn::ModernSymbolProc() {
   m_tokenKind = Symbol;
   ++m_run;
 }
+
+template <unsigned char kQuote>
+TSynCssSyn::TBodyEnd TSynCssSyn::SkipStringBody(const char* line, int run) {
+  for (;;) {
+    run = FindStop<false, kQuote, '\\'>(line, run);
+    const char c = line[run];
+    if (c == 0) return {run, false};
+    if (c != '\\') return {run + 1, false};
+    if (line[run + 1] == 0) return {run + 1, true};  // the escaped line break
+    run += 2;
+  }
+}
+
+// What the modern state holds changes only at a brace, a quote or a "/*" that starts a
+// token. None of those can sit inside another token but a string or a comment, or follow a
+// backslash, which every rule takes together with the byte after it (the strings as an
+// escape, the names as part of the name, and a backslash starts a name when it starts a
+// token). So the walk's state at the line's end follows from those bytes alone, whatever
+// kinds the words between them have.
+void TSynCssSyn::ModernScanToLineEnd() {
+  const char* line = m_line;
+  int run = m_run;
+  TLineState range = m_range;
+  // A comment or string the current token leaves open goes on first, as ModernContinuation
+  // takes it; at the line's end it stays open.
+  if ((range & 3) != kNormal && line[run] != 0) {
+    const TBodyEnd end = (range & 3) == kComment        ? SkipCommentBody(line, run)
+                         : (range & 3) == kDoubleString ? SkipStringBody<'"'>(line, run)
+                                                        : SkipStringBody<'\''>(line, run);
+    run = end.run;
+    if (!end.open) range &= ~3u;
+  }
+  while ((range & 3) == kNormal) {
+    run = FindStop<false, '{', '}', '"', '\'', '/', '\\'>(line, run);
+    const char c = line[run];
+    if (c == 0) break;
+    switch (c) {
+      case '{':
+      case '}': {
+        const int depth = static_cast<int>((range >> 8) & 0xFF);
+        const int next = c == '{' ? (depth < 255 ? depth + 1 : depth) : (depth > 0 ? depth - 1 : 0);
+        range = (range & 3u) | (static_cast<TLineState>(next) << 8);
+        ++run;
+        break;
+      }
+      case '"':
+      case '\'': {
+        const TBodyEnd end =
+            c == '"' ? SkipStringBody<'"'>(line, run + 1) : SkipStringBody<'\''>(line, run + 1);
+        run = end.run;
+        if (end.open) range = (range & ~3u) | (c == '"' ? kDoubleString : kSingleString);
+        break;
+      }
+      case '/': {
+        if (line[run + 1] != '*') {
+          ++run;
+          break;
+        }
+        const TBodyEnd end = SkipCommentBody(line, run + 2);
+        run = end.run;
+        if (end.open) range = (range & ~3u) | kComment;
+        break;
+      }
+      default:  // a backslash, with the byte it takes
+        run += line[run + 1] != 0 ? 2 : 1;
+        break;
+    }
+  }
+  m_run = run;
+  m_tokenPos = run;
+  m_tokenKind = EndOfLine;
+  m_range = range;
+}

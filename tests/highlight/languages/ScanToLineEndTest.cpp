@@ -1,7 +1,8 @@
 // ScanToLineEnd takes short cuts the token walk does not: it passes words over without
-// looking them up (and classic Perl goes straight to the line's end). Each row is a file
-// whose words decide what the rest of a line does; the state after every line must be the
-// walk's, from both a line's first token and one further in.
+// looking them up (classic Perl goes straight to the line's end; style sheets look at
+// nothing but braces, quotes, comments and backslashes). Each row is a file whose words
+// decide what the rest of a line does; the state after every line must be the walk's, from
+// both a line's first token and one further in.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "highlight/languages/SynHighlighterCpp.h"
+#include "highlight/languages/SynHighlighterCss.h"
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
@@ -70,6 +72,15 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
         "2])] function f() { yield from g(); $a?->b; }", "$s = 'open", "close';"}},
       {"PHP, classic", &Make<TSynPHPSyn>, TSynSyntax::Classic,
        {"if ($a) { echo \"open", "close\"; } /* open", "*/ return 'x';"}},
+      {"CSS: escapes in names, braces in strings and comments, strings carried on",
+       &Make<TSynCssSyn>, TSynSyntax::Modern,
+       {"a\\{ b { c: \"x{\\\"\" } /* {", "} */ .d\\\"{ e: 'f\\", "", "g}' } }", "}",
+        "@m\\} { #a\\' { h: \"i{", "--z\\{ { ::x\\\" { y:hover\\} 1px\\{ !\\{ \\", "/*/ { */ {",
+        "s: '/*' \"\\\\\" { 'open", "u: \"a\\\\\\\"}}"}},
+      {"CSS, classic: strings without escapes, only comments carry over", &Make<TSynCssSyn>,
+       TSynSyntax::Classic,
+       {"a { b: 'x/*y' } /* open", "still */ c '''q/*' /*/", "*/ 'cut\r/* d", "e */ \\'/**/ f",
+        "'''", "g: '' /* '", "*/"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
