@@ -94,6 +94,11 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   void CommentContinuationProc();
   // Runs a slash-star comment from the scan position to its "*/" or the line's end.
   void ScanBlockCommentBody();
+  // Where the quoted string that starts at `pos` ends.
+  int StringEnd(int pos) const;
+  // ScanToLineEnd of the classic rules, which follows only the bytes that can open or close
+  // a comment.
+  void ClassicScanToLineEnd();
 
   // The modern rules (SynHighlighterJScriptModern.cpp), on the rule core that every
   // highlighter of the JavaScript family shares.
@@ -102,8 +107,12 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   void ModernToken();  // ModernAdvanceToken's body, for the line loops to inline
   void ModernScanToLineEnd();
   void ModernForEachToken(TTokenVisitor visit, void* context);
-  // A contextual word (get, set, of, from, as, async) that its neighbours make a plain name.
-  bool ContextualWordIsName(std::string_view word) const;
+  // A contextual word (get, set, of, from, as, async) ending at `end` that its neighbours
+  // make a plain name.
+  bool ContextualWordIsName(std::string_view word, int end) const;
+  // Whether a "/" after the word line[start, end) starts a regular expression, as the
+  // token walk leaves it; `property` after "." or "?.".
+  bool RegexMayFollowWord(int start, int end, bool property) const;
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;

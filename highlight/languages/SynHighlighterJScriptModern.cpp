@@ -4,8 +4,10 @@
 // globals as non-reserved words, and makes a contextual word a keyword only where it
 // stands as one: "get x()" but "map.get(k)" and "let get = 1".
 #include <array>
+#include <cstring>
 #include <string_view>
 
+#include "highlight/SynFindStop.h"
 #include "highlight/SynScanTools.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynModernJavaScriptRules.h"
@@ -83,10 +85,10 @@ void TSynJScriptSyn::InitModernWords() {
 }
 
 // Decided by what follows on the line: a word that ends the line reads as a name.
-bool TSynJScriptSyn::ContextualWordIsName(std::string_view word) const {
+bool TSynJScriptSyn::ContextualWordIsName(std::string_view word, int end) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
-  const int next = Skip(m_line, m_run, kBlank);
-  const bool blank = next > m_run;
+  const int next = Skip(m_line, end, kBlank);
+  const bool blank = next > end;
   const unsigned char c = bytes[next];
   if (word == "from") return !(c == '"' || c == '\'');  // import x from "m"
   if (!blank) return true;                              // of(x), get[k], as;
@@ -116,7 +118,7 @@ inline void TSynJScriptSyn::ModernToken() {
   if (token != TJSToken::Keyword && m_metaProperty == 0) return;
   if (token == TJSToken::Space || token == TJSToken::Comment) return;
   const std::string_view text(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
-  if (token == TJSToken::Keyword && IsContextualWord(text) && ContextualWordIsName(text)) {
+  if (token == TJSToken::Keyword && IsContextualWord(text) && ContextualWordIsName(text, m_run)) {
     token = TJSToken::Identifier;
     m_modern.regexAllowed = false;
   }
@@ -136,8 +138,105 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernAdvanceToken() {
   ModernToken();
 }
 
+inline bool TSynJScriptSyn::RegexMayFollowWord(int start, int end, bool property) const {
+  if (property) return false;
+  const int kind =
+      LookupWord(m_modernWords, m_line, start, end, static_cast<int>(TJSToken::Identifier));
+  if (kind != static_cast<int>(TJSToken::Keyword)) return false;
+  const std::string_view word(m_line + start, static_cast<size_t>(end - start));
+  if (IsContextualWord(word) && ContextualWordIsName(word, end)) return false;
+  return !KeywordIsValue(word);
+}
+
+namespace {
+
+// The first bytes of the code tokens that set whether a "/" after them starts a regular
+// expression whatever came before: after a word, the next of them decides for it, so the
+// word itself need not be looked up. Numbers, strings, brackets and operators do; blanks,
+// comments, decorators, template texts left open and stray bytes do not, nor "/", which
+// reads it. A "<" is a comparison here: this highlighter opens no JSX element.
+constexpr auto kDecidesRegex = ByteClass([](int c) {
+  return (c >= '0' && c <= '9') || c == '\'' || c == '"' || c == '(' || c == ')' || c == '[' ||
+         c == ']' || c == '{' || c == '}' || c == '<' || kOperators[c];
+});
+
+}  // namespace
+
+// Only the state counts here, and in code no token's kind but a word's changes it, and a
+// word's only in whether a "/" may follow it. So words are skipped unread, and the last one
+// is looked up only where that is still open at a "/", a template, the line's end or a token
+// that leaves it as it is. Blanks and comments, which change nothing, are passed over in
+// place; every other token scans by the rules. Template texts, JSX and comments open from
+// an earlier line go by the token walk.
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
-  while (m_tokenKind != EndOfLine) ModernToken();
+  const auto* bytes = Bytes();
+  TModernJSState& s = m_modern;
+  while (m_tokenKind != EndOfLine) {
+    if (s.mode != TModernJSState::Code || s.inTemplateText) {
+      ModernToken();
+      continue;
+    }
+    int pos = m_run;
+    int wordStart = -1;  // the word whose reading is still open
+    int wordEnd = 0;
+    bool wordIsProperty = false;
+    const auto settleWord = [&] {
+      if (wordStart < 0) return;
+      s.regexAllowed = RegexMayFollowWord(wordStart, wordEnd, wordIsProperty);
+      wordStart = -1;
+    };
+    for (;;) {
+      const unsigned char c = bytes[pos];
+      if (kSpace[c]) {
+        pos = Skip(m_line, pos + 1, kSpace);
+        continue;
+      }
+      if (kNameStart[c]) {
+        wordStart = pos;
+        wordIsProperty = m_modernScratch.afterDot;
+        m_modernScratch.afterDot = false;
+        pos = Skip(m_line, pos + 1, kNameBytes);
+        wordEnd = pos;
+        continue;
+      }
+      if (c == '/' && (bytes[pos + 1] == '/' || bytes[pos + 1] == '*')) {
+        m_modernScratch.afterDot = false;
+        if (bytes[pos + 1] == '/') {
+          pos += static_cast<int>(std::strlen(m_line + pos));
+          continue;
+        }
+        // "*/" closes the comment at the earliest after its "/*".
+        pos += 2;
+        for (;;) {
+          pos = FindStop<false, '*'>(m_line, pos);
+          if (bytes[pos] == 0 || bytes[++pos] == '/') break;
+        }
+        if (bytes[pos] == 0) {
+          s.mode = TModernJSState::BlockComment;
+          break;
+        }
+        ++pos;
+        continue;
+      }
+      if (!kDecidesRegex[c]) settleWord();
+      if (c == 0) break;
+      wordStart = -1;
+      TJSToken token;
+      pos = m_modernRules.Scan(m_line, pos, s, m_modernScratch, token);
+      if (s.mode != TModernJSState::Code || s.inTemplateText) {
+        // On by the token walk; what it keeps of the line's earlier tokens only names kinds.
+        m_tokenPos = m_run = pos;
+        m_tokenKind = kKinds[static_cast<size_t>(token)];
+        m_metaProperty = 0;
+        break;
+      }
+    }
+    if (bytes[pos] == 0) {
+      settleWord();
+      m_tokenPos = m_run = pos;
+      m_tokenKind = EndOfLine;
+    }
+  }
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
