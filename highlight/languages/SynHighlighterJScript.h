@@ -113,6 +113,13 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   // Whether a "/" after the word line[start, end) starts a regular expression, as the
   // token walk leaves it; `property` after "." or "?.".
   bool RegexMayFollowWord(int start, int end, bool property) const;
+  // The parts of ModernScanToLineEnd: the state after the code tokens from `pos` up to
+  // `stop` (a token's start) or the line's end, token by token; after the tokens of code
+  // with no template, JSX or comment open, from quote to slash to backtick; and where a "/"
+  // may start a regular expression after the tokens in line[from, to).
+  int ScanCodeState(int pos, int stop);
+  int ScanPlainCodeState(int pos);
+  void SettleRegexAllowed(int from, int to);
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;

@@ -4,6 +4,8 @@
 // globals as non-reserved words, and makes a contextual word a keyword only where it
 // stands as one: "get x()" but "map.get(k)" and "let get = 1".
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -160,14 +162,38 @@ constexpr auto kDecidesRegex = ByteClass([](int c) {
          c == ']' || c == '{' || c == '}' || c == '<' || kOperators[c];
 });
 
+// What the last byte of a run of code tokens tells of the last token, where that is enough
+// to know whether a "/" may follow: a bracket is a token of its own, and an operator other
+// than "+", "-" and "." ends a run that is no "++", "--", "." or "...". The rest must be read.
+enum TTail : std::uint8_t { kTailRead, kTailRegex, kTailDivision, kTailName };
+constexpr auto kTails = [] {
+  std::array<TTail, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    TTail tail = kTailRead;
+    if (c == '(' || c == '[' || c == '{' || c == '}' || c == '<')
+      tail = kTailRegex;
+    else if (c == ')' || c == ']')
+      tail = kTailDivision;
+    else if (c == '.' || c == '+' || c == '-')
+      tail = kTailRead;
+    else if (kOperators[c])
+      tail = kTailRegex;
+    else if (kNameBytes[c])
+      tail = kTailName;
+    t[static_cast<size_t>(c)] = tail;
+  }
+  return t;
+}();
+// Before a run of name bytes, what makes it a property, a private name, a decorator or a
+// number's part rather than a word of its own.
+constexpr auto kJoinsName = ByteClass([](int c) { return c == '.' || c == '#' || c == '@'; });
+
 }  // namespace
 
 // Only the state counts here, and in code no token's kind but a word's changes it, and a
-// word's only in whether a "/" may follow it. So words are skipped unread, and the last one
-// is looked up only where that is still open at a "/", a template, the line's end or a token
-// that leaves it as it is. Blanks and comments, which change nothing, are passed over in
-// place; every other token scans by the rules. Template texts, JSX and comments open from
-// an earlier line go by the token walk.
+// word's only in whether a "/" may follow it. Template texts, JSX and comments open from an
+// earlier line go by the token walk; code in a template's field or a JSX expression, where
+// braces count, token by token; other code from one quote, slash or backtick to the next.
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
   const auto* bytes = Bytes();
   TModernJSState& s = m_modern;
@@ -176,67 +202,151 @@ QM_INLINE_CALLEES void TSynJScriptSyn::ModernScanToLineEnd() {
       ModernToken();
       continue;
     }
-    int pos = m_run;
-    int wordStart = -1;  // the word whose reading is still open
-    int wordEnd = 0;
-    bool wordIsProperty = false;
-    const auto settleWord = [&] {
-      if (wordStart < 0) return;
-      s.regexAllowed = RegexMayFollowWord(wordStart, wordEnd, wordIsProperty);
-      wordStart = -1;
-    };
-    for (;;) {
-      const unsigned char c = bytes[pos];
-      if (kSpace[c]) {
-        pos = Skip(m_line, pos + 1, kSpace);
+    const int pos = s.templates == 0 && s.tagBraces == 0 && s.jsxBraces == 0
+                        ? ScanPlainCodeState(m_run)
+                        : ScanCodeState(m_run, INT_MAX);
+    m_tokenPos = m_run = pos;
+    if (bytes[pos] == 0) {
+      m_tokenKind = EndOfLine;
+    } else {
+      // On by the token walk; what it keeps of the line's earlier tokens only names kinds.
+      m_tokenKind = Template;
+      m_metaProperty = 0;
+    }
+  }
+}
+
+// Words are skipped unread, and the last one is looked up only where that is still open at
+// a "/", a template, the line's end or a token that leaves it as it is. Blanks and comments,
+// which change nothing, are passed over in place; every other token scans by the rules.
+inline int TSynJScriptSyn::ScanCodeState(int pos, int stop) {
+  const auto* bytes = Bytes();
+  TModernJSState& s = m_modern;
+  int wordStart = -1;  // the word whose reading is still open
+  int wordEnd = 0;
+  bool wordIsProperty = false;
+  const auto settleWord = [&] {
+    if (wordStart < 0) return;
+    s.regexAllowed = RegexMayFollowWord(wordStart, wordEnd, wordIsProperty);
+    wordStart = -1;
+  };
+  while (pos < stop) {
+    const unsigned char c = bytes[pos];
+    if (kSpace[c]) {
+      pos = Skip(m_line, pos + 1, kSpace);
+      continue;
+    }
+    if (kNameStart[c]) {
+      wordStart = pos;
+      wordIsProperty = m_modernScratch.afterDot;
+      m_modernScratch.afterDot = false;
+      pos = Skip(m_line, pos + 1, kNameBytes);
+      wordEnd = pos;
+      continue;
+    }
+    if (c == '/' && (bytes[pos + 1] == '/' || bytes[pos + 1] == '*')) {
+      m_modernScratch.afterDot = false;
+      if (bytes[pos + 1] == '/') {
+        pos += static_cast<int>(std::strlen(m_line + pos));
         continue;
       }
-      if (kNameStart[c]) {
-        wordStart = pos;
-        wordIsProperty = m_modernScratch.afterDot;
-        m_modernScratch.afterDot = false;
-        pos = Skip(m_line, pos + 1, kNameBytes);
-        wordEnd = pos;
-        continue;
+      // "*/" closes the comment at the earliest after its "/*".
+      pos += 2;
+      for (;;) {
+        pos = FindStop<false, '*'>(m_line, pos);
+        if (bytes[pos] == 0 || bytes[++pos] == '/') break;
       }
-      if (c == '/' && (bytes[pos + 1] == '/' || bytes[pos + 1] == '*')) {
-        m_modernScratch.afterDot = false;
-        if (bytes[pos + 1] == '/') {
-          pos += static_cast<int>(std::strlen(m_line + pos));
-          continue;
-        }
-        // "*/" closes the comment at the earliest after its "/*".
-        pos += 2;
+      if (bytes[pos] == 0) {
+        s.mode = TModernJSState::BlockComment;
+        break;
+      }
+      ++pos;
+      continue;
+    }
+    if (!kDecidesRegex[c]) settleWord();
+    if (c == 0) break;
+    wordStart = -1;
+    TJSToken token;
+    pos = m_modernRules.Scan(m_line, pos, s, m_modernScratch, token);
+    if (s.mode != TModernJSState::Code || s.inTemplateText) break;
+    // Out of the last field: the rest goes from quote to slash again.
+    if (stop == INT_MAX && s.templates == 0 && s.tagBraces == 0 && s.jsxBraces == 0) break;
+  }
+  settleWord();
+  return pos;
+}
+
+// No token but a string, a comment, a regular expression, a division or a template holds a
+// quote, a slash or a backtick, so every one of those bytes starts a token, and the code
+// between them, passed over sixteen bytes at a time, changes nothing but whether a "/" may
+// follow it. That is settled where it is read: at a slash, a backtick, a comment (which
+// leaves it as it is) and the line's end; a string sets it whatever came before.
+inline int TSynJScriptSyn::ScanPlainCodeState(int pos) {
+  const auto* bytes = Bytes();
+  TModernJSState& s = m_modern;
+  for (;;) {
+    const int at = FindStop<false, '/', '\'', '"', '`'>(m_line, pos);
+    const unsigned char c = bytes[at];
+    if (c != '"' && c != '\'') {
+      SettleRegexAllowed(pos, at);
+      if (c == 0) return at;
+      if (c == '/' && bytes[at + 1] == '/') return at + static_cast<int>(std::strlen(m_line + at));
+      if (c == '/' && bytes[at + 1] == '*') {
+        pos = at + 2;
         for (;;) {
           pos = FindStop<false, '*'>(m_line, pos);
           if (bytes[pos] == 0 || bytes[++pos] == '/') break;
         }
         if (bytes[pos] == 0) {
           s.mode = TModernJSState::BlockComment;
-          break;
+          return pos;
         }
         ++pos;
+        m_modernScratch.afterDot = false;
         continue;
       }
-      if (!kDecidesRegex[c]) settleWord();
-      if (c == 0) break;
-      wordStart = -1;
-      TJSToken token;
-      pos = m_modernRules.Scan(m_line, pos, s, m_modernScratch, token);
-      if (s.mode != TModernJSState::Code || s.inTemplateText) {
-        // On by the token walk; what it keeps of the line's earlier tokens only names kinds.
-        m_tokenPos = m_run = pos;
-        m_tokenKind = kKinds[static_cast<size_t>(token)];
-        m_metaProperty = 0;
-        break;
-      }
     }
-    if (bytes[pos] == 0) {
-      settleWord();
-      m_tokenPos = m_run = pos;
-      m_tokenKind = EndOfLine;
-    }
+    TJSToken token;
+    pos = m_modernRules.Scan(m_line, at, s, m_modernScratch, token);
+    if (s.inTemplateText || s.templates != 0) return pos;  // "`${" opens a field at once
   }
+}
+
+inline void TSynJScriptSyn::SettleRegexAllowed(int from, int to) {
+  const auto* bytes = Bytes();
+  int end = to;
+  while (end > from && kSpace[bytes[end - 1]]) --end;
+  if (end == from) return;  // blanks only
+  switch (kTails[bytes[end - 1]]) {
+    case kTailRegex:
+      m_modern.regexAllowed = true;
+      return;
+    case kTailDivision:
+      m_modern.regexAllowed = false;
+      return;
+    case kTailName: {
+      int start = end - 1;
+      while (start > from && kNameBytes[bytes[start - 1]]) --start;
+      // After a "." the word is a property, blanks between or not.
+      int before = start;
+      while (before > from && kSpace[bytes[before - 1]]) --before;
+      bool word = kNameStart[bytes[start]];
+      if (before == from)
+        word = word && !m_modernScratch.afterDot;
+      else if (before == start)
+        word = word && !kJoinsName[bytes[start - 1]];
+      else
+        word = word && bytes[before - 1] != '.';
+      if (word) {
+        m_modern.regexAllowed = RegexMayFollowWord(start, end, false);
+        return;
+      }
+      break;
+    }
+    case kTailRead:
+      break;
+  }
+  ScanCodeState(from, to);
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ModernForEachToken(TTokenVisitor visit, void* context) {

@@ -327,9 +327,8 @@ inline int TSynModernJSRules::WordToken(const char* line, int pos, TModernJSStat
   if (!property) kind = LookupWord(m_words, line, pos, scan, kind);
   token = static_cast<TJSToken>(kind);
   // After most keywords an expression follows (return /re/); not after the values.
-  s.regexAllowed =
-      token == TJSToken::Keyword &&
-      !KeywordIsValue(std::string_view(line + pos, static_cast<size_t>(end - pos)));
+  s.regexAllowed = token == TJSToken::Keyword &&
+                   !KeywordIsValue(std::string_view(line + pos, static_cast<size_t>(end - pos)));
   return end;
 }
 
