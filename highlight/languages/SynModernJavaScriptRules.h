@@ -375,13 +375,14 @@ inline int TSynModernJSRules::RegexEnd(const char* line, int pos) {
 inline int TSynModernJSRules::StringEnd(const char* line, int pos) {
   const char quote = line[pos];
   for (int i = pos + 1;; ++i) {
+    i = quote == '"' ? FindStop<false, '"', '\\'>(line, i) : FindStop<false, '\'', '\\'>(line, i);
     const char c = line[i];
     if (c == 0) return i;
     if (c == '\\') {
       if (line[i + 1] == 0) return i + 1;
       ++i;
-    } else if (c == quote) {
-      return i + 1;
+    } else {
+      return i + 1;  // the quote
     }
   }
 }
