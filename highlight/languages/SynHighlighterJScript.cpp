@@ -91,16 +91,6 @@ constexpr auto kNumberChars =
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops =
-    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
-// Where a string body has to look closer: a line end, a backslash or its own quote.
-constexpr std::uint8_t kStopsDouble = 1;
-constexpr std::uint8_t kStopsSingle = 2;
-constexpr auto kStringStops = ByteTable<std::uint8_t>([](int c) {
-  const bool common = c == 0 || c == 10 || c == 13 || c == '\\';
-  return (common || c == '"' ? kStopsDouble : 0) | (common || c == '\'' ? kStopsSingle : 0);
-});
 
 // The rule of a token, chosen by its first byte.
 enum TRule : std::uint8_t {
@@ -341,12 +331,12 @@ inline int TSynJScriptSyn::StringEnd(int pos) const {
   const unsigned char* line = Bytes();
   int run = pos;
   const unsigned char quote = line[run];
-  const std::uint8_t stop = quote == '"' ? kStopsDouble : kStopsSingle;
   // Three quotes in a row must not close at the second or third.
   if (line[run + 1] == quote && line[run + 2] == quote) run += 2;
   ++run;
   for (;;) {
-    while (!(kStringStops[line[run]] & stop)) ++run;
+    run = quote == '"' ? FindStop<false, '\n', '\r', '\\', '"'>(m_line, run)
+                       : FindStop<false, '\n', '\r', '\\', '\''>(m_line, run);
     const unsigned char c = line[run];
     if (c == '\\') {
       if (kLineEnds[line[run + 1]]) {
@@ -392,7 +382,8 @@ inline void TSynJScriptSyn::ScanBlockCommentBody() {
   const unsigned char* line = Bytes();
   int run = m_run;
   for (;;) {
-    while (!kCommentStops[line[run]]) ++run;
+    // Up to a line end or a star, sixteen bytes at a time.
+    run = FindStop<false, '\n', '\r', '*'>(m_line, run);
     if (line[run] != '*') break;  // the line ends inside the comment
     ++run;
     if (line[run] == '/') {
