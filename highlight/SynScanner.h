@@ -21,8 +21,12 @@ class TSynScanner : public TSynCustomHighlighter {
   int CurrentTokenLength() const override { return m_run - m_tokenPos; }
   int CurrentTokenKind() const override { return m_tokenKind; }
   int CurrentTokenStart() const override { return m_tokenPos; }
-  // The style drawn for the current kind, from the table filled by SetKindStyle.
-  TSynHighlighterAttributes* CurrentTokenStyle() const override;
+  // The style drawn for the current kind, from the table filled by SetKindStyle; here, so
+  // that the token loops of the languages have it inline.
+  TSynHighlighterAttributes* CurrentTokenStyle() const override {
+    if (m_tokenKind < 0 || m_tokenKind >= static_cast<int>(m_kindStyles.size())) return nullptr;
+    return m_kindStyles[static_cast<size_t>(m_tokenKind)];
+  }
   // The styles given by SetRoleStyles; none for a role outside 0 to 5.
   TSynHighlighterAttributes* StyleForRole(int role) const override {
     return role >= 0 && role < 6 ? m_roleStyles[static_cast<size_t>(role)] : nullptr;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "highlight/SynFindStop.h"
+
 namespace {
 
 constexpr const char* kReservedWords =
@@ -89,16 +91,6 @@ constexpr auto kNumberChars =
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
-// Where a comment body has to look closer: a line end or a star.
-constexpr auto kCommentStops =
-    ByteClass([](int c) { return c == 0 || c == 10 || c == 13 || c == '*'; });
-// Where a string body has to look closer: a line end, a backslash or its own quote.
-constexpr std::uint8_t kStopsDouble = 1;
-constexpr std::uint8_t kStopsSingle = 2;
-constexpr auto kStringStops = ByteTable<std::uint8_t>([](int c) {
-  const bool common = c == 0 || c == 10 || c == 13 || c == '\\';
-  return (common || c == '"' ? kStopsDouble : 0) | (common || c == '\'' ? kStopsSingle : 0);
-});
 
 // The rule of a token, chosen by its first byte.
 enum TRule : std::uint8_t {
@@ -332,15 +324,19 @@ inline void TSynJScriptSyn::NumberProc() {
 // the string, belongs to it.
 inline void TSynJScriptSyn::StringProc() {
   m_tokenKind = String;
+  m_run = StringEnd(m_run);
+}
+
+inline int TSynJScriptSyn::StringEnd(int pos) const {
   const unsigned char* line = Bytes();
-  int run = m_run;
+  int run = pos;
   const unsigned char quote = line[run];
-  const std::uint8_t stop = quote == '"' ? kStopsDouble : kStopsSingle;
   // Three quotes in a row must not close at the second or third.
   if (line[run + 1] == quote && line[run + 2] == quote) run += 2;
   ++run;
   for (;;) {
-    while (!(kStringStops[line[run]] & stop)) ++run;
+    run = quote == '"' ? FindStop<false, '\n', '\r', '\\', '"'>(m_line, run)
+                       : FindStop<false, '\n', '\r', '\\', '\''>(m_line, run);
     const unsigned char c = line[run];
     if (c == '\\') {
       if (kLineEnds[line[run + 1]]) {
@@ -352,7 +348,7 @@ inline void TSynJScriptSyn::StringProc() {
     }
     break;  // the quote or a line end
   }
-  m_run = line[run] != 0 ? run + 1 : run;
+  return line[run] != 0 ? run + 1 : run;
 }
 
 inline void TSynJScriptSyn::SlashProc() {
@@ -386,7 +382,8 @@ inline void TSynJScriptSyn::ScanBlockCommentBody() {
   const unsigned char* line = Bytes();
   int run = m_run;
   for (;;) {
-    while (!kCommentStops[line[run]]) ++run;
+    // Up to a line end or a star, sixteen bytes at a time.
+    run = FindStop<false, '\n', '\r', '*'>(m_line, run);
     if (line[run] != '*') break;  // the line ends inside the comment
     ++run;
     if (line[run] == '/') {
@@ -447,11 +444,54 @@ void TSynJScriptSyn::BeginLine(const char* text, int lineNumber) {
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ScanToLineEnd() {
-  if (m_syntax == TSynSyntax::Modern) {
+  if (m_syntax == TSynSyntax::Modern)
     ModernScanToLineEnd();
-    return;
+  else
+    ClassicScanToLineEnd();
+}
+
+// Whether a comment is open is all the classic state, and no token but a string or a
+// comment holds a quote or a slash: every quote and slash outside them starts a token. So
+// the scan goes from one of those bytes to the next, over the rest sixteen bytes at a time,
+// and follows only strings and comments as their rules read them. A slash-star comment,
+// whose line breaks only cut it into tokens, ends at the first "*/" after its "/*".
+inline void TSynJScriptSyn::ClassicScanToLineEnd() {
+  if (m_tokenKind == EndOfLine) return;
+  const unsigned char* line = Bytes();
+  int run = m_run;
+  for (;;) {
+    if (m_range == BlockComment) {
+      for (;;) {
+        run = FindStop<false, '*'>(m_line, run);
+        if (line[run] == 0) break;
+        if (line[++run] == '/') {
+          ++run;
+          m_range = Normal;
+          break;
+        }
+      }
+      if (line[run] == 0) break;
+    }
+    run = FindStop<false, '\'', '"', '/'>(m_line, run);
+    const unsigned char c = line[run];
+    if (c == 0) break;
+    if (c != '/') {
+      run = StringEnd(run);
+      continue;
+    }
+    const unsigned char next = line[run + 1];
+    if (next == '*') {
+      m_range = BlockComment;
+      run += 2;
+    } else if (next == '/') {
+      run += 2;
+      while (!kLineEnds[line[run]]) ++run;  // a line break left in the text ends it too
+    } else {
+      ++run;
+    }
   }
-  while (m_tokenKind != EndOfLine) ClassicAdvanceToken();
+  m_tokenPos = m_run = run;
+  m_tokenKind = EndOfLine;
 }
 
 QM_INLINE_CALLEES void TSynJScriptSyn::ForEachToken(TTokenVisitor visit, void* context) {

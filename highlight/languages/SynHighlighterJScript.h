@@ -94,6 +94,11 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   void CommentContinuationProc();
   // Runs a slash-star comment from the scan position to its "*/" or the line's end.
   void ScanBlockCommentBody();
+  // Where the quoted string that starts at `pos` ends.
+  int StringEnd(int pos) const;
+  // ScanToLineEnd of the classic rules, which follows only the bytes that can open or close
+  // a comment.
+  void ClassicScanToLineEnd();
 
   // The modern rules (SynHighlighterJScriptModern.cpp), on the rule core that every
   // highlighter of the JavaScript family shares.
@@ -102,8 +107,19 @@ class TSynJScriptSyn final : public TSynScannerOf<TSynJScriptSyn> {
   void ModernToken();  // ModernAdvanceToken's body, for the line loops to inline
   void ModernScanToLineEnd();
   void ModernForEachToken(TTokenVisitor visit, void* context);
-  // A contextual word (get, set, of, from, as, async) that its neighbours make a plain name.
-  bool ContextualWordIsName(std::string_view word) const;
+  // A contextual word (get, set, of, from, as, async) ending at `end` that its neighbours
+  // make a plain name.
+  bool ContextualWordIsName(std::string_view word, int end) const;
+  // Whether a "/" after the word line[start, end) starts a regular expression, as the
+  // token walk leaves it; `property` after "." or "?.".
+  bool RegexMayFollowWord(int start, int end, bool property) const;
+  // The parts of ModernScanToLineEnd: the state after the code tokens from `pos` up to
+  // `stop` (a token's start) or the line's end, token by token; after the tokens of code
+  // with no template, JSX or comment open, from quote to slash to backtick; and where a "/"
+  // may start a regular expression after the tokens in line[from, to).
+  int ScanCodeState(int pos, int stop);
+  int ScanPlainCodeState(int pos);
+  void SettleRegexAllowed(int from, int to);
 
   TSynHighlighterAttributes* m_commentAttri;
   TSynHighlighterAttributes* m_identifierAttri;

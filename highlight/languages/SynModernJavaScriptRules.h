@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "highlight/SynFindStop.h"
 #include "highlight/SynScanTools.h"
 #include "highlight/SynScanner.h"
 #include "highlight/languages/SynModernJavaScript.h"
@@ -59,7 +60,6 @@ inline constexpr auto kOperators = ByteClass([](int c) {
 });
 inline constexpr auto kTemplateText =
     ByteClass([](int c) { return !(c == 0 || c == '`' || c == '\\' || c == '$'); });
-inline constexpr auto kCommentText = ByteClass([](int c) { return c != 0 && c != '*'; });
 inline constexpr auto kJSXTextBytes =
     ByteClass([](int c) { return c != 0 && c != '<' && c != '{'; });
 
@@ -69,6 +69,28 @@ inline constexpr int kReach = 4096;
 
 inline bool Is(const TByteClass& cls, char c) {
   return cls[static_cast<unsigned char>(c)];
+}
+
+// The keywords that are values (this, true, null, ...), after which a "/" divides.
+inline bool KeywordIsValue(std::string_view word) {
+  switch (word[0]) {
+    case 't':
+      return word == "this" || word == "true";
+    case 's':
+      return word == "super";
+    case 'f':
+      return word == "false";
+    case 'n':
+      return word == "null";
+    case 'u':
+      return word == "undefined";
+    case 'N':
+      return word == "NaN";
+    case 'I':
+      return word == "Infinity";
+    default:
+      return false;
+  }
 }
 
 }  // namespace modern_js_rules
@@ -104,7 +126,7 @@ QM_INLINE_CALLEES inline int TSynModernJSRules::Scan(const char* line, int pos, 
 
 inline int TSynModernJSRules::CommentBody(const char* line, int pos, TModernJSState& s) const {
   for (;;) {
-    pos = Skip(line, pos, kCommentText);
+    pos = FindStop<false, '*'>(line, pos);
     if (line[pos] == 0) return pos;
     ++pos;
     if (line[pos] == '/') {
@@ -304,39 +326,9 @@ inline int TSynModernJSRules::WordToken(const char* line, int pos, TModernJSStat
   int kind = static_cast<int>(TJSToken::Identifier);
   if (!property) kind = LookupWord(m_words, line, pos, scan, kind);
   token = static_cast<TJSToken>(kind);
-  if (token == TJSToken::Keyword) {
-    // After most keywords an expression follows (return /re/); not after these values.
-    const std::string_view word(line + pos, static_cast<size_t>(end - pos));
-    bool value = false;
-    switch (word[0]) {
-      case 't':
-        value = word == "this" || word == "true";
-        break;
-      case 's':
-        value = word == "super";
-        break;
-      case 'f':
-        value = word == "false";
-        break;
-      case 'n':
-        value = word == "null";
-        break;
-      case 'u':
-        value = word == "undefined";
-        break;
-      case 'N':
-        value = word == "NaN";
-        break;
-      case 'I':
-        value = word == "Infinity";
-        break;
-      default:
-        break;
-    }
-    s.regexAllowed = !value;
-  } else {
-    s.regexAllowed = false;
-  }
+  // After most keywords an expression follows (return /re/); not after the values.
+  s.regexAllowed = token == TJSToken::Keyword &&
+                   !KeywordIsValue(std::string_view(line + pos, static_cast<size_t>(end - pos)));
   return end;
 }
 
@@ -383,13 +375,14 @@ inline int TSynModernJSRules::RegexEnd(const char* line, int pos) {
 inline int TSynModernJSRules::StringEnd(const char* line, int pos) {
   const char quote = line[pos];
   for (int i = pos + 1;; ++i) {
+    i = quote == '"' ? FindStop<false, '"', '\\'>(line, i) : FindStop<false, '\'', '\\'>(line, i);
     const char c = line[i];
     if (c == 0) return i;
     if (c == '\\') {
       if (line[i + 1] == 0) return i + 1;
       ++i;
-    } else if (c == quote) {
-      return i + 1;
+    } else {
+      return i + 1;  // the quote
     }
   }
 }

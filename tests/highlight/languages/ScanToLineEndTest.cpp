@@ -1,8 +1,9 @@
 // ScanToLineEnd takes short cuts the token walk does not: it passes words over without
 // looking them up (classic Perl goes straight to the line's end; style sheets look at
-// nothing but braces, quotes, comments and backslashes). Each row is a file whose words
-// decide what the rest of a line does; the state after every line must be the walk's, from
-// both a line's first token and one further in.
+// nothing but braces, quotes, comments and backslashes; JavaScript goes from one quote,
+// slash or backtick to the next, and reads back from a "/" or the line's end to the token
+// before it). Each row is a file whose words decide what the rest of a line does; the state
+// after every line must be the walk's, from both a line's first token and one further in.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterCss.h"
+#include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
@@ -81,6 +83,25 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
        TSynSyntax::Classic,
        {"a { b: 'x/*y' } /* open", "still */ c '''q/*' /*/", "*/ 'cut\r/* d", "e */ \\'/**/ f",
         "'''", "g: '' /* '", "*/"}},
+      // Each line ends where a misread token would leave another state: at the token, or at
+      // "/ 1 /", which is a regular expression only where a "/" may start one.
+      {"JavaScript: the token before a slash decides regex or division", &Make<TSynJScriptSyn>,
+       TSynSyntax::Modern,
+       {"x = a", "y = typeof", "z = this", "b. return", "c = d ?. return", "a.return", "i++",
+        "k = --", "v = 1.e5", "w = 0x1F", "n = 10n", "m = .5", "e = x1", "f = 1 +", "g = a ...",
+        "h = a..", "r = f(x)", "a[0] / 1 /", "p = #priv", "q = x @dec", "q = ( @dec", "u = \\",
+        "let of = 1; y = of / 1 /", "a = b / 1 /", "return / 1 /", "x. return / 1 /",
+        "'s' + \"t\" / 1 /", "/r/g / 1 /"}},
+      {"JavaScript: templates, fields and comments over lines", &Make<TSynJScriptSyn>,
+       TSynSyntax::Modern,
+       {"s = `${a + x @d", "} tail`", "t = `a` / 1 /", "t = `${b}` / 1 /", "u = `${ {c: `d`} } e",
+        "f ${g", "} h` / 1 /", "a /* c */ / 1 /", "return /* c */ / 1 /", "x = 1 /* open",
+        "*/ y", "return // c", "`${`${", "return", "}`}`"}},
+      {"JavaScript, classic: only comments carry over", &Make<TSynJScriptSyn>,
+       TSynSyntax::Classic,
+       {"a = '/*'; b = \"x\\", "/* open 'q", "\"still\" */ c = 1 // x /*",
+        "d = \"\"\"/*\"\"\" ; e = 1 /*/ x", "*/ s = 'a\\'b /*' /= 2", "x = 'cut\r/* opens */ y",
+        "x // a\r/* b", "c */"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
