@@ -12,21 +12,24 @@
 // and the page in UTF-16 (what decoding costs). With word wrap on, in a window of 40
 // columns, so that most of the page's lines wrap: the first paint, a keystroke in the middle
 // of the page, and keystrokes at either end of the 10 MB line. A zoom step, and the keystroke
-// zoomed.
+// zoomed. From the load until the background scan has found every line state, with keys
+// coming meanwhile: how fast, and how long the editor's thread is ever busy at a time.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -327,52 +330,73 @@ qint64 ThreadCpuNs() {
   return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// From the file's first painted screen until idle time has scanned every line state: the
-// background work the user never waits for, but which must end.
+// From the start of the load of a range(0) MB page until every line state is known: the
+// file read, the first screen painted, the rest scanned in the background and taken in by
+// the editor's thread. Meanwhile that thread runs its event loop a turn at a time, and every
+// 20 ms a Page Down (each fifth a Page Up) comes and is painted. scan_MB_per_s is the page's
+// size over that time; longest_turn_ms the longest turn after the first paint (a key, a
+// paint, a turn taking results: how long a key could wait), turns_over_5ms how many turns
+// took longer than 5 ms (per load). The _cpu figures count the thread's own time only: on a
+// busy machine a turn is also long when the thread merely waited for a core.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
-  qint64 longestTurn = 0;
-  qint64 longestCpuTurn = 0;
+  const double bytes = static_cast<double>(QFileInfo(path).size());
+  double seconds = 0;
+  double loadSeconds = 0;
   int64_t turns = 0;
-  int64_t longTurns = 0;
-  int64_t longCpuTurns = 0;
+  int64_t longOnes = 0;
+  int64_t longCpuOnes = 0;
+  int64_t keys = 0;
+  int64_t paints = 0;
+  qint64 longest = 0;
+  qint64 longestCpu = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto editor = ScreenEditor();
+    QElapsedTimer clock;
+    clock.start();
     editor->LoadFromFile(path);
     editor->SetHighlighter(g_highlighters->MultiHTML);
     Paint(*editor);
-    state.ResumeTiming();
-    // Each turn of the event loop runs one idle slice: the longest is how long a key could
-    // wait behind the background scan.
-    QElapsedTimer turn;
+    loadSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    TPaintCounter counter;
+    editor->viewport()->installEventFilter(&counter);
+    QTimer keyTimer;
+    int sent = 0;
+    QObject::connect(&keyTimer, &QTimer::timeout, [&] {
+      SendKey(*editor, ++sent % 5 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
+    });
+    keyTimer.start(20);
     while (!editor->Model().ScanComplete()) {
       const qint64 cpuBefore = ThreadCpuNs();
+      QElapsedTimer turn;
       turn.start();
       QCoreApplication::processEvents();
       const qint64 took = turn.nsecsElapsed();
       const qint64 cpu = ThreadCpuNs() - cpuBefore;
-      longestTurn = std::max(longestTurn, took);
-      longestCpuTurn = std::max(longestCpuTurn, cpu);
       ++turns;
-      if (took > 5'000'000) ++longTurns;
-      if (cpu > 5'000'000) ++longCpuTurns;
+      longest = std::max(longest, took);
+      longestCpu = std::max(longestCpu, cpu);
+      longOnes += took > 5'000'000;
+      longCpuOnes += cpu > 5'000'000;
     }
-    state.PauseTiming();
-    editor.reset();
-    state.ResumeTiming();
+    seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    keyTimer.stop();
+    keys += sent;
+    paints += counter.paints;
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    editor->viewport()->removeEventFilter(&counter);
   }
-  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
-  state.counters["longest_turn_ms"] = static_cast<double>(longestTurn) / 1e6;
-  state.counters["turns_over_5ms_pct"] = turns ? 100.0 * static_cast<double>(longTurns) / static_cast<double>(turns) : 0.0;
-  // The share alone hides them when most turns are empty polls.
-  state.counters["turns_over_5ms"] =
-      static_cast<double>(longTurns) / static_cast<double>(state.iterations());
-  // The editor thread's own time in a turn: on a busy machine a turn is also long when the
-  // thread merely waited for a core.
-  state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpuTurn) / 1e6;
-  state.counters["turns_over_5ms_cpu"] =
-      static_cast<double>(longCpuTurns) / static_cast<double>(state.iterations());
+  const auto perLoad = [&state](double n) { return n / static_cast<double>(state.iterations()); };
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["scan_MB_per_s"] = bytes / 1e6 / perLoad(seconds);
+  state.counters["load_ms"] = perLoad(loadSeconds) * 1e3;
+  state.counters["longest_turn_ms"] = static_cast<double>(longest) / 1e6;
+  state.counters["turns_over_5ms"] = perLoad(static_cast<double>(longOnes));
+  state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpu) / 1e6;
+  state.counters["turns_over_5ms_cpu"] = perLoad(static_cast<double>(longCpuOnes));
+  state.counters["turns"] = perLoad(static_cast<double>(turns));
+  state.counters["keys"] = perLoad(static_cast<double>(keys));
+  state.counters["paints"] = perLoad(static_cast<double>(paints));
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -805,11 +829,12 @@ void Register() {
   benchmark::RegisterBenchmark("BM_LoadToFirstPaintUtf16", BM_LoadToFirstPaintUtf16)
       ->Apply(SizeArgs)
       ->Iterations(3);
-  // Real time: the scan's threads do the work while the editor's thread waits.
+  // Timed by hand from the load: the scan's threads do the work while the editor's thread
+  // waits.
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
       ->Apply(SizeArgs)
-      ->Iterations(2)
-      ->UseRealTime();
+      ->Iterations(3)
+      ->UseManualTime();
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
