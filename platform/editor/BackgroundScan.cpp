@@ -6,6 +6,14 @@
 #include <map>
 #include <string>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace {
 
 // Chunks scanned ahead of the first one not taken yet, per thread: enough to keep the
@@ -34,6 +42,23 @@ class TContextPool {
   std::uint32_t m_last = 0;
 };
 
+// How far a scanning thread steps back behind the thread that started it. When cores are
+// short, the editor's thread (and the helpers that fill large areas of a paint for it) then
+// take their turn first, so that a key or a paint never waits a scheduler tick behind the
+// scan. Where the system shares the cores among groups of processes first (Linux groups
+// them by session), the scan loses nothing to other programs by it.
+constexpr int kNiceSteps = 5;
+
+void StepBack() {
+#if defined(__linux__)
+  // A Linux thread has a nice value of its own, which the threads it starts inherit.
+  const auto self = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + kNiceSteps, 19));
+#endif
+}
+
 void Restore(TSynCustomHighlighter& hl, TLineState state, const TLineContext& context,
              bool contexts) {
   hl.ResetLineState();
@@ -45,8 +70,8 @@ void Restore(TSynCustomHighlighter& hl, TLineState state, const TLineContext& co
 
 }  // namespace
 
-TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte,
-                                 TLineState startState, TLineContext startContext,
+TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte, TLineState startState,
+                                 TLineContext startContext,
                                  std::unique_ptr<TSynHighlighterCopy> highlighter, int threads,
                                  size_t chunkBytes)
     : m_text(std::move(text)),
@@ -159,6 +184,7 @@ void TBackgroundScan::ScanChunk(TSynCustomHighlighter& hl, TChunk& chunk, TLineS
 }
 
 void TBackgroundScan::Work() {
+  StepBack();
   std::unique_ptr<TSynHighlighterCopy> mine;
   try {
     mine = TSynHighlighterCopy::Make(m_highlighter->Top());
@@ -234,9 +260,8 @@ void TBackgroundScan::ConfirmReady() {
   while (m_nextToConfirm < count && !m_stop) {
     TChunk& chunk = m_chunks[static_cast<size_t>(m_nextToConfirm)];
     if (chunk.status != TStatus::kScanned) break;
-    const bool right =
-        chunk.states[0] == m_trueState &&
-        (!m_contexts || chunk.pool[chunk.contexts[0]] == m_trueContext);
+    const bool right = chunk.states[0] == m_trueState &&
+                       (!m_contexts || chunk.pool[chunk.contexts[0]] == m_trueContext);
     if (!right) {
       chunk.status = TStatus::kNeedsFix;
       m_wake.notify_all();

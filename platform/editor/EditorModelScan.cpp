@@ -9,8 +9,10 @@
 #include "platform/editor/EditorModel.h"
 
 namespace {
-// Threads at most: more would take cores from everything else for little gain.
-constexpr int kMaxScanThreads = 4;
+// Threads at most, and the share of the cores taken: half of them, so that a machine busy
+// with other work still has cores for it, and no more than eight, past which the editor's
+// thread taking the results in and the memory they fill become the bounds.
+constexpr int kMaxScanThreads = 8;
 }  // namespace
 
 void TEditorModel::StopBackgroundScan() {
@@ -45,8 +47,8 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     m_scanStartDue = false;
     int threads = m_scanOptions.threads;
     if (threads <= 0)
-      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
-                           kMaxScanThreads);
+      threads =
+          std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMaxScanThreads);
     std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
     if (!copy) {
       m_scanNoCopy = true;
