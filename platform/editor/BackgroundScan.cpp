@@ -70,8 +70,8 @@ void Restore(TSynCustomHighlighter& hl, TLineState state, const TLineContext& co
 
 }  // namespace
 
-TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte, TLineState startState,
-                                 TLineContext startContext,
+TBackgroundScan::TBackgroundScan(TTextSnapshot text, std::int64_t fromByte,
+                                 TLineState startState, TLineContext startContext,
                                  std::unique_ptr<TSynHighlighterCopy> highlighter, int threads,
                                  size_t chunkBytes)
     : m_text(std::move(text)),
@@ -142,45 +142,50 @@ void TBackgroundScan::Plan(std::int64_t fromByte, size_t chunkBytes) {
 
 void TBackgroundScan::ScanChunk(TSynCustomHighlighter& hl, TChunk& chunk, TLineState state,
                                 const TLineContext& context, bool fix) {
+  // A first scan finds the lines as it goes (counting them first was a pass of its own over
+  // the bytes); one that puts a chunk right overwrites what that scan stored.
   if (!fix) {
-    chunk.lines = 0;
-    for (std::string_view range : chunk.ranges)
-      chunk.lines += static_cast<int>(std::count(range.begin(), range.end(), '\n')) +
-                     (range.empty() || range.back() == '\n' ? 0 : 1);
-    chunk.states.assign(static_cast<size_t>(chunk.lines) + 1, 0);
-    if (m_contexts) chunk.contexts.assign(static_cast<size_t>(chunk.lines) + 1, 0);
+    chunk.states.clear();
+    chunk.contexts.clear();
   }
   TContextPool pool(chunk.pool);
+  const auto store = [&](size_t k, TLineState number) {
+    if (fix) {
+      chunk.states[k] = state;
+      if (m_contexts) chunk.contexts[k] = number;
+    } else {
+      chunk.states.push_back(state);
+      if (m_contexts) chunk.contexts.push_back(number);
+    }
+  };
   Restore(hl, state, context, m_contexts);
   TLineContext scratch = context;
   std::string line;
-  int k = 0;
+  size_t k = 0;
   for (std::string_view range : chunk.ranges) {
     while (!range.empty()) {
       if (m_stop.load(std::memory_order_relaxed)) return;
       const TLineState number = m_contexts ? pool.Number(scratch) : 0;
       // A chunk put right is done once a line starts as it did in the guessed scan: from
       // there on the guessed scan went as the true one goes.
-      if (fix && k > 0 && chunk.states[static_cast<size_t>(k)] == state &&
-          (!m_contexts || chunk.contexts[static_cast<size_t>(k)] == number))
+      if (fix && k > 0 && chunk.states[k] == state && (!m_contexts || chunk.contexts[k] == number))
         return;
-      chunk.states[static_cast<size_t>(k)] = state;
-      if (m_contexts) chunk.contexts[static_cast<size_t>(k)] = number;
+      store(k, number);
       const size_t end = std::min(range.find('\n'), range.size());
       line.assign(range.data(), end);
       range.remove_prefix(std::min(end + 1, range.size()));
-      hl.BeginLine(line.c_str(), k);
+      hl.BeginLine(line.c_str(), static_cast<int>(k));
       hl.ScanToLineEnd();
       state = hl.SaveLineState();
       if (m_contexts) {
         scratch.clear();
-        hl.SaveLineContext(scratch, k);
+        hl.SaveLineContext(scratch, static_cast<int>(k));
       }
       ++k;
     }
   }
-  chunk.states[static_cast<size_t>(k)] = state;
-  if (m_contexts) chunk.contexts[static_cast<size_t>(k)] = pool.Number(scratch);
+  store(k, m_contexts ? pool.Number(scratch) : 0);
+  if (!fix) chunk.lines = static_cast<int>(k);
 }
 
 void TBackgroundScan::Work() {
@@ -260,8 +265,9 @@ void TBackgroundScan::ConfirmReady() {
   while (m_nextToConfirm < count && !m_stop) {
     TChunk& chunk = m_chunks[static_cast<size_t>(m_nextToConfirm)];
     if (chunk.status != TStatus::kScanned) break;
-    const bool right = chunk.states[0] == m_trueState &&
-                       (!m_contexts || chunk.pool[chunk.contexts[0]] == m_trueContext);
+    const bool right =
+        chunk.states[0] == m_trueState &&
+        (!m_contexts || chunk.pool[chunk.contexts[0]] == m_trueContext);
     if (!right) {
       chunk.status = TStatus::kNeedsFix;
       m_wake.notify_all();

@@ -9,9 +9,9 @@
 #include "platform/editor/EditorModel.h"
 
 namespace {
-// Threads at most, and the share of the cores taken: half of them, so that a machine busy
-// with other work still has cores for it, and no more than eight, past which the editor's
-// thread taking the results in and the memory they fill become the bounds.
+// The scan takes half the cores, so that a machine busy with other work still has cores for
+// it, and no more than eight threads (each holds the states of the chunks it scanned ahead
+// until the editor takes them).
 constexpr int kMaxScanThreads = 8;
 }  // namespace
 

@@ -314,4 +314,26 @@ TEST(BackgroundScan, SwitchingHighlighterOrClosingWhileScanningIsSafe) {
   }
 }
 
+// A scan thrown away goes on to its next line end on its own threads; the highlighters it
+// was copied from may be gone by then (an instance removed, the program closing).
+TEST(BackgroundScan, HighlightersDestroyedWhileCopiesOfThemScanAreSafe) {
+  std::string text;
+  for (int k = 0; k < 3000; ++k)
+    text += "<p>a <?php echo $x; /* b */ ?> <script>var s = 'x';</script> <style>p { }</style>\n";
+  for (const char* instance : {"MultiHTML", "MultiPHP", "SynHTML", "SynPHP"}) {
+    auto all = std::make_unique<THighlighters>();
+    if (std::string_view(instance) == "MultiPHP") all->SetSyntax(TSynSyntax::Modern);
+    TEditorModel model;
+    // Chunks long enough that the threads are still in them when the highlighters go.
+    model.SetBackgroundScanOptions({size_t{1} << 16, 4, 1});
+    model.SetScanBudget(10);
+    model.SetText(text);
+    model.SetHighlighter(all->Find(instance));
+    for (int call = 0; call < 2; ++call) model.BackgroundScan(std::chrono::microseconds(0));
+    EXPECT_TRUE(model.BackgroundScanRunning()) << instance;
+    model.SetHighlighter(nullptr);
+    all.reset();
+  }
+}
+
 }  // namespace
