@@ -324,10 +324,14 @@ TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlig
   return *editor;
 }
 
-qint64 ThreadCpuNs() {
+qint64 CpuNs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 ThreadCpuNs() {
+  return CpuNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // From the start of the load of a range(0) MB page until every line state is known: the
@@ -337,12 +341,15 @@ qint64 ThreadCpuNs() {
 // size over that time; longest_turn_ms the longest turn after the first paint (a key, a
 // paint, a turn taking results: how long a key could wait), turns_over_5ms how many turns
 // took longer than 5 ms (per load). The _cpu figures count the thread's own time only: on a
-// busy machine a turn is also long when the thread merely waited for a core.
+// busy machine a turn is also long when the thread merely waited for a core. others_cpu_ms
+// is the time of the process's other threads (the scan's above all) over the same span, the
+// work itself, which moves less with the machine's load than the span does.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
   const double bytes = static_cast<double>(QFileInfo(path).size());
   double seconds = 0;
   double loadSeconds = 0;
+  qint64 othersNs = 0;
   int64_t turns = 0;
   int64_t longOnes = 0;
   int64_t longCpuOnes = 0;
@@ -354,6 +361,7 @@ void BM_IdleScanToComplete(benchmark::State& state) {
     auto editor = ScreenEditor();
     QElapsedTimer clock;
     clock.start();
+    const qint64 othersBefore = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs();
     editor->LoadFromFile(path);
     editor->SetHighlighter(g_highlighters->MultiHTML);
     Paint(*editor);
@@ -380,6 +388,7 @@ void BM_IdleScanToComplete(benchmark::State& state) {
       longCpuOnes += cpu > 5'000'000;
     }
     seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    othersNs += CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs() - othersBefore;
     keyTimer.stop();
     keys += sent;
     paints += counter.paints;
@@ -395,6 +404,7 @@ void BM_IdleScanToComplete(benchmark::State& state) {
   state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpu) / 1e6;
   state.counters["turns_over_5ms_cpu"] = perLoad(static_cast<double>(longCpuOnes));
   state.counters["turns"] = perLoad(static_cast<double>(turns));
+  state.counters["others_cpu_ms"] = perLoad(static_cast<double>(othersNs)) / 1e6;
   state.counters["keys"] = perLoad(static_cast<double>(keys));
   state.counters["paints"] = perLoad(static_cast<double>(paints));
 }
