@@ -334,13 +334,42 @@ qint64 ThreadCpuNs() {
   return CpuNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
+// Where a turn of the event loop stops waiting and starts working: the first event it
+// delivers (to any object of the thread) after Reset().
+class TFirstEvent : public QObject {
+ public:
+  TFirstEvent() {
+    m_clock.start();
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TFirstEvent() override { QCoreApplication::instance()->removeEventFilter(this); }
+  void Reset() { seen = false; }
+  qint64 Now() const { return m_clock.nsecsElapsed(); }
+  bool eventFilter(QObject*, QEvent*) override {
+    if (!seen) {
+      seen = true;
+      wallNs = Now();
+      cpuNs = ThreadCpuNs();
+    }
+    return false;
+  }
+
+  bool seen = false;
+  qint64 wallNs = 0;
+  qint64 cpuNs = 0;
+
+ private:
+  QElapsedTimer m_clock;
+};
+
 // From the start of the load of a range(0) MB page until every line state is known: the
 // file read, the first screen painted, the rest scanned in the background and taken in by
-// the editor's thread. Meanwhile that thread runs its event loop a turn at a time, and every
-// 20 ms a Page Down (each fifth a Page Up) comes and is painted. scan_MB_per_s is the page's
-// size over that time; longest_turn_ms the longest turn after the first paint (a key, a
-// paint, a turn taking results: how long a key could wait), turns_over_5ms how many turns
-// took longer than 5 ms (per load). The _cpu figures count the thread's own time only: on a
+// the editor's thread. Meanwhile that thread runs its event loop a turn at a time, waiting
+// for events between turns as in the real window, and every 20 ms a Page Down (each fifth a
+// Page Up) comes and is painted. scan_MB_per_s is the page's size over that time;
+// longest_turn_ms the longest turn after the first paint, from its first event to its end (a
+// key, a paint, a turn taking results: how long a key could wait), turns_over_5ms how many
+// turns took longer than 5 ms (per load). The _cpu figures count the thread's own time only: on a
 // busy machine a turn is also long when the thread merely waited for a core. others_cpu_ms
 // is the time of the process's other threads (the scan's above all) over the same span, the
 // work itself, which moves less with the machine's load than the span does.
@@ -374,13 +403,13 @@ void BM_IdleScanToComplete(benchmark::State& state) {
       SendKey(*editor, ++sent % 5 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
     });
     keyTimer.start(20);
+    TFirstEvent first;
     while (!editor->Model().ScanComplete()) {
-      const qint64 cpuBefore = ThreadCpuNs();
-      QElapsedTimer turn;
-      turn.start();
-      QCoreApplication::processEvents();
-      const qint64 took = turn.nsecsElapsed();
-      const qint64 cpu = ThreadCpuNs() - cpuBefore;
+      first.Reset();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (!first.seen) continue;
+      const qint64 took = first.Now() - first.wallNs;
+      const qint64 cpu = ThreadCpuNs() - first.cpuNs;
       ++turns;
       longest = std::max(longest, took);
       longestCpu = std::max(longestCpu, cpu);
