@@ -311,7 +311,7 @@ class TEditorModel {
   bool BackgroundScanRunning() const { return m_scan != nullptr; }
   struct TBackgroundScanOptions {
     size_t chunkBytes = 1 << 20;
-    int threads = 0;            // 0: half the cores, up to eight
+    int threads = 0;            // 0: as many as the cores allow (see EditorModelScan.cpp)
     int minLines = 20000;       // fewer left than this are scanned here
   };
   // Tests force tiny chunks and background scans of short texts.

@@ -9,9 +9,10 @@
 #include "platform/editor/EditorModel.h"
 
 namespace {
-// The scan takes half the cores, so that a machine busy with other work still has cores for
-// it, and no more than eight threads (each holds the states of the chunks it scanned ahead
-// until the editor takes them).
+// Scanning threads: one fewer than the cores (the editor's), up to four, or half the cores
+// where that is more, so that a machine busy with other work keeps cores for it; eight at
+// most, as each holds the states of the chunks it scanned ahead until the editor takes them.
+constexpr int kAllButOneUpTo = 4;
 constexpr int kMaxScanThreads = 8;
 }  // namespace
 
@@ -46,9 +47,11 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     }
     m_scanStartDue = false;
     int threads = m_scanOptions.threads;
-    if (threads <= 0)
+    if (threads <= 0) {
+      const int cores = static_cast<int>(std::thread::hardware_concurrency());
       threads =
-          std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, kMaxScanThreads);
+          std::clamp(std::max(std::min(cores - 1, kAllButOneUpTo), cores / 2), 1, kMaxScanThreads);
+    }
     std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
     if (!copy) {
       m_scanNoCopy = true;
