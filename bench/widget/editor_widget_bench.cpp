@@ -13,7 +13,8 @@
 // columns, so that most of the page's lines wrap: the first paint, a keystroke in the middle
 // of the page, and keystrokes at either end of the 10 MB line. A zoom step, and the keystroke
 // zoomed. From the load until the background scan has found every line state, with keys
-// coming meanwhile: how fast, and how long the editor's thread is ever busy at a time.
+// coming meanwhile: how fast, and how long the editor's thread is ever busy at a time; and
+// the background scan alone on 1, 4 and 8 threads.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
@@ -34,10 +35,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Highlighters.h"
+#include "highlight/SynHighlighterCopy.h"
 #include "highlight/SynHighlighterMulti.h"
+#include "platform/editor/BackgroundScan.h"
 #include "platform/editor/BracketMatch.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorModel.h"
@@ -436,6 +440,44 @@ void BM_IdleScanToComplete(benchmark::State& state) {
   state.counters["others_cpu_ms"] = perLoad(static_cast<double>(othersNs)) / 1e6;
   state.counters["keys"] = perLoad(static_cast<double>(keys));
   state.counters["paints"] = perLoad(static_cast<double>(paints));
+}
+
+// The background scan alone over a range(0) MB page on range(1) threads, the results taken
+// as they come: its speed, and the CPU time of its threads per MB, which is the scan's work
+// apart from the machine's load.
+void BM_BackgroundScanAlone(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<TTextBuffer>> buffers;
+  const int megabytes = static_cast<int>(state.range(0));
+  auto& buffer = buffers[megabytes];
+  if (!buffer) {
+    std::string text = HtmlText(megabytes);
+    std::erase(text, '\r');
+    buffer = std::make_unique<TTextBuffer>();
+    buffer->Assign(text);
+  }
+  TSynCustomHighlighter& hl = *g_highlighters->MultiHTML;
+  hl.ResetLineState();
+  const TLineState start = hl.SaveLineState();
+  TLineContext context;
+  hl.SaveLineContext(context, -1);
+  const int threads = static_cast<int>(state.range(1));
+  qint64 cpuNs = 0;
+  for (auto _ : state) {
+    const qint64 before = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs();
+    {
+      TBackgroundScan scan(buffer->Snapshot(), 0, start, context, TSynHighlighterCopy::Make(hl),
+                           threads);
+      TScannedLines lines;
+      while (!scan.Done() && !scan.Failed())
+        if (!scan.Take(lines)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (scan.Failed()) state.SkipWithError("the scan failed");
+    }
+    cpuNs += CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs() - before;
+  }
+  const auto bytes = static_cast<double>(buffer->Snapshot().Size());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["threads_cpu_ms_per_MB"] =
+      static_cast<double>(cpuNs) / 1e6 / static_cast<double>(state.iterations()) / (bytes / 1e6);
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -874,6 +916,12 @@ void Register() {
       ->Apply(SizeArgs)
       ->Iterations(3)
       ->UseManualTime();
+  for (int threads : {1, 4, 8})
+    benchmark::RegisterBenchmark("BM_BackgroundScanAlone", BM_BackgroundScanAlone)
+        ->Args({g_sizes.back(), threads})
+        ->Iterations(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);
