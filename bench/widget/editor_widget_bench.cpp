@@ -370,15 +370,18 @@ class TFirstEvent : public QObject {
 // file read, the first screen painted, the rest scanned in the background and taken in by
 // the editor's thread. Meanwhile that thread runs its event loop a turn at a time, waiting
 // for events between turns as in the real window, and every 20 ms a Page Down (each fifth a
-// Page Up) comes and is painted. scan_MB_per_s is the page's size over that time;
-// longest_turn_ms the longest turn after the first paint, from its first event to its end (a
-// key, a paint, a turn taking results: how long a key could wait), turns_over_5ms how many
-// turns took longer than 5 ms (per load). The _cpu figures count the thread's own time only: on a
-// busy machine a turn is also long when the thread merely waited for a core. others_cpu_ms
-// is the time of the process's other threads (the scan's above all) over the same span, the
-// work itself, which moves less with the machine's load than the span does.
+// Page Up) comes and is painted; with range(1) 1 the first key is Ctrl+End instead, whose
+// paint needs the states of the last lines long before the scan is there.
+// scan_MB_per_s is the page's size over that time; longest_turn_ms the longest turn after
+// the first paint, from its first event to its end (a key, a paint, a turn taking results:
+// how long a key could wait), turns_over_5ms how many turns took longer than 5 ms (per
+// load). The _cpu figures count the thread's own time only: on a busy machine a turn is
+// also long when the thread merely waited for a core. others_cpu_ms is the time of the
+// process's other threads (the scan's above all) over the same span, the work itself,
+// which moves less with the machine's load than the span does.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
+  const bool toEnd = state.range(1) != 0;
   const double bytes = static_cast<double>(QFileInfo(path).size());
   double seconds = 0;
   double loadSeconds = 0;
@@ -404,7 +407,10 @@ void BM_IdleScanToComplete(benchmark::State& state) {
     QTimer keyTimer;
     int sent = 0;
     QObject::connect(&keyTimer, &QTimer::timeout, [&] {
-      SendKey(*editor, ++sent % 5 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
+      if (++sent == 1 && toEnd)
+        SendKey(*editor, Qt::Key_End, Qt::ControlModifier);
+      else
+        SendKey(*editor, sent % 5 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
     });
     keyTimer.start(20);
     TFirstEvent first;
@@ -913,7 +919,11 @@ void Register() {
   // Timed by hand from the load: the scan's threads do the work while the editor's thread
   // waits.
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
-      ->Apply(SizeArgs)
+      ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int size : g_sizes)
+          for (int toEnd : {0, 1}) b->Args({size, toEnd});
+        b->Unit(benchmark::kMillisecond);
+      })
       ->Iterations(3)
       ->UseManualTime();
   for (int threads : {1, 4, 8})

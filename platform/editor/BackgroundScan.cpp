@@ -305,6 +305,14 @@ bool TBackgroundScan::Take(TScannedLines& out) {
   return true;
 }
 
+bool TBackgroundScan::WaitForReady(std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> lock(m_lock);
+  m_wake.wait_for(lock, timeout, [this] {
+    return !m_ready.empty() || m_stop || m_failed || m_taken >= ChunkCount();
+  });
+  return !m_ready.empty();
+}
+
 bool TBackgroundScan::Done() const {
   const std::lock_guard<std::mutex> hold(m_lock);
   return m_taken >= ChunkCount();

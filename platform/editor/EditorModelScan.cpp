@@ -65,6 +65,12 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     m_scanGeneration = m_states.Generation();
     m_scanFirst = first;
   }
+  if (!TakeBackgroundResults(budget)) return false;
+  if (m_states.Complete() || m_scan->Done()) StopBackgroundScan();
+  return true;
+}
+
+bool TEditorModel::TakeBackgroundResults(std::chrono::microseconds budget) {
   const auto until = std::chrono::steady_clock::now() + budget;
   TScannedLines lines;
   while (m_scan->Take(lines)) {
@@ -75,6 +81,21 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     }
     if (std::chrono::steady_clock::now() >= until) break;
   }
-  if (m_states.Complete() || m_scan->Done()) StopBackgroundScan();
   return true;
+}
+
+void TEditorModel::EnsureStatesThrough(int line) {
+  // Near the valid lines scanning here is quicker than waiting for a chunk to be done.
+  const int nearBy = std::max(m_scanOptions.minLines, 1);
+  if (m_scan && line - m_states.ValidThrough() > nearBy &&
+      m_scanGeneration == m_states.Generation() && !m_scan->Failed()) {
+    constexpr std::chrono::microseconds kUnbounded = std::chrono::hours(1);
+    constexpr std::chrono::microseconds kLookAgain{1000};
+    while (TakeBackgroundResults(kUnbounded)) {
+      if (line <= m_states.ValidThrough() || m_scan->Done() || m_scan->Failed()) break;
+      m_scan->WaitForReady(kLookAgain);
+    }
+    if (m_scan && (m_states.Complete() || m_scan->Done() || m_scan->Failed())) StopBackgroundScan();
+  }
+  m_states.EnsureValidThrough(line);
 }
