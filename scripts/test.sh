@@ -18,7 +18,9 @@ elif [ "${1:-}" = "--thread" ]; then
   dir=build-tsan
   flags=(-DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
          -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread)
-  export TSAN_OPTIONS=suppressions=$PWD/tests/tsan.supp:halt_on_error=1:print_suppressions=0
+  # Qt starts the tools the print tests run in a way ThreadSanitizer takes for a fork, after
+  # which it would refuse every new thread of the test process.
+  export TSAN_OPTIONS=suppressions=$PWD/tests/tsan.supp:halt_on_error=1:print_suppressions=0:die_after_fork=0
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir"
