@@ -12,8 +12,9 @@
 #if defined(__GNUC__) || defined(__clang__)
 // The loads are aligned sixteen-byte blocks: one that holds the NUL may reach past the
 // line's storage, never past its memory page, so the read is harmless but not one that
-// AddressSanitizer can tell from a fault.
-#define QM_BLOCK_READS __attribute__((no_sanitize_address))
+// AddressSanitizer can tell from a fault, nor ThreadSanitizer from a read of memory that
+// another thread freed (the bytes past the line may be a block freed a moment ago).
+#define QM_BLOCK_READS __attribute__((no_sanitize_address, no_sanitize_thread))
 #else
 #define QM_BLOCK_READS
 #endif

@@ -12,29 +12,36 @@
 // and the page in UTF-16 (what decoding costs). With word wrap on, in a window of 40
 // columns, so that most of the page's lines wrap: the first paint, a keystroke in the middle
 // of the page, and keystrokes at either end of the 10 MB line. A zoom step, and the keystroke
-// zoomed.
+// zoomed. From the load until the background scan has found every line state, with keys
+// coming meanwhile: how fast, and how long the editor's thread is ever busy at a time; and
+// the background scan alone on 1, 4 and 8 threads.
 //   editor_widget_bench [--sizes=10,100] [benchmark flags]     (sizes in MB = 10^6 bytes)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Highlighters.h"
+#include "highlight/SynHighlighterCopy.h"
 #include "highlight/SynHighlighterMulti.h"
+#include "platform/editor/BackgroundScan.h"
 #include "platform/editor/BracketMatch.h"
 #include "platform/editor/EditorControl.h"
 #include "platform/editor/EditorModel.h"
@@ -321,58 +328,162 @@ TEditorControl& LoadedEditor(const QString& path, TSynCustomHighlighter* highlig
   return *editor;
 }
 
-qint64 ThreadCpuNs() {
+qint64 CpuNs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// From the file's first painted screen until idle time has scanned every line state: the
-// background work the user never waits for, but which must end.
+qint64 ThreadCpuNs() {
+  return CpuNs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Where a turn of the event loop stops waiting and starts working: the first event it
+// delivers (to any object of the thread) after Reset().
+class TFirstEvent : public QObject {
+ public:
+  TFirstEvent() {
+    m_clock.start();
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~TFirstEvent() override { QCoreApplication::instance()->removeEventFilter(this); }
+  void Reset() { seen = false; }
+  qint64 Now() const { return m_clock.nsecsElapsed(); }
+  bool eventFilter(QObject*, QEvent*) override {
+    if (!seen) {
+      seen = true;
+      wallNs = Now();
+      cpuNs = ThreadCpuNs();
+    }
+    return false;
+  }
+
+  bool seen = false;
+  qint64 wallNs = 0;
+  qint64 cpuNs = 0;
+
+ private:
+  QElapsedTimer m_clock;
+};
+
+// From the start of the load of a range(0) MB page until every line state is known: the
+// file read, the first screen painted, the rest scanned in the background and taken in by
+// the editor's thread. Meanwhile that thread runs its event loop a turn at a time, waiting
+// for events between turns as in the real window, and every 20 ms a Page Down (each fifth a
+// Page Up) comes and is painted; with range(1) 1 the first key is Ctrl+End instead, whose
+// paint needs the states of the last lines long before the scan is there.
+// scan_MB_per_s is the page's size over that time; longest_turn_ms the longest turn after
+// the first paint, from its first event to its end (a key, a paint, a turn taking results:
+// how long a key could wait), turns_over_5ms how many turns took longer than 5 ms (per
+// load). The _cpu figures count the thread's own time only: on a busy machine a turn is
+// also long when the thread merely waited for a core. others_cpu_ms is the time of the
+// process's other threads (the scan's above all) over the same span, the work itself,
+// which moves less with the machine's load than the span does.
 void BM_IdleScanToComplete(benchmark::State& state) {
   const QString path = HtmlFile(static_cast<int>(state.range(0)));
-  qint64 longestTurn = 0;
-  qint64 longestCpuTurn = 0;
+  const bool toEnd = state.range(1) != 0;
+  const double bytes = static_cast<double>(QFileInfo(path).size());
+  double seconds = 0;
+  double loadSeconds = 0;
+  qint64 othersNs = 0;
   int64_t turns = 0;
-  int64_t longTurns = 0;
-  int64_t longCpuTurns = 0;
+  int64_t longOnes = 0;
+  int64_t longCpuOnes = 0;
+  int64_t keys = 0;
+  int64_t paints = 0;
+  qint64 longest = 0;
+  qint64 longestCpu = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto editor = ScreenEditor();
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 othersBefore = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs();
     editor->LoadFromFile(path);
     editor->SetHighlighter(g_highlighters->MultiHTML);
     Paint(*editor);
-    state.ResumeTiming();
-    // Each turn of the event loop runs one idle slice: the longest is how long a key could
-    // wait behind the background scan.
-    QElapsedTimer turn;
+    loadSeconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    TPaintCounter counter;
+    editor->viewport()->installEventFilter(&counter);
+    QTimer keyTimer;
+    int sent = 0;
+    QObject::connect(&keyTimer, &QTimer::timeout, [&] {
+      if (++sent == 1 && toEnd)
+        SendKey(*editor, Qt::Key_End, Qt::ControlModifier);
+      else
+        SendKey(*editor, sent % 5 == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
+    });
+    keyTimer.start(20);
+    TFirstEvent first;
     while (!editor->Model().ScanComplete()) {
-      const qint64 cpuBefore = ThreadCpuNs();
-      turn.start();
-      QCoreApplication::processEvents();
-      const qint64 took = turn.nsecsElapsed();
-      const qint64 cpu = ThreadCpuNs() - cpuBefore;
-      longestTurn = std::max(longestTurn, took);
-      longestCpuTurn = std::max(longestCpuTurn, cpu);
+      first.Reset();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (!first.seen) continue;
+      const qint64 took = first.Now() - first.wallNs;
+      const qint64 cpu = ThreadCpuNs() - first.cpuNs;
       ++turns;
-      if (took > 5'000'000) ++longTurns;
-      if (cpu > 5'000'000) ++longCpuTurns;
+      longest = std::max(longest, took);
+      longestCpu = std::max(longestCpu, cpu);
+      longOnes += took > 5'000'000;
+      longCpuOnes += cpu > 5'000'000;
     }
-    state.PauseTiming();
-    editor.reset();
-    state.ResumeTiming();
+    seconds += static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    othersNs += CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs() - othersBefore;
+    keyTimer.stop();
+    keys += sent;
+    paints += counter.paints;
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    editor->viewport()->removeEventFilter(&counter);
   }
-  state.SetBytesProcessed(state.iterations() * state.range(0) * static_cast<int64_t>(kMB));
-  state.counters["longest_turn_ms"] = static_cast<double>(longestTurn) / 1e6;
-  state.counters["turns_over_5ms_pct"] = turns ? 100.0 * static_cast<double>(longTurns) / static_cast<double>(turns) : 0.0;
-  // The share alone hides them when most turns are empty polls.
-  state.counters["turns_over_5ms"] =
-      static_cast<double>(longTurns) / static_cast<double>(state.iterations());
-  // The editor thread's own time in a turn: on a busy machine a turn is also long when the
-  // thread merely waited for a core.
-  state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpuTurn) / 1e6;
-  state.counters["turns_over_5ms_cpu"] =
-      static_cast<double>(longCpuTurns) / static_cast<double>(state.iterations());
+  const auto perLoad = [&state](double n) { return n / static_cast<double>(state.iterations()); };
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["scan_MB_per_s"] = bytes / 1e6 / perLoad(seconds);
+  state.counters["load_ms"] = perLoad(loadSeconds) * 1e3;
+  state.counters["longest_turn_ms"] = static_cast<double>(longest) / 1e6;
+  state.counters["turns_over_5ms"] = perLoad(static_cast<double>(longOnes));
+  state.counters["longest_turn_cpu_ms"] = static_cast<double>(longestCpu) / 1e6;
+  state.counters["turns_over_5ms_cpu"] = perLoad(static_cast<double>(longCpuOnes));
+  state.counters["turns"] = perLoad(static_cast<double>(turns));
+  state.counters["others_cpu_ms"] = perLoad(static_cast<double>(othersNs)) / 1e6;
+  state.counters["keys"] = perLoad(static_cast<double>(keys));
+  state.counters["paints"] = perLoad(static_cast<double>(paints));
+}
+
+// The background scan alone over a range(0) MB page on range(1) threads, the results taken
+// as they come: its speed, and the CPU time of its threads per MB, which is the scan's work
+// apart from the machine's load.
+void BM_BackgroundScanAlone(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<TTextBuffer>> buffers;
+  const int megabytes = static_cast<int>(state.range(0));
+  auto& buffer = buffers[megabytes];
+  if (!buffer) {
+    std::string text = HtmlText(megabytes);
+    std::erase(text, '\r');
+    buffer = std::make_unique<TTextBuffer>();
+    buffer->Assign(text);
+  }
+  TSynCustomHighlighter& hl = *g_highlighters->MultiHTML;
+  hl.ResetLineState();
+  const TLineState start = hl.SaveLineState();
+  TLineContext context;
+  hl.SaveLineContext(context, -1);
+  const int threads = static_cast<int>(state.range(1));
+  qint64 cpuNs = 0;
+  for (auto _ : state) {
+    const qint64 before = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs();
+    {
+      TBackgroundScan scan(buffer->Snapshot(), 0, start, context, TSynHighlighterCopy::Make(hl),
+                           threads);
+      TScannedLines lines;
+      while (!scan.Done() && !scan.Failed())
+        if (!scan.Take(lines)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      if (scan.Failed()) state.SkipWithError("the scan failed");
+    }
+    cpuNs += CpuNs(CLOCK_PROCESS_CPUTIME_ID) - ThreadCpuNs() - before;
+  }
+  const auto bytes = static_cast<double>(buffer->Snapshot().Size());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["threads_cpu_ms_per_MB"] =
+      static_cast<double>(cpuNs) / 1e6 / static_cast<double>(state.iterations()) / (bytes / 1e6);
 }
 
 void BM_PaintScreen(benchmark::State& state) {
@@ -805,11 +916,22 @@ void Register() {
   benchmark::RegisterBenchmark("BM_LoadToFirstPaintUtf16", BM_LoadToFirstPaintUtf16)
       ->Apply(SizeArgs)
       ->Iterations(3);
-  // Real time: the scan's threads do the work while the editor's thread waits.
+  // Timed by hand from the load: the scan's threads do the work while the editor's thread
+  // waits.
   benchmark::RegisterBenchmark("BM_IdleScanToComplete", BM_IdleScanToComplete)
-      ->Apply(SizeArgs)
-      ->Iterations(2)
-      ->UseRealTime();
+      ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int size : g_sizes)
+          for (int toEnd : {0, 1}) b->Args({size, toEnd});
+        b->Unit(benchmark::kMillisecond);
+      })
+      ->Iterations(3)
+      ->UseManualTime();
+  for (int threads : {1, 4, 8})
+    benchmark::RegisterBenchmark("BM_BackgroundScanAlone", BM_BackgroundScanAlone)
+        ->Args({g_sizes.back(), threads})
+        ->Iterations(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_PaintScreen", BM_PaintScreen)
       ->Apply(SizeArgs)
       ->Unit(benchmark::kMicrosecond);

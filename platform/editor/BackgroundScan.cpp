@@ -6,6 +6,14 @@
 #include <map>
 #include <string>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace {
 
 // Chunks scanned ahead of the first one not taken yet, per thread: enough to keep the
@@ -33,6 +41,23 @@ class TContextPool {
   std::map<TLineContext, std::uint32_t> m_index;
   std::uint32_t m_last = 0;
 };
+
+// How far a scanning thread steps back behind the thread that started it. When cores are
+// short, the editor's thread (and the helpers that fill large areas of a paint for it) then
+// take their turn first, so that a key or a paint never waits a scheduler tick behind the
+// scan. Where the system shares the cores among groups of processes first (Linux groups
+// them by session), the scan loses nothing to other programs by it.
+constexpr int kNiceSteps = 5;
+
+void StepBack() {
+#if defined(__linux__)
+  // A Linux thread has a nice value of its own, which the threads it starts inherit.
+  const auto self = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, self);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(now + kNiceSteps, 19));
+#endif
+}
 
 void Restore(TSynCustomHighlighter& hl, TLineState state, const TLineContext& context,
              bool contexts) {
@@ -117,48 +142,54 @@ void TBackgroundScan::Plan(std::int64_t fromByte, size_t chunkBytes) {
 
 void TBackgroundScan::ScanChunk(TSynCustomHighlighter& hl, TChunk& chunk, TLineState state,
                                 const TLineContext& context, bool fix) {
+  // A first scan finds the lines as it goes (counting them first was a pass of its own over
+  // the bytes); one that puts a chunk right overwrites what that scan stored.
   if (!fix) {
-    chunk.lines = 0;
-    for (std::string_view range : chunk.ranges)
-      chunk.lines += static_cast<int>(std::count(range.begin(), range.end(), '\n')) +
-                     (range.empty() || range.back() == '\n' ? 0 : 1);
-    chunk.states.assign(static_cast<size_t>(chunk.lines) + 1, 0);
-    if (m_contexts) chunk.contexts.assign(static_cast<size_t>(chunk.lines) + 1, 0);
+    chunk.states.clear();
+    chunk.contexts.clear();
   }
   TContextPool pool(chunk.pool);
+  const auto store = [&](size_t k, TLineState number) {
+    if (fix) {
+      chunk.states[k] = state;
+      if (m_contexts) chunk.contexts[k] = number;
+    } else {
+      chunk.states.push_back(state);
+      if (m_contexts) chunk.contexts.push_back(number);
+    }
+  };
   Restore(hl, state, context, m_contexts);
   TLineContext scratch = context;
   std::string line;
-  int k = 0;
+  size_t k = 0;
   for (std::string_view range : chunk.ranges) {
     while (!range.empty()) {
       if (m_stop.load(std::memory_order_relaxed)) return;
       const TLineState number = m_contexts ? pool.Number(scratch) : 0;
       // A chunk put right is done once a line starts as it did in the guessed scan: from
       // there on the guessed scan went as the true one goes.
-      if (fix && k > 0 && chunk.states[static_cast<size_t>(k)] == state &&
-          (!m_contexts || chunk.contexts[static_cast<size_t>(k)] == number))
+      if (fix && k > 0 && chunk.states[k] == state && (!m_contexts || chunk.contexts[k] == number))
         return;
-      chunk.states[static_cast<size_t>(k)] = state;
-      if (m_contexts) chunk.contexts[static_cast<size_t>(k)] = number;
+      store(k, number);
       const size_t end = std::min(range.find('\n'), range.size());
       line.assign(range.data(), end);
       range.remove_prefix(std::min(end + 1, range.size()));
-      hl.BeginLine(line.c_str(), k);
+      hl.BeginLine(line.c_str(), static_cast<int>(k));
       hl.ScanToLineEnd();
       state = hl.SaveLineState();
       if (m_contexts) {
         scratch.clear();
-        hl.SaveLineContext(scratch, k);
+        hl.SaveLineContext(scratch, static_cast<int>(k));
       }
       ++k;
     }
   }
-  chunk.states[static_cast<size_t>(k)] = state;
-  if (m_contexts) chunk.contexts[static_cast<size_t>(k)] = pool.Number(scratch);
+  store(k, m_contexts ? pool.Number(scratch) : 0);
+  if (!fix) chunk.lines = static_cast<int>(k);
 }
 
 void TBackgroundScan::Work() {
+  StepBack();
   std::unique_ptr<TSynHighlighterCopy> mine;
   try {
     mine = TSynHighlighterCopy::Make(m_highlighter->Top());
@@ -272,6 +303,14 @@ bool TBackgroundScan::Take(TScannedLines& out) {
   ++m_taken;
   m_wake.notify_all();
   return true;
+}
+
+bool TBackgroundScan::WaitForReady(std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> lock(m_lock);
+  m_wake.wait_for(lock, timeout, [this] {
+    return !m_ready.empty() || m_stop || m_failed || m_taken >= ChunkCount();
+  });
+  return !m_ready.empty();
 }
 
 bool TBackgroundScan::Done() const {

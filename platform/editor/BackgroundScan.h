@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,9 @@ class TBackgroundScan {
 
   // The next finished stretch in text order, if one is ready.
   bool Take(TScannedLines& out);
+  // Waits at most `timeout` for a stretch to be ready; false when none came, or none will
+  // (the scan stopped, failed or was all taken).
+  bool WaitForReady(std::chrono::microseconds timeout);
   // Every stretch has been taken.
   bool Done() const;
   // A thread ran out of memory: what was not taken yet will never come.

@@ -854,7 +854,9 @@ void TEditorControl::ContinueTicks() {
 
 void TEditorControl::IdleScan() {
   if (m_model->BackgroundScan(kBackgroundTakeBudget)) {
-    if (!m_model->ScanComplete()) m_scanTimer->start(kBackgroundPollMs);
+    // A scan only found due starts in the next turn, not a poll later.
+    if (!m_model->ScanComplete())
+      m_scanTimer->start(m_model->BackgroundScanRunning() ? kBackgroundPollMs : 0);
     return;
   }
   QElapsedTimer clock;

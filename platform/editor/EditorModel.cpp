@@ -453,19 +453,19 @@ void TEditorModel::HighlighterDestroyed() {
 
 TLineState TEditorModel::LineStartState(TLineIndex line) {
   const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
-  m_states.EnsureValidThrough(k);
+  EnsureStatesThrough(k);
   return m_states.StartState(k);
 }
 
 void TEditorModel::RestoreLineStart(TLineIndex line) {
   const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
-  m_states.EnsureValidThrough(k);
+  EnsureStatesThrough(k);
   if (m_highlighter) m_states.RestoreStart(k);
 }
 
 std::uint32_t TEditorModel::LineStartContext(TLineIndex line) {
   const int k = std::clamp(line.Value(), 0, m_buffer.LineCount() - 1);
-  m_states.EnsureValidThrough(k);
+  EnsureStatesThrough(k);
   return m_states.StartContext(k);
 }
 

@@ -311,7 +311,7 @@ class TEditorModel {
   bool BackgroundScanRunning() const { return m_scan != nullptr; }
   struct TBackgroundScanOptions {
     size_t chunkBytes = 1 << 20;
-    int threads = 0;            // 0: up to four, one core left to the editor
+    int threads = 0;            // 0: as many as the cores allow (see EditorModelScan.cpp)
     int minLines = 20000;       // fewer left than this are scanned here
   };
   // Tests force tiny chunks and background scans of short texts.
@@ -477,6 +477,13 @@ class TEditorModel {
   // The running background scan, for the text and highlighter of line-state generation
   // m_scanGeneration, from line m_scanFirst on.
   void StopBackgroundScan();
+  // Takes what the background scan found, for at most `budget`; false when it was refused
+  // (and the scan is stopped).
+  bool TakeBackgroundResults(std::chrono::microseconds budget);
+  // The start states through `line` are up to date: far below the valid lines while a
+  // background scan runs, by waiting for its threads (which together are faster than
+  // this thread alone), else by scanning here.
+  void EnsureStatesThrough(int line);
   std::unique_ptr<TBackgroundScan> m_scan;
   // Scans thrown away whose threads may still be finishing a line: a long line must not
   // keep the editor waiting, so they are destroyed once stopped (or with the model).

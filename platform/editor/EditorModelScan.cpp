@@ -9,8 +9,11 @@
 #include "platform/editor/EditorModel.h"
 
 namespace {
-// Threads at most: more would take cores from everything else for little gain.
-constexpr int kMaxScanThreads = 4;
+// Scanning threads: one fewer than the cores (the editor's), up to four, or half the cores
+// where that is more, so that a machine busy with other work keeps cores for it; eight at
+// most, as each holds the states of the chunks it scanned ahead until the editor takes them.
+constexpr int kAllButOneUpTo = 4;
+constexpr int kMaxScanThreads = 8;
 }  // namespace
 
 void TEditorModel::StopBackgroundScan() {
@@ -44,9 +47,11 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     }
     m_scanStartDue = false;
     int threads = m_scanOptions.threads;
-    if (threads <= 0)
-      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
-                           kMaxScanThreads);
+    if (threads <= 0) {
+      const int cores = static_cast<int>(std::thread::hardware_concurrency());
+      threads =
+          std::clamp(std::max(std::min(cores - 1, kAllButOneUpTo), cores / 2), 1, kMaxScanThreads);
+    }
     std::unique_ptr<TSynHighlighterCopy> copy = TSynHighlighterCopy::Make(*m_highlighter);
     if (!copy) {
       m_scanNoCopy = true;
@@ -60,6 +65,12 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     m_scanGeneration = m_states.Generation();
     m_scanFirst = first;
   }
+  if (!TakeBackgroundResults(budget)) return false;
+  if (m_states.Complete() || m_scan->Done()) StopBackgroundScan();
+  return true;
+}
+
+bool TEditorModel::TakeBackgroundResults(std::chrono::microseconds budget) {
   const auto until = std::chrono::steady_clock::now() + budget;
   TScannedLines lines;
   while (m_scan->Take(lines)) {
@@ -70,6 +81,21 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     }
     if (std::chrono::steady_clock::now() >= until) break;
   }
-  if (m_states.Complete() || m_scan->Done()) StopBackgroundScan();
   return true;
+}
+
+void TEditorModel::EnsureStatesThrough(int line) {
+  // Near the valid lines scanning here is quicker than waiting for a chunk to be done.
+  const int nearBy = std::max(m_scanOptions.minLines, 1);
+  if (m_scan && line - m_states.ValidThrough() > nearBy &&
+      m_scanGeneration == m_states.Generation() && !m_scan->Failed()) {
+    constexpr std::chrono::microseconds kUnbounded = std::chrono::hours(1);
+    constexpr std::chrono::microseconds kLookAgain{1000};
+    while (TakeBackgroundResults(kUnbounded)) {
+      if (line <= m_states.ValidThrough() || m_scan->Done() || m_scan->Failed()) break;
+      m_scan->WaitForReady(kLookAgain);
+    }
+    if (m_scan && (m_states.Complete() || m_scan->Done() || m_scan->Failed())) StopBackgroundScan();
+  }
+  m_states.EnsureValidThrough(line);
 }

@@ -314,4 +314,57 @@ TEST(BackgroundScan, SwitchingHighlighterOrClosingWhileScanningIsSafe) {
   }
 }
 
+// A line asked for far below the valid ones while the scan runs (the view sent to the end
+// of the text) gets its state from the scan's threads, and the same as from one scan.
+TEST(BackgroundScan, LinesFarBelowTheValidOnesGetTheStatesOfOneScan) {
+  THighlighters all;
+  all.SetSyntax(TSynSyntax::Modern);
+  std::string text;
+  for (int k = 0; k < 4000; ++k)
+    text += k % 7 == 0 ? "<script>var s = 'a';\n/* open\n" : "x */ </script><p>b</p>\n";
+  text.pop_back();
+  const std::vector<TStart> expected = Sequential(text, *all.MultiHTML);
+  for (const int threads : {1, 3}) {
+    for (const int line : {static_cast<int>(expected.size()) - 1, 4000, 2500}) {
+      TEditorModel model;
+      model.SetBackgroundScanOptions({700, threads, 100});
+      model.SetScanBudget(10);
+      model.SetText(text);
+      model.SetHighlighter(all.MultiHTML);
+      for (int call = 0; call < 2; ++call) model.BackgroundScan(std::chrono::microseconds(0));
+      ASSERT_TRUE(model.BackgroundScanRunning());
+      const std::string where = std::to_string(threads) + " threads, line " + std::to_string(line);
+      EXPECT_EQ(model.LineStartState(TLineIndex(line)), expected[static_cast<size_t>(line)].state)
+          << where;
+      EXPECT_EQ(model.LineStates().StartContextWords(line),
+                expected[static_cast<size_t>(line)].context)
+          << where;
+      FinishScan(model);
+      ExpectSame(expected, Starts(model.LineStates()), where);
+    }
+  }
+}
+
+// A scan thrown away goes on to its next line end on its own threads; the highlighters it
+// was copied from may be gone by then (an instance removed, the program closing).
+TEST(BackgroundScan, HighlightersDestroyedWhileCopiesOfThemScanAreSafe) {
+  std::string text;
+  for (int k = 0; k < 3000; ++k)
+    text += "<p>a <?php echo $x; /* b */ ?> <script>var s = 'x';</script> <style>p { }</style>\n";
+  for (const char* instance : {"MultiHTML", "MultiPHP", "SynHTML", "SynPHP"}) {
+    auto all = std::make_unique<THighlighters>();
+    if (std::string_view(instance) == "MultiPHP") all->SetSyntax(TSynSyntax::Modern);
+    TEditorModel model;
+    // Chunks long enough that the threads are still in them when the highlighters go.
+    model.SetBackgroundScanOptions({size_t{1} << 16, 4, 1});
+    model.SetScanBudget(10);
+    model.SetText(text);
+    model.SetHighlighter(all->Find(instance));
+    for (int call = 0; call < 2; ++call) model.BackgroundScan(std::chrono::microseconds(0));
+    EXPECT_TRUE(model.BackgroundScanRunning()) << instance;
+    model.SetHighlighter(nullptr);
+    all.reset();
+  }
+}
+
 }  // namespace

@@ -211,16 +211,40 @@ INSTANTIATE_TEST_SUITE_P(Rows, EditorKeysTest, ::testing::ValuesIn(kKeyCases),
                            return name;
                          });
 
+// Every line of the editor has the start state and context one scan from the top gives.
+void ExpectStatesOfOneScan(const TEditorControl& editor, TSynCustomHighlighter* hl) {
+  TTextBuffer text;
+  std::string lines;
+  const TTextBuffer& shown = editor.Model().Buffer();
+  for (int k = 0; k < shown.LineCount(); ++k) {
+    if (k > 0) lines += '\n';
+    lines += shown.Line(TLineIndex(k));
+  }
+  text.Assign(lines);
+  TLineStateCache fresh(text);
+  fresh.SetHighlighter(hl);
+  const TLineStateCache& got = editor.Model().LineStates();
+  ASSERT_EQ(got.Count(), fresh.Count());
+  for (int k = 0; k < fresh.Count(); ++k) {
+    ASSERT_EQ(got.StartState(k), fresh.StartState(k)) << "line " << k + 1;
+    ASSERT_EQ(got.StartContextWords(k), fresh.StartContextWords(k)) << "line " << k + 1;
+  }
+}
+
+std::string LongPage() {
+  std::string page;
+  for (int k = 0; k < 40000; ++k)
+    page += k % 7 == 0 ? "<script>var a = 1; /* note\n" : k % 7 == 3 ? "*/ a++;</script>\n"
+                                                       : "<p class=\"x\">text &amp; more\n";
+  return page;
+}
+
 // A long page's line states are found on other threads while the editor takes keys: typed
 // text during the scan throws its results away, and in the end every line has the state one
 // scan from the top gives.
 TEST_F(EditorWidgetTest, LongTextIsScannedInTheBackgroundWhileKeysAreTyped) {
   THighlighters all;
-  std::string page;
-  for (int k = 0; k < 40000; ++k)
-    page += k % 7 == 0 ? "<script>var a = 1; /* note\n" : k % 7 == 3 ? "*/ a++;</script>\n"
-                                                       : "<p class=\"x\">text &amp; more\n";
-  m_editor->SetText(page);
+  m_editor->SetText(LongPage());
   m_editor->SetHighlighter(all.MultiHTML);
   bool ranInBackground = false;
   int keys = 0;
@@ -234,21 +258,31 @@ TEST_F(EditorWidgetTest, LongTextIsScannedInTheBackgroundWhileKeysAreTyped) {
     }
   }
   EXPECT_TRUE(ranInBackground);
-  TTextBuffer text;
-  std::string lines;
-  const TTextBuffer& shown = m_editor->Model().Buffer();
-  for (int k = 0; k < shown.LineCount(); ++k) {
-    if (k > 0) lines += '\n';
-    lines += shown.Line(TLineIndex(k));
-  }
-  text.Assign(lines);
-  TLineStateCache fresh(text);
-  fresh.SetHighlighter(all.MultiHTML);
-  const TLineStateCache& got = m_editor->Model().LineStates();
-  ASSERT_EQ(got.Count(), fresh.Count());
-  for (int k = 0; k < fresh.Count(); ++k) {
-    ASSERT_EQ(got.StartState(k), fresh.StartState(k)) << "line " << k + 1;
-    ASSERT_EQ(got.StartContextWords(k), fresh.StartContextWords(k)) << "line " << k + 1;
+  ExpectStatesOfOneScan(*m_editor, all.MultiHTML);
+}
+
+// Keys that send the view far below the lines scanned so far while the scan runs: the view
+// is painted there with the states one scan gives (the scan's threads find them), and the
+// scan ends with every other line right too.
+TEST_F(EditorWidgetTest, JumpsFarDownWhileTheBackgroundScanRunsPaintTheStatesOfOneScan) {
+  const std::vector<std::vector<std::pair<int, Qt::KeyboardModifiers>>> cases = {
+      {{Qt::Key_End, kCtrl}},
+      {{Qt::Key_End, kCtrl}, {Qt::Key_PageUp, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier}},
+  };
+  for (const auto& keys : cases) {
+    THighlighters all;
+    m_editor->SetText(LongPage());
+    m_editor->SetHighlighter(all.MultiHTML);
+    while (!m_editor->Model().BackgroundScanRunning() && !m_editor->Model().ScanComplete())
+      QApplication::processEvents();
+    ASSERT_TRUE(m_editor->Model().BackgroundScanRunning());
+    Keys(keys);
+    Viewport()->repaint();
+    EXPECT_GT(m_editor->TopLine(), 30000);
+    EXPECT_GE(m_editor->Model().LineStates().ValidThrough(), m_editor->TopLine() - 1);
+    while (!m_editor->Model().ScanComplete()) QApplication::processEvents();
+    ExpectStatesOfOneScan(*m_editor, all.MultiHTML);
+    m_editor->SetHighlighter(nullptr);
   }
 }
 
