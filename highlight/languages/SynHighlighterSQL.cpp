@@ -295,15 +295,26 @@ void TSynSQLSyn::BuildFastTables() {
 
   // The only words that change what follows them are the remarks. The line-state scan looks
   // up the words whose first byte compares as a remark's first byte does, and only those.
+  // They are found by their first two bytes, "r" and "e" in either case.
   bool remarks = false;
   bool otherFirst = false;
-  for (const TWordKey& key : m_wordKeys) {
+  m_shortestRemark = 256;
+  m_longestRemark = 0;
+  for (size_t k = 0; k < m_wordKeys.size(); ++k) {
+    const TWordKey& key = m_wordKeys[k];
     if (key.kind != static_cast<int>(K::Comment)) continue;
     remarks = true;
-    for (size_t c = 0; c < 256; ++c)
-      if (m_wordBytes[c] != 0 &&
-          (m_wordBytes[c] & 0xFF) == static_cast<unsigned char>(m_wordText[key.text]))
-        otherFirst = otherFirst || (c != 'R' && c != 'r');
+    const auto length = static_cast<int>(
+        (k + 1 < m_wordKeys.size() ? m_wordKeys[k + 1].text : m_wordText.size()) - key.text);
+    m_shortestRemark = std::min(m_shortestRemark, length);
+    m_longestRemark = std::max(m_longestRemark, length);
+    if (length < 2) otherFirst = true;
+    for (size_t c = 0; c < 256 && length >= 2; ++c) {
+      const auto value = static_cast<char>(m_wordBytes[c] & 0xFF);
+      if (m_wordBytes[c] == 0) continue;
+      if (value == m_wordText[key.text]) otherFirst = otherFirst || (c != 'R' && c != 'r');
+      if (value == m_wordText[key.text + 1]) otherFirst = otherFirst || (c != 'E' && c != 'e');
+    }
   }
   if (!remarks)
     m_stateScan = m_dialect == TSQLDialect::sqlSQLite ? TStateScan::Bracketed : TStateScan::Plain;
@@ -475,7 +486,18 @@ class TStateStops {
     m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
     m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
     m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
-    ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kExtras))))), ...);
+    if constexpr (((kExtras == 'R') || ...)) {
+      // Remarks start with "re" in either case: an "r" stops when an "e" follows it or
+      // the block ends after it.
+      const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+      const __m128i r = _mm_cmpeq_epi8(lower, _mm_set1_epi8('r'));
+      const __m128i e = _mm_cmpeq_epi8(lower, _mm_set1_epi8('e'));
+      const __m128i eNext =
+          _mm_or_si128(_mm_srli_si128(e, 1), _mm_slli_si128(_mm_set1_epi8(-1), 15));
+      m = _mm_or_si128(m, _mm_and_si128(r, eNext));
+    } else {
+      ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kExtras))))), ...);
+    }
     return static_cast<unsigned>(_mm_movemask_epi8(m));
   }
   std::uintptr_t m_block = 0;
@@ -552,9 +574,14 @@ QM_INLINE_CALLEES void TSynSQLSyn::ScanLineState() {
       }
       if constexpr (kRemarks) {
         if (c == 'R' || c == 'r') {
-          m_run = p;
-          if (ScanWord() == static_cast<int>(K::Comment)) SkipToLineEnd();
-          p = from = m_run;
+          const int end = ::Skip(m_line, p + 1, word);
+          if (end - p >= m_shortestRemark && end - p <= m_longestRemark) {
+            m_run = p;
+            if (ScanWord() == static_cast<int>(K::Comment)) SkipToLineEnd();
+            p = from = m_run;
+          } else {
+            p = from = end;
+          }
           continue;
         }
       }

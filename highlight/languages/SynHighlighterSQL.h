@@ -136,9 +136,12 @@ class QM_LANGUAGE_CLASS TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   template <unsigned char... kExtras>
   void ScanLineState();
   // Which ScanLineState serves the dialect: Remarks where words may comment out the rest of
-  // their line (all of them starting with "R" or "r"), the token walk where that would not do.
+  // their line (all of them starting with "re" in either case), the token walk where that
+  // would not do.
   enum class TStateScan : std::uint8_t { TokenWalk, Plain, Bracketed, Remarks };
   TStateScan m_stateScan = TStateScan::TokenWalk;
+  int m_shortestRemark = 0;  // the lengths of the remark words
+  int m_longestRemark = 0;
 
   void SetKind(TSQLTokenKind kind) { m_tokenKind = static_cast<int>(kind); }
   void SetRange(TSQLRange range) { m_range = static_cast<TLineState>(range); }
