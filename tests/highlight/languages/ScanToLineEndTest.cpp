@@ -1,8 +1,9 @@
 // ScanToLineEnd takes short cuts the token walk does not: it passes words over without
 // looking them up (classic Perl goes straight to the line's end, SQL passes whole runs of
-// bytes that cannot change the state). Each row is a file whose words decide what the rest
-// of a line does; the state after every line must be the walk's, from both a line's first
-// token and one further in, and from the first state for each line alone.
+// bytes that cannot change the state, XML makes no tokens). Each row is a file whose words
+// decide what the rest of a line does; the state after every line must be the walk's, from
+// both a line's first token and one further in, and from the first state for each line
+// alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterXML.h"
 
 namespace {
 
@@ -106,6 +108,11 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
       {"SQL, MS SQL 2000", &MakeSQL<TSQLDialect::sqlMSSQL2K>, TSynSyntax::Classic, kSQLLines},
       {"SQL, PostgreSQL", &MakeSQL<TSQLDialect::sqlPostgreSQL>, TSynSyntax::Classic, kSQLLines},
       {"SQL, SQLite", &MakeSQL<TSQLDialect::sqlSQLite>, TSynSyntax::Classic, kSQLLines},
+      {"XML: every construct open over line ends", &Make<TSynXMLSyn>, TSynSyntax::Classic,
+       {"<?xml version=\"1.0\"?><!DOCTYPE a [", "<!ELEMENT a (b)>", "\r]", "><!DOCTYPE b", "x>",
+        "<a xmlns:x=\"u", "v\" b='c&amp;", "d' e=f/><r ns:xmlnsq = '1", "2'", "<!-- open -",
+        "still -- -->text &lt; <b>&x", "<![CDATA[ x ]", "]> y]]> <?pi a ?", "> z </a", "/>",
+        "<c d=\"&", "e;\"\t>\r\n<f g = ' &h", "'>&x y<", "i\x01 j", "<!x <!-", "->"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
