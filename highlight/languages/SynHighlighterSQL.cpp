@@ -525,9 +525,9 @@ void TSynSQLSyn::ScanToLineEnd() {
 // byte the stops skip is a blank, a symbol or operator of its own or with its neighbours of
 // the same sort, or a letter of a word, and the word goes on through the word bytes after
 // it. At a stop the loop knows where the token there starts: inside a word when the byte
-// before is a word byte it passed (the word bytes it does not pass by are stops, so those
-// are letters of a word), else right there. Whatever may open or pass a state is left to
-// the rules, from the start of its token.
+// before is a word byte it passed (digits, "#", "$" and "@" are stops, so a word byte it
+// passed is a letter or "_" of a word), else right there. Whatever may open or pass a state
+// is left to the rules, from the start of its token.
 template <unsigned char... kExtras>
 QM_INLINE_CALLEES void TSynSQLSyn::ScanLineState() {
   constexpr bool kRemarks = ((kExtras == 'R') || ...);
