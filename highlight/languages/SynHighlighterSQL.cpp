@@ -292,6 +292,35 @@ void TSynSQLSyn::BuildFastTables() {
     ++m_wordGroups[static_cast<size_t>(f.bucket) * stride + keyword.size() + 1];
   }
   for (size_t i = 1; i < m_wordGroups.size(); ++i) m_wordGroups[i] += m_wordGroups[i - 1];
+
+  // The only words that change what follows them are the remarks. The line-state scan looks
+  // up the words whose first byte compares as a remark's first byte does, and only those.
+  // They are found by their first two bytes, "r" and "e" in either case.
+  bool remarks = false;
+  bool otherFirst = false;
+  m_shortestRemark = 256;
+  m_longestRemark = 0;
+  for (size_t k = 0; k < m_wordKeys.size(); ++k) {
+    const TWordKey& key = m_wordKeys[k];
+    if (key.kind != static_cast<int>(K::Comment)) continue;
+    remarks = true;
+    const auto length = static_cast<int>(
+        (k + 1 < m_wordKeys.size() ? m_wordKeys[k + 1].text : m_wordText.size()) - key.text);
+    m_shortestRemark = std::min(m_shortestRemark, length);
+    m_longestRemark = std::max(m_longestRemark, length);
+    if (length < 2) otherFirst = true;
+    for (size_t c = 0; c < 256 && length >= 2; ++c) {
+      const auto value = static_cast<char>(m_wordBytes[c] & 0xFF);
+      if (m_wordBytes[c] == 0) continue;
+      if (value == m_wordText[key.text]) otherFirst = otherFirst || (c != 'R' && c != 'r');
+      if (value == m_wordText[key.text + 1]) otherFirst = otherFirst || (c != 'E' && c != 'e');
+    }
+  }
+  if (!remarks)
+    m_stateScan = m_dialect == TSQLDialect::sqlSQLite ? TStateScan::Bracketed : TStateScan::Plain;
+  else
+    m_stateScan = otherFirst || m_dialect == TSQLDialect::sqlSQLite ? TStateScan::TokenWalk
+                                                                    : TStateScan::Remarks;
 }
 
 int TSynSQLSyn::ScanWord() {
@@ -398,6 +427,177 @@ void TSynSQLSyn::AdvanceToken() {
       return UnrecognizedProc();
     case StartNewDialect:
       return NewDialectProc();
+  }
+}
+
+// ---- the line state alone ----
+
+namespace {
+
+// Where the line-state scan must look closer: the line's end, digits (a number takes "-"
+// and "."), the bytes that start comments, strings and variables, the word bytes that
+// start no word ("#", "$", and "@" where it is one) and `kExtras`. Every other byte takes
+// no part in the state: a blank, a symbol, an operator, or a letter of a word.
+template <unsigned char... kExtras>
+constexpr bool IsStateStop(unsigned char c) {
+  return c == 0 || (c >= '0' && c <= ':') || (c >= '"' && c <= '$') || c == '\'' || c == '-' ||
+         c == '/' || c == '@' || ((c == kExtras) || ...);
+}
+
+// The state stops of a line in order, sixteen bytes at a time: the mask of the block last
+// read is kept, so the stops of one block are found with one test of its bytes.
+template <unsigned char... kExtras>
+class TStateStops {
+ public:
+  // The first stop at or after `from`.
+  QM_BLOCK_READS int Next(const char* line, int from) {
+#if defined(__SSE2__)
+    const auto at = reinterpret_cast<std::uintptr_t>(line + from);
+    if (at - m_block >= 16) {
+      m_block = at & ~std::uintptr_t{15};
+      m_mask = StopsIn(m_block);
+    }
+    unsigned mask = m_mask & (~0u << (at - m_block));
+    while (mask == 0) {
+      m_block += 16;
+      mask = m_mask = StopsIn(m_block);
+    }
+    return static_cast<int>(m_block - reinterpret_cast<std::uintptr_t>(line)) + __builtin_ctz(mask);
+#else
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+    while (!IsStateStop<kExtras...>(bytes[from])) ++from;
+    return from;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  // Aligned loads, as FindStop makes them: the block that holds the NUL may reach past the
+  // line, never past its memory page.
+  QM_BLOCK_READS static unsigned StopsIn(std::uintptr_t block) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+    const auto within = [v](char first, char last) {
+      const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8(first));
+      return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(last - first))), d);
+    };
+    __m128i m = _mm_or_si128(within('0', ':'), within('"', '$'));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
+    m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8('@')));
+    if constexpr (((kExtras == 'R') || ...)) {
+      // Remarks start with "re" in either case: an "r" stops when an "e" follows it or
+      // the block ends after it.
+      const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+      const __m128i r = _mm_cmpeq_epi8(lower, _mm_set1_epi8('r'));
+      const __m128i e = _mm_cmpeq_epi8(lower, _mm_set1_epi8('e'));
+      const __m128i eNext =
+          _mm_or_si128(_mm_srli_si128(e, 1), _mm_slli_si128(_mm_set1_epi8(-1), 15));
+      m = _mm_or_si128(m, _mm_and_si128(r, eNext));
+    } else {
+      ((m = _mm_or_si128(m, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kExtras))))), ...);
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+  }
+  std::uintptr_t m_block = 0;
+  unsigned m_mask = 0;
+#endif
+};
+
+}  // namespace
+
+void TSynSQLSyn::ScanToLineEnd() {
+  switch (m_stateScan) {
+    case TStateScan::TokenWalk:
+      TSynScannerOf::ScanToLineEnd();
+      return;
+    case TStateScan::Plain:
+      return ScanLineState<>();
+    case TStateScan::Bracketed:
+      return ScanLineState<'?', '[', '`'>();
+    case TStateScan::Remarks:
+      return ScanLineState<'R', 'r'>();
+  }
+}
+
+// Tokens that open no state and take no byte that could are passed without being made: a
+// byte the stops skip is a blank, a symbol or operator of its own or with its neighbours of
+// the same sort, or a letter of a word, and the word goes on through the word bytes after
+// it. At a stop the loop knows where the token there starts: inside a word when the byte
+// before is a word byte it passed (digits, "#", "$" and "@" are stops, so a word byte it
+// passed is a letter or "_" of a word), else right there. Whatever may open or pass a state
+// is left to the rules, from the start of its token.
+template <unsigned char... kExtras>
+QM_INLINE_CALLEES void TSynSQLSyn::ScanLineState() {
+  constexpr bool kRemarks = ((kExtras == 'R') || ...);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
+  const TByteClass& word = m_tables->word;
+  const bool postgres = m_dialect == TSQLDialect::sqlPostgreSQL;
+  const bool newDialect = IsNewDialect();
+  while (m_tokenKind != static_cast<int>(K::EndOfLine)) {
+    if (m_range != static_cast<TLineState>(R::Normal)) {
+      AdvanceToken();
+      continue;
+    }
+    int p = m_run;
+    int from = p;  // a token starts here; the bytes from here to p are passed
+    TStateStops<kExtras...> stops;
+    for (;;) {
+      p = stops.Next(m_line, p);
+      const unsigned char c = bytes[p];
+      if (word[c] && p > from && word[bytes[p - 1]]) {
+        p = ::Skip(m_line, p + 1, word);
+        continue;
+      }
+      if (c >= '0' && c <= '9') {
+        ++p;
+        while ((bytes[p] >= '0' && bytes[p] <= '9') || bytes[p] == '-' ||
+               (bytes[p] == '.' && bytes[p + 1] != '.'))
+          ++p;
+        from = p;
+        continue;
+      }
+      if (c == '-') {
+        p = bytes[p + 1] == '-' ? FindStop<false, '\n', '\r'>(m_line, p + 2) : p + 1;
+        from = p;
+        continue;
+      }
+      if (c == '/' && bytes[p + 1] != '*') {
+        from = ++p;
+        continue;
+      }
+      // A token of its own, but for MySQL's "#" comment at the start of a line.
+      if ((c == '#' || (c == '$' && !newDialect)) && p != 0) {
+        from = ++p;
+        continue;
+      }
+      if constexpr (kRemarks) {
+        if (c == 'R' || c == 'r') {
+          const int end = ::Skip(m_line, p + 1, word);
+          if (end - p >= m_shortestRemark && end - p <= m_longestRemark) {
+            m_run = p;
+            if (ScanWord() == static_cast<int>(K::Comment)) SkipToLineEnd();
+            p = from = m_run;
+          } else {
+            p = from = end;
+          }
+          continue;
+        }
+      }
+      // E'...' starts at the E.
+      if (postgres && c == '\'' && p > from && (bytes[p - 1] == 'E' || bytes[p - 1] == 'e') &&
+          (p - 1 == from || !word[bytes[p - 2]]))
+        --p;
+      break;
+    }
+    m_run = p;
+    if (bytes[p] == 0) {
+      m_tokenPos = p;
+      m_tokenKind = static_cast<int>(K::EndOfLine);
+      return;
+    }
+    AdvanceToken();
   }
 }
 

@@ -69,6 +69,9 @@ class QM_LANGUAGE_CLASS TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   std::string LanguageName() const override { return "SQL"; }
   bool KeywordTest(std::string_view text) override;
   void AdvanceToken() override;
+  // Passes the rest of the line for its end state alone: the bytes that cannot change it
+  // are skipped sixteen at a time and no word is looked up that could not end the line.
+  void ScanToLineEnd() override;
   // A dollar-quoted body keeps its tag above the low byte.
   void RestoreLineState(TLineState value) override {
     m_range = m_dialect == TSQLDialect::sqlPostgreSQL ? value : value & 0xFF;
@@ -128,6 +131,17 @@ class QM_LANGUAGE_CLASS TSynSQLSyn final : public TSynScannerOf<TSynSQLSyn> {
   void AdvanceInState();
   // Kind of the word at the scan position, which it passes, as LookupSQLWord gives it.
   int ScanWord();
+  // ScanToLineEnd for the dialects whose line loop stops, beyond the common bytes, at
+  // `kExtras` too.
+  template <unsigned char... kExtras>
+  void ScanLineState();
+  // Which ScanLineState serves the dialect: Remarks where words may comment out the rest of
+  // their line (all of them starting with "re" in either case), the token walk where that
+  // would not do.
+  enum class TStateScan : std::uint8_t { TokenWalk, Plain, Bracketed, Remarks };
+  TStateScan m_stateScan = TStateScan::TokenWalk;
+  int m_shortestRemark = 0;  // the lengths of the remark words
+  int m_longestRemark = 0;
 
   void SetKind(TSQLTokenKind kind) { m_tokenKind = static_cast<int>(kind); }
   void SetRange(TSQLRange range) { m_range = static_cast<TLineState>(range); }

@@ -7,6 +7,7 @@
 // tag in bits 13 to 31, exactly when it has up to two characters, else as a hash.
 #include <cstdint>
 
+#include "highlight/SynFindStop.h"
 #include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterSQLKeywords.h"
 
@@ -146,7 +147,7 @@ void TSynSQLSyn::NewDialectProc() {
         m_range = DollarState(m_line + tagStart, tag);
         // The opening line has the tag itself to look for.
         for (;;) {
-          while (!IsBreak(At()) && At() != '$') ++m_run;
+          m_run = FindStop<false, '\n', '\r', '$'>(m_line, m_run);
           if (IsBreak(At())) return;
           if (TagAt(m_line + m_run) == tag) {
             int i = 0;
@@ -200,7 +201,7 @@ void TSynSQLSyn::DollarBody() {
   const int tag = static_cast<int>((m_range >> 8) & 0x1F);
   const TLineState code = m_range >> 13;
   for (;;) {
-    while (!IsBreak(At()) && At() != '$') ++m_run;
+    m_run = FindStop<false, '\n', '\r', '$'>(m_line, m_run);
     if (IsBreak(At())) return;  // still open
     if (TagAt(m_line + m_run) == tag && TagCode(m_line + m_run + 1, tag) == code) {
       m_run += tag + 2;

@@ -42,6 +42,15 @@ bool Is(unsigned char c, unsigned char byteClass) {
   return (kByteClass[c] & byteClass) != 0;
 }
 
+// Whether a name holds "xmlns" anywhere, which makes it a namespace attribute.
+bool HoldsXmlns(const char* name, int length) {
+  for (int i = 0; i + 5 <= length; ++i)
+    if (name[i] == 'x' && name[i + 1] == 'm' && name[i + 2] == 'l' && name[i + 3] == 'n' &&
+        name[i + 4] == 's')
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TSynXMLSyn::TSynXMLSyn(TComponent* owner) : TSynScannerOf(owner, EndOfLine, InText) {
@@ -422,8 +431,7 @@ void TSynXMLSyn::AttributeNameRule() {
     return;
   }
   m_run = Skip(m_run, kNameChar);
-  const std::string_view name(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
-  if (name.find("xmlns") != std::string_view::npos) {
+  if (HoldsXmlns(m_line + m_tokenPos, m_run - m_tokenPos)) {
     m_tokenKind = NamespaceAttributeName;
     m_range = NsEqualsNext;
   } else {
@@ -472,6 +480,202 @@ void TSynXMLSyn::EntityRule(int kind, TRangeState after) {
     if (m_line[m_run++] == ';') break;
   }
   m_range = after;
+}
+
+// ---- the line state alone ----
+
+// The rules above, step for step, on a position and a state held in locals: which token
+// kinds they give does not matter here, only where each token ends and the state after it.
+void TSynXMLSyn::ScanToLineEnd() {
+  if (m_tokenKind == EndOfLine) return;
+  const auto* b = reinterpret_cast<const unsigned char*>(m_line);
+  int p = m_run;
+  TLineState st = m_range;
+  const auto skip = [b](int pos, unsigned char byteClass) {
+    while (Is(b[pos], byteClass)) ++pos;
+    return pos;
+  };
+  const auto follows = [b, &p](const char* text) {
+    for (int i = 0; text[i] != '\0'; ++i)
+      if (b[p + i] != static_cast<unsigned char>(text[i])) return false;
+    return true;
+  };
+  // The bytes of a DOCTYPE's brackets up to and including a "]"; false when the line ends.
+  const auto throughBracket = [b, &p] {
+    while (!Is(b[p], kLineBreakOrNul))
+      if (b[p++] == ']') return true;
+    return false;
+  };
+  for (;;) {
+    const unsigned char c = b[p];
+    switch (st) {
+      case InText:
+        if (c < 32 || c == '<') break;
+        p = FindStop<true, '&', '<'>(m_line, p);
+        if (b[p] == '&') st = TextEntityNext;
+        continue;
+      case InComment:
+        if (follows("-->")) {
+          p += 3;
+          st = InText;
+          continue;
+        }
+        if (Is(c, kLineBreakOrNul)) break;
+        for (p = skip(p + 1, kCommentPlain); !Is(b[p], kLineBreakOrNul) && !follows("-->");
+             p = skip(p + 1, kCommentPlain)) {
+        }
+        continue;
+      case InProcessingInstruction:
+      case InCData: {
+        if (Is(c, kLineBreakOrNul)) break;
+        const unsigned char before = st == InCData ? ']' : '?';
+        while (!Is(b[p], kLineBreakOrNul)) {
+          const unsigned char d = b[p++];
+          if (d == '>' && p >= 2 && b[p - 2] == before) {
+            st = InText;
+            break;
+          }
+        }
+        continue;
+      }
+      case InDocTypeBrackets:
+        if (Is(c, kLineBreakOrNul)) break;
+        if (throughBracket()) st = InDocType;
+        continue;
+      case InDocType:
+        if (Is(c, kLineBreakOrNul)) break;
+        while (!Is(b[p], kLineBreakOrNul)) {
+          const unsigned char d = b[p++];
+          if (d == '>') {
+            st = InText;
+            break;
+          }
+          if (d == '[') {
+            if (!throughBracket()) st = InDocTypeBrackets;
+            break;
+          }
+        }
+        continue;
+      case ElementNameNext:
+      case AttributeNameNext:
+      case EqualsNext:
+      case NsEqualsNext:
+      case InDoubleQuotedValue:
+      case InNsDoubleQuotedValue:
+      case InSingleQuotedValue:
+      case InNsSingleQuotedValue:
+      case TextEntityNext:
+      case DoubleQuotedEntityNext:
+      case NsDoubleQuotedEntityNext:
+      case SingleQuotedEntityNext:
+      case NsSingleQuotedEntityNext:
+        if (!Is(c, kStateByte)) break;
+        switch (st) {
+          case ElementNameNext:
+            p = skip(c == '/' ? p + 1 : p, kNameChar);
+            st = AttributeNameNext;
+            break;
+          case AttributeNameNext:
+            if (c == '"' || c == '\'') {
+              ++p;
+            } else {
+              const int start = p;
+              p = skip(p, kNameChar);
+              st = HoldsXmlns(m_line + start, p - start) ? NsEqualsNext : EqualsNext;
+            }
+            break;
+          case EqualsNext:
+          case NsEqualsNext: {
+            const bool ns = st == NsEqualsNext;
+            while (!Is(b[p], kLineBreakOrNul)) {
+              const unsigned char d = b[p++];
+              if (d == '/') {
+                st = ElementNameNext;
+                break;
+              }
+              if (d == '"') {
+                st = ns ? InNsDoubleQuotedValue : InDoubleQuotedValue;
+                break;
+              }
+              if (d == '\'') {
+                st = ns ? InNsSingleQuotedValue : InSingleQuotedValue;
+                break;
+              }
+            }
+            break;
+          }
+          case InDoubleQuotedValue:
+          case InNsDoubleQuotedValue:
+            p = FindStop<false, '"', '&', '\n', '\r'>(m_line, p);
+            if (b[p] == '"')
+              st = AttributeNameNext;
+            else if (b[p] == '&')
+              st = st == InDoubleQuotedValue ? DoubleQuotedEntityNext : NsDoubleQuotedEntityNext;
+            break;
+          case InSingleQuotedValue:
+          case InNsSingleQuotedValue:
+            p = FindStop<false, '\'', '&', '\n', '\r'>(m_line, p);
+            if (b[p] == '\'')
+              st = AttributeNameNext;
+            else if (b[p] == '&')
+              st = st == InSingleQuotedValue ? SingleQuotedEntityNext : NsSingleQuotedEntityNext;
+            break;
+          default: {  // the entity states
+            while (b[p] > 32)
+              if (b[p++] == ';') break;
+            st = st == TextEntityNext             ? InText
+                 : st == DoubleQuotedEntityNext   ? InDoubleQuotedValue
+                 : st == NsDoubleQuotedEntityNext ? InNsDoubleQuotedValue
+                 : st == SingleQuotedEntityNext   ? InSingleQuotedValue
+                                                  : InNsSingleQuotedValue;
+            break;
+          }
+        }
+        continue;
+      default:
+        // No state past InDocTypeBrackets is restored; should one get here, it is text.
+        st = InText;
+        continue;
+    }
+    // The first-character table; its catch-all entry is never reached from here, since
+    // every byte it serves is one the states above scan themselves.
+    if (c == 0) break;
+    if (c == '\n') {
+      ++p;
+    } else if (c == '\r') {
+      ++p;
+      if (b[p] == '\n') ++p;
+    } else if (c <= 32) {
+      p = skip(p + 1, kBlankFollower);
+    } else if (c == '>') {
+      ++p;
+      st = InText;
+    } else {  // "<"
+      ++p;
+      if (b[p] == '/') ++p;
+      st = ElementNameNext;
+      if (b[p] == '?') {
+        ++p;
+        st = InProcessingInstruction;
+      } else if (b[p] == '!') {
+        if (follows("!--")) {
+          p += 3;
+          st = InComment;
+        } else if (follows("!DOCTYPE")) {
+          p += 8;
+          st = InDocType;
+        } else if (follows("![CDATA[")) {
+          p += 8;
+          st = InCData;
+        } else {
+          ++p;
+        }
+      }
+    }
+  }
+  m_run = m_tokenPos = p;
+  m_range = st;
+  m_tokenKind = EndOfLine;
 }
 
 template class TSynScannerOf<TSynXMLSyn>;

@@ -72,6 +72,8 @@ class QM_LANGUAGE_CLASS TSynXMLSyn final : public TSynScannerOf<TSynXMLSyn> {
   TSynCharSet WordCharacters() const override;
 
   void AdvanceToken() override;
+  // Runs the rules on the scan position and state alone, making no tokens.
+  void ScanToLineEnd() override;
   void RestoreLineState(TLineState value) override;
 
   TSynHighlighterAttributes* ElementAttri() const { return m_elementAttri; }

@@ -2,8 +2,10 @@
 // looking them up (classic Perl goes straight to the line's end; style sheets look at
 // nothing but braces, quotes, comments and backslashes; JavaScript goes from one quote,
 // slash or backtick to the next, and reads back from a "/" or the line's end to the token
-// before it). Each row is a file whose words decide what the rest of a line does; the state
-// after every line must be the walk's, from both a line's first token and one further in.
+// before it; SQL passes whole runs of bytes that cannot change the state; XML makes no
+// tokens). Each row is a file whose words decide what the rest of a line does; the state
+// after every line must be the walk's, from both a line's first token and one further in,
+// and from the first state for each line alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +18,8 @@
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterSQL.h"
+#include "highlight/languages/SynHighlighterXML.h"
 
 namespace {
 
@@ -30,6 +34,30 @@ template <class T>
 std::unique_ptr<TSynCustomHighlighter> Make() {
   return std::make_unique<T>();
 }
+
+template <TSQLDialect kDialect>
+std::unique_ptr<TSynCustomHighlighter> MakeSQL() {
+  auto sql = std::make_unique<TSynSQLSyn>();
+  sql->SetSQLDialect(kDialect);
+  return sql;
+}
+
+// Lines whose quote at the end opens a string or not by what the bytes before it are in
+// each dialect: a number takes "-", a word digits and "#", "$" (and "@" in the server
+// dialects), variables, parameters, escape strings, bracketed names and remarks take what
+// they take.
+const std::vector<std::string> kSQLLines = {
+    "select 1--'",  "x'",           " #1--'",       "#1--'",     "x",        "ab1--'",
+    "y'",           " $1--'",       "z'",           "a@1--'",    "b'",       " @1--'",
+    "c'",           "@@v1--'",      " :1--'",       "d'",        "::1--'",   "e'",
+    "x E'a\\'b' '", "f'",           "xE'a",         "g'",        "REM '",    "REMARKS '",
+    "h'",           " rem '",       "xREM '",       "i'",        "[a'b] '",  "j'",
+    "`a'b` '",      "k'",           "?1--'",        "l'",        "$$ body",  "still $$ 'x",
+    "m'",           "$t$ a $t$ 'x", "n'",           "\"a'b\" '", "o'",       "5-'--",
+    "p'",           "1..2--'",      "q'",           "x/'",       "r'",       "x /* open",
+    "still",        "*/ '",         "s'",           "-- c\r'x",  "t'",       "a\r1--'",
+    "u'",           "\303\2511--'", "v'",           "x#1--'",    "x$1--'",   "w'",
+    "a\\'b\\' '",   "x'",           "\"a\\\"'\" '", "y'",        "E'\\'' '", "z'"};
 
 // The states after each line, and where its last token ends, with `skip` tokens walked
 // before ScanToLineEnd takes over (all of them: the walk alone).
@@ -102,6 +130,21 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
        {"a = '/*'; b = \"x\\", "/* open 'q", "\"still\" */ c = 1 // x /*",
         "d = \"\"\"/*\"\"\" ; e = 1 /*/ x", "*/ s = 'a\\'b /*' /= 2", "x = 'cut\r/* opens */ y",
         "x // a\r/* b", "c */"}},
+      {"SQL, standard", &MakeSQL<TSQLDialect::sqlStandard>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, Interbase", &MakeSQL<TSQLDialect::sqlInterbase6>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, MS SQL 7", &MakeSQL<TSQLDialect::sqlMSSQL7>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, MySQL", &MakeSQL<TSQLDialect::sqlMySQL>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, Oracle", &MakeSQL<TSQLDialect::sqlOracle>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, Sybase", &MakeSQL<TSQLDialect::sqlSybase>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, Ingres", &MakeSQL<TSQLDialect::sqlIngres>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, MS SQL 2000", &MakeSQL<TSQLDialect::sqlMSSQL2K>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, PostgreSQL", &MakeSQL<TSQLDialect::sqlPostgreSQL>, TSynSyntax::Classic, kSQLLines},
+      {"SQL, SQLite", &MakeSQL<TSQLDialect::sqlSQLite>, TSynSyntax::Classic, kSQLLines},
+      {"XML: every construct open over line ends", &Make<TSynXMLSyn>, TSynSyntax::Classic,
+       {"<?xml version=\"1.0\"?><!DOCTYPE a [", "<!ELEMENT a (b)>", "\r]", "><!DOCTYPE b", "x>",
+        "<a xmlns:x=\"u", "v\" b='c&amp;", "d' e=f/><r ns:xmlnsq = '1", "2'", "<!-- open -",
+        "still -- -->text &lt; <b>&x", "<![CDATA[ x ]", "]> y]]> <?pi a ?", "> z </a", "/>",
+        "<c d=\"&", "e;\"\t>\r\n<f g = ' &h", "'>&x y<", "i\x01 j", "<!x <!-", "->"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
@@ -109,6 +152,9 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
     const std::vector<TLineEnd> walk = Scan(*h, c.lines, 1 << 20);
     EXPECT_EQ(Scan(*h, c.lines, 0), walk) << c.name;
     EXPECT_EQ(Scan(*h, c.lines, 2), walk) << c.name << ", two tokens in";
+    // Each line alone, from the first state.
+    for (const std::string& line : c.lines)
+      EXPECT_EQ(Scan(*h, {line}, 0), Scan(*h, {line}, 1 << 20)) << c.name << ": " << line;
   }
 }
 
