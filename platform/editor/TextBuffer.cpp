@@ -39,6 +39,30 @@ void AppendLineStarts(const char* data, size_t pos, size_t size,
   }
 }
 
+// The LFs of data[pos, size). The starts are counted before they are stored, so that each
+// block's table is allocated once at its size: grown step by step, the tables of a big file
+// cost several times their memory in copies and fresh pages, on every indexing thread.
+size_t CountLineFeeds(const char* data, size_t pos, size_t size) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 16 <= size) {
+    // Each byte of `sums` counts the LFs of its column, for at most 255 rounds.
+    __m128i sums = zero;
+    for (int round = 0; round < 255 && pos + 16 <= size; ++round, pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+    }
+    const __m128i halves = _mm_sad_epu8(sums, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  }
+#endif
+  for (; pos < size; ++pos) count += data[pos] == '\n';
+  return count;
+}
+
 // A loaded text's lines are indexed by several threads from this many blocks on.
 constexpr size_t kParallelBlocks = 256;
 
@@ -169,6 +193,10 @@ void TTextBuffer::IndexLines(TBlock& block, size_t fromLine) {
   fromLine = std::min(fromLine, block.starts.empty() ? 0 : block.starts.size() - 1);
   block.starts.resize(fromLine + 1);
   if (fromLine == 0) block.starts[0] = 0;
+  if (fromLine == 0) {
+    const std::string_view bytes = block.Bytes();
+    block.starts.reserve(1 + CountLineFeeds(bytes.data(), 0, bytes.size()));
+  }
   AppendLineStarts(block.Bytes().data(), block.starts[fromLine], block.Size(), block.starts);
 }
 
