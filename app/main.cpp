@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -113,13 +114,19 @@ QStringList FileArguments(int argc, char** argv, int fileStart, const std::vecto
 }
 
 // For start-up timing: with QM_EXIT_AFTER_FIRST_PAINT set, the program ends as soon as the
-// main window has been painted once (bench/startup.sh).
+// main window has been painted once (bench/startup.sh). It ends there and then, the picture
+// handed to the window system: the way out of a normal end (writing the settings, giving
+// back the texts' memory, stopping the background scan) comes after the first paint and is no
+// part of starting.
 class TFirstPaintExit : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched == parent())
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      QTimer::singleShot(0, qApp, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+      });
     return false;
   }
 };
