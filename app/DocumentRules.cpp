@@ -3,6 +3,7 @@
 // result equals the search-from-the-start-again loop without its quadratic time.
 #include "app/DocumentRules.h"
 
+#include <algorithm>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -47,14 +48,16 @@ int EmptyLinesOf(std::string_view block) {
 }  // namespace
 
 int EmptyLineCount(std::span<const std::string_view> blocks) {
-  // A part is worth a thread from about 4 MB on (blocks are some 64 KB).
-  const int parts = PartCount(blocks.size(), 64);
-  std::vector<int> counts(static_cast<size_t>(parts), 0);
-  RunParts(parts, [&](int part) {
-    const size_t first = blocks.size() * static_cast<size_t>(part) / static_cast<size_t>(parts);
-    const size_t last = blocks.size() * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-    for (size_t b = first; b < last; ++b)
-      counts[static_cast<size_t>(part)] += EmptyLinesOf(blocks[b]);
+  // A thread is worth it from about 4 MB on (blocks are some 64 KB); the threads take runs
+  // of 32 blocks in turn.
+  constexpr size_t kRun = 32;
+  const int threads = PartCount(blocks.size(), 64);
+  const size_t runs = (blocks.size() + kRun - 1) / kRun;
+  std::vector<int> counts(runs, 0);
+  ShareItems(threads, static_cast<int>(runs), [&](int run) {
+    const size_t first = kRun * static_cast<size_t>(run);
+    for (size_t b = first; b < std::min(blocks.size(), first + kRun); ++b)
+      counts[static_cast<size_t>(run)] += EmptyLinesOf(blocks[b]);
   });
   int total = 0;
   for (int count : counts) total += count;

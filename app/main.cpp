@@ -8,7 +8,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,15 +115,27 @@ QStringList FileArguments(int argc, char** argv, int fileStart, const std::vecto
 }
 
 // For start-up timing: with QM_EXIT_AFTER_FIRST_PAINT set, the program ends as soon as the
-// main window has been painted once (bench/startup.sh).
+// main window has been painted once (bench/startup.sh). It ends there and then, the picture
+// handed to the window system: the way out of a normal end (writing the settings, giving
+// back the texts' memory, stopping the background scan) comes after the first paint and is no
+// part of starting. Only what the next start would find is taken away first (`leave`: the
+// instance socket, the recovery lock), so that every timed start is a first one.
 class TFirstPaintExit : public QObject {
  public:
-  using QObject::QObject;
+  TFirstPaintExit(QObject* window, std::function<void()> leave)
+      : QObject(window), m_leave(std::move(leave)) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched == parent())
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      QTimer::singleShot(0, qApp, [leave = m_leave] {
+        leave();
+        std::fflush(nullptr);
+        std::_Exit(0);
+      });
     return false;
   }
+
+ private:
+  std::function<void()> m_leave;
 };
 
 // "--new-window" before any "--".
@@ -229,7 +243,10 @@ int main(int argc, char** argv) {
                      });
     QGuiApplication::restoreOverrideCursor();
     if (qEnvironmentVariableIsSet("QM_EXIT_AFTER_FIRST_PAINT"))
-      form.installEventFilter(new TFirstPaintExit(&form));
+      form.installEventFilter(new TFirstPaintExit(&form, [&instance, &session] {
+        session.CleanExit();
+        instance.Close();
+      }));
     form.show();
     QTimer::singleShot(0, &session, [&form, &session] {
       form.RunCommand([&session] { session.OfferRecovery(); });

@@ -6,7 +6,9 @@
 # window doing the same (bench/startup_floor), so the figures read as ratios to what any Qt
 # program pays. Every run starts from an empty settings folder, so no run reopens the files of
 # an earlier one; the table gives medians.
-#   bench/startup.sh [BUILD_DIR]    (needs Xvfb, hyperfine and python3)
+#   bench/startup.sh [BUILD_DIR [BASELINE_BUILD_DIR]]    (needs Xvfb, hyperfine and python3)
+# With BASELINE_BUILD_DIR (an earlier build's app/quillmere and bench/startup_floor, copied
+# anywhere), its floor and its three quillmere runs are timed in the same run, after ours.
 # BUILD_DIR defaults to the first of build-release and build (as scripts/run.sh and
 # scripts/test.sh make them) that holds both programs; scripts/run.sh builds no benchmarks, so
 # for a release figure: cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release &&
@@ -29,6 +31,13 @@ program=$build/app/quillmere
 floor=$build/bench/startup_floor
 for f in "$program" "$floor"; do [ -x "$f" ] || { echo "missing $f (build it first)"; exit 1; }; done
 echo "build: $build ($(grep -m1 CMAKE_BUILD_TYPE: "$build/CMakeCache.txt" 2>/dev/null | cut -d= -f2))"
+baseline=()
+if [ $# -ge 2 ]; then
+  for f in "$2/app/quillmere" "$2/bench/startup_floor"; do
+    [ -x "$f" ] || { echo "missing $f in the baseline"; exit 1; }
+  done
+  echo "baseline: $2"
+fi
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -84,20 +93,30 @@ fi
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 cat "$page100" >/dev/null
+if [ $# -ge 2 ]; then
+  baseline=(-n "baseline: empty Qt window (floor)" "$2/bench/startup_floor"
+            -n "baseline: quillmere, no files" "$2/app/quillmere"
+            -n "baseline: quillmere, 10 MB HTML" "$2/app/quillmere $page"
+            -n "baseline: quillmere, 100 MB HTML" "$2/app/quillmere $page100")
+fi
 hyperfine --warmup 3 --runs 30 -N --prepare "rm -rf $XDG_CONFIG_HOME" \
   -n "empty Qt window (floor)" "$floor" \
   -n "quillmere, no files" "$program" \
   -n "quillmere, 10 MB HTML" "$program $page" \
   -n "quillmere, 100 MB HTML" "$program $page100" \
-  "${peer[@]}" \
+  "${peer[@]}" "${baseline[@]}" \
   --export-json "$work/startup.json" >/dev/null
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$work/startup.json" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-floor = results[0]["median"]
+# A baseline's runs are set against the baseline's own floor.
+floors = {r["command"].startswith("baseline:"): r["median"] for r in reversed(results)
+          if r["command"].endswith("(floor)")}
 print("| command | median ms | min ms | max ms | median / floor |")
 print("|---|---|---|---|---|")
 for r in results:
+    floor = floors[r["command"].startswith("baseline:") and True in floors]
     print("| %s | %.1f | %.1f | %.1f | %.2f |" % (r["command"], r["median"] * 1e3, r["min"] * 1e3,
                                                r["max"] * 1e3, r["median"] / floor))
 PY

@@ -74,6 +74,10 @@ bool TSingleInstance::Listen() {
   return true;
 }
 
+void TSingleInstance::Close() {
+  if (m_server) m_server->close();
+}
+
 void TSingleInstance::Accept() {
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

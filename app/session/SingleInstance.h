@@ -26,6 +26,8 @@ class TSingleInstance : public QObject {
   // Becomes the program others hand their files to; false when the socket cannot be made.
   // Only after HandOver found nobody: a socket file left then is a crashed program's.
   bool Listen();
+  // Stops listening, if this program listens: its socket goes.
+  void Close();
 
  signals:
   // Files another start handed over (possibly none: the window is only to be raised).

@@ -14,9 +14,9 @@ void TLineStateCache::ResetContexts(int lineCount) {
   m_poolIndex.emplace(TLineContext(), 0);
   m_lastContext = 0;
   if (m_highlighter && m_highlighter->CarriesLineContext())
-    m_contexts.assign(static_cast<size_t>(lineCount), 0);
+    m_contexts = Fresh<std::uint32_t>(static_cast<size_t>(lineCount));
   else
-    m_contexts.clear();
+    m_contexts = TZeroedVector<std::uint32_t>();
 }
 
 std::uint32_t TLineStateCache::SaveContext(int line) {
@@ -43,11 +43,11 @@ void TLineStateCache::RestoreStart(int line) const {
 void TLineStateCache::FullRescan() {
   ++m_generation;
   const int n = m_source.LineCount();
-  m_starts.assign(static_cast<size_t>(n), kUnscanned);
+  m_starts = Fresh<TLineState>(static_cast<size_t>(n));
   m_untrusted.clear();
   ResetContexts(n);
   if (!m_highlighter || n == 0) {
-    std::fill(m_starts.begin(), m_starts.end(), 0);
+    // Without a highlighter every line starts in state 0, which the fresh table holds.
     m_validThrough = n - 1;
     return;
   }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "highlight/SynHighlighter.h"
+#include "platform/editor/ZeroedAllocator.h"
 
 // Where the cache reads line texts from. The pointer returned stays valid until the next call.
 class TLineSource {
@@ -112,10 +113,12 @@ class TLineStateCache {
 
   const TLineSource& m_source;
   TSynCustomHighlighter* m_highlighter = nullptr;
-  std::vector<TLineState> m_starts;
+  // A full re-scan makes both tables afresh, as zeros that cost nothing until written: the
+  // lines not scanned yet are marked untrusted, so what they hold is never read.
+  TZeroedVector<TLineState> m_starts;
   // Per line, the number of its start context in m_pool; empty when the highlighter carries
   // none. The pool is emptied at each full re-scan.
-  std::vector<std::uint32_t> m_contexts;
+  TZeroedVector<std::uint32_t> m_contexts;
   std::vector<TLineContext> m_pool;
   std::map<TLineContext, std::uint32_t> m_poolIndex;
   TLineContext m_scratch;

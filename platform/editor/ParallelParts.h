@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -45,4 +46,18 @@ void RunParts(int count, F&& job) {
   for (int i : refused) run(i);
   for (std::thread& t : threads) t.join();
   if (failure) std::rethrow_exception(failure);
+}
+
+// Calls job(k) for every k in [0, items), the items shared out among `threads` threads (as
+// RunParts runs them) that each take the next item not taken yet. On a busy machine some
+// threads get their core late or run slower; parts fixed in advance would all wait for the
+// slowest, while small items taken in turn let the others do its share.
+template <class F>
+void ShareItems(int threads, int items, F&& job) {
+  std::atomic<int> next{0};
+  RunParts(std::min(threads, items), [&](int) {
+    for (int k = next.fetch_add(1, std::memory_order_relaxed); k < items;
+         k = next.fetch_add(1, std::memory_order_relaxed))
+      job(k);
+  });
 }

@@ -39,8 +39,33 @@ void AppendLineStarts(const char* data, size_t pos, size_t size,
   }
 }
 
+// The LFs of data[pos, size). A loaded block's lines are counted before they are stored, so
+// that its table is allocated once at its size: grown step by step, the tables of a big file
+// cost several times their memory in copies and fresh pages, on every indexing thread.
+size_t CountLineFeeds(const char* data, size_t pos, size_t size) {
+  size_t count = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  while (pos + 16 <= size) {
+    // Each byte of `sums` counts the LFs of its column, for at most 255 rounds.
+    __m128i sums = zero;
+    for (int round = 0; round < 255 && pos + 16 <= size; ++round, pos += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, lf));
+    }
+    const __m128i halves = _mm_sad_epu8(sums, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  }
+#endif
+  for (; pos < size; ++pos) count += data[pos] == '\n';
+  return count;
+}
+
 // A loaded text's lines are indexed by several threads from this many blocks on.
 constexpr size_t kParallelBlocks = 256;
+constexpr size_t kSharedBlocks = 32;
 
 // Collects the bytes of rebuilt blocks in one working string and marks where they are cut
 // into blocks near the block size, always just after an LF. The blocks' own strings are made
@@ -274,12 +299,17 @@ void TTextBuffer::Adopt(std::shared_ptr<const TTextArena> arena, size_t length) 
     pos = end;
   }
   // The cuts take one short search per block; finding every line is the work worth sharing.
+  // The threads take runs of kSharedBlocks blocks in turn.
   const size_t blocks = m_blocks.size();
-  const int parts = blocks >= kParallelBlocks ? PartCount(blocks, kParallelBlocks / 2) : 1;
-  RunParts(parts, [&](int part) {
-    const size_t first = blocks * static_cast<size_t>(part) / static_cast<size_t>(parts);
-    const size_t last = blocks * static_cast<size_t>(part + 1) / static_cast<size_t>(parts);
-    for (size_t b = first; b < last; ++b) IndexLines(m_blocks[b], 0);
+  const int threads = blocks >= kParallelBlocks ? PartCount(blocks, kParallelBlocks / 2) : 1;
+  const int runs = static_cast<int>((blocks + kSharedBlocks - 1) / kSharedBlocks);
+  ShareItems(threads, runs, [&](int run) {
+    const size_t first = kSharedBlocks * static_cast<size_t>(run);
+    for (size_t b = first; b < std::min(blocks, first + kSharedBlocks); ++b) {
+      TBlock& block = m_blocks[b];
+      block.starts.reserve(1 + CountLineFeeds(block.loaded.data(), 0, block.loaded.size()));
+      IndexLines(block, 0);
+    }
   });
   for (const TBlock& block : m_blocks) Count(block);
 }

@@ -25,6 +25,8 @@ constexpr size_t kParallelFrom = TTextFile::kParallelFrom;
 constexpr size_t kPartBytes = TTextFile::kReadPart;
 // A thread reads this much at a time and checks it as UTF-8 while it is still in the cache.
 constexpr size_t kPiece = 512 * 1024;
+// The threads take the file in parts of this size (the arena's huge page), one after another.
+constexpr size_t kPartSize = TTextFile::kReadShare;
 
 bool IsContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -48,18 +50,18 @@ bool ReadInParts(int fd, char* data, size_t size, bool check, TUtf8Counts& utf8,
     size_t judgedTo = 0;
     TUtf8Counts utf8;
   };
-  const int count = PartCount(size, kPartBytes);
+  const int threads = PartCount(size, kPartBytes);
   // A file not in memory yet is fetched from the disk front to back, as the plain reading
-  // would, rather than from as many places as there are parts.
-  if (count > 1) ::posix_fadvise(fd, 0, static_cast<off_t>(size), POSIX_FADV_WILLNEED);
+  // would, rather than from as many places as there are threads.
+  if (threads > 1) ::posix_fadvise(fd, 0, static_cast<off_t>(size), POSIX_FADV_WILLNEED);
+  const int count = static_cast<int>((size + kPartSize - 1) / kPartSize);
   std::vector<TPart> parts(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    parts[static_cast<size_t>(i)].begin =
-        size / static_cast<size_t>(count) * static_cast<size_t>(i);
-    parts[static_cast<size_t>(i)].end =
-        i + 1 == count ? size : size / static_cast<size_t>(count) * static_cast<size_t>(i + 1);
+    parts[static_cast<size_t>(i)].begin = kPartSize * static_cast<size_t>(i);
+    parts[static_cast<size_t>(i)].end = std::min(size, kPartSize * static_cast<size_t>(i + 1));
   }
-  RunParts(count, [&](int i) {
+  // The parts are taken in turn, so they are asked of the disk nearly in order too.
+  ShareItems(threads, count, [&](int i) {
     TPart& part = parts[static_cast<size_t>(i)];
     size_t at = part.begin;
     bool judging = false;

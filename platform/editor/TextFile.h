@@ -41,10 +41,11 @@ class TTextFile {
  public:
   // Files are read this many bytes at a time.
   static constexpr size_t kReadChunk = 4 * 1024 * 1024;
-  // Files from kParallelFrom bytes on are read by several threads at once, in parts of
-  // size / n bytes, n being at most one per kReadPart bytes (and per core, and eight).
+  // Files from kParallelFrom bytes on are read by several threads at once, at most one per
+  // kReadPart bytes (and per core, and eight), which take parts of kReadShare bytes in turn.
   static constexpr size_t kParallelFrom = 16 * 1024 * 1024;
   static constexpr size_t kReadPart = 8 * 1024 * 1024;
+  static constexpr size_t kReadShare = 2 * 1024 * 1024;
 
   // Replaces the buffer's text by the file's lines, decoded from the encoding the file is
   // found to be in, or from `encoding` when given, and records in `identity` the file it

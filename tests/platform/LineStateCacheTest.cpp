@@ -116,6 +116,48 @@ TEST(LineStateCache, BoundedScanFinishesLater) {
   EXPECT_EQ(f.States(), f.Expected());
 }
 
+// A full re-scan makes its tables as zeros that are written only as lines are scanned, and 0
+// is this highlighter's state outside a string: a line not scanned yet must never pass for
+// one whose stored 0 is right, in a small table or one big enough to be mapped from the
+// system, however the scan is cut into pieces and wherever an edit falls meanwhile.
+TEST(LineStateCache, FreshTablesOfZerosAreNeverTakenForScannedStates) {
+  struct TRow {
+    int lines;
+    int budget;
+    int edit;  // a line changed before the scan is complete, or -1
+  };
+  const TRow rows[] = {
+      {50, 1, -1},     {50, 3, 20},         {50, TLineStateCache::kUnbounded, 10},
+      {300000, 7, -1}, {300000, 7, 200000}, {300000, 1000, 5},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << row.lines << " lines, budget " << row.budget << ", edit at " << row.edit);
+    TLines text;
+    text.lines.assign(static_cast<size_t>(row.lines), "x");
+    // Lines 0 and 1 start outside the string that line 1 opens, so a scan that took the
+    // zero stored for line 1 as its state would stop there, every line below left at 0.
+    text.lines[1] = "\"";
+    TTestSyn syn{0};
+    TLineStateCache cache(text);
+    cache.SetScanBudget(row.budget);
+    // Attached, detached and attached again: each full re-scan makes its tables afresh.
+    cache.SetHighlighter(&syn);
+    cache.SetHighlighter(nullptr);
+    cache.SetHighlighter(&syn);
+    if (row.edit >= 0) {
+      text.lines[static_cast<size_t>(row.edit)] = "y";
+      cache.LineChanged(row.edit);
+    }
+    cache.EnsureValidThrough(row.lines - 1);
+    ASSERT_EQ(cache.StartState(0), 0u);
+    ASSERT_EQ(cache.StartState(1), 0u);
+    int wrong = 0;
+    for (int k = 2; k < row.lines; ++k) wrong += cache.StartState(k) != TTestSyn::kInString;
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(LineStateCache, ReplacedLinesAreScannedThenAsFarAsStatesChange) {
   struct Case {
     const char* name;

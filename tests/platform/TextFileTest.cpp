@@ -119,14 +119,14 @@ TEST(TextFile, ACrLfAcrossTheReadChunkStaysOneBreak) {
 
 // A big file is read in parts on several threads: whatever stands where one part ends and
 // the next begins (a character, a stray byte, a break) is read as the plain reading of the
-// same bytes reads it. A file of 2.5 parts is cut in two halves on any machine with two
-// cores. The UTF-8 decision is put on its edge (as many valid sequences as stray bytes,
+// same bytes reads it. The parts are kReadShare bytes each, so one ends at the cut in the
+// middle. The UTF-8 decision is put on its edge (as many valid sequences as stray bytes,
 // or one fewer), so that one byte judged wrongly at the cut changes the encoding.
 TEST(TextFile, ABigFileReadInPartsReadsAsItsBytesDoAtTheCut) {
   using namespace std::string_literals;
   const size_t size = 2 * TTextFile::kReadPart + TTextFile::kReadPart / 2;
   ASSERT_GE(size, TTextFile::kParallelFrom);
-  const size_t cut = size / 2;
+  const size_t cut = size / 2 / TTextFile::kReadShare * TTextFile::kReadShare;
   struct Case {
     const char* name;
     std::string at;  // put so that its `before` bytes stand before the cut
