@@ -173,8 +173,9 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TRule, 256> m_dispatch{};
-  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
-  // never changes the line state, so words are not looked up among the keywords.
+  // True while the modern rules' ScanToLineEnd runs: nobody sees the tokens it passes over,
+  // and a word's kind never changes the line state, so words are not looked up among the
+  // keywords.
   bool m_stateOnly = false;
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.
