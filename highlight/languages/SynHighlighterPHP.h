@@ -148,8 +148,9 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
-  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
-  // never changes the line state, so words are not looked up among the keywords.
+  // True while the modern rules' ScanToLineEnd runs: nobody sees the tokens it passes over,
+  // and a word's kind never changes the line state, so words are not looked up among the
+  // keywords.
   bool m_stateOnly = false;
 
   TSynKeywordTable m_modernKeywords;
