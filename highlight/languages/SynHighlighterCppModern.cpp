@@ -50,6 +50,12 @@ constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kRawBody = ByteClass([](int c) { return c != 0 && c != ')'; });
+// Code bytes that are tokens of their own or blanks and open nothing: the symbols but ".",
+// "[", "/", "#" and the quotes.
+constexpr auto kPlainCode = ByteClass([](int c) {
+  return c != 0 && !IsDigit(c) && !kIdentStart[static_cast<size_t>(c)] && c != '.' && c != '"' &&
+         c != '\'' && c != '#' && c != '/' && c != '[';
+});
 // Characters a raw string's delimiter may hold: printable, but no blank, parenthesis or
 // backslash.
 constexpr auto kDelimiterChars = ByteClass(
@@ -134,9 +140,40 @@ void TSynCppSyn::ModernNextToken() {
   ModernAdvanceToken();
 }
 
+// Only the line state is wanted. In code, blanks, most symbols and words (all but those
+// right before a quote, which may be a literal's prefix) change nothing, so they pass in
+// one tight loop and the rules run only for the bytes that may open something.
 QM_INLINE_CALLEES void TSynCppSyn::ModernScanToLineEnd() {
   m_stateOnly = true;
-  while (m_tokenKind != tkNull) ModernAdvanceToken();
+  while (m_tokenKind != tkNull) {
+    if ((m_range & kConstructMask) != kNormal) {
+      ModernAdvanceToken();
+      continue;
+    }
+    const char* const line = m_line;
+    const char* p = line + m_run;
+    for (;;) {
+      p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+      const auto c = static_cast<unsigned char>(*p);
+      if (kIdentStart[c]) {
+        const char* const word = p;
+        p = line + SkipRun(line, static_cast<int>(p - line), kIdentChars);
+        if (*p == '"' || *p == '\'') {
+          p = word;
+          break;
+        }
+        continue;
+      }
+      if ((c == '.' && !IsDigit(p[1])) || (c == '[' && p[1] != '[')) {
+        ++p;
+        continue;
+      }
+      break;
+    }
+    m_run = static_cast<int>(p - line);
+    m_tokenPos = m_run;
+    m_modernDispatch[At()](*this);
+  }
   m_stateOnly = false;
 }
 

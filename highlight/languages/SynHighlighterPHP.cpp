@@ -267,20 +267,17 @@ code:
   }
 
 string:  // as ScanStringBody, taking line breaks into the string
-  {
-    const TByteClass& text = quote == '\'' ? kSingleQuoteText : kDoubleQuoteText;
-    for (;;) {
-      p = line + SkipRun(line, static_cast<int>(p - line), text);
-      const auto c = static_cast<unsigned char>(*p);
-      if (c == quote) {
-        ++p;
-        range = Normal;
-        goto code;
-      }
-      if (c == 0) goto done;
-      // A backslash escapes its quote or a backslash.
-      p += p[1] == static_cast<char>(quote) || p[1] == '\\' ? 2 : 1;
+  for (const TByteClass* text = quote == '\'' ? &kSingleQuoteText : &kDoubleQuoteText;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), *text);
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == quote) {
+      ++p;
+      range = Normal;
+      goto code;
     }
+    if (c == 0) goto done;
+    // A backslash escapes its quote or a backslash.
+    p += p[1] == static_cast<char>(quote) || p[1] == '\\' ? 2 : 1;
   }
 
 comment:  // as ScanBlockCommentBody
