@@ -131,7 +131,7 @@ void TSynCppSyn::BuildDispatch() {
   for (unsigned c = 0; c < 256; ++c) {
     TRule rule = &Call<&TSynCppSyn::UnknownProc>;
     if (Is(static_cast<unsigned char>(c), cSpace))
-      rule = &Call<&TSynCppSyn::SpaceProc, TSynCppSyn>;
+      rule = &Call<&TSynCppSyn::BlankProc>;
     else if (Is(static_cast<unsigned char>(c), cLetter))
       rule = &Call<&TSynCppSyn::IdentProc>;
     else if (IsDigit(static_cast<unsigned char>(c)))
@@ -444,6 +444,12 @@ inline void TSynCppSyn::OperatorProc() {
     default:  // "!", "%", "*", "=", "^"
       if (next == '=') ++m_run;
   }
+}
+
+// Blanks four a step: most lines open with an indent.
+inline void TSynCppSyn::BlankProc() {
+  m_tokenKind = tkSpace;
+  m_run = SkipRun(m_line, m_run + 1, kBlanks);
 }
 
 inline void TSynCppSyn::SymbolProc() {

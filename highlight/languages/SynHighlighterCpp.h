@@ -128,6 +128,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void SlashProc();
   void OperatorProc();
   void SymbolProc();
+  void BlankProc();
   void UnknownProc();
 
   // Rules of the constructs that continue over line ends.

@@ -108,7 +108,7 @@ void TSynPHPSyn::InitProcTable() {
     } else if (c == '\r') {
       proc = &Entry<&TSynPHPSyn::CRProc>;
     } else if (c <= 32) {
-      proc = &Entry<&TSynPHPSyn::SpaceProc>;
+      proc = &Entry<&TSynPHPSyn::BlankProc>;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
       proc = &Entry<&TSynPHPSyn::IdentProc>;
     } else if (c >= '0' && c <= '9') {
@@ -487,6 +487,12 @@ inline void TSynPHPSyn::UnknownProc() {
 
 // The operators, one rule per shape so that the dispatch picks the shape. Each takes the
 // longest of its forms that the text holds; longer runs ("===", "<<<") become several tokens.
+
+// Blanks four a step: most lines open with an indent.
+inline void TSynPHPSyn::BlankProc() {
+  m_tokenKind = Space;
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
+}
 
 inline void TSynPHPSyn::SymbolProc() {
   m_tokenKind = Symbol;

@@ -94,6 +94,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void InvalidSymbolProc();
   void UnknownProc();
   void SymbolProc();
+  void BlankProc();
   void AssignOperatorProc();
   void DoubledOperatorProc();
   void MinusProc();
