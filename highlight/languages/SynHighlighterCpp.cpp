@@ -176,7 +176,9 @@ void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
   AdvanceToken();
 }
 
-QM_INLINE_CALLEES void TSynCppSyn::ClassicNextToken() {
+// Not flattened: the rules of open constructs stay in ContinuedToken, so a token in code
+// costs no saved registers.
+void TSynCppSyn::ClassicNextToken() {
   NextToken();
 }
 
@@ -338,6 +340,10 @@ inline void TSynCppSyn::NextToken() {
     m_dispatch[At()](*this);
     return;
   }
+  ContinuedToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ContinuedToken() {
   switch (m_range) {
     case rsBlockComment:
     case rsDirectiveComment:

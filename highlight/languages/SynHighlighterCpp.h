@@ -89,6 +89,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
   void ClassicNextToken();
+  void ContinuedToken();  // NextToken inside a construct the token before left open
 
   // The modern rules (SynHighlighterCppModern.cpp).
   void BuildModernDispatch();
@@ -96,6 +97,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void ModernForEachToken(TTokenVisitor visit, void* context);
   void ModernAdvanceToken();  // inline in its unit; the others call ModernNextToken
   void ModernNextToken();
+  void ModernConstructToken();  // ModernAdvanceToken inside a construct left open
   void ModernNullProc();
   void ModernSpaceProc();
   void ModernIdentProc();

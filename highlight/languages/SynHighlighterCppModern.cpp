@@ -187,11 +187,16 @@ QM_INLINE_CALLEES void TSynCppSyn::ModernForEachToken(TTokenVisitor visit, void*
 
 inline void TSynCppSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
-  const TLineState construct = m_range & kConstructMask;
-  if (construct == kNormal) [[likely]] {
+  if ((m_range & kConstructMask) == kNormal) [[likely]] {
     m_modernDispatch[At()](*this);
     return;
   }
+  ModernConstructToken();
+}
+
+// Out of line, so a token in code costs no saved registers.
+void TSynCppSyn::ModernConstructToken() {
+  const TLineState construct = m_range & kConstructMask;
   if (At() == 0) return ModernNullProc();
   switch (construct) {
     case kBlockComment:

@@ -203,7 +203,9 @@ void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
   }
 }
 
-QM_INLINE_CALLEES void TSynPHPSyn::ClassicNextToken() {
+// Not flattened: the rules of open constructs stay in ContinuedToken, so a token in code
+// costs no saved registers.
+void TSynPHPSyn::ClassicNextToken() {
   NextToken();
 }
 
@@ -318,6 +320,10 @@ inline void TSynPHPSyn::NextToken() {
     m_procTable[At()](this);
     return;
   }
+  ContinuedToken();
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ContinuedToken() {
   switch (m_range) {
     case SingleQuotedString:
     case DoubleQuotedString:

@@ -84,6 +84,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
   void ClassicNextToken();
+  void ContinuedToken();  // NextToken inside a construct the token before left open
   void IdentProc();
   void NumberProc();
   void VariableProc();
