@@ -4,8 +4,11 @@
 // embedded-language highlighter finds the block markers before this one sees the text.
 #include "highlight/languages/SynHighlighterPHP.h"
 
+#include <cstring>
+
 #include "highlight/SynScanTools.h"
 #include "highlight/SynTextSearch.h"
+#include "highlight/languages/SynHighlighterPHPStops.h"
 
 namespace {
 
@@ -225,6 +228,7 @@ QM_INLINE_CALLEES void TSynPHPSyn::ClassicScanToLineEnd() {
   if (m_tokenKind == EndOfLine) return;
   const char* const line = m_line;
   const char* p = line + m_run;
+  const char* const end = p + std::strlen(p);
   TLineState range = m_range;
   unsigned char quote = '"';
   switch (range) {
@@ -244,7 +248,7 @@ QM_INLINE_CALLEES void TSynPHPSyn::ClassicScanToLineEnd() {
 
 code:
   for (;;) {
-    p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+    p = FindStop<'\'', '"', '#', '/'>(line, p, end, kPlainCode);
     switch (*p) {
       case 0:
         goto done;
@@ -269,8 +273,9 @@ code:
   }
 
 string:  // as ScanStringBody, taking line breaks into the string
-  for (const TByteClass* text = quote == '\'' ? &kSingleQuoteText : &kDoubleQuoteText;;) {
-    p = line + SkipRun(line, static_cast<int>(p - line), *text);
+  for (;;) {
+    p = quote == '\'' ? FindStop<'\'', '\\'>(line, p, end, kSingleQuoteText)
+                      : FindStop<'"', '\\'>(line, p, end, kDoubleQuoteText);
     const auto c = static_cast<unsigned char>(*p);
     if (c == quote) {
       ++p;
