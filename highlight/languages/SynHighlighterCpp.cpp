@@ -58,6 +58,9 @@ constexpr std::array<std::uint8_t, 256> kClass = [] {
 }();
 constexpr auto kBlanks =
     ByteClass([](int c) { return (kClass[static_cast<size_t>(c)] & cSpace) != 0; });
+// Code bytes that open nothing and end no line: everything but NUL and "\"'/#".
+constexpr auto kPlainCode =
+    ByteClass([](int c) { return c != 0 && c != '"' && c != '\'' && c != '/' && c != '#'; });
 
 constexpr bool Is(unsigned char c, std::uint8_t bits) {
   return (kClass[c] & bits) != 0;
@@ -128,7 +131,7 @@ void TSynCppSyn::BuildDispatch() {
   for (unsigned c = 0; c < 256; ++c) {
     TRule rule = &Call<&TSynCppSyn::UnknownProc>;
     if (Is(static_cast<unsigned char>(c), cSpace))
-      rule = &Call<&TSynCppSyn::SpaceProc, TSynCppSyn>;
+      rule = &Call<&TSynCppSyn::BlankProc>;
     else if (Is(static_cast<unsigned char>(c), cLetter))
       rule = &Call<&TSynCppSyn::IdentProc>;
     else if (IsDigit(static_cast<unsigned char>(c)))
@@ -173,7 +176,9 @@ void TSynCppSyn::BeginLine(const char* text, int lineNumber) {
   AdvanceToken();
 }
 
-QM_INLINE_CALLEES void TSynCppSyn::ClassicNextToken() {
+// Not flattened: the rules of open constructs stay in ContinuedToken, so a token in code
+// costs no saved registers.
+void TSynCppSyn::ClassicNextToken() {
   NextToken();
 }
 
@@ -184,10 +189,136 @@ void TSynCppSyn::ScanToLineEnd() {
     ClassicScanToLineEnd();
 }
 
+// Only the line state is wanted, so the bytes that cannot open or close anything pass in
+// one tight loop, without tokens. In code, every "\"", "'", "/" and "#" starts a token of
+// its own (no rule takes one into a word, number or operator), so the loop stops at those;
+// inside a comment or string the line breaks left in the text change nothing, as the walk
+// steps over them and goes on with the same construct.
 QM_INLINE_CALLEES void TSynCppSyn::ClassicScanToLineEnd() {
-  m_stateOnly = true;
-  while (m_tokenKind != tkNull) NextToken();
-  m_stateOnly = false;
+  if (m_tokenKind == tkNull) return;
+  const char* const line = m_line;
+  const char* p = line + m_run;
+  TLineState range = m_range;
+  // The walk's first step from here, for the constructs open after the current token.
+  switch (range) {
+    case rsNormal:
+      goto code;
+    case rsBlockComment:
+    case rsDirectiveComment:
+    case rsAsmComment:
+    case rsAsmBlockComment:
+      if (m_run == m_directiveCommentPos) p += 2;
+      goto comment;
+    case rsContinuedString:
+      while (*p == '\r' || *p == '\n') ++p;
+      if (*p == 0) goto done;
+      range = rsNormal;
+      if (*p == '"') {
+        ++p;
+        goto code;
+      }
+      goto string;
+    case rsContinuedDirective:
+      while (*p == '\r' || *p == '\n') ++p;
+      if (*p == 0) goto done;
+      range = rsNormal;
+      goto directive;
+    default:
+      range = rsNormal;
+      goto code;
+  }
+
+code:
+  for (;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+    switch (*p) {
+      case 0:
+        goto done;
+      case '"':
+        goto string;
+      case '\'':
+        // As CharProc: an escaped quote or backslash is the literal's.
+        do {
+          if (*p == '\\' && (p[1] == '\'' || p[1] == '\\')) ++p;
+          ++p;
+        } while (!Is(static_cast<unsigned char>(*p), cLineEnd) && *p != '\'');
+        if (*p == '\'') ++p;
+        break;
+      case '/':
+        if (p[1] == '/') {
+          p = FindAnyOrEnd(p + 2, "\r\n");
+        } else if (p[1] == '*') {
+          range = rsBlockComment;
+          p += 2;
+          goto comment;
+        } else {
+          ++p;
+        }
+        break;
+      default:  // "#"
+        if (m_firstVisible < 0) {
+          m_firstVisible = 0;
+          while (static_cast<unsigned char>(line[m_firstVisible]) <= 32) ++m_firstVisible;
+        }
+        if (line[m_firstVisible] == '#') goto directive;
+        ++p;
+        break;
+    }
+  }
+
+string:  // as StringLoop, from a byte that is not the line's end
+  do {
+    if (*p == '\\') {
+      if (p[1] == 0) {
+        ++p;
+        range = rsContinuedString;
+        goto done;
+      }
+      if (p[1] == '"' || p[1] == '\\') ++p;
+    }
+    ++p;
+  } while (!Is(static_cast<unsigned char>(*p), cLineEnd) && *p != '"');
+  if (*p == '"') ++p;
+  goto code;
+
+directive:  // as DirectiveLoop
+  for (;;) {
+    if (*p == '/' && p[1] == '/') goto code;
+    if (*p == '/' && p[1] == '*') {
+      range = rsDirectiveComment;
+      p += 2;
+      goto comment;
+    }
+    if (*p == '\\' && p[1] == 0) {
+      ++p;
+      range = rsContinuedDirective;
+      goto done;
+    }
+    p = FindAnyOrEnd(p + 1, "/\\\r\n");
+    if (Is(static_cast<unsigned char>(*p), cLineEnd)) goto code;
+  }
+
+comment:  // as BlockCommentLoop
+  for (;;) {
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) goto done;
+    if (p[1] == '/') {
+      p += 2;
+      // A comment inside a directive hands the rest of its line back to the directive.
+      const bool directiveGoesOn =
+          range == rsDirectiveComment && !Is(static_cast<unsigned char>(*p), cLineEnd);
+      range = rsNormal;
+      if (directiveGoesOn) goto directive;
+      goto code;
+    }
+    ++p;
+  }
+
+done:
+  m_range = range;
+  m_run = static_cast<int>(p - line);
+  m_tokenPos = m_run;
+  m_tokenKind = tkNull;
 }
 
 QM_INLINE_CALLEES void TSynCppSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -209,6 +340,10 @@ inline void TSynCppSyn::NextToken() {
     m_dispatch[At()](*this);
     return;
   }
+  ContinuedToken();
+}
+
+QM_INLINE_CALLEES void TSynCppSyn::ContinuedToken() {
   switch (m_range) {
     case rsBlockComment:
     case rsDirectiveComment:
@@ -233,12 +368,6 @@ inline void TSynCppSyn::NextToken() {
 inline void TSynCppSyn::IdentProc() {
   const char* const word = m_line + m_tokenPos;
   const char* p = word;
-  if (m_stateOnly) {
-    while (Is(static_cast<unsigned char>(*p), cWord)) ++p;
-    m_run = static_cast<int>(p - m_line);
-    m_tokenKind = tkIdentifier;
-    return;
-  }
   // The table matches exactly, so the word's last bytes reject most words at once.
   const TSynValueTable& values = CharValues();
   TSynHashSum sum = 0;
@@ -321,6 +450,12 @@ inline void TSynCppSyn::OperatorProc() {
     default:  // "!", "%", "*", "=", "^"
       if (next == '=') ++m_run;
   }
+}
+
+// Blanks four a step: most lines open with an indent.
+inline void TSynCppSyn::BlankProc() {
+  m_tokenKind = tkSpace;
+  m_run = SkipRun(m_line, m_run + 1, kBlanks);
 }
 
 inline void TSynCppSyn::SymbolProc() {

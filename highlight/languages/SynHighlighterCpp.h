@@ -89,6 +89,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
   void ClassicNextToken();
+  void ContinuedToken();  // NextToken inside a construct the token before left open
 
   // The modern rules (SynHighlighterCppModern.cpp).
   void BuildModernDispatch();
@@ -96,6 +97,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void ModernForEachToken(TTokenVisitor visit, void* context);
   void ModernAdvanceToken();  // inline in its unit; the others call ModernNextToken
   void ModernNextToken();
+  void ModernConstructToken();  // ModernAdvanceToken inside a construct left open
   void ModernNullProc();
   void ModernSpaceProc();
   void ModernIdentProc();
@@ -128,6 +130,7 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
   void SlashProc();
   void OperatorProc();
   void SymbolProc();
+  void BlankProc();
   void UnknownProc();
 
   // Rules of the constructs that continue over line ends.
@@ -173,8 +176,9 @@ class TSynCppSyn final : public TSynScannerOf<TSynCppSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TRule, 256> m_dispatch{};
-  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
-  // never changes the line state, so words are not looked up among the keywords.
+  // True while the modern rules' ScanToLineEnd runs: nobody sees the tokens it passes over,
+  // and a word's kind never changes the line state, so words are not looked up among the
+  // keywords.
   bool m_stateOnly = false;
   // Where a directive on this line stopped at a "/*": the comment that follows starts there,
   // and its own "/*" must not count towards the closing "*/". -1 when none.

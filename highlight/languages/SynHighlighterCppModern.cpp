@@ -50,6 +50,9 @@ constexpr auto kSpaceChars = ByteClass([](int c) { return c >= 1 && c <= 32; });
 constexpr auto kDoubleBody = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kSingleBody = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
 constexpr auto kRawBody = ByteClass([](int c) { return c != 0 && c != ')'; });
+// Code bytes that open nothing and end no line: all but NUL, the quotes, "#", "/" and "[".
+constexpr auto kPlainCode = ByteClass(
+    [](int c) { return c != 0 && c != '"' && c != '\'' && c != '#' && c != '/' && c != '['; });
 // Characters a raw string's delimiter may hold: printable, but no blank, parenthesis or
 // backslash.
 constexpr auto kDelimiterChars = ByteClass(
@@ -134,9 +137,42 @@ void TSynCppSyn::ModernNextToken() {
   ModernAdvanceToken();
 }
 
+// Only the line state is wanted. In code, only a quote, "/", "#" or "[[" may open something,
+// and no token takes one of the last three into itself, so the bytes between pass in one
+// tight loop. A quote is the only one a token before it may change: right after a word,
+// "." or digit it may be a digit separator or follow a literal's prefix, so there the
+// tokens since the last known token start are walked to it.
 QM_INLINE_CALLEES void TSynCppSyn::ModernScanToLineEnd() {
   m_stateOnly = true;
-  while (m_tokenKind != tkNull) ModernAdvanceToken();
+  while (m_tokenKind != tkNull) {
+    if ((m_range & kConstructMask) != kNormal) {
+      ModernAdvanceToken();
+      continue;
+    }
+    const char* const line = m_line;
+    const char* const start = line + m_run;
+    const char* p = start;
+    for (;;) {
+      p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+      if (*p == '[' && p[1] != '[') {
+        ++p;
+        continue;
+      }
+      break;
+    }
+    if ((*p == '"' || *p == '\'') && p > start &&
+        (kIdentChars[static_cast<unsigned char>(p[-1])] || p[-1] == '.')) {
+      const int stop = static_cast<int>(p - line);
+      do {
+        m_tokenPos = m_run;
+        m_modernDispatch[At()](*this);
+      } while (m_run < stop && (m_range & kConstructMask) == kNormal);
+      continue;
+    }
+    m_run = static_cast<int>(p - line);
+    m_tokenPos = m_run;
+    m_modernDispatch[At()](*this);
+  }
   m_stateOnly = false;
 }
 
@@ -151,11 +187,16 @@ QM_INLINE_CALLEES void TSynCppSyn::ModernForEachToken(TTokenVisitor visit, void*
 
 inline void TSynCppSyn::ModernAdvanceToken() {
   m_tokenPos = m_run;
-  const TLineState construct = m_range & kConstructMask;
-  if (construct == kNormal) [[likely]] {
+  if ((m_range & kConstructMask) == kNormal) [[likely]] {
     m_modernDispatch[At()](*this);
     return;
   }
+  ModernConstructToken();
+}
+
+// Out of line, so a token in code costs no saved registers.
+void TSynCppSyn::ModernConstructToken() {
+  const TLineState construct = m_range & kConstructMask;
   if (At() == 0) return ModernNullProc();
   switch (construct) {
     case kBlockComment:

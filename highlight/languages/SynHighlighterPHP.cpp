@@ -4,8 +4,11 @@
 // embedded-language highlighter finds the block markers before this one sees the text.
 #include "highlight/languages/SynHighlighterPHP.h"
 
+#include <cstring>
+
 #include "highlight/SynScanTools.h"
 #include "highlight/SynTextSearch.h"
+#include "highlight/languages/SynHighlighterPHPStops.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ constexpr auto kSingleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '\'' || c == '\\'; });
 constexpr auto kDoubleQuoteStops =
     ByteClass([](int c) { return IsLineEndByte(c) || c == '"' || c == '\\'; });
+// For the line state alone: code bytes that open nothing and end no line, and string bytes
+// that neither close the string nor escape anything.
+constexpr auto kPlainCode =
+    ByteClass([](int c) { return c != 0 && c != '\'' && c != '"' && c != '#' && c != '/'; });
+constexpr auto kSingleQuoteText = ByteClass([](int c) { return c != 0 && c != '\'' && c != '\\'; });
+constexpr auto kDoubleQuoteText = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 
 unsigned char ByteAt(const char* line, int i) {
   return static_cast<unsigned char>(line[i]);
@@ -102,7 +111,7 @@ void TSynPHPSyn::InitProcTable() {
     } else if (c == '\r') {
       proc = &Entry<&TSynPHPSyn::CRProc>;
     } else if (c <= 32) {
-      proc = &Entry<&TSynPHPSyn::SpaceProc>;
+      proc = &Entry<&TSynPHPSyn::BlankProc>;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
       proc = &Entry<&TSynPHPSyn::IdentProc>;
     } else if (c >= '0' && c <= '9') {
@@ -197,7 +206,9 @@ void TSynPHPSyn::BeginLine(const char* text, int lineNumber) {
   }
 }
 
-QM_INLINE_CALLEES void TSynPHPSyn::ClassicNextToken() {
+// Not flattened: the rules of open constructs stay in ContinuedToken, so a token in code
+// costs no saved registers.
+void TSynPHPSyn::ClassicNextToken() {
   NextToken();
 }
 
@@ -208,10 +219,91 @@ void TSynPHPSyn::ScanToLineEnd() {
     ClassicScanToLineEnd();
 }
 
+// Only the line state is wanted, so the bytes that cannot open or close anything pass in
+// one tight loop, without tokens. In code, every quote, "#" and "/" starts a token of its
+// own (no rule takes one into a word, number, variable or operator), so the loop stops at
+// those; inside a comment or string the line breaks left in the text change nothing, as the
+// walk steps over them and goes on with the same construct.
 QM_INLINE_CALLEES void TSynPHPSyn::ClassicScanToLineEnd() {
-  m_stateOnly = true;
-  while (m_tokenKind != EndOfLine) NextToken();
-  m_stateOnly = false;
+  if (m_tokenKind == EndOfLine) return;
+  const char* const line = m_line;
+  const char* p = line + m_run;
+  const char* const end = p + std::strlen(p);
+  TLineState range = m_range;
+  unsigned char quote = '"';
+  switch (range) {
+    case Normal:
+      goto code;
+    case SingleQuotedString:
+      quote = '\'';
+      goto string;
+    case DoubleQuotedString:
+      goto string;
+    case BlockComment:
+      goto comment;
+    default:
+      range = Normal;
+      goto code;
+  }
+
+code:
+  for (;;) {
+    p = FindStop<'\'', '"', '#', '/'>(line, p, end, kPlainCode);
+    switch (*p) {
+      case 0:
+        goto done;
+      case '\'':
+      case '"':
+        quote = static_cast<unsigned char>(*p);
+        range = quote == '\'' ? SingleQuotedString : DoubleQuotedString;
+        ++p;
+        goto string;
+      case '#':
+        p = FindAnyOrEnd(p + 1, "\r\n");
+        break;
+      default:  // "/"
+        if (p[1] == '*') {
+          range = BlockComment;
+          p += 2;
+          goto comment;
+        }
+        p = p[1] == '/' ? FindAnyOrEnd(p + 1, "\r\n") : p + 1;
+        break;
+    }
+  }
+
+string:  // as ScanStringBody, taking line breaks into the string
+  for (;;) {
+    p = quote == '\'' ? FindStop<'\'', '\\'>(line, p, end, kSingleQuoteText)
+                      : FindStop<'"', '\\'>(line, p, end, kDoubleQuoteText);
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == quote) {
+      ++p;
+      range = Normal;
+      goto code;
+    }
+    if (c == 0) goto done;
+    // A backslash escapes its quote or a backslash.
+    p += p[1] == static_cast<char>(quote) || p[1] == '\\' ? 2 : 1;
+  }
+
+comment:  // as ScanBlockCommentBody
+  for (;;) {
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) goto done;
+    ++p;
+    if (*p == '/') {
+      ++p;
+      range = Normal;
+      goto code;
+    }
+  }
+
+done:
+  m_range = range;
+  m_run = static_cast<int>(p - line);
+  m_tokenPos = m_run;
+  m_tokenKind = EndOfLine;
 }
 
 QM_INLINE_CALLEES void TSynPHPSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -233,6 +325,10 @@ inline void TSynPHPSyn::NextToken() {
     m_procTable[At()](this);
     return;
   }
+  ContinuedToken();
+}
+
+QM_INLINE_CALLEES void TSynPHPSyn::ContinuedToken() {
   switch (m_range) {
     case SingleQuotedString:
     case DoubleQuotedString:
@@ -249,11 +345,6 @@ inline void TSynPHPSyn::NextToken() {
 }
 
 inline void TSynPHPSyn::IdentProc() {
-  if (m_stateOnly) {
-    m_tokenKind = Identifier;
-    m_run = SkipRun(m_line, m_run, kIdentChars);
-    return;
-  }
   const TSynValueTable& values = CharValues();
   const char* line = m_line;
   int i = m_run;
@@ -407,6 +498,12 @@ inline void TSynPHPSyn::UnknownProc() {
 
 // The operators, one rule per shape so that the dispatch picks the shape. Each takes the
 // longest of its forms that the text holds; longer runs ("===", "<<<") become several tokens.
+
+// Blanks four a step: most lines open with an indent.
+inline void TSynPHPSyn::BlankProc() {
+  m_tokenKind = Space;
+  m_run = SkipRun(m_line, m_run + 1, kSpaceChars);
+}
 
 inline void TSynPHPSyn::SymbolProc() {
   m_tokenKind = Symbol;

@@ -84,6 +84,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void NextToken();  // the classic rules' AdvanceToken, inline in the line loops
   void ClassicScanToLineEnd();
   void ClassicNextToken();
+  void ContinuedToken();  // NextToken inside a construct the token before left open
   void IdentProc();
   void NumberProc();
   void VariableProc();
@@ -94,6 +95,7 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
   void InvalidSymbolProc();
   void UnknownProc();
   void SymbolProc();
+  void BlankProc();
   void AssignOperatorProc();
   void DoubledOperatorProc();
   void MinusProc();
@@ -148,8 +150,9 @@ class TSynPHPSyn final : public TSynScannerOf<TSynPHPSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
-  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
-  // never changes the line state, so words are not looked up among the keywords.
+  // True while the modern rules' ScanToLineEnd runs: nobody sees the tokens it passes over,
+  // and a word's kind never changes the line state, so words are not looked up among the
+  // keywords.
   bool m_stateOnly = false;
 
   TSynKeywordTable m_modernKeywords;

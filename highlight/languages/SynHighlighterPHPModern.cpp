@@ -75,6 +75,12 @@ constexpr auto kSingleText = ByteClass([](int c) { return c != 0 && c != '\'' &&
 constexpr auto kDoubleText = ByteClass([](int c) { return c != 0 && c != '"' && c != '\\'; });
 constexpr auto kBacktickText = ByteClass([](int c) { return c != 0 && c != '`' && c != '\\'; });
 
+// Code bytes that, outside an attribute, open nothing and are never taken into a token
+// that does: all but NUL, the quotes, "#", "/" and "<".
+constexpr auto kPlainCode = ByteClass([](int c) {
+  return c != 0 && c != '\'' && c != '"' && c != '`' && c != '#' && c != '/' && c != '<';
+});
+
 // The rule of a code token, chosen by its first byte.
 enum TRule : std::uint8_t {
   kOperatorRule,  // what no other rule takes: one byte or a longer operator
@@ -220,9 +226,20 @@ void TSynPHPSyn::ModernBeginLine(const char* text, int lineNumber) {
   ModernAdvanceToken();
 }
 
+// Only the line state is wanted. Outside an attribute no code token but those of quotes,
+// comments and "<" changes it or takes one of their first bytes into itself, so the rest
+// passes in one tight loop and the rules run only from those bytes.
 QM_INLINE_CALLEES void TSynPHPSyn::ModernScanToLineEnd() {
   m_stateOnly = true;
-  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
+  while (m_tokenKind != EndOfLine) {
+    if ((m_range & (kModeMask | kAttrMask | kAttrNameDue)) != 0) {
+      ModernAdvanceToken();
+      continue;
+    }
+    m_run = SkipRun(m_line, m_run, kPlainCode);
+    m_tokenPos = m_run;
+    ModernCodeToken();
+  }
   m_stateOnly = false;
 }
 

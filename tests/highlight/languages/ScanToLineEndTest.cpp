@@ -145,6 +145,34 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
         "<a xmlns:x=\"u", "v\" b='c&amp;", "d' e=f/><r ns:xmlnsq = '1", "2'", "<!-- open -",
         "still -- -->text &lt; <b>&x", "<![CDATA[ x ]", "]> y]]> <?pi a ?", "> z </a", "/>",
         "<c d=\"&", "e;\"\t>\r\n<f g = ' &h", "'>&x y<", "i\x01 j", "<!x <!-", "->"}},
+      // ScanToLineEnd passes whole stretches of bytes; these are the places where a byte
+      // must or must not stop it.
+      {"C++, classic: breaks, directives, stray #", &Make<TSynCppSyn>, TSynSyntax::Classic,
+       {"a = '\"'; b = '\\'' /* x\r y **/ s = \"p\rq\"; /* open", "*\r/ still */ c /= 2;",
+        "#define A /* c */ B /* open", "still */ C // d", "  # if X // e /* f", "x # y /* open",
+        "*/ #define Z \"a\\", "b\" \\", "", "\r\"\" /* x */ \\", "#include <a> /* c */\r",
+        "#x /*/ y */ z \\", "w", "#x /* c */\r /* open", "*/ #if X\r#define Y \\", "#x /*/ y", "*/",
+        "#if X\r#define Y \\", "w"}},
+      {"C++: separators, prefixes, attributes", &Make<TSynCppSyn>, TSynSyntax::Modern,
+       {"int a = 1'000; char c = 'x'; auto h = 0x1'F; f(1.'5'); g(x1'a'); h(.5'3'); /* open",
+        "*/ auto r = u8R\"d(raw", ")d\"; int R = 0; auto s = R\"(x)\"; x = 1R\"(no\";",
+        "[[deprecated(\"/* no\")]] int y; a[b[1]] = '/'; # not a directive",
+        "   #  define M 1 /* c", " c */ 2 \\", "cont // c \\", "still comment",
+        "x = a.b + 1.e'5' + 0b1'0 + 'q' // c", "y = 1.'5' /* c */ + '/*';"}},
+      {"PHP, classic: escapes and breaks", &Make<TSynPHPSyn>, TSynSyntax::Classic,
+       {"$a = 'it\\'s' . \"q\\\"\" . '\\\\'; # comment 'x", "/* a\r */ $b = \"open\r",
+        "more\\\" still\" ; // c /* x", "$c = 5 / 2; $d /= 3; /* end", "**/ $e = '\\",
+        "\\' . \"x\\\\\";';", "$s = 'a\r' /* open", "*/",
+        // Stops on either side of sixteen-byte steps, and lines shorter than one.
+        "$a = 'abcdefgh\\'ijklmnopqrstuvwxyz0123456789' . \"0123456789abcd\\\"e\" . '",
+        "xxxxxxxxxxxxxxx' /* 0123456789abcde */ $b = '0123456789abcdefghijklmno\\\\' # 0123",
+        "$c = \"0123456789\\\\\" /", "/* 0123456789 **/", "'0123456789abcde'/*",
+        "0123456789abcd*/'0123456789abcdef\\", "'", "\"", "012345678901234\"",
+        "$               '/*' . 'x'; $y = \"0123456789abcdefghijklmnopqrstuvwxyz\";"}},
+      {"PHP: commands, heredocs, attributes, tags", &Make<TSynPHPSyn>, TSynSyntax::Modern,
+       {"<?php $a = `ls /*`; $b = 'x';", "*/ $h = <<<EOT", "  text /* EOT",
+        "  EOT; #[A(1, [2]), B] function f() {}", "$x = $y?->z // c ?> <?php /* c",
+        " */ echo \"a\\\"b\" . '<<<X' . 1 <<< 2;", "$n = <<<'N'", "N; $m = <<<<X; # /*"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
