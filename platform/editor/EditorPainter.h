@@ -38,6 +38,9 @@ struct TEditorPaintSettings {
   // painter's former way) rather than as the glyphs shaping gave them once; for tests that
   // compare the two.
   bool shapeLoneCharacters = false;
+  // Glyphs that nothing else touches are copied as Qt first drew them (TGlyphStamps) rather
+  // than blended again; off, for tests that compare the two.
+  bool stampGlyphs = true;
 };
 
 class TEditorPainter {
@@ -125,7 +128,10 @@ class TEditorPainter {
   // One character with its pen point at `at`: from its glyph, else as text.
   void DrawCharacter(char32_t c, TFontStyles styles, const QColor& color, QPointF at);
   void FlushLone();
-  void FlushGlyphs();
+  // Draws the batches of the row at `y`.
+  void FlushGlyphs(int y);
+  // Copies what it can of the batches from kept pixels and takes those glyphs out of them.
+  void StampGlyphs(int y);
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -155,6 +161,7 @@ class TEditorPainter {
   };
   std::vector<TGlyphBatch> m_batches;
   size_t m_batchCount = 0;
+  std::vector<TGlyphStamps::TBatch> m_stampBatches;
   // Wide characters of the line that share a fallback font and colours, drawn together.
   const QRawFont* m_wideFont = nullptr;
   TColors m_wideColors;
