@@ -58,33 +58,53 @@ TGlyphStamps::TShape& TGlyphStamps::Find(std::uint64_t key, const QRawFont& raw,
   auto it = m_shapes.find(key);
   if (it != m_shapes.end()) return it->second;
   // White on black in the device's format: every pixel the glyph covers at all turns
-  // lighter.
+  // lighter. The scratch image stays black between glyphs, its painter open.
   const int size = static_cast<int>(std::ceil(4 * raw.pixelSize())) + 16;
-  if (m_scratch.size() != QSize(size, size) || m_scratch.format() != format)
+  if (m_scratch.size() != QSize(size, size) || m_scratch.format() != format) {
+    m_scratchPainter.reset();
     m_scratch = QImage(size, size, format);
-  m_scratch.fill(0xFF000000u);
+    m_scratch.fill(0xFF000000u);
+    m_scratchPainter = std::make_unique<QPainter>(&m_scratch);
+    m_scratchPainter->setPen(Qt::white);
+  }
   const QPoint pen(size / 4, size * 5 / 8);
-  {
-    QPainter painter(&m_scratch);
-    painter.setRenderHints(hints);
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes({glyph});
-    run.setPositions({QPointF(pen) + fraction});
-    painter.setPen(Qt::white);
-    painter.drawGlyphRun(QPointF(0, 0), run);
-  }
+  m_scratchPainter->setRenderHints(hints, true);
+  m_scratchPainter->setRenderHints(~hints, false);
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes({glyph});
+  run.setPositions({QPointF(pen) + fraction});
+  m_scratchPainter->drawGlyphRun(QPointF(0, 0), run);
+  // Looked for around the glyph's outline first, everywhere when it reaches the edge.
+  const QRect all = m_scratch.rect();
+  QRect window = raw.boundingRect(glyph)
+                     .translated(QPointF(pen) + fraction)
+                     .toAlignedRect()
+                     .adjusted(-3, -3, 3, 3) &
+                 all;
   int left = size, top = size, right = -1, bottom = -1;
-  for (int y = 0; y < size; ++y) {
-    const auto* line = reinterpret_cast<const std::uint32_t*>(m_scratch.constScanLine(y));
-    for (int x = 0; x < size; ++x) {
-      if (line[x] == 0xFF000000u) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+  const auto scan = [&](const QRect& area) {
+    left = size, top = size, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* line = reinterpret_cast<const std::uint32_t*>(m_scratch.constScanLine(y));
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (line[x] == 0xFF000000u) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
     }
+  };
+  scan(window);
+  if (right >= 0 && (left == window.left() || top == window.top() || right == window.right() ||
+                     bottom == window.bottom())) {
+    window = all;
+    scan(window);
   }
+  for (int y = window.top(); y <= window.bottom(); ++y)
+    std::fill_n(reinterpret_cast<std::uint32_t*>(m_scratch.scanLine(y)) + window.left(),
+                window.width(), 0xFF000000u);
   TShape shape;
   if (right < 0) {
     // Nothing drawn: nothing to stamp, and nothing in the way of others.
@@ -168,13 +188,13 @@ void TGlyphStamps::Stamp(QPainter& painter, const QRect& band, std::span<const T
                                  << 51 |
                              ((hints & QPainter::TextAntialiasing) ? 1ull : 0ull) << 52;
   const int width = image->width();
-  if (m_cover.size() < static_cast<size_t>(width)) m_cover.resize(static_cast<size_t>(width), 0);
+  if (m_cover.size() < static_cast<size_t>(width)) m_cover.resize(static_cast<size_t>(width));
   m_entries.clear();
   // The columns counted so far go back to 0 whatever happens.
   const auto uncover = [this, width] {
     for (const TEntry& entry : m_entries)
       for (int c = std::max(entry.box.left(), 0); c <= std::min(entry.box.right(), width - 1); ++c)
-        m_cover[static_cast<size_t>(c)] = 0;
+        m_cover[static_cast<size_t>(c)].count = 0;
   };
   for (size_t b = 0; b < batches.size(); ++b) {
     const TBatch& batch = batches[b];
@@ -194,8 +214,12 @@ void TGlyphStamps::Stamp(QPainter& painter, const QRect& band, std::span<const T
       if (!shape.usable) return uncover();
       if (shape.box.isEmpty()) continue;
       const QRect box = shape.box.translated(static_cast<int>(wholeX), static_cast<int>(wholeY));
-      for (int c = std::max(box.left(), 0); c <= std::min(box.right(), width - 1); ++c)
-        ++m_cover[static_cast<size_t>(c)];
+      const int id = static_cast<int>(m_entries.size());
+      for (int c = std::max(box.left(), 0); c <= std::min(box.right(), width - 1); ++c) {
+        TColumn& column = m_cover[static_cast<size_t>(c)];
+        (column.count == 0 ? column.first : column.second) = id;
+        ++column.count;
+      }
       m_entries.push_back({box, &shape, static_cast<int>(b), static_cast<int>(i), false});
     }
   }
@@ -215,8 +239,17 @@ void TGlyphStamps::Stamp(QPainter& painter, const QRect& band, std::span<const T
     if (box.left() < allowLeft || box.right() > allowRight || box.top() < allowTop ||
         box.bottom() > allowBottom)
       continue;
+    // Boxes of two glyphs may share columns without meeting (a comma after a capital).
     bool alone = true;
-    for (int c = box.left(); c <= box.right(); ++c) alone &= m_cover[static_cast<size_t>(c)] == 1;
+    const int id = static_cast<int>(&entry - m_entries.data());
+    for (int c = box.left(); c <= box.right() && alone; ++c) {
+      const TColumn& column = m_cover[static_cast<size_t>(c)];
+      if (column.count == 1) continue;
+      alone = column.count == 2 &&
+              !box.intersects(
+                  m_entries[static_cast<size_t>(column.first == id ? column.second : column.first)]
+                      .box);
+    }
     if (!alone) continue;
     const TBatch& batch = batches[static_cast<size_t>(entry.batch)];
     if (entry.batch != colourBatch) {

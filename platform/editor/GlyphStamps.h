@@ -20,6 +20,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +101,7 @@ class TGlyphStamps {
   std::unordered_map<std::uint64_t, TShape> m_shapes;
   std::unordered_map<TTileKey, std::vector<std::uint32_t>, TTileHash> m_tiles;
   QImage m_scratch;
+  std::unique_ptr<QPainter> m_scratchPainter;
 
   // The glyphs being stamped.
   struct TEntry {
@@ -111,7 +113,12 @@ class TGlyphStamps {
   };
   std::vector<TEntry> m_entries;
   std::vector<std::uint32_t> m_ring;
-  // How many boxes cover each column of the image.
-  std::vector<std::uint16_t> m_cover;
+  // How many boxes cover each column of the image, and the first two.
+  struct TColumn {
+    int count = 0;
+    int first = 0;
+    int second = 0;
+  };
+  std::vector<TColumn> m_cover;
   std::uint64_t m_stamped = 0;
 };
