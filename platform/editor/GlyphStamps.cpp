@@ -139,9 +139,92 @@ void TGlyphStamps::Keep(TShape& shape, QRgb color, std::uint32_t background,
 
 void TGlyphStamps::Clear() {
   m_tiles.clear();
+  m_pairs.clear();
   m_shapes.clear();
   m_slots = {};
   m_stamped = 0;
+}
+
+int TGlyphStamps::PartnerOf(int id) const {
+  const QRect& box = m_entries[static_cast<size_t>(id)].box;
+  int partner = -1;
+  for (int c = box.left(); c <= box.right(); ++c) {
+    const TColumn& column = m_cover[static_cast<size_t>(c)];
+    if (column.count == 1) continue;
+    if (column.count != 2) return kCrowded;
+    const int other = column.first == id ? column.second : column.first;
+    // Boxes may share columns without meeting (a comma after a capital).
+    if (!box.intersects(m_entries[static_cast<size_t>(other)].box)) continue;
+    if (partner >= 0 && partner != other) return kCrowded;
+    partner = other;
+  }
+  return partner;
+}
+
+void TGlyphStamps::StampPair(QPainter& painter, std::span<const TBatch> batches, TEntry& first,
+                             TEntry& second, QImage* image, const QRect& allowed, bool& any) {
+  if (PartnerOf(static_cast<int>(&second - m_entries.data())) !=
+      static_cast<int>(&first - m_entries.data()))
+    return;
+  const QRect box = first.box | second.box;
+  const QRect ringed = box.adjusted(-kRing, -kRing, kRing, kRing);
+  if (!allowed.contains(ringed)) return;
+  const TBatch& one = batches[static_cast<size_t>(first.batch)];
+  const TBatch& two = batches[static_cast<size_t>(second.batch)];
+  const QRgb firstColour = one.color.rgba();
+  const QRgb secondColour = two.color.rgba();
+  if (qAlpha(firstColour) != 255 || qAlpha(secondColour) != 255) return;
+  const uchar* const base = image->constBits();
+  const qsizetype stride = image->bytesPerLine();
+  const auto row = [base, stride](int y) {
+    return reinterpret_cast<const std::uint32_t*>(base + y * stride);
+  };
+  const int w = box.width();
+  const std::uint32_t under = row(box.top())[box.left()];
+  if (qAlpha(under) != 255) return;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    if (!Plain(row(y) + box.left(), w, under)) return;
+  const QPoint apart = second.box.topLeft() - first.box.topLeft();
+  const TPairKey key{first.shape, second.shape, firstColour, secondColour,
+                     under,       apart.x(),    apart.y()};
+  uchar* const bits = const_cast<uchar*>(base);
+  if (const auto it = m_pairs.find(key); it != m_pairs.end()) {
+    const std::uint32_t* tile = it->second.data();
+    for (int y = box.top(); y <= box.bottom(); ++y, tile += w)
+      Copy(reinterpret_cast<std::uint32_t*>(bits + y * stride) + box.left(), tile, w);
+    m_stamped += 2;
+    first.done = second.done = true;
+    any = true;
+    return;
+  }
+  m_ring.clear();
+  for (int y = ringed.top(); y <= ringed.bottom(); ++y)
+    m_ring.insert(m_ring.end(), row(y) + ringed.left(), row(y) + ringed.right() + 1);
+  for (const auto& [entry, batch] : {std::pair{&first, &one}, std::pair{&second, &two}}) {
+    QGlyphRun run;
+    run.setRawFont(*batch->raw);
+    run.setGlyphIndexes({(*batch->glyphs)[entry->index]});
+    run.setPositions({(*batch->positions)[entry->index]});
+    painter.setPen(batch->color);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    entry->done = true;
+  }
+  any = true;
+  const std::uint32_t* before = m_ring.data();
+  for (int y = ringed.top(); y <= ringed.bottom(); ++y) {
+    const std::uint32_t* line = row(y);
+    for (int x = ringed.left(); x <= ringed.right(); ++x, ++before)
+      if (!box.contains(x, y) && line[x] != *before) {
+        first.shape->usable = second.shape->usable = false;
+        return;
+      }
+  }
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(box.height()));
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    pixels.insert(pixels.end(), row(y) + box.left(), row(y) + box.right() + 1);
+  if (m_pairs.size() >= kMaxTiles) m_pairs.clear();
+  m_pairs.emplace(key, std::move(pixels));
 }
 
 void TGlyphStamps::Stamp(QPainter& painter, const QRect& band, std::span<const TBatch> batches) {
@@ -239,18 +322,17 @@ void TGlyphStamps::Stamp(QPainter& painter, const QRect& band, std::span<const T
     if (box.left() < allowLeft || box.right() > allowRight || box.top() < allowTop ||
         box.bottom() > allowBottom)
       continue;
-    // Boxes of two glyphs may share columns without meeting (a comma after a capital).
-    bool alone = true;
     const int id = static_cast<int>(&entry - m_entries.data());
-    for (int c = box.left(); c <= box.right() && alone; ++c) {
-      const TColumn& column = m_cover[static_cast<size_t>(c)];
-      if (column.count == 1) continue;
-      alone = column.count == 2 &&
-              !box.intersects(
-                  m_entries[static_cast<size_t>(column.first == id ? column.second : column.first)]
-                      .box);
+    const int partner = PartnerOf(id);
+    if (partner == kCrowded) continue;
+    if (partner >= 0) {
+      // Two glyphs that touch only each other go as one, when the first of them in Qt's
+      // order comes here.
+      if (partner > id)
+        StampPair(painter, batches, entry, m_entries[static_cast<size_t>(partner)], image, allowed,
+                  any);
+      continue;
     }
-    if (!alone) continue;
     const TBatch& batch = batches[static_cast<size_t>(entry.batch)];
     if (entry.batch != colourBatch) {
       colourBatch = entry.batch;

@@ -91,6 +91,24 @@ class TGlyphStamps {
                                      0xC2B2AE3D27D4EB4Full);
     }
   };
+  // Two glyphs whose boxes meet, drawn by Qt in this order, the second's box `dx`, `dy`
+  // from the first's.
+  struct TPairKey {
+    const TShape* first;
+    const TShape* second;
+    QRgb firstColor;
+    QRgb secondColor;
+    std::uint32_t background;
+    int dx;
+    int dy;
+    bool operator==(const TPairKey&) const = default;
+  };
+  struct TPairHash {
+    size_t operator()(const TPairKey& k) const {
+      return TTileHash()({k.first, k.firstColor, k.background}) * 31 +
+             TTileHash()({k.second, k.secondColor, static_cast<std::uint32_t>(k.dx * 977 + k.dy)});
+    }
+  };
   // The shapes asked for last, by their key's hash.
   struct TSlot {
     std::uint64_t key = 0;
@@ -100,6 +118,7 @@ class TGlyphStamps {
   // Shapes stay where they are (the tiles' keys point at them).
   std::unordered_map<std::uint64_t, TShape> m_shapes;
   std::unordered_map<TTileKey, std::vector<std::uint32_t>, TTileHash> m_tiles;
+  std::unordered_map<TPairKey, std::vector<std::uint32_t>, TPairHash> m_pairs;
   QImage m_scratch;
   std::unique_ptr<QPainter> m_scratchPainter;
 
@@ -112,6 +131,12 @@ class TGlyphStamps {
     bool done;
   };
   std::vector<TEntry> m_entries;
+  // The one entry whose box meets entry `id`'s, -1 for none, kCrowded for more than one.
+  static constexpr int kCrowded = -2;
+  int PartnerOf(int id) const;
+  // Copies or first draws two entries whose boxes meet only each other's.
+  void StampPair(QPainter& painter, std::span<const TBatch> batches, TEntry& first, TEntry& second,
+                 QImage* image, const QRect& allowed, bool& any);
   std::vector<std::uint32_t> m_ring;
   // How many boxes cover each column of the image, and the first two.
   struct TColumn {

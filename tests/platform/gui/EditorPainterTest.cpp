@@ -213,7 +213,7 @@ TEST_P(EditorPainterTest, CopiedGlyphsLookAsGlyphsDrawnEveryTime) {
     const int lines = m_model.LineCount();
     const QSize size(static_cast<int>(columns * m_fonts.CellWidth()) + 20 + c.shift.x(),
                      lines * m_fonts.LineHeight() + c.shift.y());
-    auto paint = [&](TEditorModel& model, bool stamp) {
+    auto paint = [&](TEditorModel& model, bool stamp, bool marked = true) {
       QImage image(size, c.format);
       image.fill(QColor(255, 0, 255));
       QPainter painter(&image);
@@ -226,15 +226,16 @@ TEST_P(EditorPainterTest, CopiedGlyphsLookAsGlyphsDrawnEveryTime) {
       for (int line = 0; line < lines; ++line) {
         std::vector<std::pair<int, int>> marks = {{line % 2 ? 12 : 40, 48}};
         std::vector<std::pair<int, int>> matches = {{3, 5}, {7, 8}, {9, 10}};
-        if (&model == &other) marks.clear(), matches.clear();
+        if (&model == &other || !marked) marks.clear(), matches.clear();
         linePainter.PaintLine(TLineIndex(line), line * m_fonts.LineHeight(), c.textLeft,
                               c.leftColumn, columns, marks, matches);
       }
       return image;
     };
     const QImage drawn = paint(m_model, false);
-    // Kept from the other screen, then from this one.
+    // Kept from the other screen and from this one unmarked, then from this one.
     paint(other, true);
+    paint(m_model, true, false);
     for (const char* pass : {"kept elsewhere", "kept here"}) {
       SCOPED_TRACE(pass);
       const std::uint64_t before = m_fonts.Stamps().Stamped();
