@@ -56,8 +56,16 @@ TEditorPainter::TEditorPainter(QPainter& painter, TEditorModel& model, const TEd
 
 TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes* style) const {
   if (!style) return {m_settings.fontColor, m_settings.color, 0};
-  return {ColorOr(style->Foreground(), m_settings.fontColor, m_palette),
-          ColorOr(style->Background(), m_defaultBackground, m_palette), style->Style()};
+  // A style's colours stay as they are during a paint; every token asks for them.
+  for (size_t i = 0; i < m_knownColors; ++i)
+    if (m_colorsOf[i].style == style) return m_colorsOf[i].colors;
+  const TColors colors{ColorOr(style->Foreground(), m_settings.fontColor, m_palette),
+                       ColorOr(style->Background(), m_defaultBackground, m_palette),
+                       style->Style()};
+  const size_t slot = m_knownColors < m_colorsOf.size() ? m_knownColors++
+                                                        : m_nextColors++ % m_colorsOf.size();
+  m_colorsOf[slot] = {style, colors};
+  return colors;
 }
 
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,

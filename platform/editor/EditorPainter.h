@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPalette>
+#include <array>
 #include <span>
 #include <utility>
 #include <string_view>
@@ -181,4 +182,12 @@ class TEditorPainter {
   int m_endColumn = 0;  // right edge of the painted columns
   int m_lineEnd = -1;   // column of the line's end when the walk reached it
   const TSynHighlighterAttributes* m_lastStyle = nullptr;
+  // The colours of the styles met so far in this paint.
+  struct TStyleColors {
+    const TSynHighlighterAttributes* style;
+    TColors colors;
+  };
+  mutable std::array<TStyleColors, 12> m_colorsOf;
+  mutable size_t m_knownColors = 0;
+  mutable size_t m_nextColors = 0;
 };
