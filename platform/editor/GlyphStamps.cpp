@@ -14,8 +14,9 @@
 
 namespace {
 
-// Tiles kept at most; past that they are dropped and drawn afresh (a few hundred bytes each).
-constexpr size_t kMaxTiles = 64 * 1024;
+// Tiles kept at most (a few hundred bytes each); past that they are dropped and drawn
+// afresh. A screen of a page of markup needs about fifteen hundred.
+constexpr size_t kMaxTiles = 16 * 1024;
 
 // Every one of `count` pixels is `colour`.
 bool Plain(const std::uint32_t* pixels, int count, std::uint32_t colour) {
