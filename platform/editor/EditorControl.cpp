@@ -1022,14 +1022,17 @@ void TEditorControl::paintEvent(QPaintEvent* event) {
   for (int row = firstRow; row <= lastRow; ++row) {
     const QRect rowRect(0, row * lineHeight, viewport()->width(), lineHeight);
     if (!region.intersects(rowRect)) continue;
-    // A row at a time: Qt hands one fill of the whole area to other threads and waits.
-    painter.fillRect(textArea & area & rowRect, linePainter.DefaultBackground());
+    // The caret's line is among the caret rows, which are painted again when the caret moves.
+    const bool tinted = top + row < lines && top + row == caretLine && m_caretLineColor.isValid();
+    // A row at a time: Qt hands one fill of the whole area to other threads and waits. An
+    // opaque tint needs no background under it.
+    if (!tinted || m_caretLineColor.alpha() != 255)
+      painter.fillRect(textArea & area & rowRect, linePainter.DefaultBackground());
     if (top + row >= lines) {
       m_shownRows->Painted(view, row, *m_model, {});
       continue;
     }
-    // The caret's line is among the caret rows, which are painted again when the caret moves.
-    if (top + row == caretLine && m_caretLineColor.isValid()) {
+    if (tinted) {
       painter.fillRect(textArea & area & rowRect, m_caretLineColor);
       m_tintedLine = caretLine;
     }

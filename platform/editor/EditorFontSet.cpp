@@ -40,6 +40,7 @@ void TEditorFontSet::SetFont(const QFont& font) {
   m_base.setKerning(false);
   m_variants.fill(std::nullopt);
   m_fallbacks.clear();
+  m_stamps.Clear();
   const TVariant& plain = Variant(0);
   for (size_t c = 0; c < 256; ++c) m_baseHas[c] = plain.glyphs[c] != 0;
   Measure(false, false);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "highlight/SynHighlighter.h"
+#include "platform/editor/GlyphStamps.h"
 
 class TEditorFontSet {
  public:
@@ -58,6 +59,9 @@ class TEditorFontSet {
   int LineHeight() const { return m_lineHeight; }
   int Ascent() const { return m_ascent; }
 
+  // Glyphs of these fonts as drawn once, for copying; emptied with a new font.
+  TGlyphStamps& Stamps() const { return m_stamps; }
+
  private:
   struct TVariant {
     QFont font;
@@ -70,6 +74,7 @@ class TEditorFontSet {
   std::array<bool, 256> m_baseHas{};
   mutable std::array<std::optional<TVariant>, 16> m_variants;
   mutable std::unordered_map<std::uint64_t, TFallbackGlyph> m_fallbacks;
+  mutable TGlyphStamps m_stamps;
   qreal m_cellWidth = 8;
   int m_lineHeight = 16;
   int m_ascent = 12;

@@ -56,8 +56,16 @@ TEditorPainter::TEditorPainter(QPainter& painter, TEditorModel& model, const TEd
 
 TEditorPainter::TColors TEditorPainter::ColorsOf(const TSynHighlighterAttributes* style) const {
   if (!style) return {m_settings.fontColor, m_settings.color, 0};
-  return {ColorOr(style->Foreground(), m_settings.fontColor, m_palette),
-          ColorOr(style->Background(), m_defaultBackground, m_palette), style->Style()};
+  // A style's colours stay as they are during a paint; every token asks for them.
+  for (size_t i = 0; i < m_knownColors; ++i)
+    if (m_colorsOf[i].style == style) return m_colorsOf[i].colors;
+  const TColors colors{ColorOr(style->Foreground(), m_settings.fontColor, m_palette),
+                       ColorOr(style->Background(), m_defaultBackground, m_palette),
+                       style->Style()};
+  const size_t slot = m_knownColors < m_colorsOf.size() ? m_knownColors++
+                                                        : m_nextColors++ % m_colorsOf.size();
+  m_colorsOf[slot] = {style, colors};
+  return colors;
 }
 
 void TEditorPainter::PaintLine(TLineIndex line, int y, qreal textLeft, int leftColumn, int columns,
@@ -314,7 +322,7 @@ void TEditorPainter::DrawRuns(int y, qreal textLeft, int leftColumn) {
     }
   }
   FlushLone();
-  FlushGlyphs();
+  FlushGlyphs(y);
   FlushWide();
 }
 
@@ -468,7 +476,20 @@ void TEditorPainter::DrawGlyphs(const TRun& run, qreal x, int baseline) {
   batch->positions.resize(at + count);
 }
 
-void TEditorPainter::FlushGlyphs() {
+void TEditorPainter::StampGlyphs(int y) {
+  m_stampBatches.clear();
+  for (size_t i = 0; i < m_batchCount; ++i) {
+    TGlyphBatch& batch = m_batches[i];
+    if (batch.glyphs.isEmpty()) continue;
+    m_stampBatches.push_back({&m_fonts.RawFont(batch.styles), batch.styles & 15u, batch.color,
+                              &batch.glyphs, &batch.positions});
+  }
+  m_fonts.Stamps().Stamp(m_painter, QRect(0, y, m_painter.device()->width(), m_fonts.LineHeight()),
+                         m_stampBatches);
+}
+
+void TEditorPainter::FlushGlyphs(int y) {
+  if (m_settings.stampGlyphs && m_batchCount > 0) StampGlyphs(y);
   for (size_t i = 0; i < m_batchCount; ++i) {
     TGlyphBatch& batch = m_batches[i];
     if (batch.glyphs.isEmpty()) continue;
@@ -535,7 +556,7 @@ void TEditorPainter::PaintGutterRows(QPainter& painter, const TEditorGutter& gut
                           rect.width() - gutter.rightOffset, lineHeight),
                     rowLines[row] + 1);
     painter.setPen(gutter.fontColor);
-    digits->Flush(painter);
+    digits->Flush(painter, rect);
   }
   for (size_t row = 0; row < rowLines.size(); ++row) {
     const int line = rowLines[row];
@@ -571,7 +592,7 @@ void TEditorPainter::PaintGutter(QPainter& painter, const TEditorGutter& gutter,
                         lineHeight),
                   top + row + 1);
     painter.setPen(gutter.fontColor);
-    digits->Flush(painter);
+    digits->Flush(painter, rect);
   }
   for (int row = firstRow; row <= lastRow; ++row) {
     const int y = row * lineHeight;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPalette>
+#include <array>
 #include <span>
 #include <utility>
 #include <string_view>
@@ -38,6 +39,9 @@ struct TEditorPaintSettings {
   // painter's former way) rather than as the glyphs shaping gave them once; for tests that
   // compare the two.
   bool shapeLoneCharacters = false;
+  // Glyphs that nothing else touches are copied as Qt first drew them (TGlyphStamps) rather
+  // than blended again; off, for tests that compare the two.
+  bool stampGlyphs = true;
 };
 
 class TEditorPainter {
@@ -125,7 +129,10 @@ class TEditorPainter {
   // One character with its pen point at `at`: from its glyph, else as text.
   void DrawCharacter(char32_t c, TFontStyles styles, const QColor& color, QPointF at);
   void FlushLone();
-  void FlushGlyphs();
+  // Draws the batches of the row at `y`.
+  void FlushGlyphs(int y);
+  // Copies what it can of the batches from kept pixels and takes those glyphs out of them.
+  void StampGlyphs(int y);
   void DrawLineEnd(const TLineSelection& selection, int y, qreal textLeft, int leftColumn);
   qreal X(int column, qreal textLeft, int leftColumn) const {
     return textLeft + (column - leftColumn) * m_fonts.CellWidth();
@@ -155,6 +162,7 @@ class TEditorPainter {
   };
   std::vector<TGlyphBatch> m_batches;
   size_t m_batchCount = 0;
+  std::vector<TGlyphStamps::TBatch> m_stampBatches;
   // Wide characters of the line that share a fallback font and colours, drawn together.
   const QRawFont* m_wideFont = nullptr;
   TColors m_wideColors;
@@ -174,4 +182,12 @@ class TEditorPainter {
   int m_endColumn = 0;  // right edge of the painted columns
   int m_lineEnd = -1;   // column of the line's end when the walk reached it
   const TSynHighlighterAttributes* m_lastStyle = nullptr;
+  // The colours of the styles met so far in this paint.
+  struct TStyleColors {
+    const TSynHighlighterAttributes* style;
+    TColors colors;
+  };
+  mutable std::array<TStyleColors, 12> m_colorsOf;
+  mutable size_t m_knownColors = 0;
+  mutable size_t m_nextColors = 0;
 };

@@ -10,6 +10,7 @@ bool TGutterDigits::Begin(const QFont& font) {
   if (m_known && font == m_font) return m_usable;
   m_font = font;
   m_known = true;
+  m_stamps.Clear();
   m_usable = false;
   m_raw = QRawFont::fromFont(font);
   if (!m_raw.isValid()) return false;
@@ -50,7 +51,10 @@ void TGutterDigits::Add(const QRect& box, int number) {
   }
 }
 
-void TGutterDigits::Flush(QPainter& painter) {
+void TGutterDigits::Flush(QPainter& painter, const QRect& rect) {
+  if (m_runGlyphs.isEmpty()) return;
+  const TGlyphStamps::TBatch batch{&m_raw, 0, painter.pen().color(), &m_runGlyphs, &m_runPositions};
+  m_stamps.Stamp(painter, rect, {&batch, 1});
   if (m_runGlyphs.isEmpty()) return;
   QGlyphRun run;
   run.setRawFont(m_raw);

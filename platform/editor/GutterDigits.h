@@ -10,6 +10,8 @@
 #include <QRect>
 #include <array>
 
+#include "platform/editor/GlyphStamps.h"
+
 class QPainter;
 
 class TGutterDigits {
@@ -19,8 +21,8 @@ class TGutterDigits {
   bool Begin(const QFont& font);
   // Places `number` right-aligned in `box`, centred vertically as text would be.
   void Add(const QRect& box, int number);
-  // Draws what was placed with the painter's pen.
-  void Flush(QPainter& painter);
+  // Draws what was placed with the painter's pen, in `rect` (the gutter's).
+  void Flush(QPainter& painter, const QRect& rect);
 
  private:
   QFont m_font;
@@ -33,4 +35,5 @@ class TGutterDigits {
   qreal m_height = 0;
   QList<quint32> m_runGlyphs;
   QList<QPointF> m_runPositions;
+  TGlyphStamps m_stamps;
 };

@@ -984,6 +984,41 @@ TEST_F(EditorPaintTest, AFarEndOfALongLineShowsWhatAWholeScanShows) {
   }
 }
 
+// The caret's line is tinted over the editor's background: an opaque tint shows as itself,
+// a translucent one blended with the background, whatever the window showed there before.
+TEST_F(EditorPaintTest, TheCaretLineTintLiesOverTheBackground) {
+  const struct {
+    const char* name;
+    QColor tint;
+    QColor shown;  // past the line's end on the caret's row
+  } cases[] = {
+      {"opaque", QColor(230, 230, 250), QColor(230, 230, 250)},
+      {"translucent", QColor(0, 0, 255, 128), QColor(127, 127, 255)},
+  };
+  m_editor->SetText("ab\ncd\nef");
+  m_editor->clearFocus();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Something else on the row before, which the tint must not show through.
+    m_editor->SetColor(QColor(255, 0, 0));
+    m_editor->SetCaretLineColor(QColor());
+    QApplication::processEvents();
+    m_editor->SetColor(QColor(255, 255, 255));
+    m_editor->SetCaretLineColor(c.tint);
+    m_editor->SetCaretXY({1, 2});
+    QApplication::processEvents();
+    const QImage shown = ShownArea(*m_editor);
+    const QImage image = shown.isNull() ? Grab() : shown;
+    const QColor pixel = image.pixelColor(CellCenter(10, 2));
+    EXPECT_NEAR(pixel.red(), c.shown.red(), 2);
+    EXPECT_NEAR(pixel.green(), c.shown.green(), 2);
+    EXPECT_NEAR(pixel.blue(), c.shown.blue(), 2);
+    // The rows around it show the background.
+    EXPECT_EQ(image.pixelColor(CellCenter(10, 1)), QColor(255, 255, 255));
+    EXPECT_EQ(image.pixelColor(CellCenter(10, 3)), QColor(255, 255, 255));
+  }
+}
+
 TEST_F(EditorPaintTest, TokensShowTheirStylesWithTheFallbacks) {
   // Columns: 1-3 word, 4 space, 5-8 string "ab", 9 symbol #, 10 word x.
   m_editor->SetText("abc \"ab\"#x");
