@@ -702,6 +702,9 @@ bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
       m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
       return false;
     }
+  } else if (!visit) {
+    // A stretch a marker follows, only passed over.
+    inCharge->ScanToColumn(m_nextMarkerPos - 1 - m_stretchStart);
   } else {
     TStretchWalk walk{visit, context, m_stretchStart,
                       last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};
