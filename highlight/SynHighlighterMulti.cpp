@@ -26,6 +26,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "highlight/SynFindStop.h"
+
 namespace {
 
 void UpperAscii(std::string& text) {
@@ -140,10 +142,12 @@ inline const char* FindByteOrNul(const char* text, char c) {
 // The first place of `literal` (plain bytes, none of them NUL) in the NUL-terminated `text`,
 // letters after the first of either case when `caseless`; else the text's NUL.
 const char* FindLiteralOrNul(const char* text, std::string_view literal, bool caseless) {
+  if (literal.size() == 1) return FindByteOrNul(text, literal[0]);
+  const bool foldSecond = caseless && IsAsciiLetter(literal[1]);
   for (const char* p = text;; ++p) {
-    p = FindByteOrNul(p, literal[0]);
+    p = FindPairOrNul(p, literal[0], literal[1], foldSecond);
     if (*p == '\0') return p;
-    size_t k = 1;
+    size_t k = 2;
     for (; k < literal.size(); ++k) {
       // A NUL in the text equals no byte of the literal, folded or not.
       const char a = p[k];
@@ -151,17 +155,6 @@ const char* FindLiteralOrNul(const char* text, std::string_view literal, bool ca
       if (a != b && !(caseless && IsAsciiLetter(b) && (a | 0x20) == (b | 0x20))) break;
     }
     if (k == literal.size()) return p;
-  }
-}
-
-// The first place of `first` followed by `second` (of either case when `foldSecond`) in the
-// NUL-terminated `text`, else its NUL; the pair a start's quick refusal looks for.
-const char* FindPairOrNul(const char* text, char first, char second, bool foldSecond) {
-  const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
-  for (const char* p = text;; ++p) {
-    p = FindByteOrNul(p, first);
-    if (*p == '\0') return p;
-    if ((foldSecond ? static_cast<char>(p[1] | 0x20) : p[1]) == lower) return p;
   }
 }
 
@@ -456,7 +449,16 @@ void TSynMultiSyn::FindMarkers(const char* text) {
       if (!scheme->TakesPart(this)) return;
       int pos = 0;
       int len = 0;
-      if (!scheme->SearchEnd(m_line.substr(static_cast<size_t>(offset)), pos, len)) return;
+      if (scheme->EndRegex(), scheme->m_endLiteral) {
+        // m_line ends with the line's NUL, so its rest does too.
+        const char* rest = m_line.data() + offset;
+        const char* at = FindLiteralOrNul(rest, scheme->m_endRequired, !scheme->m_caseSensitive);
+        if (*at == '\0') return;
+        pos = static_cast<int>(at - rest);
+        len = static_cast<int>(scheme->m_endRequired.size());
+      } else if (!scheme->SearchEnd(m_line.substr(static_cast<size_t>(offset)), pos, len)) {
+        return;
+      }
       m_markers.push_back({open, offset + pos + 1, len, false});
       offset += pos + len;
       open = -1;
@@ -526,6 +528,18 @@ void TSynMultiSyn::BuildStartPlan() {
 
 int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
   if (!m_plan.valid || m_plan.syntax != m_syntax) BuildStartPlan();
+  if (m_plan.schemes.size() == 1) {
+    // One scheme: no probe to save a search for it. A start of plain bytes is looked for up
+    // to the NUL that ends the line and so `rest`.
+    const int i = m_plan.schemes[0];
+    TgmScheme* scheme = m_schemes.Items(i);
+    if (!scheme->m_startLiteral) return scheme->SearchStart(rest, position, length) ? i : -1;
+    const char* at = FindLiteralOrNul(rest.data(), scheme->m_startRequired, !scheme->m_caseSensitive);
+    if (*at == '\0') return -1;
+    position = static_cast<int>(at - rest.data());
+    length = static_cast<int>(scheme->m_startRequired.size());
+    return i;
+  }
   // Which groups' literal bytes the rest of the line holds: one look per group.
   static_assert(TgmSchemes::kMaxSchemes <= 32);
   std::uint32_t present = 0;
@@ -736,6 +750,24 @@ void TSynMultiSyn::ScanToLineEnd() {
       if (m_markerCursor >= static_cast<int>(m_markers.size())) return;
       if (TSynMultiSyn::IsLineEnd()) return;  // a NUL ended the stretch before the marker
     }
+    TSynMultiSyn::AdvanceToken();
+  }
+}
+
+void TSynMultiSyn::ScanToColumn(int column) {
+  while (!TSynMultiSyn::IsLineEnd()) {
+    if (m_currentMarker < 0 && m_defaultHighlighter && m_scanInCharge) {
+      // Inside a stretch every token is the highlighter in charge's, up to the one that
+      // reaches the stretch's end.
+      const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
+      const int stretchEnd = last ? INT_MAX : m_nextMarkerPos - 1;
+      TSynCustomHighlighter* inCharge = m_scanInCharge;
+      inCharge->ScanToColumn(std::min(column, stretchEnd) - m_stretchStart);
+      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      if (TSynMultiSyn::IsLineEnd()) return;
+    }
+    if (m_tokenPos + TSynMultiSyn::CurrentTokenLength() >= column) return;
     TSynMultiSyn::AdvanceToken();
   }
 }

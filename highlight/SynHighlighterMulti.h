@@ -188,6 +188,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void AdvanceToken() override;
   void ScanToLineEnd() override;
   void ForEachToken(TTokenVisitor visit, void* context) override;
+  void ScanToColumn(int column) override;
   void BeginLine(const char* text, int lineNumber) override;
   void RestoreLineState(TLineState value) override;
   void ResetLineState() override;
