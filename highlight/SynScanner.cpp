@@ -12,11 +12,6 @@ std::string TSynScanner::CurrentTokenText() const {
   return std::string(m_line + m_tokenPos, static_cast<size_t>(m_run - m_tokenPos));
 }
 
-TSynHighlighterAttributes* TSynScanner::CurrentTokenStyle() const {
-  if (m_tokenKind < 0 || m_tokenKind >= static_cast<int>(m_kindStyles.size())) return nullptr;
-  return m_kindStyles[static_cast<size_t>(m_tokenKind)];
-}
-
 void TSynScanner::BeginLine(const char* text, int lineNumber) {
   StartLine(text, lineNumber);
   AdvanceToken();

@@ -22,7 +22,11 @@ class TSynScanner : public TSynCustomHighlighter {
   int CurrentTokenKind() const override { return m_tokenKind; }
   int CurrentTokenStart() const override { return m_tokenPos; }
   // The style drawn for the current kind, from the table filled by SetKindStyle.
-  TSynHighlighterAttributes* CurrentTokenStyle() const override;
+  TSynHighlighterAttributes* CurrentTokenStyle() const override {
+    // Inline, so that the line loops that hand tokens to a visitor look it up in place.
+    if (m_tokenKind < 0 || m_tokenKind >= static_cast<int>(m_kindStyles.size())) return nullptr;
+    return m_kindStyles[static_cast<size_t>(m_tokenKind)];
+  }
   // The styles given by SetRoleStyles; none for a role outside 0 to 5.
   TSynHighlighterAttributes* StyleForRole(int role) const override {
     return role >= 0 && role < 6 ? m_roleStyles[static_cast<size_t>(role)] : nullptr;
