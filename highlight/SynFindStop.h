@@ -98,8 +98,8 @@ QM_BLOCK_READS inline const char* FindPairOrNul(const char* text, char first, ch
   const auto look = [&](std::uintptr_t at) {
     const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
     firsts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wantFirst)));
-    seconds = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), wantSecond)));
+    seconds =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), wantSecond)));
     ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
   };
   look(block);

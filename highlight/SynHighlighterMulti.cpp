@@ -534,7 +534,8 @@ int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
     const int i = m_plan.schemes[0];
     TgmScheme* scheme = m_schemes.Items(i);
     if (!scheme->m_startLiteral) return scheme->SearchStart(rest, position, length) ? i : -1;
-    const char* at = FindLiteralOrNul(rest.data(), scheme->m_startRequired, !scheme->m_caseSensitive);
+    const char* at =
+        FindLiteralOrNul(rest.data(), scheme->m_startRequired, !scheme->m_caseSensitive);
     if (*at == '\0') return -1;
     position = static_cast<int>(at - rest.data());
     length = static_cast<int>(scheme->m_startRequired.size());
