@@ -38,4 +38,37 @@ TEST(FindStop, LowerNameBytesEndAtAnyOtherByte) {
       'q');
 }
 
+// What FindPairOrNul finds, byte by byte.
+const char* PairOrNulByBytes(const char* p, char first, char second, bool fold) {
+  for (;; ++p) {
+    if (*p == '\0') return p;
+    if (*p == first && (p[1] == second || (fold && (p[1] | 0x20) == (second | 0x20)))) return p;
+  }
+}
+
+// The first byte at every distance from the start (across the blocks' edges), the start at
+// every offset in a block, followed by the second byte, its other case, another byte or the
+// NUL, with a lone first byte before it as a decoy.
+TEST(FindStop, PairsAreFoundWhereverTheyStandAndTheNulEndsTheSearch) {
+  const struct {
+    char first, second;
+    bool fold;
+  } pairs[] = {{'<', '%', false}, {'%', '>', false}, {'<', 's', true}, {'<', 's', false}};
+  for (const auto& pair : pairs)
+    for (const char follow : {pair.second, static_cast<char>(pair.second ^ 0x20), 'x', '\0'})
+      for (int lead = 0; lead < 16; ++lead)
+        for (int at = 0; at < 40; ++at) {
+          std::string line(static_cast<size_t>(lead + at), '.');
+          if (at > 3) line[static_cast<size_t>(lead + at - 3)] = pair.first;
+          line += pair.first;
+          line += follow;
+          line += std::string(20, '.');
+          const char* text = line.c_str() + lead;
+          EXPECT_EQ(FindPairOrNul(text, pair.first, pair.second, pair.fold),
+                    PairOrNulByBytes(text, pair.first, pair.second, pair.fold))
+              << pair.first << pair.second << " fold " << pair.fold << " follow " << int{follow}
+              << " lead " << lead << " at " << at;
+        }
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // ScanToLineEnd takes short cuts the token walk does not: it passes words over without
-// looking them up (and classic Perl goes straight to the line's end). Each row is a file
-// whose words decide what the rest of a line does; the state after every line must be the
-// walk's, from both a line's first token and one further in.
+// looking them up (and classic Perl and VBScript go straight to the line's end). Each row is
+// a file whose words decide what the rest of a line does; the state after every line must be
+// the walk's, from both a line's first token and one further in.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPHP.h"
 #include "highlight/languages/SynHighlighterPerl.h"
+#include "highlight/languages/SynHighlighterVBScript.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
         "2])] function f() { yield from g(); $a?->b; }", "$s = 'open", "close';"}},
       {"PHP, classic", &Make<TSynPHPSyn>, TSynSyntax::Classic,
        {"if ($a) { echo \"open", "close\"; } /* open", "*/ return 'x';"}},
+      {"VBScript: straight to the line's end, over cut strings, dates and breaks",
+       &Make<TSynVBScriptSyn>, TSynSyntax::Classic,
+       {"Dim s: s = \"open", "d = #1/2/2003", "x = \"\"\"a\" ' c\r\n y = 1\r", "", "  ",
+        "If a <> b Then Response.Write \"<%= %>\" & _"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
