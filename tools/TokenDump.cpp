@@ -8,6 +8,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
 
@@ -526,20 +530,52 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
   const size_t n = bytes.size();
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t i = 0;
+#if defined(__SSE2__)
+  // The bytes are the line's from `from` on, so the line's rest may be read past them.
+  const size_t readable = m_line.size() - from;
+#endif
   while (i < n) {
-    // Eight plain bytes are tested together and copied in one move; up to the next special
-    // byte by byte, since runs between specials are often shorter than a copy call is worth.
-    // (The caller reserved room for every byte, so the wide copy stays within it.)
-    if (i + 8 <= n && !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] |
-                         kSpecial[u[i + 3]] | kSpecial[u[i + 4]] | kSpecial[u[i + 5]] |
-                         kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
-      std::memcpy(to, u + i, 8);
-      to += 8;
-      i += 8;
-      continue;
+#if defined(__SSE2__)
+    if (i + 16 <= readable) {
+      // Sixteen bytes of the line tested together and stored in one move, of which those up
+      // to the run's end or its first special count: most runs are shorter than sixteen.
+      // The rest is written over next. (The caller reserved room for six output bytes per
+      // byte and sixteen more, so the wide store stays within it.)
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+      __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+      // The high bit of a non-ASCII byte counts as well.
+      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, v)));
+      const size_t take = std::min<size_t>(16, n - i);
+      stops &= (1u << take) - 1;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+      if (stops == 0) {
+        to += take;
+        i += take;
+        continue;
+      }
+      const auto plain = static_cast<size_t>(__builtin_ctz(stops));
+      to += plain;
+      i += plain;
+    } else
+#endif
+    {
+      // Eight plain bytes are tested together and copied in one move; up to the next special
+      // byte by byte, since runs between specials are often shorter than a copy call is
+      // worth. (The caller reserved room for every byte, so the wide copy stays within it.)
+      if (i + 8 <= n && !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] |
+                           kSpecial[u[i + 3]] | kSpecial[u[i + 4]] | kSpecial[u[i + 5]] |
+                           kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
+        std::memcpy(to, u + i, 8);
+        to += 8;
+        i += 8;
+        continue;
+      }
+      while (i < n && !kSpecial[u[i]]) *to++ = static_cast<char>(u[i++]);
+      if (i == n) break;
     }
-    while (i < n && !kSpecial[u[i]]) *to++ = static_cast<char>(u[i++]);
-    if (i == n) break;
     const char c = bytes[i];
     switch (c) {
       case '<':
