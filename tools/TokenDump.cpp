@@ -565,9 +565,9 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
       // Eight plain bytes are tested together and copied in one move; up to the next special
       // byte by byte, since runs between specials are often shorter than a copy call is
       // worth. (The caller reserved room for every byte, so the wide copy stays within it.)
-      if (i + 8 <= n && !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] |
-                           kSpecial[u[i + 3]] | kSpecial[u[i + 4]] | kSpecial[u[i + 5]] |
-                           kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
+      if (i + 8 <= n &&
+          !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] | kSpecial[u[i + 3]] |
+            kSpecial[u[i + 4]] | kSpecial[u[i + 5]] | kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
         std::memcpy(to, u + i, 8);
         to += 8;
         i += 8;
