@@ -477,7 +477,7 @@ int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
   int cls = -1;
   if (!CssOf(*style).empty()) {
     cls = static_cast<int>(m_classOpen.size());
-    m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
+    AddClassOpen("<span class=\"s" + std::to_string(cls) + "\">");
     m_classShowsOnBlank.push_back(style->Background() != clNone ||
                                   (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
   }
@@ -495,7 +495,7 @@ int THtmlTokenSink::ClassMissed(const TSynHighlighterAttributes* style, TCached&
     cls = -1;
     if (!css.empty()) {
       cls = static_cast<int>(m_classOpen.size());
-      m_classOpen.push_back("<span style=\"" + css + "\">");
+      AddClassOpen("<span style=\"" + css + "\">");
       m_classShowsOnBlank.push_back(style->Background() != clNone ||
                                     (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
     }
@@ -631,15 +631,32 @@ void THtmlTokenSink::LineEnd(TLineState) {
   Put("\n");
 }
 
+void THtmlTokenSink::AddClassOpen(std::string tag) {
+  m_classOpenSize.push_back(tag.size());
+  // Padded, so that a short tag is copied in one move of a size known here.
+  if (tag.size() < kShortTag) tag.resize(kShortTag, '\0');
+  m_classOpen.push_back(std::move(tag));
+}
+
 void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (bytes.empty()) return;
+  if (cls < 0) {
+    Reserve(bytes.size() * 6 + 16);
+    AppendShown(bytes, from);
+    return;
+  }
   // A span of its own look can have a long tag.
-  const std::string_view open = cls >= 0 ? std::string_view(m_classOpen[static_cast<size_t>(cls)])
-                                         : std::string_view();
+  const std::string& open = m_classOpen[static_cast<size_t>(cls)];
+  const size_t openSize = m_classOpenSize[static_cast<size_t>(cls)];
   Reserve(bytes.size() * 6 + open.size() + 16);
-  if (cls >= 0) Put(open);
+  if (openSize <= kShortTag) {
+    std::memcpy(m_put, open.data(), kShortTag);  // the padding is written over next
+    m_put += openSize;
+  } else {
+    Put(open);
+  }
   AppendShown(bytes, from);
-  if (cls >= 0) Put("</span>");
+  Put("</span>");
 }
 
 // Tokens follow each other from column 0, so a token is its length after the last one.

@@ -211,7 +211,11 @@ class THtmlTokenSink : public TTokenSink {
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
   // One CSS class per style; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
-  std::vector<std::string> m_classOpen;   // the span tag of each class
+  // The span tag of each class, padded with NULs to kShortTag bytes, and its own size.
+  static constexpr size_t kShortTag = 32;
+  void AddClassOpen(std::string tag);
+  std::vector<std::string> m_classOpen;
+  std::vector<size_t> m_classOpenSize;
   std::vector<bool> m_classShowsOnBlank;  // a background or a line that blanks show too
   // A small cache in front of m_classes, indexed by the style's address.
   struct TCached {
