@@ -669,7 +669,13 @@ void THtmlTokenSink::AddToken(int length, const TSynHighlighterAttributes* style
     // Blanks look the same in any span without a background or a line, so they join the
     // run they stand in instead of starting their own.
     bool blank = cls < 0 || !m_classShowsOnBlank[static_cast<size_t>(cls)];
-    for (size_t i = pos; blank && i < end; ++i) blank = m_line[i] == ' ' || m_line[i] == '\t';
+    size_t i = pos;
+    // An indent's spaces eight at a time.
+    for (std::uint64_t eight = 0; blank && i + 8 <= end; i += 8) {
+      std::memcpy(&eight, m_line.data() + i, 8);
+      if (eight != 0x2020202020202020ull) break;
+    }
+    for (; blank && i < end; ++i) blank = m_line[i] == ' ' || m_line[i] == '\t';
     if (!blank || pos == end) {
       WriteRun(m_runClass, m_line.substr(m_runStart, pos - m_runStart), m_runStart);
       m_runStart = pos;
