@@ -95,14 +95,15 @@ QM_BLOCK_READS inline const char* FindPairOrNul(const char* text, char first, ch
   unsigned firsts = 0;
   unsigned seconds = 0;
   unsigned ends = 0;
-  const auto look = [&](std::uintptr_t at) {
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+  // The loads stay in this function: the attribute that lets them reach past the line does
+  // not pass on to a lambda.
+  const auto look = [&](__m128i v) {
     firsts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wantFirst)));
     seconds =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), wantSecond)));
     ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
   };
-  look(block);
+  look(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
   const unsigned from = 0xFFFFu << (start & 15);
   firsts &= from;
   ends &= from;
@@ -114,7 +115,7 @@ QM_BLOCK_READS inline const char* FindPairOrNul(const char* text, char first, ch
     if (hits != 0) return reinterpret_cast<const char*>(block + __builtin_ctz(hits));
     carried = firsts >> 15;
     block += 16;
-    look(block);
+    look(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
   }
 #else
   const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
