@@ -2,6 +2,8 @@
 // run starts and ends relative to the sixteen-byte blocks they read.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "highlight/SynFindStop.h"
@@ -69,6 +71,17 @@ TEST(FindStop, PairsAreFoundWhereverTheyStandAndTheNulEndsTheSearch) {
               << pair.first << pair.second << " fold " << pair.fold << " follow " << int{follow}
               << " lead " << lead << " at " << at;
         }
+}
+
+// In a buffer of exactly the line's size the block reads pass its end; under the address
+// checker (scripts/test.sh --sanitize) they must still not be reported.
+TEST(FindStop, PairSearchReadsPastAnExactBufferUnreported) {
+  for (size_t size = 0; size < 40; ++size) {
+    auto line = std::make_unique<char[]>(size + 1);
+    std::memset(line.get(), '<', size);
+    line[size] = '\0';
+    EXPECT_EQ(FindPairOrNul(line.get(), '<', '%', false), line.get() + size) << size;
+  }
 }
 
 }  // namespace
