@@ -81,3 +81,48 @@ QM_BLOCK_READS inline int SkipLowerNameBytes(const char* line, int from) {
   }
 #endif
 }
+
+// The first place at or after `text` where `first` is followed by `second` (by either case
+// of it when `foldSecond`), or else the NUL that ends the line; sixteen bytes at a time.
+// Neither byte is NUL.
+QM_BLOCK_READS inline const char* FindPairOrNul(const char* text, char first, char second,
+                                                bool foldSecond) {
+#if defined(__SSE2__)
+  const __m128i wantFirst = _mm_set1_epi8(first);
+  const __m128i wantSecond = _mm_set1_epi8(foldSecond ? static_cast<char>(second | 0x20) : second);
+  const __m128i fold = _mm_set1_epi8(foldSecond ? 0x20 : 0);
+  const auto start = reinterpret_cast<std::uintptr_t>(text);
+  std::uintptr_t block = start & ~std::uintptr_t{15};
+  unsigned firsts = 0;
+  unsigned seconds = 0;
+  unsigned ends = 0;
+  // The loads stay in this function: the attribute that lets them reach past the line does
+  // not pass on to a lambda.
+  const auto look = [&](__m128i v) {
+    firsts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wantFirst)));
+    seconds =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), wantSecond)));
+    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+  };
+  look(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+  const unsigned from = 0xFFFFu << (start & 15);
+  firsts &= from;
+  ends &= from;
+  unsigned carried = 0;  // the last byte of the block before is `first`
+  for (;;) {
+    if (carried & seconds & 1u) return reinterpret_cast<const char*>(block - 1);
+    // A pair whose second byte is in the next block is carried over to it.
+    const unsigned hits = (firsts & (seconds >> 1)) | ends;
+    if (hits != 0) return reinterpret_cast<const char*>(block + __builtin_ctz(hits));
+    carried = firsts >> 15;
+    block += 16;
+    look(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+  }
+#else
+  const char lower = foldSecond ? static_cast<char>(second | 0x20) : second;
+  for (const char* p = text;; ++p) {
+    if (*p == '\0') return p;
+    if (*p == first && (foldSecond ? static_cast<char>(p[1] | 0x20) : p[1]) == lower) return p;
+  }
+#endif
+}

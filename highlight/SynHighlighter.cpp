@@ -149,6 +149,15 @@ void TSynCustomHighlighter::ForEachToken(TTokenVisitor visit, void* context) {
   }
 }
 
+void TSynCustomHighlighter::ScanToColumn(int column) {
+  struct TStop {
+    static bool Visit(void* context, int start, int length, int, TSynHighlighterAttributes*) {
+      return start + length < *static_cast<const int*>(context);
+    }
+  };
+  ForEachToken(&TStop::Visit, &column);
+}
+
 void TSynCustomHighlighter::SetEnabled(bool value) {
   if (m_enabled == value) return;
   m_enabled = value;

@@ -206,6 +206,9 @@ class TSynCustomHighlighter : public TComponent {
   using TTokenVisitor = bool (*)(void* context, int start, int length, int kind,
                                  TSynHighlighterAttributes* style);
   virtual void ForEachToken(TTokenVisitor visit, void* context);
+  // Advances as ScanToLineEnd does, but stops on the first token that reaches `column` (ends
+  // at or after it): where ForEachToken stops for a visitor that asks no more from it.
+  virtual void ScanToColumn(int column);
 
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool value);

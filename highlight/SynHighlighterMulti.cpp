@@ -26,6 +26,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "highlight/SynFindStop.h"
+
 namespace {
 
 void UpperAscii(std::string& text) {
@@ -124,6 +126,36 @@ bool FindPlainLiteral(const std::string& literal, bool caseless, std::string_vie
     }
   }
   return false;
+}
+
+// The first `c` in the NUL-terminated `text`, else its NUL: one pass where a search for `c`
+// and the line's length would take two.
+inline const char* FindByteOrNul(const char* text, char c) {
+#if defined(__GLIBC__)
+  return strchrnul(text, c);
+#else
+  const char* found = std::strchr(text, c);
+  return found ? found : text + std::strlen(text);
+#endif
+}
+
+// The first place of `literal` (plain bytes, none of them NUL) in the NUL-terminated `text`,
+// letters after the first of either case when `caseless`; else the text's NUL.
+const char* FindLiteralOrNul(const char* text, std::string_view literal, bool caseless) {
+  if (literal.size() == 1) return FindByteOrNul(text, literal[0]);
+  const bool foldSecond = caseless && IsAsciiLetter(literal[1]);
+  for (const char* p = text;; ++p) {
+    p = FindPairOrNul(p, literal[0], literal[1], foldSecond);
+    if (*p == '\0') return p;
+    size_t k = 2;
+    for (; k < literal.size(); ++k) {
+      // A NUL in the text equals no byte of the literal, folded or not.
+      const char a = p[k];
+      const char b = literal[k];
+      if (a != b && !(caseless && IsAsciiLetter(b) && (a | 0x20) == (b | 0x20))) break;
+    }
+    if (k == literal.size()) return p;
+  }
 }
 
 }  // namespace
@@ -343,15 +375,6 @@ void TSynMultiSyn::Notification(TComponent* component, TOperation operation) {
   }
 }
 
-TSynCustomHighlighter* TSynMultiSyn::InCharge() const {
-  if (m_currentScheme >= 0) {
-    TgmScheme* scheme = m_schemes.Items(m_currentScheme);
-    if (scheme && scheme->m_highlighter && scheme->m_highlighter != this)
-      return scheme->m_highlighter;
-  }
-  return m_defaultHighlighter;
-}
-
 int TSynMultiSyn::StyleCount() const {
   return m_schemes.Count();
 }
@@ -387,19 +410,55 @@ std::string TSynMultiSyn::MarkerText(const TgmMarker& marker) const {
       m_line.substr(static_cast<size_t>(marker.position - 1), static_cast<size_t>(marker.length)));
 }
 
-void TSynMultiSyn::FindMarkers() {
+void TSynMultiSyn::FindMarkers(const char* text) {
   m_markers.clear();
-  const int lineLength = static_cast<int>(m_line.size());
-  int offset = 0;
   int open = -1;
   if (m_currentScheme >= 0 && m_currentScheme < m_schemes.Count()) open = m_currentScheme;
+  // Most lines hold no marker: inside a block whose end is plain bytes, or outside one where
+  // every start is turned away by one pair of bytes, one pass over the line tells it and
+  // finds the line's end on the way. (An empty line asks no expression, valid or not.)
+  if (*text == '\0') {
+  } else if (open >= 0) {
+    TgmScheme* scheme = m_schemes.Items(open);
+    if (scheme->TakesPart(this)) {
+      scheme->EndRegex();  // compiled all the same: an invalid one raises
+      if (scheme->m_endLiteral) {
+        const char* at = FindLiteralOrNul(text, scheme->m_endRequired, !scheme->m_caseSensitive);
+        if (*at == '\0') {
+          m_line = std::string_view(text, static_cast<size_t>(at - text));
+          return;
+        }
+      }
+    }
+  } else {
+    if (!m_plan.valid || m_plan.syntax != m_syntax) BuildStartPlan();
+    if (m_plan.pairRefuses) {
+      const char* at = FindPairOrNul(text, m_plan.pair[0], m_plan.pair[1], m_plan.foldPair);
+      if (*at == '\0') {
+        m_line = std::string_view(text, static_cast<size_t>(at - text));
+        return;
+      }
+    }
+  }
+  m_line = std::string_view(text);
+  const int lineLength = static_cast<int>(m_line.size());
+  int offset = 0;
   while (offset < lineLength) {
     if (open >= 0) {
       TgmScheme* scheme = m_schemes.Items(open);
       if (!scheme->TakesPart(this)) return;
       int pos = 0;
       int len = 0;
-      if (!scheme->SearchEnd(m_line.substr(static_cast<size_t>(offset)), pos, len)) return;
+      if (scheme->EndRegex(), scheme->m_endLiteral) {
+        // m_line ends with the line's NUL, so its rest does too.
+        const char* rest = m_line.data() + offset;
+        const char* at = FindLiteralOrNul(rest, scheme->m_endRequired, !scheme->m_caseSensitive);
+        if (*at == '\0') return;
+        pos = static_cast<int>(at - rest);
+        len = static_cast<int>(scheme->m_endRequired.size());
+      } else if (!scheme->SearchEnd(m_line.substr(static_cast<size_t>(offset)), pos, len)) {
+        return;
+      }
       m_markers.push_back({open, offset + pos + 1, len, false});
       offset += pos + len;
       open = -1;
@@ -444,11 +503,44 @@ void TSynMultiSyn::BuildStartPlan() {
     m_plan.schemes.push_back(i);
     m_plan.groupOf.push_back(group);
   }
+  // The probes' quick refusal looks for the first two bytes of their literal starts (the
+  // first alone for a one-byte start): when every probe looks for the same, a line without
+  // them holds no start.
+  m_plan.pairRefuses = m_plan.allLiteral && !m_plan.probes.empty();
+  for (size_t g = 0; g < groups.size() && m_plan.pairRefuses; ++g) {
+    const std::string& literal = groups[g].literal;
+    const bool caseless = !groups[g].caseSensitive;
+    const bool fold = literal.size() >= 2 && caseless && IsAsciiLetter(literal[1]);
+    if (literal.size() < 2 || (caseless && IsAsciiLetter(literal[0]))) {
+      m_plan.pairRefuses = false;
+    } else if (g == 0) {
+      m_plan.pair[0] = literal[0];
+      m_plan.pair[1] = literal[1];
+      m_plan.foldPair = fold;
+    } else if (literal[0] != m_plan.pair[0] || fold != m_plan.foldPair ||
+               (fold ? (literal[1] | 0x20) != (m_plan.pair[1] | 0x20)
+                     : literal[1] != m_plan.pair[1])) {
+      m_plan.pairRefuses = false;
+    }
+  }
   m_plan.valid = true;
 }
 
 int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
   if (!m_plan.valid || m_plan.syntax != m_syntax) BuildStartPlan();
+  if (m_plan.schemes.size() == 1) {
+    // One scheme: no probe to save a search for it. A start of plain bytes is looked for up
+    // to the NUL that ends the line and so `rest`.
+    const int i = m_plan.schemes[0];
+    TgmScheme* scheme = m_schemes.Items(i);
+    if (!scheme->m_startLiteral) return scheme->SearchStart(rest, position, length) ? i : -1;
+    const char* at =
+        FindLiteralOrNul(rest.data(), scheme->m_startRequired, !scheme->m_caseSensitive);
+    if (*at == '\0') return -1;
+    position = static_cast<int>(at - rest.data());
+    length = static_cast<int>(scheme->m_startRequired.size());
+    return i;
+  }
   // Which groups' literal bytes the rest of the line holds: one look per group.
   static_assert(TgmSchemes::kMaxSchemes <= 32);
   std::uint32_t present = 0;
@@ -477,8 +569,7 @@ int TSynMultiSyn::FindStart(std::string_view rest, int& position, int& length) {
 
 void TSynMultiSyn::BeginLine(const char* text, int lineNumber) {
   // The caller keeps the text valid and unchanged until the next BeginLine.
-  m_line = text ? std::string_view(text) : std::string_view();
-  FindMarkers();
+  FindMarkers(text ? text : "");
   // The saved default state survives the stretches of one line and the step to the next.
   if (lineNumber != m_lineNumber && lineNumber != m_lineNumber + 1) {
     m_savedDefaultState = 0;
@@ -626,6 +717,9 @@ bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
       m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
       return false;
     }
+  } else if (!visit) {
+    // A stretch a marker follows, only passed over.
+    inCharge->ScanToColumn(m_nextMarkerPos - 1 - m_stretchStart);
   } else {
     TStretchWalk walk{visit, context, m_stretchStart,
                       last ? INT_MAX : m_nextMarkerPos - 1 - m_stretchStart};
@@ -642,6 +736,13 @@ bool TSynMultiSyn::WalkStretch(TTokenVisitor visit, void* context) {
 }
 
 void TSynMultiSyn::ScanToLineEnd() {
+  if (m_markers.empty() && m_currentMarker < 0 && m_scanInCharge && m_defaultHighlighter) {
+    // The whole line is one stretch, its columns the line's.
+    m_scanInCharge->ScanToLineEnd();
+    m_tokenPos = m_scanInCharge->CurrentTokenStart();
+    m_run = m_tokenPos + m_scanInCharge->CurrentTokenLength() + 1;
+    return;
+  }
   while (!TSynMultiSyn::IsLineEnd()) {
     // A stretch through the highlighter in charge's own loop, without three virtual calls
     // per token here.
@@ -650,6 +751,24 @@ void TSynMultiSyn::ScanToLineEnd() {
       if (m_markerCursor >= static_cast<int>(m_markers.size())) return;
       if (TSynMultiSyn::IsLineEnd()) return;  // a NUL ended the stretch before the marker
     }
+    TSynMultiSyn::AdvanceToken();
+  }
+}
+
+void TSynMultiSyn::ScanToColumn(int column) {
+  while (!TSynMultiSyn::IsLineEnd()) {
+    if (m_currentMarker < 0 && m_defaultHighlighter && m_scanInCharge) {
+      // Inside a stretch every token is the highlighter in charge's, up to the one that
+      // reaches the stretch's end.
+      const bool last = m_markerCursor >= static_cast<int>(m_markers.size());
+      const int stretchEnd = last ? INT_MAX : m_nextMarkerPos - 1;
+      TSynCustomHighlighter* inCharge = m_scanInCharge;
+      inCharge->ScanToColumn(std::min(column, stretchEnd) - m_stretchStart);
+      m_tokenPos = inCharge->CurrentTokenStart() + m_stretchStart;
+      m_run = m_tokenPos + inCharge->CurrentTokenLength() + 1;
+      if (TSynMultiSyn::IsLineEnd()) return;
+    }
+    if (m_tokenPos + TSynMultiSyn::CurrentTokenLength() >= column) return;
     TSynMultiSyn::AdvanceToken();
   }
 }

@@ -188,6 +188,7 @@ class TSynMultiSyn : public TSynCustomHighlighter {
   void AdvanceToken() override;
   void ScanToLineEnd() override;
   void ForEachToken(TTokenVisitor visit, void* context) override;
+  void ScanToColumn(int column) override;
   void BeginLine(const char* text, int lineNumber) override;
   void RestoreLineState(TLineState value) override;
   void ResetLineState() override;
@@ -212,8 +213,9 @@ class TSynMultiSyn : public TSynCustomHighlighter {
  private:
   friend class TgmScheme;
   friend class TgmSchemes;
-  TSynCustomHighlighter* InCharge() const;
-  void FindMarkers();
+  inline TSynCustomHighlighter* InCharge() const;
+  // The markers of the NUL-terminated line `text`, which becomes m_line.
+  void FindMarkers(const char* text);
   // The scheme whose start is found in `rest` by the syntax's rule, with its match; -1 if none.
   int FindStart(std::string_view rest, int& position, int& length);
   void BuildStartPlan();
@@ -275,10 +277,23 @@ class TSynMultiSyn : public TSynCustomHighlighter {
     std::vector<int> schemes;        // in list order
     std::vector<int> groupOf;        // per entry of `schemes`; -1 without literal bytes
     std::vector<const TRegex*> probes;  // per group, a start whose quick refusal answers for it
-
+    // Every probe's refusal looks for these two bytes (the second of either case when
+    // `foldPair`): a line without them holds no start.
+    bool pairRefuses = false;
+    bool foldPair = false;
+    char pair[2] = {0, 0};
   };
   TStartPlan m_plan;
 };
+
+inline TSynCustomHighlighter* TSynMultiSyn::InCharge() const {
+  if (m_currentScheme >= 0) {
+    TgmScheme* scheme = m_schemes.Items(m_currentScheme);
+    if (scheme && scheme->m_highlighter && scheme->m_highlighter != this)
+      return scheme->m_highlighter;
+  }
+  return m_defaultHighlighter;
+}
 
 inline bool TgmScheme::TakesPart(const TSynMultiSyn* owner) const {
   return !m_startExpr.empty() && !m_endExpr.empty() && m_highlighter &&

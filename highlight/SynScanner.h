@@ -132,6 +132,12 @@ class TSynScannerOf : public TSynScanner {
       self->TDerived::AdvanceToken();
     }
   }
+  QM_INLINE_CALLEES void ScanToColumn(int column) override {
+    auto* self = static_cast<TDerived*>(this);
+    while (!self->TDerived::IsLineEnd() &&
+           self->TDerived::CurrentTokenStart() + self->TDerived::CurrentTokenLength() < column)
+      self->TDerived::AdvanceToken();
+  }
 
  protected:
   // The rules most languages have alike, for their dispatch tables: the line's end, a run

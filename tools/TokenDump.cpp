@@ -8,6 +8,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "highlight/SynHighlighterMulti.h"
 #include "platform/text/ByteText.h"
 
@@ -473,7 +477,7 @@ int THtmlTokenSink::AddClass(const TSynHighlighterAttributes* style) {
   int cls = -1;
   if (!CssOf(*style).empty()) {
     cls = static_cast<int>(m_classOpen.size());
-    m_classOpen.push_back("<span class=\"s" + std::to_string(cls) + "\">");
+    AddClassOpen("<span class=\"s" + std::to_string(cls) + "\">");
     m_classShowsOnBlank.push_back(style->Background() != clNone ||
                                   (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
   }
@@ -491,7 +495,7 @@ int THtmlTokenSink::ClassMissed(const TSynHighlighterAttributes* style, TCached&
     cls = -1;
     if (!css.empty()) {
       cls = static_cast<int>(m_classOpen.size());
-      m_classOpen.push_back("<span style=\"" + css + "\">");
+      AddClassOpen("<span style=\"" + css + "\">");
       m_classShowsOnBlank.push_back(style->Background() != clNone ||
                                     (style->Style() & (fsUnderline | fsStrikeOut)) != 0);
     }
@@ -526,20 +530,52 @@ void THtmlTokenSink::AppendShown(std::string_view bytes, size_t from) {
   const size_t n = bytes.size();
   const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t i = 0;
+#if defined(__SSE2__)
+  // The bytes are the line's from `from` on, so the line's rest may be read past them.
+  const size_t readable = m_line.size() - from;
+#endif
   while (i < n) {
-    // Eight plain bytes are tested together and copied in one move; up to the next special
-    // byte by byte, since runs between specials are often shorter than a copy call is worth.
-    // (The caller reserved room for every byte, so the wide copy stays within it.)
-    if (i + 8 <= n && !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] |
-                         kSpecial[u[i + 3]] | kSpecial[u[i + 4]] | kSpecial[u[i + 5]] |
-                         kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
-      std::memcpy(to, u + i, 8);
-      to += 8;
-      i += 8;
-      continue;
+#if defined(__SSE2__)
+    if (i + 16 <= readable) {
+      // Sixteen bytes of the line tested together and stored in one move, of which those up
+      // to the run's end or its first special count: most runs are shorter than sixteen.
+      // The rest is written over next. (The caller reserved room for six output bytes per
+      // byte and sixteen more, so the wide store stays within it.)
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+      __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
+      special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
+      // The high bit of a non-ASCII byte counts as well.
+      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, v)));
+      const size_t take = std::min<size_t>(16, n - i);
+      stops &= (1u << take) - 1;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+      if (stops == 0) {
+        to += take;
+        i += take;
+        continue;
+      }
+      const auto plain = static_cast<size_t>(__builtin_ctz(stops));
+      to += plain;
+      i += plain;
+    } else
+#endif
+    {
+      // Eight plain bytes are tested together and copied in one move; up to the next special
+      // byte by byte, since runs between specials are often shorter than a copy call is
+      // worth. (The caller reserved room for every byte, so the wide copy stays within it.)
+      if (i + 8 <= n &&
+          !(kSpecial[u[i]] | kSpecial[u[i + 1]] | kSpecial[u[i + 2]] | kSpecial[u[i + 3]] |
+            kSpecial[u[i + 4]] | kSpecial[u[i + 5]] | kSpecial[u[i + 6]] | kSpecial[u[i + 7]])) {
+        std::memcpy(to, u + i, 8);
+        to += 8;
+        i += 8;
+        continue;
+      }
+      while (i < n && !kSpecial[u[i]]) *to++ = static_cast<char>(u[i++]);
+      if (i == n) break;
     }
-    while (i < n && !kSpecial[u[i]]) *to++ = static_cast<char>(u[i++]);
-    if (i == n) break;
     const char c = bytes[i];
     switch (c) {
       case '<':
@@ -595,15 +631,32 @@ void THtmlTokenSink::LineEnd(TLineState) {
   Put("\n");
 }
 
+void THtmlTokenSink::AddClassOpen(std::string tag) {
+  m_classOpenSize.push_back(tag.size());
+  // Padded, so that a short tag is copied in one move of a size known here.
+  if (tag.size() < kShortTag) tag.resize(kShortTag, '\0');
+  m_classOpen.push_back(std::move(tag));
+}
+
 void THtmlTokenSink::WriteRun(int cls, std::string_view bytes, size_t from) {
   if (bytes.empty()) return;
+  if (cls < 0) {
+    Reserve(bytes.size() * 6 + 16);
+    AppendShown(bytes, from);
+    return;
+  }
   // A span of its own look can have a long tag.
-  const std::string_view open = cls >= 0 ? std::string_view(m_classOpen[static_cast<size_t>(cls)])
-                                         : std::string_view();
+  const std::string& open = m_classOpen[static_cast<size_t>(cls)];
+  const size_t openSize = m_classOpenSize[static_cast<size_t>(cls)];
   Reserve(bytes.size() * 6 + open.size() + 16);
-  if (cls >= 0) Put(open);
+  if (openSize <= kShortTag) {
+    std::memcpy(m_put, open.data(), kShortTag);  // the padding is written over next
+    m_put += openSize;
+  } else {
+    Put(open);
+  }
   AppendShown(bytes, from);
-  if (cls >= 0) Put("</span>");
+  Put("</span>");
 }
 
 // Tokens follow each other from column 0, so a token is its length after the last one.
@@ -616,7 +669,13 @@ void THtmlTokenSink::AddToken(int length, const TSynHighlighterAttributes* style
     // Blanks look the same in any span without a background or a line, so they join the
     // run they stand in instead of starting their own.
     bool blank = cls < 0 || !m_classShowsOnBlank[static_cast<size_t>(cls)];
-    for (size_t i = pos; blank && i < end; ++i) blank = m_line[i] == ' ' || m_line[i] == '\t';
+    size_t i = pos;
+    // An indent's spaces eight at a time.
+    for (std::uint64_t eight = 0; blank && i + 8 <= end; i += 8) {
+      std::memcpy(&eight, m_line.data() + i, 8);
+      if (eight != 0x2020202020202020ull) break;
+    }
+    for (; blank && i < end; ++i) blank = m_line[i] == ' ' || m_line[i] == '\t';
     if (!blank || pos == end) {
       WriteRun(m_runClass, m_line.substr(m_runStart, pos - m_runStart), m_runStart);
       m_runStart = pos;

@@ -176,7 +176,8 @@ class THtmlTokenSink : public TTokenSink {
  private:
   static constexpr size_t kBufferSize = 1 << 20;
   void WriteRun(int cls, std::string_view bytes, size_t from);
-  void AddToken(int length, const TSynHighlighterAttributes* style);
+  // Inline (defined beside its callers), so that the visitor runs it without another call.
+  inline void AddToken(int length, const TSynHighlighterAttributes* style);
   static bool VisitToken(void* context, int start, int length, int kind,
                          TSynHighlighterAttributes* style);
   size_t m_runStart = 0;
@@ -211,8 +212,13 @@ class THtmlTokenSink : public TTokenSink {
   std::vector<std::uint8_t> m_units;  // DisplayUnits of the line, when it has high bytes
   // One CSS class per style; -1 for a style that draws like plain text.
   std::vector<std::pair<const TSynHighlighterAttributes*, int>> m_classes;
-  std::vector<std::string> m_classOpen;   // the span tag of each class
-  std::vector<bool> m_classShowsOnBlank;  // a background or a line that blanks show too
+  // The span tag of each class, padded with NULs to kShortTag bytes, and its own size.
+  static constexpr size_t kShortTag = 32;
+  void AddClassOpen(std::string tag);
+  std::vector<std::string> m_classOpen;
+  std::vector<size_t> m_classOpenSize;
+  // A background or a line that blanks show too (bytes rather than bits: read per token).
+  std::vector<std::uint8_t> m_classShowsOnBlank;
   // A small cache in front of m_classes, indexed by the style's address.
   struct TCached {
     const TSynHighlighterAttributes* style = nullptr;

@@ -184,6 +184,14 @@ TSynCharSet TSynVBScriptSyn::WordCharacters() const {
   return set;
 }
 
+void TSynVBScriptSyn::ScanToLineEnd() {
+  // Every rule stops at the line's NUL, and the walk ends on it with an empty token.
+  if (m_tokenKind == EndOfLine) return;
+  m_run += static_cast<int>(std::strlen(m_line + m_run));
+  m_tokenPos = m_run;
+  m_tokenKind = EndOfLine;
+}
+
 // The rules are inline: in position-independent code a function with external linkage could
 // be replaced at load time, so the compiler would call each one rather than inline it into
 // the line loop.

@@ -31,6 +31,9 @@ class TSynVBScriptSyn final : public TSynScannerOf<TSynVBScriptSyn> {
   std::string LanguageName() const override { return "MS VBScript"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // No token passes anything on to the next, so the line's end is where its NUL is: the
+  // tokens before it need not be scanned to reach it.
+  void ScanToLineEnd() override;
   // Each line scans from the same start, whatever state a caller hands back.
   TLineState SaveLineState() const override { return 0; }
   void RestoreLineState(TLineState) override {}

@@ -97,6 +97,64 @@ void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
   }
 }
 
+// ScanToColumn stops on the first token that reaches the column, as the token walk would,
+// and the walk goes on from there as it would have: the columns tried are every token's
+// edges and their neighbours (in an embedding highlighter, the markers' too).
+void CheckScannedToColumns(TSynCustomHighlighter* h, const TTextLines& lines,
+                           const std::string& where) {
+  struct TToken {
+    int start, length, kind;
+    bool operator==(const TToken&) const = default;
+  };
+  const auto walk = [h] {
+    std::vector<TToken> tokens;
+    for (; !h->IsLineEnd(); h->AdvanceToken())
+      tokens.push_back({h->CurrentTokenStart(), h->CurrentTokenLength(), h->CurrentTokenKind()});
+    tokens.push_back({h->CurrentTokenStart(), 0, -1});
+    return std::make_pair(tokens, h->SaveLineState());
+  };
+  std::vector<TLineState> starts;
+  std::vector<TLineContext> contexts;
+  h->ResetLineState();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    starts.push_back(h->SaveLineState());
+    contexts.emplace_back();
+    h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
+    h->ScanToLineEnd();
+  }
+  const auto begin = [&](size_t k) {
+    h->RestoreLineState(starts[k]);
+    TLineContextReader context{contexts[k].data(), contexts[k].data() + contexts[k].size()};
+    h->RestoreLineContext(context, static_cast<int>(k));
+    h->BeginLine(lines[k].data(), static_cast<int>(k));
+  };
+  for (size_t k = 0; k < lines.size(); ++k) {
+    begin(k);
+    const auto [tokens, end] = walk();
+    std::set<int> columns;
+    for (const TToken& t : tokens)
+      for (const int c : {t.start - 1, t.start, t.start + 1, t.start + t.length - 1,
+                          t.start + t.length, t.start + t.length + 1})
+        columns.insert(c);
+    for (const int column : columns) {
+      begin(k);
+      h->ScanToColumn(column);
+      size_t first = 0;
+      while (first + 1 < tokens.size() && tokens[first].start + tokens[first].length < column)
+        ++first;
+      const auto [rest, restEnd] = walk();
+      if (rest != std::vector<TToken>(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                      tokens.end()) ||
+          restEnd != end) {
+        ADD_FAILURE() << where << ":" << k + 1 << ": ScanToColumn(" << column
+                      << ") stops elsewhere than the walk, or the walk goes on otherwise";
+        return;
+      }
+    }
+  }
+}
+
 // A scanner that can resume inside a line (the editor keeps such points along lines of
 // megabytes) must go on from any token exactly as the scan that never stopped: the same
 // tokens to the line's end and the same end state.
@@ -244,6 +302,7 @@ void RunInstance(const fs::path& dir) {
       EXPECT_EQ(other.lines, continuous.lines) << where << ": line breaks change the tokens";
     }
     CheckLineByLine(h, lines, continuous.lines, where);
+    CheckScannedToColumns(h, lines, where);
     CheckResumedInLine(h, lines, where);
     CheckResumedInLine(h, TTextLines(WithBreaks(lines, " ")), where + " as one line");
   }

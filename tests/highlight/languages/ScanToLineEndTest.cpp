@@ -1,9 +1,9 @@
 // ScanToLineEnd takes short cuts the token walk does not: it passes words over without
-// looking them up (classic Perl goes straight to the line's end; style sheets look at
-// nothing but braces, quotes, comments and backslashes; JavaScript goes from one quote,
-// slash or backtick to the next, and reads back from a "/" or the line's end to the token
-// before it; SQL passes whole runs of bytes that cannot change the state; XML makes no
-// tokens). Each row is a file whose words decide what the rest of a line does; the state
+// looking them up (classic Perl and VBScript go straight to the line's end; style sheets
+// look at nothing but braces, quotes, comments and backslashes; JavaScript goes from one
+// quote, slash or backtick to the next, and reads back from a "/" or the line's end to the
+// token before it; SQL passes whole runs of bytes that cannot change the state; XML makes
+// no tokens). Each row is a file whose words decide what the rest of a line does; the state
 // after every line must be the walk's, from both a line's first token and one further in,
 // and from the first state for each line alone.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "highlight/languages/SynHighlighterPerl.h"
 #include "highlight/languages/SynHighlighterSQL.h"
 #include "highlight/languages/SynHighlighterXML.h"
+#include "highlight/languages/SynHighlighterVBScript.h"
 
 namespace {
 
@@ -173,6 +174,10 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
        {"<?php $a = `ls /*`; $b = 'x';", "*/ $h = <<<EOT", "  text /* EOT",
         "  EOT; #[A(1, [2]), B] function f() {}", "$x = $y?->z // c ?> <?php /* c",
         " */ echo \"a\\\"b\" . '<<<X' . 1 <<< 2;", "$n = <<<'N'", "N; $m = <<<<X; # /*"}},
+      {"VBScript: straight to the line's end, over cut strings, dates and breaks",
+       &Make<TSynVBScriptSyn>, TSynSyntax::Classic,
+       {"Dim s: s = \"open", "d = #1/2/2003", "x = \"\"\"a\" ' c\r\n y = 1\r", "", "  ",
+        "If a <> b Then Response.Write \"<%= %>\" & _"}},
   };
   for (const TCase& c : cases) {
     auto h = c.make();
