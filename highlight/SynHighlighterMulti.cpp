@@ -46,33 +46,6 @@ bool IsQuantifierByte(char c) {
   return c == '?' || c == '*' || c == '+' || c == '{';
 }
 
-// Whether an alternative ("|") stands outside every group and class: then no byte is
-// common to all matches.
-bool HasTopLevelBar(const std::string& e) {
-  int depth = 0;
-  bool inClass = false;
-  for (size_t i = 0; i < e.size(); ++i) {
-    const char c = e[i];
-    if (c == '\\') {
-      ++i;
-    } else if (inClass) {
-      if (c == ']') inClass = false;
-    } else if (c == '[') {
-      inClass = true;
-      // A "]" right after "[" or "[^" is a member, not the end.
-      if (i + 1 < e.size() && e[i + 1] == '^') ++i;
-      if (i + 1 < e.size() && e[i + 1] == ']') ++i;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (depth > 0) --depth;
-    } else if (c == '|' && depth == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The bytes every match begins with: the expression's leading plain or escaped bytes, up to
 // one a quantifier follows. Empty when a letter would lead without case (FindPlainLiteral
 // looks for its first byte as it is). `whole` when they are all of the expression, which
@@ -80,7 +53,7 @@ bool HasTopLevelBar(const std::string& e) {
 // classic pages ("<%", "%>", "</script>", "<\\?") are all such, and are found without it.
 std::string RequiredStart(const std::string& e, bool caseless, bool& whole) {
   whole = false;
-  if (HasTopLevelBar(e)) return {};
+  if (HasTopLevelAlternative(e)) return {};
   std::string prefix;
   size_t i = 0;
   while (i < e.size()) {

@@ -22,33 +22,6 @@ bool IsAsciiLetter(char c) {
 // The literal bytes an expression's every match begins with: plain characters and escaped
 // punctuation from its start, up to two, and none that a quantifier or an alternative
 // could make optional.
-// Whether the expression has an alternative at its top level, outside every group and class;
-// one inside a group that comes after the prefix leaves the prefix required.
-bool HasTopLevelAlternative(const std::string& e) {
-  int depth = 0;
-  bool inClass = false;
-  for (size_t i = 0; i < e.size(); ++i) {
-    const char c = e[i];
-    if (c == '\\') {
-      ++i;
-    } else if (inClass) {
-      if (c == ']') inClass = false;
-    } else if (c == '[') {
-      inClass = true;
-      // A "]" right after "[" or "[^" is a member, not the end.
-      if (i + 1 < e.size() && e[i + 1] == '^') ++i;
-      if (i + 1 < e.size() && e[i + 1] == ']') ++i;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (depth > 0) --depth;
-    } else if (c == '|' && depth == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string LiteralPrefix(const std::string& e) {
   if (HasTopLevelAlternative(e)) return {};
   std::string prefix;
@@ -88,6 +61,31 @@ bool HoldsPair(const char* p, const char* end, char first, char second, bool fol
 }
 
 }  // namespace
+
+bool HasTopLevelAlternative(std::string_view e) {
+  int depth = 0;
+  bool inClass = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '\\') {
+      ++i;
+    } else if (inClass) {
+      if (c == ']') inClass = false;
+    } else if (c == '[') {
+      inClass = true;
+      // A "]" right after "[" or "[^" is a member, not the end.
+      if (i + 1 < e.size() && e[i + 1] == '^') ++i;
+      if (i + 1 < e.size() && e[i + 1] == ']') ++i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (depth > 0) --depth;
+    } else if (c == '|' && depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 struct TRegex::TImpl {
   pcre2_code* code = nullptr;

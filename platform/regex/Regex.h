@@ -12,6 +12,11 @@ class ERegexError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the expression has an alternative ("|") at its top level, outside every group
+// and class: then no byte is common to all its matches. One inside a group leaves what
+// comes before the group required.
+bool HasTopLevelAlternative(std::string_view expression);
+
 class TRegex {
  public:
   // Compiles the expression with the engine's default modes; an invalid one raises
