@@ -167,7 +167,7 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
       {"Java: strings over breaks, text blocks, annotations", &Make<TSynJavaSyn>,
        TSynSyntax::Modern,
        {"s = \"a\rb /* still\"; c = '\"' + '\\'' /* open", "*\r/ */ t = \"\"\"  ",
-        "  a \\\"\"\" still \"\" \"\"\" u = \"\"\"x\"; // c /* no", "v = \"\"\" \t", "end \\",
+        "  a \\\"\"\" still \"\"", "\"\"\" u = \"\"\"x\"; // c /* no", "v = \"\"\" \t", "end \\",
         "\"\"\" + \"\"\"\" /**/ w /***/ x /** doc", "*/ a = b / c /= d; e = '/' // x",
         "@A(\"/*\") int q = 0x1F_FFL / 2; /**/ x /*", "*/ non-sealed r = 'a\\", "\"\"\"x\"\"\" /*"}},
       {"PHP, classic: escapes and breaks", &Make<TSynPHPSyn>, TSynSyntax::Classic,
