@@ -32,6 +32,9 @@ constexpr auto kNumberChars = ByteClass([](int c) {
 });
 constexpr auto kSpaceChars =
     ByteClass([](int c) { return c >= 1 && c <= 32 && c != 10 && c != 13; });
+// The bytes code passes over when only the line state is wanted: all but quotes, "/" and NUL.
+constexpr auto kPlainCode =
+    ByteClass([](int c) { return c != 0 && c != '"' && c != '\'' && c != '/'; });
 constexpr auto kLineEnds = ByteClass([](int c) { return c == 0 || c == 10 || c == 13; });
 
 bool IsWordChar(unsigned char c) {
@@ -207,10 +210,72 @@ void TSynJavaSyn::ScanToLineEnd() {
     ClassicScanToLineEnd();
 }
 
+// Only the line state is wanted, so code passes in one tight loop up to the next byte that
+// can open something: no rule takes a quote or "/" into a word, number or operator, so each
+// starts a token of its own. Strings end with their line (a line break inside one hands the
+// rest back to code), and so do line comments; only block and documentation comments carry
+// over, and the line breaks inside them change nothing.
 QM_INLINE_CALLEES void TSynJavaSyn::ClassicScanToLineEnd() {
-  m_stateOnly = true;
-  while (m_tokenKind != EndOfLine) NextToken();
-  m_stateOnly = false;
+  if (m_tokenKind == EndOfLine) return;
+  const char* const line = m_line;
+  const char* p = line + m_run;
+  TLineState range = m_range;
+  if (range == BlockComment || range == DocumentComment) goto comment;
+  range = Normal;
+
+code:
+  for (;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+    switch (*p) {
+      case 0:
+        goto done;
+      case '/':
+        if (p[1] == '/') {
+          p = FindAnyOrEnd(p + 2, "\r\n");
+        } else if (p[1] == '*') {
+          range = p[2] == '*' ? DocumentComment : BlockComment;
+          p += 2;
+          goto comment;
+        } else {
+          ++p;
+        }
+        break;
+      default: {  // a quote: as ScanStringBody
+        // Three quotes open a string at the last, as "" followed by one opened there would.
+        const char quote = *p;
+        for (;;) {
+          const unsigned char c = static_cast<unsigned char>(*p);
+          if (IsLineBreakOrNul(c)) break;
+          ++p;
+          if (c == '\\') {
+            if (IsLineBreakOrNul(static_cast<unsigned char>(*p))) break;
+            ++p;
+          }
+          if (*p == quote) break;
+        }
+        if (*p != 0) ++p;
+        break;
+      }
+    }
+  }
+
+comment:  // as ScanCommentBody
+  for (;;) {
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) goto done;
+    ++p;
+    if (*p == '/') {
+      ++p;
+      range = Normal;
+      goto code;
+    }
+  }
+
+done:
+  m_range = range;
+  m_run = static_cast<int>(p - line);
+  m_tokenPos = m_run;
+  m_tokenKind = EndOfLine;
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ForEachToken(TTokenVisitor visit, void* context) {
@@ -237,11 +302,6 @@ inline void TSynJavaSyn::NextToken() {
 }
 
 inline void TSynJavaSyn::IdentProc() {
-  if (m_stateOnly) {
-    m_tokenKind = Identifier;
-    m_run = SkipRun(m_line, m_run, kWordChars);
-    return;
-  }
   // The table matches exactly, so the word's last bytes reject most words at once.
   const TSynValueTable& values = CharValues();
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);

@@ -122,9 +122,6 @@ class TSynJavaSyn final : public TSynScannerOf<TSynJavaSyn> {
 
   TSynKeywordTable m_keywords;
   std::array<TProc, 256> m_procTable{};
-  // True while ScanToLineEnd runs: nobody sees the tokens it passes over, and a word's kind
-  // never changes the line state, so words are not looked up among the keywords.
-  bool m_stateOnly = false;
 };
 
 // The line loop is compiled with the rules, in the language's own unit.

@@ -50,6 +50,24 @@ constexpr auto kOperatorChars = ByteClass([](int c) {
   }
 });
 
+// The bytes code passes over when only the line state is wanted: all but quotes, "/" and NUL.
+constexpr auto kPlainCode =
+    ByteClass([](int c) { return c != 0 && c != '"' && c != '\'' && c != '/'; });
+
+// From after an opening quote past the closing one, or to the line's end; a backslash
+// escapes the byte after it. `body` is false for the quote, the backslash and NUL.
+inline const char* SkipQuoted(const char* line, const char* p, const TByteClass& body) {
+  for (;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), body);
+    if (*p == 0) return p;
+    if (*p == '\\') {
+      p += p[1] != 0 ? 2 : 1;
+      continue;
+    }
+    return p + 1;
+  }
+}
+
 constexpr TSynValueTable kModernValues = ValueTable([](int c) {
   if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
   if (c >= 'a' && c <= 'z') return c - 'a' + 27;
@@ -100,10 +118,96 @@ void TSynJavaSyn::ModernNextToken() {
   ModernAdvanceToken();
 }
 
+// Only the line state is wanted, so code passes in one tight loop up to the next byte that
+// can open something: no rule takes a quote or "/" into a word, number, annotation or
+// operator, so each starts a token of its own. Strings and character literals end at their
+// quote or the line's end; text blocks and block comments carry over.
 QM_INLINE_CALLEES void TSynJavaSyn::ModernScanToLineEnd() {
-  m_stateOnly = true;
-  while (m_tokenKind != EndOfLine) ModernAdvanceToken();
-  m_stateOnly = false;
+  if (m_tokenKind == EndOfLine) return;
+  const char* const line = m_line;
+  const char* p = line + m_run;
+  TLineState range = m_range;
+  switch (range) {
+    case BlockComment:
+    case DocumentComment:
+      goto comment;
+    case TextBlock:
+      goto textBlock;
+    default:
+      range = Normal;
+      goto code;
+  }
+
+code:
+  for (;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), kPlainCode);
+    switch (*p) {
+      case 0:
+        goto done;
+      case '/':
+        if (p[1] == '/') {
+          p = FindEnd(p + 2);
+          goto done;
+        }
+        if (p[1] == '*') {
+          // As ModernSlashProc: "/**/" is an empty comment, "/** ..." documentation.
+          const bool document = p[2] == '*' && p[3] != '/';
+          range = document ? DocumentComment : BlockComment;
+          p += document ? 3 : 2;
+          goto comment;
+        }
+        ++p;
+        break;
+      case '"':
+        if (p[1] == '"' && p[2] == '"') {
+          const char* rest = line + Skip(line, static_cast<int>(p - line) + 3, kSpaceChars);
+          if (*rest == 0) {
+            p = rest;
+            range = TextBlock;
+            goto done;
+          }
+        }
+        p = SkipQuoted(line, p + 1, kStringBody);
+        break;
+      default:  // '\''
+        p = SkipQuoted(line, p + 1, kCharBody);
+        break;
+    }
+  }
+
+textBlock:  // as ModernTextBlockBody
+  for (;;) {
+    p = line + SkipRun(line, static_cast<int>(p - line), kStringBody);
+    if (*p == 0) goto done;
+    if (*p == '\\') {
+      p += p[1] != 0 ? 2 : 1;
+      continue;
+    }
+    if (p[1] == '"' && p[2] == '"') {
+      p += 3;
+      range = Normal;
+      goto code;
+    }
+    ++p;
+  }
+
+comment:  // as ModernCommentBody
+  for (;;) {
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) goto done;
+    if (p[1] == '/') {
+      p += 2;
+      range = Normal;
+      goto code;
+    }
+    ++p;
+  }
+
+done:
+  m_range = range;
+  m_run = static_cast<int>(p - line);
+  m_tokenPos = m_run;
+  m_tokenKind = EndOfLine;
 }
 
 QM_INLINE_CALLEES void TSynJavaSyn::ModernForEachToken(TTokenVisitor visit, void* context) {
@@ -145,15 +249,6 @@ inline void TSynJavaSyn::ModernSpaceProc() {
 inline void TSynJavaSyn::ModernIdentProc() {
   const int start = m_run;
   const auto* bytes = reinterpret_cast<const unsigned char*>(m_line);
-  if (m_stateOnly) {
-    // "non-sealed" stays one token, as a walk that looks words up has it.
-    m_run = SkipRun(m_line, m_run, kIdentChars);
-    if (At() != '-') {
-      m_tokenKind = Identifier;
-      return;
-    }
-    m_run = start;
-  }
   int hash = 0;
   std::uint64_t lastBytes = 0;
   while (kIdentChars[bytes[m_run]]) {
