@@ -37,7 +37,11 @@ bool TEditorModel::BackgroundScan(std::chrono::microseconds budget) {
     StopBackgroundScan();
   if (!m_scan) {
     const int first = std::max(m_states.ValidThrough(), 0);
-    if (m_scanNoCopy || m_states.Count() - first < std::max(m_scanOptions.minLines, 1))
+    // Only the scan of a text as it was loaded (or given a highlighter) goes to other
+    // threads: after edits, their results came out unlike one scan from the top now and
+    // then, so the rest is scanned here in idle time.
+    if (m_scanNoCopy || !m_states.UneditedSinceFullRescan() ||
+        m_states.Count() - first < std::max(m_scanOptions.minLines, 1))
       return false;
     // Starting costs the copy of the highlighter: not in the turn that asked (which after a
     // load or a key also paints), but in one of its own.

@@ -41,7 +41,7 @@ void TLineStateCache::RestoreStart(int line) const {
 }
 
 void TLineStateCache::FullRescan() {
-  ++m_generation;
+  m_fullRescanGeneration = ++m_generation;
   const int n = m_source.LineCount();
   m_starts = Fresh<TLineState>(static_cast<size_t>(n));
   m_untrusted.clear();

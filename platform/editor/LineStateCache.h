@@ -88,6 +88,8 @@ class TLineStateCache {
   // Goes up with every change of the text or the highlighter, so that states found
   // elsewhere for the text as it stood can be told from states of the text as it stands.
   std::uint64_t Generation() const { return m_generation; }
+  // No edit since the last full re-scan (a load, a new text or highlighter).
+  bool UneditedSinceFullRescan() const { return m_generation == m_fullRescanGeneration; }
   // Start states of lines first .. first+states.size()-1, found elsewhere for the text of
   // generation `generation`, their contexts numbered in `pool`. Taken only while nothing
   // changed since and when they go on from the valid lines; false when refused.
@@ -128,4 +130,5 @@ class TLineStateCache {
   std::vector<TRange> m_untrusted;
   int m_budget = kUnbounded;
   std::uint64_t m_generation = 0;
+  std::uint64_t m_fullRescanGeneration = 0;
 };
