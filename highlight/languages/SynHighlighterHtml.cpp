@@ -594,7 +594,8 @@ inline void TSynHTMLSyn::IdentifierRule() {
 // rule takes it (an attribute name takes "<" and "&", a value word also quotes and "="), and
 // a state other than those the rules set stays as it is, as it does through the walk. An
 // entity the text rule has found but not yet returned is left to the real rules.
-QM_INLINE_CALLEES void TSynHTMLSyn::ScanToLineEnd() {
+// Not flattened: the block reads may not be inlined into code that checks its reads.
+void TSynHTMLSyn::ScanToLineEnd() {
   while (m_entityIndex >= 0 && m_tokenKind != EndOfLine) AdvanceToken();
   if (m_tokenKind == EndOfLine) return;
   const char* const line = m_line;

@@ -193,7 +193,11 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
         "href", "=", "\"x", "y\" z>", "<h1a<b>t<1<c>", "<e &#1; f>&amp;<g x=&y>", "<!-- x -> - >",
         "-->t<!-->u<%>v<% a %", "> %>w<!--", "->", "-- >", "--> <a \"x\ry>\t<b\x01=\r\"c\nd\">",
         "0123456789abcde<!--0123456789abc-->0123456789abcdef<x y=0123456789abcdefghij>z",
-        "x&amp;<b", "<i", "&#9;<j k=", "\"", "<!-", "-x-->", "<%", "%>", "<a b='c>d'>"}},
+        "x&amp;<b", "<i", "&#9;<j k=", "\"", "<!-", "-x-->", "<%", "%>", "<a b='c>d'>",
+        // Each of these ends in the state its last stop byte leaves, or would leave if it
+        // were not passed.
+        "<!-->", "<%>", "<a b<!--", "<a b<%", "<a x=y<!--z", "<e &x", "<e &#1;", "<\"x\"",
+        "<a x = \"y\"", "<a x=\"y>\"", "<a x=\"y", "b\"=", "<a x=>", "<b\t=\r\"c\n\"d"}},
       {"VBScript: straight to the line's end, over cut strings, dates and breaks",
        &Make<TSynVBScriptSyn>, TSynSyntax::Classic,
        {"Dim s: s = \"open", "d = #1/2/2003", "x = \"\"\"a\" ' c\r\n y = 1\r", "", "  ",
