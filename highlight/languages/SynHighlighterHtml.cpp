@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "highlight/SynFindStop.h"
 #include "highlight/SynScanTools.h"
 
 namespace {
@@ -584,6 +585,114 @@ inline void TSynHTMLSyn::IdentifierRule() {
   const int run = SkipToStop(line, m_run + 1, kIdentifierStops);
   m_run = run;
   m_tokenKind = Identifier;
+}
+
+// Only the line state is wanted, so each state passes the bytes that cannot change it in one
+// loop. In text only "<" matters: an entity or character reference goes back to text, and
+// none of its bytes is "<". Comments and server script end at a ">" after "--" or "%",
+// bytes before the token included, as their rules look back. In a tag a word passes as its
+// rule takes it (an attribute name takes "<" and "&", a value word also quotes and "="), and
+// a state other than those the rules set stays as it is, as it does through the walk. An
+// entity the text rule has found but not yet returned is left to the real rules.
+// Not flattened: the block reads may not be inlined into code that checks its reads.
+void TSynHTMLSyn::ScanToLineEnd() {
+  while (m_entityIndex >= 0 && m_tokenKind != EndOfLine) AdvanceToken();
+  if (m_tokenKind == EndOfLine) return;
+  const char* const line = m_line;
+  const char* p = line + m_run;
+  TLineState range = m_range;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line);
+  if (range == InText) goto text;
+  if (range == InComment) goto comment;
+  if (range == InAsp) goto asp;
+
+tag:
+  for (;;) {
+    const auto c = static_cast<unsigned char>(*p);
+    switch (c) {
+      case 0:
+        goto done;
+      case '"':
+        if (range == ValueNext) range = InTag;
+        p = line + FindStop<false, '"', '\r', '\n'>(line, static_cast<int>(p + 1 - line));
+        if (*p == '"') ++p;
+        break;
+      case '<':
+        goto open;
+      case '=':
+        ++p;
+        range = ValueNext;
+        break;
+      case '&':
+      case '>':
+        ++p;
+        range = InText;
+        goto text;
+      default:
+        if (c <= 32) {
+          ++p;
+        } else if (range == TagNameNext) {
+          range = InTag;
+          const int start = static_cast<int>(p - line);
+          p = line + SkipWhile(bytes, SkipWhile(bytes, start, kTagLetters), kDigits);
+        } else if (range == ValueNext) {
+          range = InTag;
+          ++p;
+          while (static_cast<unsigned char>(*p) > 32 && *p != '>') ++p;
+        } else {
+          p = line + FindStop<true, ' ', '"', '=', '>'>(line, static_cast<int>(p + 1 - line));
+        }
+        break;
+    }
+  }
+
+text:
+  p = line + FindStop<false, '<'>(line, static_cast<int>(p - line));
+  if (*p == 0) goto done;
+open:  // as TagOpenRule
+  if (p[1] == '!' && p[2] == '-' && p[3] == '-') {
+    p += 4;
+    range = InComment;
+    goto comment;
+  }
+  if (p[1] == '%') {
+    p += 2;
+    range = InAsp;
+    goto asp;
+  }
+  ++p;
+  range = TagNameNext;
+  goto tag;
+
+comment:
+  for (;;) {
+    p = line + FindStop<false, '>'>(line, static_cast<int>(p - line));
+    if (*p == 0) goto done;
+    if (p - line >= 2 && p[-1] == '-' && p[-2] == '-') {
+      ++p;
+      range = InText;
+      goto text;
+    }
+    ++p;
+  }
+
+asp:
+  for (;;) {
+    p = line + FindStop<false, '>'>(line, static_cast<int>(p - line));
+    if (*p == 0) goto done;
+    if (p - line >= 1 && p[-1] == '%') {
+      ++p;
+      range = InText;
+      goto text;
+    }
+    ++p;
+  }
+
+done:
+  m_range = range;
+  m_run = static_cast<int>(p - line);
+  m_tokenPos = m_run;
+  m_tokenKind = EndOfLine;
 }
 
 template class TSynScannerOf<TSynHTMLSyn>;

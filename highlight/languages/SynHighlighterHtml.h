@@ -50,6 +50,8 @@ class TSynHTMLSyn final : public TSynScannerOf<TSynHTMLSyn> {
   std::string LanguageName() const override { return "HTML document"; }
   TSynCharSet WordCharacters() const override;
   void AdvanceToken() override;
+  // Follows only the line state to the line's end: no tokens, no tag-name lookups.
+  void ScanToLineEnd() override;
 
   TSynHighlighterAttributes* AndAttri() const { return m_andAttri; }
   TSynHighlighterAttributes* ASPAttri() const { return m_aspAttri; }

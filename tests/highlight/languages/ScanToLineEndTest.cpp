@@ -3,7 +3,8 @@
 // look at nothing but braces, quotes, comments and backslashes; JavaScript goes from one
 // quote, slash or backtick to the next, and reads back from a "/" or the line's end to the
 // token before it; SQL passes whole runs of bytes that cannot change the state; XML makes
-// no tokens). Each row is a file whose words decide what the rest of a line does; the state
+// no tokens; HTML passes text up to the next "<" and words in tags without looking at
+// them). Each row is a file whose words decide what the rest of a line does; the state
 // after every line must be the walk's, from both a line's first token and one further in,
 // and from the first state for each line alone.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "highlight/languages/SynHighlighterCpp.h"
 #include "highlight/languages/SynHighlighterCss.h"
+#include "highlight/languages/SynHighlighterHtml.h"
 #include "highlight/languages/SynHighlighterJScript.h"
 #include "highlight/languages/SynHighlighterJava.h"
 #include "highlight/languages/SynHighlighterPHP.h"
@@ -185,6 +187,17 @@ TEST(ScanToLineEnd, ReachesTheStateOfTheTokenWalk) {
        {"<?php $a = `ls /*`; $b = 'x';", "*/ $h = <<<EOT", "  text /* EOT",
         "  EOT; #[A(1, [2]), B] function f() {}", "$x = $y?->z // c ?> <?php /* c",
         " */ echo \"a\\\"b\" . '<<<X' . 1 <<< 2;", "$n = <<<'N'", "N; $m = <<<<X; # /*"}},
+      {"HTML: only \"<\" leaves text; words in tags take what their rules take",
+       &Make<TSynHTMLSyn>, TSynSyntax::Classic,
+       {"a &amp; b &#12; c &#3 &x <p>&lt;", "<a href=x<y>z<b c<d=\"e>f\" g = h&i>j", "<a",
+        "href", "=", "\"x", "y\" z>", "<h1a<b>t<1<c>", "<e &#1; f>&amp;<g x=&y>", "<!-- x -> - >",
+        "-->t<!-->u<%>v<% a %", "> %>w<!--", "->", "-- >", "--> <a \"x\ry>\t<b\x01=\r\"c\nd\">",
+        "0123456789abcde<!--0123456789abc-->0123456789abcdef<x y=0123456789abcdefghij>z",
+        "x&amp;<b", "<i", "&#9;<j k=", "\"", "<!-", "-x-->", "<%", "%>", "<a b='c>d'>",
+        // Each of these ends in the state its last stop byte leaves, or would leave if it
+        // were not passed.
+        "<!-->", "<%>", "<a b<!--", "<a b<%", "<a x=y<!--z", "<e &x", "<e &#1;", "<\"x\"",
+        "<a x = \"y\"", "<a x=\"y>\"", "<a x=\"y", "b\"=", "<a x=>", "<b\t=\r\"c\n\"d"}},
       {"VBScript: straight to the line's end, over cut strings, dates and breaks",
        &Make<TSynVBScriptSyn>, TSynSyntax::Classic,
        {"Dim s: s = \"open", "d = #1/2/2003", "x = \"\"\"a\" ' c\r\n y = 1\r", "", "  ",
