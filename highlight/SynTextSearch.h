@@ -27,6 +27,20 @@ inline const char* FindAnyOrEnd(const char* from, const char* set) {
   return from + std::strcspn(from, set);
 }
 
+// Steps over the body of a "/* ... */" comment from `p`: true with `p` just past its "*/",
+// false with `p` at the line's NUL when the comment goes on past the line.
+inline bool SkipBlockCommentBody(const char*& p) {
+  for (;;) {
+    p = FindByteOrEnd(p, '*');
+    if (*p == 0) return false;
+    ++p;
+    if (*p == '/') {
+      ++p;
+      return true;
+    }
+  }
+}
+
 // Skip (SynScanTools.h) four bytes a step: each byte is read only after the one before it
 // was found in the class, so a class without NUL never reads past the line's end.
 inline int SkipRun(const char* line, int from, const std::array<bool, 256>& cls) {

@@ -299,19 +299,14 @@ directive:  // as DirectiveLoop
   }
 
 comment:  // as BlockCommentLoop
-  for (;;) {
-    p = FindByteOrEnd(p, '*');
-    if (*p == 0) goto done;
-    if (p[1] == '/') {
-      p += 2;
-      // A comment inside a directive hands the rest of its line back to the directive.
-      const bool directiveGoesOn =
-          range == rsDirectiveComment && !Is(static_cast<unsigned char>(*p), cLineEnd);
-      range = rsNormal;
-      if (directiveGoesOn) goto directive;
-      goto code;
-    }
-    ++p;
+  if (!SkipBlockCommentBody(p)) goto done;
+  {
+    // A comment inside a directive hands the rest of its line back to the directive.
+    const bool directiveGoesOn =
+        range == rsDirectiveComment && !Is(static_cast<unsigned char>(*p), cLineEnd);
+    range = rsNormal;
+    if (directiveGoesOn) goto directive;
+    goto code;
   }
 
 done:

@@ -260,16 +260,9 @@ code:
   }
 
 comment:  // as ScanCommentBody
-  for (;;) {
-    p = FindByteOrEnd(p, '*');
-    if (*p == 0) goto done;
-    ++p;
-    if (*p == '/') {
-      ++p;
-      range = Normal;
-      goto code;
-    }
-  }
+  if (!SkipBlockCommentBody(p)) goto done;
+  range = Normal;
+  goto code;
 
 done:
   m_range = range;

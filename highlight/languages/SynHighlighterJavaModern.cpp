@@ -192,16 +192,9 @@ textBlock:  // as ModernTextBlockBody
   }
 
 comment:  // as ModernCommentBody
-  for (;;) {
-    p = FindByteOrEnd(p, '*');
-    if (*p == 0) goto done;
-    if (p[1] == '/') {
-      p += 2;
-      range = Normal;
-      goto code;
-    }
-    ++p;
-  }
+  if (!SkipBlockCommentBody(p)) goto done;
+  range = Normal;
+  goto code;
 
 done:
   m_range = range;

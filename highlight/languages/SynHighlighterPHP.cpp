@@ -288,16 +288,9 @@ string:  // as ScanStringBody, taking line breaks into the string
   }
 
 comment:  // as ScanBlockCommentBody
-  for (;;) {
-    p = FindByteOrEnd(p, '*');
-    if (*p == 0) goto done;
-    ++p;
-    if (*p == '/') {
-      ++p;
-      range = Normal;
-      goto code;
-    }
-  }
+  if (!SkipBlockCommentBody(p)) goto done;
+  range = Normal;
+  goto code;
 
 done:
   m_range = range;

@@ -543,16 +543,7 @@ inline void TSynPHPSyn::ModernComment() {
 
 inline void TSynPHPSyn::ModernBlockComment() {
   const char* p = m_line + m_run;
-  for (;;) {
-    p = FindByteOrEnd(p, '*');
-    if (*p == 0) break;
-    ++p;
-    if (*p == '/') {
-      ++p;
-      m_range &= ~kModeMask;
-      break;
-    }
-  }
+  if (SkipBlockCommentBody(p)) m_range &= ~kModeMask;
   m_run = static_cast<int>(p - m_line);
 }
 

@@ -61,24 +61,39 @@ int FirstDifferentLine(const std::string& a, const std::string& b) {
   }
 }
 
-void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
-                     const std::vector<std::string>& continuous, const std::string& where) {
-  // Start states (and the contexts beside them) from the full re-scan, then every line on
-  // its own, as the editor restarts its scans.
-  std::vector<TLineState> starts;
+// Start states (and the contexts beside them) of every line from a full re-scan, and the
+// restart of one line from them, as the editor restarts its scans.
+struct TLineStarts {
+  std::vector<TLineState> states;
   std::vector<TLineContext> contexts;
+};
+
+TLineStarts ScanStarts(TSynCustomHighlighter* h, const TTextLines& lines) {
+  TLineStarts starts;
   h->ResetLineState();
   for (size_t k = 0; k < lines.size(); ++k) {
-    starts.push_back(h->SaveLineState());
-    contexts.emplace_back();
-    h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
+    starts.states.push_back(h->SaveLineState());
+    starts.contexts.emplace_back();
+    h->SaveLineContext(starts.contexts.back(), static_cast<int>(k) - 1);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
     h->ScanToLineEnd();
   }
+  return starts;
+}
+
+void RestoreStart(TSynCustomHighlighter* h, const TLineStarts& starts, size_t k) {
+  h->RestoreLineState(starts.states[k]);
+  const TLineContext& context = starts.contexts[k];
+  TLineContextReader in{context.data(), context.data() + context.size()};
+  h->RestoreLineContext(in, static_cast<int>(k));
+}
+
+void CheckLineByLine(TSynCustomHighlighter* h, const TTextLines& lines,
+                     const std::vector<std::string>& continuous, const std::string& where) {
+  // Every line on its own from the full re-scan's start states.
+  const TLineStarts starts = ScanStarts(h, lines);
   for (size_t k = lines.size(); k-- > 0;) {
-    h->RestoreLineState(starts[k]);
-    TLineContextReader context{contexts[k].data(), contexts[k].data() + contexts[k].size()};
-    h->RestoreLineContext(context, static_cast<int>(k));
+    RestoreStart(h, starts, k);
     TCollectSink one;
     one.LineBegin(0, 0, lines[k]);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
@@ -113,20 +128,9 @@ void CheckScannedToColumns(TSynCustomHighlighter* h, const TTextLines& lines,
     tokens.push_back({h->CurrentTokenStart(), 0, -1});
     return std::make_pair(tokens, h->SaveLineState());
   };
-  std::vector<TLineState> starts;
-  std::vector<TLineContext> contexts;
-  h->ResetLineState();
-  for (size_t k = 0; k < lines.size(); ++k) {
-    starts.push_back(h->SaveLineState());
-    contexts.emplace_back();
-    h->SaveLineContext(contexts.back(), static_cast<int>(k) - 1);
-    h->BeginLine(lines[k].data(), static_cast<int>(k));
-    h->ScanToLineEnd();
-  }
+  const TLineStarts starts = ScanStarts(h, lines);
   const auto begin = [&](size_t k) {
-    h->RestoreLineState(starts[k]);
-    TLineContextReader context{contexts[k].data(), contexts[k].data() + contexts[k].size()};
-    h->RestoreLineContext(context, static_cast<int>(k));
+    RestoreStart(h, starts, k);
     h->BeginLine(lines[k].data(), static_cast<int>(k));
   };
   for (size_t k = 0; k < lines.size(); ++k) {
